@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// A resource string: the module that holds it (nullptr for this program) and its identifier.
+// An identifier of 65536 or more is the address of a literal UTF-8 text instead.
+struct TResStringRec
+{
+    const void *Module;
+    uintptr_t Identifier;
+};
+
+// Answers a resource string from the program's embedded string table. It is a real function
+// with its own entry point so that the localizer runtime can redirect it; never inline it.
+__attribute__((noipa)) QString LoadResString(const TResStringRec *ResStringRec);
+
+// The text of a resource string, through LoadResString.
+inline QString ResStr(const TResStringRec &rec) { return LoadResString(&rec); }
