@@ -1,0 +1,74 @@
+#pragma once
+
+// The language-file format (spec Part 1.2): the readers and the writer shared by the editor,
+// the runtime and the tools, the header-key lookup, and the ANSI code page of the locale.
+//
+// Untrusted input: every reader accepts any byte sequence of any length without a crash or a
+// hang; invalid UTF-8 / UTF-16 is read as well as it can be (never rejected).
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// Splits a text into lines at CR LF, at a lone CR and at a lone LF. A line break at the very
+// end does not create an empty last line; an empty text gives no lines.
+// "a\r\nb\rc\nd" -> a, b, c, d; "a\r\n" -> a; "\r\n" -> one empty line; "a\n\r" -> a, "".
+QStringList SplitLangLines(const QString &Text);
+
+// Decodes the bytes of a file the way the editor reads it:
+//   EF BB BF -> UTF-8 (after the mark); FF FE -> UTF-16 LE; FE FF -> UTF-16 BE (after the mark);
+//   no mark: valid UTF-8 is read as UTF-8, anything else in the ANSI code page (AnsiCodePage(),
+//   through iconv).
+// Invalid UTF-8 after a UTF-8 mark becomes U+FFFD; UTF-16 code units are taken as they are
+// (lone surrogates kept), an odd last byte becomes U+FFFD.
+QString DecodeEditorLangBytes(const QByteArray &Bytes);
+// The same, with the ANSI code page given explicitly.
+QString DecodeEditorLangBytes(const QByteArray &Bytes, int AnsiCodePage);
+
+// The editor's reader: reads the file, decodes it with DecodeEditorLangBytes and splits it
+// with SplitLangLines. Throws EFOpenError (message: Cannot open file "<Path>". <reason>) when
+// the file cannot be opened or read.
+QStringList ReadEditorLangFile(const QString &Path);
+
+// Decodes the bytes the way the runtime reads them: UTF-8, a leading UTF-8 mark skipped;
+// invalid sequences become U+FFFD.
+QString DecodeRuntimeLangBytes(const QByteArray &Bytes);
+
+// The runtime's reader: UTF-8, a leading mark skipped, split with SplitLangLines.
+// It never throws for a file problem: when the file cannot be opened or read, it returns an
+// empty list and sets *Ok to false (the runtime reports the failure itself); otherwise *Ok is
+// true (an existing empty file gives an empty list with *Ok true). Ok may be null.
+QStringList ReadRuntimeLangFile(const QString &Path, bool *Ok = nullptr);
+
+// Encodes lines as the writer writes them: the UTF-8 mark EF BB BF, then every line in UTF-8
+// followed by CR LF (the last one included). No lines gives the mark alone.
+QByteArray EncodeLangFile(const QStringList &Lines);
+
+// The writer: EncodeLangFile into a temporary file in the same folder, then an atomic rename
+// over Path (QSaveFile). Throws EFCreateError (message: Cannot create file "<Path>". <reason>)
+// on any failure; the old file, if any, is then left intact.
+void WriteLangFile(const QString &Path, const QStringList &Lines);
+
+// The header-key lookup: the first line that contains "=" and whose text before its first "="
+// equals Key, letter case ignored, anywhere in Lines. Returns the text after that "=" and sets
+// *Found to true; when there is no such line returns "" and sets *Found to false.
+// Found may be null.
+QString LangHeaderValue(const QStringList &Lines, const QString &Key, bool *Found = nullptr);
+
+// ---- The system's ANSI code page ----
+
+// The Windows ANSI code page of a locale's language: 1251 Cyrillic (ru, uk, be, bg, sr-Cyrl,
+// mk, kk, ...), 1250 central European (pl, cs, sk, hu, sl, hr, ro, sq, ...), 1252 Western and
+// every language without a better one, 1253 Greek, 1254 Turkish, 1255 Hebrew, 1256 Arabic,
+// 1257 Baltic, 1258 Vietnamese, 874 Thai, 932 Japanese, 936 / 950 Chinese, 949 Korean.
+int AnsiCodePageForLocale(const QLocale &Locale);
+// The code page the editor's reader uses: the test override if set, else
+// AnsiCodePageForLocale(QLocale::system()). The one function that decides it.
+int AnsiCodePage();
+// Sets the value AnsiCodePage() returns (tests); 0 removes the override.
+void SetAnsiCodePageForTesting(int CodePage);
+
+// Decodes bytes in a Windows code page through iconv ("CP<n>"). Bytes that the code page does
+// not define become U+FFFD; a code page iconv does not know decodes as Latin-1.
+QString DecodeAnsi(const QByteArray &Bytes, int CodePage);
