@@ -31,7 +31,9 @@ public:
 // "Bad decoded string: " + '"' + the whole text given to DelphiToString + '"'.
 // It is raised for: an unclosed quoted run; a code followed by a character other than a digit,
 // "#" or an apostrophe; a code inside the value that does not convert (no digits, or a number
-// above 2147483647). Catch EDelphiToStringError before Exception.
+// above 2147483647). At the very end of the value a bare "#" (no digits) is dropped without an
+// error, while a number above 2147483647 is the general error (the spec's #99999999999).
+// Catch EDelphiToStringError before Exception.
 
 // SplitBy: finds the first occurrence of Delimiter in Text (exact, case-sensitive).
 // Found: Head = the characters before it; Text loses everything up to and including it.

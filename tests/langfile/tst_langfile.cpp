@@ -1,0 +1,532 @@
+// Tests of the language-file format (spec Part 1.2): line splitting, the editor's and the
+// runtime's readers and their encodings, the writer (bytes, atomic replace, failures), the
+// round trip reader -> writer, the header-key lookup and the ANSI code page.
+#include "langfile/LangFile.h"
+#include "platform/exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+QByteArray B(const char *s, qsizetype n = -1) { return n < 0 ? QByteArray(s) : QByteArray(s, n); }
+QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<cannot open>");
+    return f.readAll();
+}
+
+// A typical humanized language file in the writer's form.
+const char *const kSample =
+    "\xEF\xBB\xBF; Zelwin Language File.\r\n"
+    "; comment in the header\r\n"
+    "Humanize=1\r\n"
+    "HumanizedCR=~\r\n"
+    "HumanizedCRLF=^\r\n"
+    "HumanizedLF=\\\r\n"
+    "\r\n"
+    "[TForm1]\r\n"
+    "Label1.Caption{2}=\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82^\xD0\xBC\xD0\xB8\xD1\x80\r\n"
+    "(!)Button1.Caption=a=b\r\n"
+    "(x)Old.Caption=gone\r\n"
+    "; comment=with equals\r\n"
+    "NoEquals line\r\n"
+    "\r\n"
+    "[RESOURCESTRINGS]\r\n"
+    "65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*\r\n";
+} // namespace
+
+class TestLangFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { SetAnsiCodePageForTesting(1251); }
+    void cleanup() { SetAnsiCodePageForTesting(0); }
+
+    void splitLines_data();
+    void splitLines();
+
+    void editorDecode_data();
+    void editorDecode();
+    void editorDecodeUsesAnsiCodePage();
+    void runtimeDecode_data();
+    void runtimeDecode();
+
+    void readEditorFile();
+    void readEditorFileMissing();
+    void readEditorFileDirectory();
+    void readRuntimeFile();
+    void readRuntimeFileMissing();
+
+    void encodeBytes_data();
+    void encodeBytes();
+    void writeFileBytesAndReplace();
+    void writeFileFailsWithPath();
+    void writeFailureLeavesOldFileIntact();
+    void roundTripWriterForm();
+    void roundTripOtherEncodings_data();
+    void roundTripOtherEncodings();
+    void spec12EdgeCasesReachReadersWhole();
+
+    void headerValue_data();
+    void headerValue();
+
+    void codePageForLocale_data();
+    void codePageForLocale();
+    void codePageOverride();
+    void decodeAnsi_data();
+    void decodeAnsi();
+
+    void arbitraryBytesDoNotCrash();
+};
+
+void TestLangFile::splitLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty") << "" << QStringList();
+    QTest::newRow("one line no break") << "a" << QStringList{"a"};
+    QTest::newRow("final CR LF makes no empty line") << "a\r\n" << QStringList{"a"};
+    QTest::newRow("final CR") << "a\r" << QStringList{"a"};
+    QTest::newRow("final LF") << "a\n" << QStringList{"a"};
+    QTest::newRow("only a break") << "\r\n" << QStringList{""};
+    QTest::newRow("two breaks") << "\r\n\r\n" << QStringList{"", ""};
+    QTest::newRow("CR LF, CR, LF") << "a\r\nb\rc\nd" << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("LF CR is two breaks") << "a\n\rb" << QStringList{"a", "", "b"};
+    QTest::newRow("CR CR LF") << "a\r\r\nb" << QStringList{"a", "", "b"};
+    QTest::newRow("empty lines inside") << "a\r\n\r\nb\r\n" << QStringList{"a", "", "b"};
+    QTest::newRow("leading break") << "\na" << QStringList{"", "a"};
+    QTest::newRow("other control chars stay") << "a\tb\x0B\x0C" "c" << QStringList{"a\tb\x0B\x0C" "c"};
+    QTest::newRow("trailing spaces kept") << "; Zelwin Language File. \r\n"
+                                          << QStringList{"; Zelwin Language File. "};
+}
+
+void TestLangFile::splitLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(SplitLangLines(text), lines);
+}
+
+void TestLangFile::editorDecode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    const QString privet = U("Привет");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("UTF-8 mark") << B("\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")
+                                << privet;
+    QTest::newRow("UTF-8 mark only") << B("\xEF\xBB\xBF") << QString();
+    QTest::newRow("UTF-8 mark, invalid byte") << B("\xEF\xBB\xBF" "a\xFF" "b")
+                                              << QString("a") + QChar(0xFFFD) + "b";
+    QTest::newRow("UTF-16 LE") << B("\xFF\xFE\x1F\x04\x40\x04" "a\0", 8) << U("Пр") + "a";
+    QTest::newRow("UTF-16 BE") << B("\xFE\xFF\x04\x1F\x04\x40\0a", 8) << U("Пр") + "a";
+    QTest::newRow("UTF-16 LE mark only") << B("\xFF\xFE") << QString();
+    QTest::newRow("UTF-16 LE odd count") << B("\xFF\xFE" "a\0b", 5) << QString("a") + QChar(0xFFFD);
+    QTest::newRow("UTF-16 BE odd count") << B("\xFE\xFF\0a\0", 5) << QString("a") + QChar(0xFFFD);
+    QTest::newRow("UTF-16 LE lone surrogate kept") << B("\xFF\xFE\x00\xD8" "a\0", 6)
+                                                   << QString(QChar(0xD800)) + "a";
+    QTest::newRow("no mark, ASCII") << B("; Zelwin Language File.\r\n") << "; Zelwin Language File.\r\n";
+    QTest::newRow("no mark, valid UTF-8 read as UTF-8")
+        << B("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82") << privet;
+    QTest::newRow("no mark, 4-byte UTF-8") << B("\xF0\x9F\x98\x80") << U("\xF0\x9F\x98\x80");
+    QTest::newRow("no mark, cp1251") << B("\xCF\xF0\xE8\xE2\xE5\xF2") << privet;
+    QTest::newRow("no mark, truncated UTF-8 at end is ANSI") << B("\xD0\x9F\xD0") << U("РџР");
+    QTest::newRow("no mark, overlong UTF-8 is ANSI") << B("\xC0\xAF") << U("АЇ");
+    QTest::newRow("no mark, encoded surrogate is ANSI") << B("\xED\xA0\x80") << U("н\u00A0Ђ");
+    QTest::newRow("a second mark is kept") << B("\xEF\xBB\xBF\xEF\xBB\xBF" "a") << QString(QChar(0xFEFF)) + "a";
+}
+
+void TestLangFile::editorDecode()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(DecodeEditorLangBytes(bytes, 1251), text);
+    QCOMPARE(DecodeEditorLangBytes(bytes), text); // init() sets 1251 as the ANSI code page
+}
+
+void TestLangFile::editorDecodeUsesAnsiCodePage()
+{
+    const QByteArray bytes = B("caf\xE9"); // not UTF-8
+    SetAnsiCodePageForTesting(1252);
+    QCOMPARE(AnsiCodePage(), 1252);
+    QCOMPARE(DecodeEditorLangBytes(bytes), U("café"));
+    SetAnsiCodePageForTesting(1251);
+    QCOMPARE(DecodeEditorLangBytes(bytes), U("cafй"));
+}
+
+void TestLangFile::runtimeDecode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("mark skipped") << B("\xEF\xBB\xBF" "a") << "a";
+    QTest::newRow("no mark UTF-8") << B("\xD0\x9F") << U("П");
+    QTest::newRow("invalid UTF-8 replaced") << B("a\xCF" "b") << QString("a") + QChar(0xFFFD) + "b";
+    QTest::newRow("UTF-16 mark not recognised") << B("\xFF\xFE" "a") << QString(QChar(0xFFFD)) + QChar(0xFFFD) + "a";
+    QTest::newRow("truncated at end") << B("a\xD0") << QString("a") + QChar(0xFFFD);
+}
+
+void TestLangFile::runtimeDecode()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(DecodeRuntimeLangBytes(bytes), text);
+}
+
+void TestLangFile::readEditorFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Demo program.ru.lng"));
+    WriteBytes(path, B(kSample));
+    const QStringList lines = ReadEditorLangFile(path);
+    QCOMPARE(lines.size(), 16);
+    QCOMPARE(lines[0], QStringLiteral("; Zelwin Language File."));
+    QCOMPARE(lines[6], QString());
+    QCOMPARE(lines[8], U("Label1.Caption{2}=Привет^мир"));
+    QCOMPARE(lines[9], QStringLiteral("(!)Button1.Caption=a=b"));
+    QCOMPARE(lines.last(), QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*"));
+}
+
+void TestLangFile::readEditorFileMissing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing.lng"));
+    try {
+        ReadEditorLangFile(path);
+        QFAIL("no error");
+    } catch (const EFOpenError &e) {
+        QCOMPARE(e.ClassName(), QStringLiteral("EFOpenError"));
+        QVERIFY2(e.Message.contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(e.Message));
+    }
+}
+
+void TestLangFile::readEditorFileDirectory()
+{
+    QTemporaryDir dir;
+    QVERIFY_THROWS_EXCEPTION(EFOpenError, ReadEditorLangFile(dir.path()));
+}
+
+void TestLangFile::readRuntimeFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.lng"));
+    // without a mark
+    WriteBytes(path, QByteArray(kSample).mid(3));
+    bool ok = false;
+    QStringList lines = ReadRuntimeLangFile(path, &ok);
+    QVERIFY(ok);
+    QCOMPARE(lines.size(), 16);
+    QCOMPARE(lines[0], QStringLiteral("; Zelwin Language File."));
+    QCOMPARE(lines[8], U("Label1.Caption{2}=Привет^мир"));
+    // with a mark: the same lines
+    WriteBytes(path, B(kSample));
+    QCOMPARE(ReadRuntimeLangFile(path, &ok), lines);
+    QVERIFY(ok);
+    // empty file: read, no lines
+    WriteBytes(path, QByteArray());
+    ok = false;
+    QCOMPARE(ReadRuntimeLangFile(path, &ok), QStringList());
+    QVERIFY(ok);
+}
+
+void TestLangFile::readRuntimeFileMissing()
+{
+    QTemporaryDir dir;
+    bool ok = true;
+    QCOMPARE(ReadRuntimeLangFile(dir.filePath(QStringLiteral("missing.lng")), &ok), QStringList());
+    QVERIFY(!ok);
+    ok = true;
+    QCOMPARE(ReadRuntimeLangFile(dir.path(), &ok), QStringList());
+    QVERIFY(!ok);
+    QCOMPARE(ReadRuntimeLangFile(dir.filePath(QStringLiteral("missing.lng"))), QStringList());
+}
+
+void TestLangFile::encodeBytes_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("no lines") << QStringList() << B("\xEF\xBB\xBF");
+    QTest::newRow("one empty line") << QStringList{""} << B("\xEF\xBB\xBF\r\n");
+    QTest::newRow("last line ended") << QStringList{"a", "b"} << B("\xEF\xBB\xBF" "a\r\nb\r\n");
+    QTest::newRow("UTF-8") << QStringList{U("Привет")}
+                           << B("\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n");
+}
+
+void TestLangFile::encodeBytes()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(EncodeLangFile(lines), bytes);
+}
+
+void TestLangFile::writeFileBytesAndReplace()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("name with blanks.en.lng"));
+    WriteBytes(path, B("old contents that are longer than the new ones\r\n"));
+    WriteLangFile(path, {QStringLiteral("; Zelwin Language File."), U("[TForm1]"), U("A=Б")});
+    QCOMPARE(ReadBytes(path), B("\xEF\xBB\xBF; Zelwin Language File.\r\n[TForm1]\r\nA=\xD0\x91\r\n"));
+    // no temporary file is left behind
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("name with blanks.en.lng")});
+    // a new file is created as well
+    const QString other = dir.filePath(QStringLiteral("new.lng"));
+    WriteLangFile(other, {});
+    QCOMPARE(ReadBytes(other), B("\xEF\xBB\xBF"));
+}
+
+void TestLangFile::writeFileFailsWithPath()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no such folder/x.lng"));
+    try {
+        WriteLangFile(path, {QStringLiteral("a")});
+        QFAIL("no error");
+    } catch (const EFCreateError &e) {
+        QCOMPARE(e.ClassName(), QStringLiteral("EFCreateError"));
+        QVERIFY2(e.Message.contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(e.Message));
+    }
+    // a path that names a folder
+    QVERIFY_THROWS_EXCEPTION(EFCreateError, WriteLangFile(dir.path(), {QStringLiteral("a")}));
+}
+
+void TestLangFile::writeFailureLeavesOldFileIntact()
+{
+    // Let the write itself fail (a file size limit works for root as well), and check that the
+    // old file is untouched and no temporary file is left.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.lng"));
+    const QByteArray old = B(kSample);
+    WriteBytes(path, old);
+
+    QStringList big;
+    for (int i = 0; i < 2000; ++i)
+        big << QStringLiteral("Line%1.Caption=some translated text").arg(i);
+
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool threw = false;
+    QString message;
+    try {
+        WriteLangFile(path, big);
+    } catch (const EFCreateError &e) {
+        threw = true;
+        message = e.Message;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(threw);
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("x.lng")});
+}
+
+void TestLangFile::roundTripWriterForm()
+{
+    // A file in the writer's form: reader -> writer reproduces it byte for byte.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.lng"));
+    const QByteArray bytes = B(kSample);
+    WriteBytes(path, bytes);
+    WriteLangFile(path, ReadEditorLangFile(path));
+    QCOMPARE(ReadBytes(path), bytes);
+    // and the runtime reads what the writer wrote the same way
+    bool ok = false;
+    QCOMPARE(ReadRuntimeLangFile(path, &ok), ReadEditorLangFile(path));
+}
+
+void TestLangFile::roundTripOtherEncodings_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    const QString text = U("; Zelwin Language File.\n[TForm1]\rA=Привет\r\nB=x=y\r\n\r\n");
+    QByteArray le("\xFF\xFE", 2), be("\xFE\xFF", 2);
+    for (QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+        le.append(lo).append(hi);
+        be.append(hi).append(lo);
+    }
+    QTest::newRow("UTF-16 LE, mixed breaks") << le;
+    QTest::newRow("UTF-16 BE, mixed breaks") << be;
+    QTest::newRow("UTF-8 without mark") << text.toUtf8();
+    QByteArray ansi = text.toUtf8();
+    ansi.replace(U("Привет").toUtf8(), B("\xCF\xF0\xE8\xE2\xE5\xF2"));
+    QTest::newRow("cp1251 without mark") << ansi;
+}
+
+void TestLangFile::roundTripOtherEncodings()
+{
+    QFETCH(QByteArray, input);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.lng"));
+    WriteBytes(path, input);
+    const QStringList lines = ReadEditorLangFile(path);
+    QCOMPARE(lines, (QStringList{"; Zelwin Language File.", "[TForm1]", U("A=Привет"), "B=x=y", ""}));
+    WriteLangFile(path, lines);
+    QCOMPARE(ReadBytes(path),
+             B("\xEF\xBB\xBF; Zelwin Language File.\r\n[TForm1]\r\nA=\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\nB=x=y\r\n\r\n"));
+    QCOMPARE(ReadEditorLangFile(path), lines);
+}
+
+void TestLangFile::spec12EdgeCasesReachReadersWhole()
+{
+    // The signature line with a trailing space, a value holding "=", [resourcestrings] in lower
+    // case and a version suffix reach both readers unchanged (their meaning is the runtime's).
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.lng"));
+    const QStringList lines{"; Zelwin Language File. ", "[resourcestrings]", "Label1.Caption=a=b",
+                            "Label1.Caption{2}=Text", "Label1.Caption="};
+    WriteLangFile(path, lines);
+    QCOMPARE(ReadEditorLangFile(path), lines);
+    QCOMPARE(ReadRuntimeLangFile(path), lines);
+}
+
+void TestLangFile::headerValue_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("value");
+
+    const QStringList header{"; Zelwin Language File.", "Humanize=1", "HumanizeDivider=\\",
+                             "HumanizedCR=~"};
+    QTest::newRow("found") << header << "Humanize" << true << "1";
+    QTest::newRow("case ignored") << header << "HUMANIZE" << true << "1";
+    QTest::newRow("not a prefix match") << header << "Humanized" << false << "";
+    QTest::newRow("missing") << header << "HumanizedLF" << false << "";
+    QTest::newRow("first line wins") << QStringList{"Humanize=0", "humanize=1"} << "Humanize" << true << "0";
+    QTest::newRow("value keeps further =") << QStringList{"HumanizedCR==~="} << "HumanizedCR" << true << "=~=";
+    QTest::newRow("empty value") << QStringList{"HumanizedLF="} << "HumanizedLF" << true << "";
+    QTest::newRow("space before = is part of the key") << QStringList{"Humanize =1"} << "Humanize" << false << "";
+    QTest::newRow("anywhere in the file") << QStringList{"; Zelwin Language File.", "[TForm1]", "A=b", "Humanize=1"}
+                                          << "Humanize" << true << "1";
+    QTest::newRow("line without = skipped") << QStringList{"Humanize", "Humanize=1"} << "Humanize" << true << "1";
+    QTest::newRow("first = decides the key") << QStringList{"Humanize=x=Humanize", "Humanize=2"} << "Humanize" << true << "x=Humanize";
+    QTest::newRow("no lines") << QStringList() << "Humanize" << false << "";
+}
+
+void TestLangFile::headerValue()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, key);
+    QFETCH(bool, found);
+    QFETCH(QString, value);
+    bool f = !found;
+    QCOMPARE(LangHeaderValue(lines, key, &f), value);
+    QCOMPARE(f, found);
+    QCOMPARE(LangHeaderValue(lines, key), value);
+}
+
+void TestLangFile::codePageForLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("codePage");
+    QTest::newRow("ru") << "ru_RU" << 1251;
+    QTest::newRow("uk") << "uk_UA" << 1251;
+    QTest::newRow("be") << "be_BY" << 1251;
+    QTest::newRow("bg") << "bg_BG" << 1251;
+    QTest::newRow("sr Cyrillic") << "sr_Cyrl_RS" << 1251;
+    QTest::newRow("sr Latin") << "sr_Latn_RS" << 1250;
+    QTest::newRow("en") << "en_US" << 1252;
+    QTest::newRow("de") << "de_DE" << 1252;
+    QTest::newRow("fr") << "fr_FR" << 1252;
+    QTest::newRow("pl") << "pl_PL" << 1250;
+    QTest::newRow("cs") << "cs_CZ" << 1250;
+    QTest::newRow("hu") << "hu_HU" << 1250;
+    QTest::newRow("el") << "el_GR" << 1253;
+    QTest::newRow("tr") << "tr_TR" << 1254;
+    QTest::newRow("he") << "he_IL" << 1255;
+    QTest::newRow("ar") << "ar_EG" << 1256;
+    QTest::newRow("lt") << "lt_LT" << 1257;
+    QTest::newRow("vi") << "vi_VN" << 1258;
+    QTest::newRow("th") << "th_TH" << 874;
+    QTest::newRow("ja") << "ja_JP" << 932;
+    QTest::newRow("ko") << "ko_KR" << 949;
+    QTest::newRow("zh CN") << "zh_CN" << 936;
+    QTest::newRow("zh TW") << "zh_TW" << 950;
+    QTest::newRow("C") << "C" << 1252;
+}
+
+void TestLangFile::codePageForLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, codePage);
+    QCOMPARE(AnsiCodePageForLocale(QLocale(locale)), codePage);
+}
+
+void TestLangFile::codePageOverride()
+{
+    SetAnsiCodePageForTesting(0);
+    QCOMPARE(AnsiCodePage(), AnsiCodePageForLocale(QLocale::system()));
+    SetAnsiCodePageForTesting(1250);
+    QCOMPARE(AnsiCodePage(), 1250);
+}
+
+void TestLangFile::decodeAnsi_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1251") << B("\xCF\xF0\xE8\xE2\xE5\xF2") << 1251 << U("Привет");
+    QTest::newRow("1252 euro") << B("\x80 caf\xE9") << 1252 << U("€ café");
+    QTest::newRow("1252 undefined byte") << B("a\x81" "b") << 1252 << QString("a") + QChar(0xFFFD) + "b";
+    QTest::newRow("1250") << B("\xB9\xE6") << 1250 << U("ąć");
+    QTest::newRow("1253") << B("\xE1") << 1253 << U("α");
+    QTest::newRow("932") << B("\x82\xA0") << 932 << U("あ");
+    QTest::newRow("932 truncated") << B("a\x82") << 932 << QString("a") + QChar(0xFFFD);
+    QTest::newRow("936") << B("\xC4\xE3") << 936 << U("你");
+    QTest::newRow("unknown code page is Latin-1") << B("\xE9") << 12345 << U("é");
+    QTest::newRow("empty") << QByteArray() << 1251 << QString();
+    QTest::newRow("NUL bytes") << B("a\0b", 3) << 1251 << QString("a") + QChar(0) + "b";
+}
+
+void TestLangFile::decodeAnsi()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, codePage);
+    QFETCH(QString, text);
+    QCOMPARE(DecodeAnsi(bytes, codePage), text);
+}
+
+void TestLangFile::arbitraryBytesDoNotCrash()
+{
+    // A quick check in the test suite; the fuzzer (lang_fuzzer) goes much further.
+    QRandomGenerator rng(12345);
+    const int codePages[] = {1250, 1251, 1252, 1255, 1258, 874, 932, 936, 949, 950};
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes(rng.bounded(64), Qt::Uninitialized);
+        for (char &c : bytes)
+            c = char(rng.bounded(256));
+        if (round % 3 == 1)
+            bytes.prepend("\xFF\xFE");
+        if (round % 3 == 2)
+            bytes.prepend("\xEF\xBB\xBF");
+        SplitLangLines(DecodeEditorLangBytes(bytes, codePages[round % 10]));
+        SplitLangLines(DecodeRuntimeLangBytes(bytes));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestLangFile)
+#include "tst_langfile.moc"
