@@ -60,6 +60,204 @@ QString FileErrorText(const QString &what, const QString &path, const QString &r
     return what + QStringLiteral(" \"") + path + QStringLiteral("\". ") + reason;
 }
 
+// ---- Streaming line reading: the file is read in chunks into one reused buffer and every
+// line is decoded straight from the bytes into a string of its exact size (no copy of the
+// whole file in memory, few fresh pages: the readers reach their speed on a cold heap too).
+
+constexpr qsizetype kChunkSize = 1 << 20;
+
+class ByteSource
+{
+public:
+    virtual ~ByteSource() = default;
+    // Reads up to max bytes; 0 at the end; -1 on a read error.
+    virtual qsizetype Read(char *buffer, qsizetype max) = 0;
+    // All the bytes from the start (for the encodings decoded as a whole); false on error.
+    virtual bool ReadAllFromStart(QByteArray *bytes) = 0;
+    virtual qsizetype ChunkSize() const { return kChunkSize; }
+};
+
+class FileSource : public ByteSource
+{
+public:
+    explicit FileSource(QFile &file) : m_file(file) {}
+    qsizetype Read(char *buffer, qsizetype max) override { return m_file.read(buffer, max); }
+    bool ReadAllFromStart(QByteArray *bytes) override
+    {
+        if (!m_file.seek(0))
+            return false;
+        *bytes = m_file.readAll();
+        return m_file.error() == QFileDevice::NoError;
+    }
+
+private:
+    QFile &m_file;
+};
+
+class BytesSource : public ByteSource
+{
+public:
+    BytesSource(const QByteArray &bytes, qsizetype chunk)
+        : m_bytes(bytes), m_chunk(chunk > 0 ? chunk : kChunkSize) {}
+    qsizetype Read(char *buffer, qsizetype max) override
+    {
+        const qsizetype n = qMin(qMin(max, m_chunk), m_bytes.size() - m_pos);
+        memcpy(buffer, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    bool ReadAllFromStart(QByteArray *bytes) override
+    {
+        *bytes = m_bytes;
+        return true;
+    }
+    qsizetype ChunkSize() const override { return m_chunk; }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_pos = 0;
+    qsizetype m_chunk;
+};
+
+// Cuts UTF-8 bytes fed in chunks into lines (CR LF, lone CR, lone LF; a final break makes no
+// empty line) and decodes each line with one stateless decoder (U+FFFD for invalid bytes; a
+// U+FEFF at the start of a line is kept). A multi-byte UTF-8 sequence never holds a CR or LF
+// byte, so cutting before decoding changes nothing for valid text.
+class Utf8LineAssembler
+{
+public:
+    explicit Utf8LineAssembler(QStringList *lines)
+        : m_lines(lines),
+          m_decoder(QStringConverter::Utf8,
+                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+    {
+    }
+
+    void Feed(const char *p, qsizetype n)
+    {
+        qsizetype i = 0;
+        if (m_pendingCR) {
+            m_pendingCR = false;
+            if (n > 0 && p[0] == '\n')
+                i = 1;
+        }
+        qsizetype start = i;
+        for (; i < n; ++i) {
+            const char c = p[i];
+            if (c > '\r' || (c != '\r' && c != '\n'))
+                continue;
+            EmitLine(p + start, i - start);
+            if (c == '\r') {
+                if (i + 1 < n) {
+                    if (p[i + 1] == '\n')
+                        ++i;
+                } else {
+                    m_pendingCR = true;
+                }
+            }
+            start = i + 1;
+        }
+        if (start < n)
+            m_carry.append(p + start, n - start);
+    }
+
+    void Finish()
+    {
+        if (!m_carry.isEmpty()) {
+            QByteArray last;
+            last.swap(m_carry);
+            Decode(last.constData(), last.size());
+        }
+    }
+
+    bool HasError() const { return m_decoder.hasError(); }
+
+private:
+    void EmitLine(const char *p, qsizetype n)
+    {
+        if (m_carry.isEmpty()) {
+            Decode(p, n);
+            return;
+        }
+        m_carry.append(p, n);
+        Decode(m_carry.constData(), m_carry.size());
+        m_carry.clear();
+    }
+
+    void Decode(const char *p, qsizetype n)
+    {
+        const qsizetype need = m_decoder.requiredSpace(n);
+        if (m_scratch.size() < need)
+            m_scratch.resize(qMax(need, qsizetype(4096)));
+        QChar *end = m_decoder.appendToBuffer(m_scratch.data(), QByteArrayView(p, n));
+        m_lines->append(QString(m_scratch.constData(), end - m_scratch.constData()));
+    }
+
+    QStringList *m_lines;
+    QStringDecoder m_decoder;
+    QByteArray m_carry;
+    QList<QChar> m_scratch;
+    bool m_pendingCR = false;
+};
+
+enum class LineMode { Editor, Runtime };
+
+// Reads all lines of a source. Editor: the mark decides (UTF-8, UTF-16 LE/BE); no mark: UTF-8
+// when valid, else the ANSI code page. Runtime: UTF-8, a leading mark skipped.
+// False on a read error.
+bool ReadLines(ByteSource &source, LineMode mode, int ansiCodePage, QStringList *lines)
+{
+    lines->clear();
+    QByteArray buffer(qMax(source.ChunkSize(), qsizetype(16)), Qt::Uninitialized);
+    // The first three bytes decide the mark; read until there are three or the end.
+    qsizetype have = 0;
+    while (have < 3) {
+        const qsizetype r = source.Read(buffer.data() + have, buffer.size() - have);
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break;
+        have += r;
+    }
+    const QByteArray head = QByteArray::fromRawData(buffer.constData(), have);
+    qsizetype skip = 0;
+    bool strictUtf8 = false;
+    if (HasPrefix(head, "\xEF\xBB\xBF", 3)) {
+        skip = 3;
+    } else if (mode == LineMode::Editor
+               && (HasPrefix(head, "\xFF\xFE", 2) || HasPrefix(head, "\xFE\xFF", 2))) {
+        QByteArray all;
+        if (!source.ReadAllFromStart(&all))
+            return false;
+        *lines = SplitLangLines(DecodeEditorLangBytes(all, ansiCodePage));
+        return true;
+    } else if (mode == LineMode::Editor) {
+        strictUtf8 = true;
+    }
+
+    Utf8LineAssembler assembler(lines);
+    assembler.Feed(buffer.constData() + skip, have - skip);
+    for (;;) {
+        if (strictUtf8 && assembler.HasError())
+            break;
+        const qsizetype r = source.Read(buffer.data(), buffer.size());
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break;
+        assembler.Feed(buffer.constData(), r);
+    }
+    assembler.Finish();
+    if (strictUtf8 && assembler.HasError()) {
+        // Not UTF-8: the whole file in the ANSI code page.
+        QByteArray all;
+        if (!source.ReadAllFromStart(&all))
+            return false;
+        *lines = SplitLangLines(DecodeAnsi(all, ansiCodePage));
+    }
+    return true;
+}
+
 } // namespace
 
 QStringList SplitLangLines(const QString &Text)
@@ -111,12 +309,16 @@ QString DecodeEditorLangBytes(const QByteArray &Bytes, int AnsiCodePageValue)
 QStringList ReadEditorLangFile(const QString &Path)
 {
     QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto fail = [&]() {
         throw EFOpenError(FileErrorText(QStringLiteral("Cannot open file"), Path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(FileErrorText(QStringLiteral("Cannot open file"), Path, file.errorString()));
-    return SplitLangLines(DecodeEditorLangBytes(bytes));
+    };
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        fail();
+    FileSource source(file);
+    QStringList lines;
+    if (!ReadLines(source, LineMode::Editor, AnsiCodePage(), &lines))
+        fail();
+    return lines;
 }
 
 QString DecodeRuntimeLangBytes(const QByteArray &Bytes)
@@ -130,14 +332,31 @@ QStringList ReadRuntimeLangFile(const QString &Path, bool *Ok)
     if (Ok)
         *Ok = false;
     QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    FileSource source(file);
+    QStringList lines;
+    if (!ReadLines(source, LineMode::Runtime, 0, &lines))
         return {};
     if (Ok)
         *Ok = true;
-    return SplitLangLines(DecodeRuntimeLangBytes(bytes));
+    return lines;
+}
+
+QStringList DecodeEditorLangLines(const QByteArray &Bytes, int AnsiCodePageValue, qsizetype ChunkSize)
+{
+    BytesSource source(Bytes, ChunkSize);
+    QStringList lines;
+    ReadLines(source, LineMode::Editor, AnsiCodePageValue, &lines);
+    return lines;
+}
+
+QStringList DecodeRuntimeLangLines(const QByteArray &Bytes, qsizetype ChunkSize)
+{
+    BytesSource source(Bytes, ChunkSize);
+    QStringList lines;
+    ReadLines(source, LineMode::Runtime, 0, &lines);
+    return lines;
 }
 
 QByteArray EncodeLangFile(const QStringList &Lines)

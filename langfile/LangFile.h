@@ -26,8 +26,8 @@ QString DecodeEditorLangBytes(const QByteArray &Bytes);
 // The same, with the ANSI code page given explicitly.
 QString DecodeEditorLangBytes(const QByteArray &Bytes, int AnsiCodePage);
 
-// The editor's reader: reads the file, decodes it with DecodeEditorLangBytes and splits it
-// with SplitLangLines. Throws EFOpenError (message: Cannot open file "<Path>". <reason>) when
+// The editor's reader: the lines of the file as SplitLangLines(DecodeEditorLangBytes(bytes))
+// gives them (read in chunks and decoded line by line; see DecodeEditorLangLines). Throws EFOpenError (message: Cannot open file "<Path>". <reason>) when
 // the file cannot be opened or read.
 QStringList ReadEditorLangFile(const QString &Path);
 
@@ -35,11 +35,18 @@ QStringList ReadEditorLangFile(const QString &Path);
 // invalid sequences become U+FFFD.
 QString DecodeRuntimeLangBytes(const QByteArray &Bytes);
 
-// The runtime's reader: UTF-8, a leading mark skipped, split with SplitLangLines.
+// The runtime's reader: UTF-8, a leading mark skipped, split as SplitLangLines does.
 // It never throws for a file problem: when the file cannot be opened or read, it returns an
 // empty list and sets *Ok to false (the runtime reports the failure itself); otherwise *Ok is
 // true (an existing empty file gives an empty list with *Ok true). Ok may be null.
 QStringList ReadRuntimeLangFile(const QString &Path, bool *Ok = nullptr);
+
+// The readers' line decoding on bytes in memory, fed in chunks of ChunkSize bytes (0: the
+// readers' own chunk size) exactly as the file readers feed the bytes they read. The result
+// equals SplitLangLines(DecodeEditorLangBytes(Bytes, AnsiCodePage)) and
+// SplitLangLines(DecodeRuntimeLangBytes(Bytes)) respectively.
+QStringList DecodeEditorLangLines(const QByteArray &Bytes, int AnsiCodePage, qsizetype ChunkSize = 0);
+QStringList DecodeRuntimeLangLines(const QByteArray &Bytes, qsizetype ChunkSize = 0);
 
 // Encodes lines as the writer writes them: the UTF-8 mark EF BB BF, then every line in UTF-8
 // followed by CR LF (the last one included). No lines gives the mark alone.

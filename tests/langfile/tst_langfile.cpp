@@ -93,6 +93,8 @@ private slots:
     void decodeAnsi_data();
     void decodeAnsi();
 
+    void chunkedLinesEqualWholeDecode_data();
+    void chunkedLinesEqualWholeDecode();
     void arbitraryBytesDoNotCrash();
 };
 
@@ -510,6 +512,38 @@ void TestLangFile::decodeAnsi()
     QCOMPARE(DecodeAnsi(bytes, codePage), text);
 }
 
+void TestLangFile::chunkedLinesEqualWholeDecode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("sample") << B(kSample);
+    QTest::newRow("sample without mark") << QByteArray(kSample).mid(3);
+    QTest::newRow("CR LF at every boundary") << B("\r\n\r\na\r\n\rb\n\r\r\n");
+    QTest::newRow("final CR") << B("\xEF\xBB\xBF" "a\r");
+    QTest::newRow("mark split") << B("\xEF\xBB");
+    QTest::newRow("multi-byte across boundaries") << B("\xD0\x9F\xF0\x9F\x98\x80\r\n\xE2\x82\xAC");
+    QTest::newRow("invalid late in the file") << (QByteArray(kSample).mid(3) + B("\r\nx\xCF\xF0"));
+    QTest::newRow("invalid after mark") << B("\xEF\xBB\xBF" "a\xD0\r\xD0\nb\xED\xA0\x80\r\n");
+    QTest::newRow("second mark on line 2") << B("a\r\n\xEF\xBB\xBF" "b");
+    QTest::newRow("UTF-16 LE") << B("\xFF\xFE" "a\0\r\0\n\0b\0", 10);
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestLangFile::chunkedLinesEqualWholeDecode()
+{
+    QFETCH(QByteArray, bytes);
+    const QStringList editor = SplitLangLines(DecodeEditorLangBytes(bytes, 1251));
+    const QStringList runtime = SplitLangLines(DecodeRuntimeLangBytes(bytes));
+    for (qsizetype chunk : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(5), qsizetype(64)}) {
+        QCOMPARE(DecodeEditorLangLines(bytes, 1251, chunk), editor);
+        QCOMPARE(DecodeRuntimeLangLines(bytes, chunk), runtime);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.lng"));
+    WriteBytes(path, bytes);
+    QCOMPARE(ReadEditorLangFile(path), editor);
+    QCOMPARE(ReadRuntimeLangFile(path), runtime);
+}
+
 void TestLangFile::arbitraryBytesDoNotCrash()
 {
     // A quick check in the test suite; the fuzzer (lang_fuzzer) goes much further.
@@ -523,8 +557,9 @@ void TestLangFile::arbitraryBytesDoNotCrash()
             bytes.prepend("\xFF\xFE");
         if (round % 3 == 2)
             bytes.prepend("\xEF\xBB\xBF");
-        SplitLangLines(DecodeEditorLangBytes(bytes, codePages[round % 10]));
-        SplitLangLines(DecodeRuntimeLangBytes(bytes));
+        const int cp = codePages[round % 10];
+        QCOMPARE(DecodeEditorLangLines(bytes, cp, 1 + round % 7), SplitLangLines(DecodeEditorLangBytes(bytes, cp)));
+        QCOMPARE(DecodeRuntimeLangLines(bytes, 1 + round % 5), SplitLangLines(DecodeRuntimeLangBytes(bytes)));
     }
 }
 

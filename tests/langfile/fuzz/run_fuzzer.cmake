@@ -1,0 +1,12 @@
+# Runs the fuzzer for a bounded number of inputs (CTest test lang_fuzzer).
+#   cmake -DFUZZER=<binary> -DSEEDS=<seed corpus> -DWORK=<scratch corpus> -DRUNS=<n> -DSECONDS=<s> -P run_fuzzer.cmake
+# New inputs go to the scratch corpus in the build tree (emptied first), never into the seeds.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(
+  COMMAND ${FUZZER} -runs=${RUNS} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
+          -max_len=8192 -print_final_stats=1 ${WORK} ${SEEDS}
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "lang_fuzzer failed (exit ${rc}); the crashing input is in the working folder as crash-*")
+endif()
