@@ -1,0 +1,28 @@
+#include "app/MyMessage.h"
+
+#include "app/Unit2.h"
+#include "platform/seam.h"
+
+int Mess(QWidget *Owner, const QString &Text, const QString &Caption, int Buttons)
+{
+    TForm2 form(Owner);
+    form.setObjectName(QStringLiteral("FormMess"));
+    form.setWindowTitle(Caption);
+    form.sText = Text;
+    form.ButtonsFlag = Buttons;
+    if (TestSeam::Active()) {
+        form.show();
+        TestSeam::Question asked;
+        asked.Text = Text;
+        asked.Caption = Caption;
+        asked.Buttons = Buttons;
+        asked.ButtonCaptions = form.VisibleButtonCaptions();
+        asked.WindowSize = form.size();
+        const int answer = TestSeam::TakeAnswer(asked);
+        if (!form.PossibleResults().contains(answer))
+            qFatal("Answer %d cannot be given to \"%s\" (button set %d)", answer, qPrintable(Text), Buttons);
+        form.done(answer);
+        return answer;
+    }
+    return form.exec();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Result codes of the message window.
+enum MessResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+// Shows Text in the modal message window owned by Owner and returns the button's result.
+// Buttons: 0 = OK, 1 = OK/Cancel, 3 = Yes/No/Cancel, 4 = Yes/No.
+int Mess(QWidget *Owner, const QString &Text, const QString &Caption, int Buttons);

@@ -1,0 +1,238 @@
+#include "app/Unit1.h"
+
+#include "Unit1.rs.h"
+#include "app/MyMessage.h"
+#include "platform/forms.h"
+#include "platform/paths.h"
+#include "platform/zelwinresources.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTabBar>
+#include <QTimer>
+
+QString ServiceFolder;
+
+namespace {
+
+constexpr int CSIDL_APPDATA = 26;
+
+} // namespace
+
+QString LongTimeString(const QTime &time)
+{
+    // The long format of some locales ends with the time zone; the status line shows only
+    // hours, minutes and seconds.
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return QLocale::system().toString(time, format.trimmed());
+}
+
+QColor ColorFromInt(int color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent)
+{
+    InitInheritedComponent(this, &staticMetaObject, [this] { setupUi(this); });
+    connectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::connectHandlers()
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+
+    // Menus that show the grid's state close an open cell editor first.
+    for (QMenu *menu : {G1, G3, N2})
+        connect(menu, &QMenu::aboutToShow, this, &TForm1::G1Click);
+    // "Перевод" also answers Ctrl+L, as its menu item did.
+    auto *translationMenuKey = new QAction(this);
+    translationMenuKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(translationMenuKey, &QAction::triggered, this, &TForm1::G1Click);
+    addAction(translationMenuKey);
+    connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+
+    // Keyboard commands without menu items live on the window itself.
+    addActions({Find, FindRev, FindNewString, Error});
+
+    sPageControl1->tabBar()->installEventFilter(this);
+    sPageControl1->tabBar()->setMouseTracking(true);
+    sTabSheet2->installEventFilter(this);
+    connect(sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sPageControl1Change);
+}
+
+void TForm1::FormCreate()
+{
+    if (ZelwinVersion(&MyMajor, &MyMinor, &MyRelease, &MyBuild)) {
+        setWindowTitle(ResStr(Unit1::rs64791) + QStringLiteral(" в.")
+                       + QStringLiteral("%1.%2.%3.%4").arg(MyMajor).arg(MyMinor).arg(MyRelease).arg(MyBuild));
+    } else {
+        setWindowTitle(ResStr(Unit1::rs64791));
+    }
+
+    if (QWidget *grid = translationGrid())
+        sMemo1->setParent(grid);
+    FCol = -1;
+    FRow = -1;
+
+    const int clockWidth = sStatusBar1->fontMetrics().horizontalAdvance(QStringLiteral("-88:88:88--"));
+    sStatusBar1->SetpanelWidth(0, clockWidth);
+    sStatusBar1->SetpanelWidth(1, clockWidth);
+    Timer1Timer();
+
+    ServiceFolder = GetSystemFolderPath(CSIDL_APPDATA) + PathDelim + QStringLiteral("ZELWIN");
+    if (DirExistsSens(ServiceFolder).isEmpty())
+        ForceDirectories(ServiceFolder);
+
+    AppDir = ::AppDir();
+    SkinDirectory = AppDir + QStringLiteral("Styles");
+}
+
+QWidget *TForm1::translationGrid() const
+{
+    return findChild<QWidget *>(QStringLiteral("StringGrid1"));
+}
+
+void TForm1::StatusBar(const QString &Text, int Index)
+{
+    if (Index > sStatusBar1->panelCount() - 1)
+        return;
+    sStatusBar1->SetpanelText(1, LongTimeString(QTime::currentTime()));
+    sStatusBar1->SetpanelText(Index, Text);
+}
+
+void TForm1::Timer1Timer()
+{
+    sStatusBar1->SetpanelText(0, LongTimeString(QTime::currentTime()));
+}
+
+void TForm1::G1Click()
+{
+    if (sPageControl1->currentWidget() != sTabSheet2)
+        return;
+    if (QWidget *grid = translationGrid())
+        grid->setFocus();
+}
+
+void TForm1::N7Click()
+{
+    close();
+}
+
+void TForm1::sPageControl1Changing(int newIndex, bool &AllowChange)
+{
+    Q_UNUSED(newIndex);
+    CurrentTabIndex = sPageControl1->currentIndex();
+    if (sPageControl1->currentWidget() == sTabSheet2 && sMemo1->isVisible())
+        AllowChange = false;
+}
+
+void TForm1::sPageControl1Change()
+{
+    tabChangeDone = true;
+    if (sPageControl1->currentIndex() == 1 && !sTabSheet2->isEnabled()) {
+        sPageControl1->setCurrentIndex(CurrentTabIndex);
+        return;
+    }
+    CurrentTabIndex = sPageControl1->currentIndex();
+}
+
+void TForm1::sTabSheet2Show()
+{
+    if (!sTabSheet2->isEnabled())
+        return;
+    if (QWidget *grid = translationGrid())
+        grid->setFocus();
+}
+
+void TForm1::sPageControl1TabMouseLeave()
+{
+    if (tabChangeDone) {
+        if (sPageControl1->currentWidget() == sTabSheet2) {
+            if (QWidget *grid = translationGrid())
+                grid->setFocus();
+        } else if (sPageControl1->currentWidget() == sTabSheet5) {
+            if (QWidget *browser = sTabSheet5->findChild<QWidget *>(QStringLiteral("WebBrowser1")))
+                browser->setFocus();
+        }
+    }
+    tabChangeDone = false;
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    QTabBar *tabBar = sPageControl1->tabBar();
+    if (watched == tabBar) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            // A click on a tab header asks before switching, as the page control did.
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const int index = tabBar->tabAt(mouse->position().toPoint());
+            if (mouse->button() == Qt::LeftButton && index >= 0 && index != sPageControl1->currentIndex()) {
+                bool allow = true;
+                sPageControl1Changing(index, allow);
+                if (!allow)
+                    return true;
+            }
+            break;
+        }
+        case QEvent::KeyPress:
+        case QEvent::Wheel: {
+            bool allow = true;
+            sPageControl1Changing(-1, allow);
+            if (!allow)
+                return true;
+            break;
+        }
+        case QEvent::Leave:
+            sPageControl1TabMouseLeave();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == sTabSheet2 && event->type() == QEvent::Show) {
+        sTabSheet2Show();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString TForm1::GetSystemFolderPath(int Folder)
+{
+    if (Folder == CSIDL_APPDATA)
+        return RoamingAppDataFolder();
+    return QString();
+}
+
+QString TForm1::DirExistsSens(const QString &Path)
+{
+    const QFileInfo info(ExcludeTrailingPathDelimiter(Path));
+    if (!info.exists() || !info.isDir())
+        return QString();
+    return info.fileName();
+}
+
+void TForm1::drawIconInMenu(QMenu *PopupMenu, int Index, int Color)
+{
+    const QList<QAction *> actions = PopupMenu->actions();
+    if (Index < 0 || Index >= actions.size())
+        return;
+    QImage image(16, 16, QImage::Format_RGB888);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, 16, 16), ColorFromInt(Color));
+    painter.end();
+    actions[Index]->setIcon(QIcon(QPixmap::fromImage(image)));
+}

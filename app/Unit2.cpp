@@ -1,0 +1,148 @@
+#include "app/Unit2.h"
+
+#include "Unit1.rs.h"
+#include "platform/forms.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int ButtonWidth = 75;
+constexpr int ButtonRightMargin = 3;
+constexpr int ButtonPitch = 81;
+constexpr int ButtonTop = 2;
+const char ResultProperty[] = "modalResult";
+
+} // namespace
+
+TForm2::TForm2(QWidget *Owner)
+    : QDialog(Owner)
+{
+    InitInheritedComponent(this, &staticMetaObject, [this] { setupUi(this); });
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    sPanel2->installEventFilter(this);
+    for (QPushButton *b : {sButton1, sButton2, sButton3})
+        connect(b, &QPushButton::clicked, this, [this, b] { done(ButtonResult(b)); });
+    setButton(sButton1, true, 2, sButton1->text());
+    setButton(sButton2, true, 7, sButton2->text());
+    setButton(sButton3, true, 6, sButton3->text());
+}
+
+QString MessagePlainText(const QString &Text)
+{
+    static const QRegularExpression tag(QStringLiteral("<.*?>"));
+    QString plain = Text;
+    plain.replace(QStringLiteral("<br>"), QStringLiteral("\r\n"));
+    plain.remove(tag);
+    return plain;
+}
+
+QRect GetTextBounds(const QString &Text, const QFont &Font, const QRect &StartRect, int Flags)
+{
+    // Line breaks of the message are CR LF; the metrics want one break character.
+    QString text = Text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QRect bounds = QFontMetrics(Font).boundingRect(QRect(0, 0, StartRect.width(), INT_MAX / 2), Flags, text);
+    return QRect(0, 0, bounds.width(), bounds.height());
+}
+
+void TForm2::FormShow()
+{
+    const QRect measured = GetTextBounds(MessagePlainText(sText), font(), QRect(QPoint(0, 0), frameGeometry().size()),
+                                         Qt::TextWordWrap);
+    const int height = measured.height() + 100;
+    const int width = qMax(measured.width() + 40, 260);
+    setMinimumSize(0, 0);
+    resize(width, height);
+    setMinimumSize(width, height);
+    sHTMLLabel1->setText(sText);
+
+    switch (ButtonsFlag) {
+    case 0:
+        setButton(sButton3, false, 0, QString());
+        setButton(sButton2, false, 0, QString());
+        setButton(sButton1, true, 1, QStringLiteral("ОК"));
+        break;
+    case 1:
+        setButton(sButton3, false, 0, QString());
+        setButton(sButton2, true, 1, QStringLiteral("ОК"));
+        setButton(sButton1, true, 2, ResStr(Unit1::rs64788));
+        break;
+    case 3:
+        setButton(sButton3, true, 6, ResStr(Unit1::rs64786));
+        setButton(sButton2, true, 7, ResStr(Unit1::rs64787));
+        setButton(sButton1, true, 2, ResStr(Unit1::rs64788));
+        break;
+    case 4:
+        setButton(sButton3, false, 0, QString());
+        setButton(sButton2, true, 6, ResStr(Unit1::rs64786));
+        setButton(sButton1, true, 7, ResStr(Unit1::rs64787));
+        break;
+    default:
+        break;
+    }
+    placeButtons();
+}
+
+void TForm2::setButton(QPushButton *button, bool visible, int result, const QString &caption)
+{
+    button->setVisible(visible);
+    button->setProperty(ResultProperty, result);
+    if (visible)
+        button->setText(caption);
+}
+
+int TForm2::ButtonResult(const QPushButton *button) const
+{
+    return button->property(ResultProperty).toInt();
+}
+
+QStringList TForm2::VisibleButtonCaptions() const
+{
+    QStringList captions;
+    for (const QPushButton *b : {sButton3, sButton2, sButton1}) {
+        if (!b->isHidden())
+            captions.append(b->text());
+    }
+    return captions;
+}
+
+QList<int> TForm2::PossibleResults() const
+{
+    QList<int> results{2};
+    for (const QPushButton *b : {sButton3, sButton2, sButton1}) {
+        if (!b->isHidden())
+            results.append(ButtonResult(b));
+    }
+    return results;
+}
+
+void TForm2::reject()
+{
+    // The title-bar close button (and Escape) answer Cancel whatever buttons are shown.
+    done(2);
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == sPanel2 && event->type() == QEvent::Resize)
+        placeButtons();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::placeButtons()
+{
+    // The buttons keep their distance from the right edge of the bar.
+    const int right = sPanel2->width() - ButtonRightMargin;
+    QPushButton *const order[] = {sButton1, sButton2, sButton3};
+    for (int i = 0; i < 3; ++i)
+        order[i]->move(right - ButtonWidth - i * ButtonPitch, ButtonTop);
+}

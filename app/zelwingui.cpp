@@ -1,0 +1,56 @@
+// Program start: refuse a second running copy, then create the main window and run.
+
+#include "app/Unit1.h"
+#include "platform/paths.h"
+#include "platform/seam.h"
+#include "platform/system.h"
+#include "platform/zelwinresources.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+QString OwnExecutableName()
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return ExtractFileName(exe.isEmpty() ? QCoreApplication::applicationFilePath() : exe);
+}
+
+// True when the start may go on. Any failure of the check itself lets the start go on.
+bool SingleInstanceCheck()
+{
+    try {
+        const QString own = OwnExecutableName();
+        if (!IsSecondInstance(own, RunningProcessNames()))
+            return true;
+        const QString text = QStringLiteral("Процесс ") + QLatin1Char('"') + own + QLatin1Char('"')
+            + QStringLiteral(" в системе уже запущен, значит программа уже открыта!");
+        if (TestSeam::Active()) {
+            TestSeam::RecordMessageBox(text);
+        } else {
+            QMessageBox box(QMessageBox::NoIcon, own, text, QMessageBox::Ok);
+            box.exec();
+        }
+        return false;
+    } catch (...) {
+        return true;
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The message box of the check needs the application object; nothing else happens
+    // before the check.
+    QApplication app(argc, argv);
+    if (!SingleInstanceCheck())
+        return 0;
+    RegisterZelwinResources();
+
+    TForm1 form;
+    form.showMaximized();
+    return app.exec();
+}

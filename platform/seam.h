@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// Everything that would wait for a person goes through this seam: the message window,
+// file and folder dialogs, the plain message box and shell "open" calls. In a normal run it
+// is inactive and the real dialogs are shown. Tests activate it, queue the answers and read
+// back what was asked; a question without a queued answer ends the test at once instead of
+// waiting for somebody who is not there.
+class TestSeam
+{
+public:
+    struct Question
+    {
+        QString Text;
+        QString Caption;
+        int Buttons = 0;
+        QStringList ButtonCaptions; // visible buttons, left to right
+        QSize WindowSize;
+        int Answer = 0;
+    };
+    struct FileChoice
+    {
+        QString Caption;
+        QString Filter;
+        QString InitialDir;
+        QString Chosen; // empty: cancelled
+    };
+
+    static void Activate();
+    static void Deactivate();
+    static bool Active();
+
+    // The message window.
+    static void QueueAnswer(int result);
+    static int TakeAnswer(const Question &asked);
+    static const QList<Question> &Questions();
+
+    // File and folder dialogs; an empty path answers with a cancel.
+    static void QueuePath(const QString &path);
+    static QString TakePath(const FileChoice &asked);
+    static const QList<FileChoice> &FileChoices();
+
+    // Calls that are only recorded.
+    static void RecordMessageBox(const QString &text);
+    static const QStringList &MessageBoxes();
+    static void RecordOpenedUrl(const QUrl &url);
+    static const QList<QUrl> &OpenedUrls();
+
+    // Forgets every record and every unused answer.
+    static void Reset();
+    static int PendingAnswers();
+};
+
+// Opens a folder, web address or mail link with the desktop (recorded under the seam).
+void ShellOpen(const QUrl &url);

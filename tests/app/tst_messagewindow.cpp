@@ -1,0 +1,184 @@
+#include "app/MyMessage.h"
+#include "app/Unit2.h"
+#include "platform/seam.h"
+#include "platform/zelwinresources.h"
+
+#include <QFontMetrics>
+#include <QTest>
+
+namespace {
+
+// Asks through the seam and returns the size the message window took for Text.
+QSize windowSizeFor(const QString &text)
+{
+    TestSeam::QueueAnswer(1);
+    Mess(nullptr, text, QStringLiteral("Сообщение"), 0);
+    return TestSeam::Questions().last().WindowSize;
+}
+
+int lineHeight()
+{
+    TForm2 form(nullptr);
+    return QFontMetrics(form.font()).height();
+}
+
+int textWidth(const QString &text)
+{
+    TForm2 form(nullptr);
+    return QFontMetrics(form.font()).horizontalAdvance(text);
+}
+
+} // namespace
+
+class TestMessageWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(RegisterZelwinResources());
+        TestSeam::Activate();
+    }
+    void init() { TestSeam::Reset(); }
+    void cleanup() { QCOMPARE(TestSeam::PendingAnswers(), 0); }
+
+    void shortTextTakesTheMinimumWidth()
+    {
+        const QSize size = windowSizeFor(QStringLiteral("Готово"));
+        QCOMPARE(size.width(), 260);
+        QCOMPARE(size.height(), lineHeight() + 100);
+    }
+
+    void wideWordWidensTheWindow()
+    {
+        const QString word(80, QLatin1Char('W'));
+        QVERIFY(textWidth(word) > 348);
+        QCOMPARE(windowSizeFor(word).width(), textWidth(word) + 40);
+    }
+
+    void longTextWrapsWithinTheStartWidth()
+    {
+        const QString text = QStringLiteral("слово ").repeated(60).trimmed();
+        const QSize size = windowSizeFor(text);
+        QVERIFY(size.width() <= 348 + 40);
+        QVERIFY(size.height() >= 3 * lineHeight() + 100);
+    }
+
+    void tagsTakeNoWidth_data()
+    {
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("bold") << "<b>" + QString(60, 'W') + "</b>" << QString(60, 'W');
+        QTest::newRow("any text between brackets") << QString(60, 'W') + "<some long tag text here>" << QString(60, 'W');
+    }
+
+    void tagsTakeNoWidth()
+    {
+        QFETCH(QString, marked);
+        QFETCH(QString, plain);
+        QCOMPARE(windowSizeFor(marked).width(), textWidth(plain) + 40);
+    }
+
+    void loneBracketIsMeasuredAsText()
+    {
+        const QString word(60, QLatin1Char('W'));
+        QCOMPARE(MessagePlainText(word + "<<<<"), word + "<<<<");
+        QVERIFY(windowSizeFor(word + "<<<<").width() > windowSizeFor(word).width());
+        // The match starts at the first "<": the whole run up to ">" is one tag.
+        QCOMPARE(windowSizeFor(word + "<<<<>").width(), windowSizeFor(word).width());
+    }
+
+    void lineBreaksCountInTheHeight()
+    {
+        QCOMPARE(MessagePlainText(QStringLiteral("a<br><br>b")), QStringLiteral("a\r\n\r\nb"));
+        QCOMPARE(windowSizeFor(QStringLiteral("a<br><br>b")).height(), 3 * lineHeight() + 100);
+        QCOMPARE(windowSizeFor(QStringLiteral("a<BR>b")).height(), lineHeight() + 100);
+    }
+
+    void tagDoesNotSpanLines()
+    {
+        QCOMPARE(MessagePlainText(QStringLiteral("a<b<br>c>d")), QStringLiteral("a<b\r\nc>d"));
+    }
+
+    void windowCannotShrinkBelowItsSize()
+    {
+        TestSeam::QueueAnswer(1);
+        Mess(nullptr, QStringLiteral("Текст"), QStringLiteral("Сообщение"), 0);
+        TForm2 form(nullptr);
+        form.sText = QStringLiteral("Текст");
+        form.show();
+        QCOMPARE(form.minimumSize(), form.size());
+    }
+
+    void labelShowsTheMarkup()
+    {
+        TForm2 form(nullptr);
+        form.sText = QStringLiteral("<b>Жирный</b><br>текст");
+        form.show();
+        QCOMPARE(form.sHTMLLabel1->text(), form.sText);
+    }
+
+    void buttonSets_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<int>>("results");
+        QTest::newRow("0") << 0 << QStringList{"ОК"} << QList<int>{1};
+        QTest::newRow("1") << 1 << QStringList{"ОК", "Отмена"} << QList<int>{1, 2};
+        QTest::newRow("3") << 3 << QStringList{"Да", "Нет", "Отмена"} << QList<int>{6, 7, 2};
+        QTest::newRow("4") << 4 << QStringList{"Да", "Нет"} << QList<int>{6, 7};
+    }
+
+    // Clicks every visible button of a real window and then closes one by its close button.
+    void buttonSets()
+    {
+        QFETCH(int, set);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<int>, results);
+        for (int i = 0; i < captions.size(); ++i) {
+            TForm2 form(nullptr);
+            form.ButtonsFlag = set;
+            form.show();
+            QCOMPARE(form.VisibleButtonCaptions(), captions);
+            QList<QPushButton *> visible;
+            for (QPushButton *b : {form.sButton3, form.sButton2, form.sButton1}) {
+                if (b->isVisible())
+                    visible.append(b);
+            }
+            QTest::mouseClick(visible[i], Qt::LeftButton);
+            QCOMPARE(form.result(), results[i]);
+            QVERIFY(!form.isVisible());
+        }
+        TForm2 form(nullptr);
+        form.ButtonsFlag = set;
+        form.show();
+        form.close();
+        QCOMPARE(form.result(), 2);
+    }
+
+    void okIsFixedAndButtonsStayRightAligned()
+    {
+        TForm2 form(nullptr);
+        form.ButtonsFlag = 1;
+        form.sText = QString(80, QLatin1Char('W'));
+        form.show();
+        QCOMPARE(form.sButton2->text(), QString::fromUtf8("\u041e\u041a"));
+        QCOMPARE(form.sPanel2->width() - form.sButton1->geometry().right() - 1, 3);
+        QCOMPARE(form.sButton1->x() - form.sButton2->x(), 81);
+    }
+
+    void messRecordsWhatWasAsked()
+    {
+        TestSeam::QueueAnswer(7);
+        QCOMPARE(Mess(nullptr, QStringLiteral("Сохранить?"), QStringLiteral("Подтверждение"), 3), 7);
+        const TestSeam::Question &q = TestSeam::Questions().last();
+        QCOMPARE(q.Text, QStringLiteral("Сохранить?"));
+        QCOMPARE(q.Caption, QStringLiteral("Подтверждение"));
+        QCOMPARE(q.Buttons, 3);
+        QCOMPARE(q.ButtonCaptions, (QStringList{"Да", "Нет", "Отмена"}));
+    }
+};
+
+QTEST_MAIN(TestMessageWindow)
+#include "tst_messagewindow.moc"
