@@ -90,8 +90,8 @@ void TForm1::FormCreate()
     FRow = -1;
 
     const int clockWidth = sStatusBar1->fontMetrics().horizontalAdvance(QStringLiteral("-88:88:88--"));
-    sStatusBar1->SetpanelWidth(0, clockWidth);
-    sStatusBar1->SetpanelWidth(1, clockWidth);
+    sStatusBar1->setPanelWidth(0, clockWidth);
+    sStatusBar1->setPanelWidth(1, clockWidth);
     Timer1Timer();
 
     ServiceFolder = GetSystemFolderPath(CSIDL_APPDATA) + PathDelim + QStringLiteral("ZELWIN");
@@ -111,13 +111,13 @@ void TForm1::StatusBar(const QString &Text, int Index)
 {
     if (Index > sStatusBar1->panelCount() - 1)
         return;
-    sStatusBar1->SetpanelText(1, LongTimeString(QTime::currentTime()));
-    sStatusBar1->SetpanelText(Index, Text);
+    sStatusBar1->setPanelText(1, LongTimeString(QTime::currentTime()));
+    sStatusBar1->setPanelText(Index, Text);
 }
 
 void TForm1::Timer1Timer()
 {
-    sStatusBar1->SetpanelText(0, LongTimeString(QTime::currentTime()));
+    sStatusBar1->setPanelText(0, LongTimeString(QTime::currentTime()));
 }
 
 void TForm1::G1Click()

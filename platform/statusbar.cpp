@@ -39,7 +39,7 @@ QString TStatusBar::panelText(int index) const
     return label ? label->text() : QString();
 }
 
-void TStatusBar::SetpanelText(int index, const QString &text)
+void TStatusBar::setPanelText(int index, const QString &text)
 {
     if (QLabel *label = panel(index))
         label->setText(text);
@@ -51,7 +51,7 @@ int TStatusBar::panelWidth(int index) const
     return label ? label->width() : 0;
 }
 
-void TStatusBar::SetpanelWidth(int index, int width)
+void TStatusBar::setPanelWidth(int index, int width)
 {
     if (QLabel *label = panel(index))
         label->setFixedWidth(width);

@@ -18,9 +18,9 @@ public:
     void setPanelCount(int count);
 
     QString panelText(int index) const;
-    void SetpanelText(int index, const QString &text);
+    void setPanelText(int index, const QString &text);
     int panelWidth(int index) const;
-    void SetpanelWidth(int index, int width);
+    void setPanelWidth(int index, int width);
     QLabel *panel(int index) const;
 
 private:

@@ -1,4 +1,177 @@
+#include "app/Unit1.h"
+#include "platform/seam.h"
+#include "platform/zelwinresources.h"
+
+#include <QDir>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+    void clickTab(TForm1 &form, int index)
+    {
+        QTabBar *bar = form.sPageControl1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        QVERIFY(RegisterZelwinResources());
+        TestSeam::Activate();
+    }
+    void init() { TestSeam::Reset(); }
+
+    void creationState()
+    {
+        TForm1 form;
+        QVERIFY(form.windowTitle().startsWith(QStringLiteral("Zelwin в.")));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Zelwin в.%1.%2.%3.%4").arg(form.MyMajor).arg(form.MyMinor)
+                                         .arg(form.MyRelease).arg(form.MyBuild));
+        QCOMPARE(form.FCol, -1);
+        QCOMPARE(form.FRow, -1);
+        QCOMPARE(form.MyLngItemIndex, -1);
+        QVERIFY(form.FileNameProject.isEmpty());
+        QVERIFY(!form.flagModifyGrid && !form.flagModifyProj && !form.flagModifyScan && !form.flagModifyCell);
+        QCOMPARE(ServiceFolder, m_config.path() + QStringLiteral("/ZELWIN"));
+        QVERIFY(QDir(ServiceFolder).exists());
+        QVERIFY(form.AppDir.endsWith(QLatin1Char('/')));
+        QCOMPARE(form.SkinDirectory, form.AppDir + QStringLiteral("Styles"));
+        QCOMPARE(form.minimumSize(), QSize(1000, 750));
+        QCOMPARE(form.sStatusBar1->panelCount(), 3);
+        QVERIFY(!form.sStatusBar1->panelText(0).isEmpty());
+    }
+
+    void tabs()
+    {
+        TForm1 form;
+        const QStringList captions{"Управление проектом", "Перевод", "Настройки сканирования", "Настройки GUI", "Справка"};
+        QCOMPARE(form.sPageControl1->count(), captions.size());
+        for (int i = 0; i < captions.size(); ++i)
+            QCOMPARE(form.sPageControl1->tabText(i), captions[i]);
+        QVERIFY(!form.sTabSheet2->isEnabled());
+    }
+
+    void disabledTranslationTabReturnsToThePreviousTab()
+    {
+        TForm1 form;
+        form.show();
+        clickTab(form, 3);
+        QCOMPARE(form.sPageControl1->currentIndex(), 3);
+        clickTab(form, 1);
+        QCOMPARE(form.sPageControl1->currentIndex(), 3);
+        QCOMPARE(form.CurrentTabIndex, 3);
+        QVERIFY(form.tabChangeDone);
+    }
+
+    void switchRefusedWhileTheCellEditorIsOpen()
+    {
+        TForm1 form;
+        form.show();
+        form.sTabSheet2->setEnabled(true);
+        clickTab(form, 1);
+        QCOMPARE(form.sPageControl1->currentIndex(), 1);
+        form.sMemo1->show();
+        clickTab(form, 0);
+        QCOMPARE(form.sPageControl1->currentIndex(), 1);
+        form.sMemo1->hide();
+        clickTab(form, 0);
+        QCOMPARE(form.sPageControl1->currentIndex(), 0);
+    }
+
+    void mainMenu_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::newRow("N3") << "N3" << "Новый" << "Ctrl+N";
+        QTest::newRow("N1") << "N1" << "Открыть..." << "Ctrl+F11";
+        QTest::newRow("N11") << "N11" << "Сохранить" << "Ctrl+S";
+        QTest::newRow("C1") << "C1" << "Сохранить как..." << "F12";
+        QTest::newRow("P1") << "P1" << "Закрыть" << "Ctrl+W";
+        QTest::newRow("N7") << "N7" << "Выход" << "Alt+F4";
+        QTest::newRow("N19") << "N19" << "Создать или обновить перевод " << "F5";
+        QTest::newRow("C2") << "C2" << "Сохранить текущий перевод" << "Alt+S";
+        QTest::newRow("N20") << "N20" << "Запустить на выполнение" << "F9";
+        QTest::newRow("N18") << "N18" << "Версии компонентов" << "Ctrl+F1";
+        QTest::newRow("C4") << "C4" << "Справка" << "F1";
+        QTest::newRow("Find") << "Find" << "" << "F3";
+        QTest::newRow("FindRev") << "FindRev" << "" << "Shift+F3";
+        QTest::newRow("FindNewString") << "FindNewString" << "" << "Alt+A";
+        QTest::newRow("Error") << "Error" << "" << "Ctrl+Alt+Shift+E";
+    }
+
+    void mainMenu()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        TForm1 form;
+        auto *action = form.findChild<QAction *>(name);
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+    }
+
+    void menusInOrder()
+    {
+        TForm1 form;
+        QStringList top;
+        for (QAction *a : form.MainMenu1->actions())
+            top.append(a->text());
+        QCOMPARE(top, (QStringList{"Проект", "Перевод", "О программе"}));
+        QStringList project;
+        for (QAction *a : form.G1->actions())
+            project.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(project, (QStringList{"Новый", "Открыть...", "Открыть из последних...", "Переоткрыть...", "-", "Сохранить",
+                                       "Сохранить как...", "-", "Закрыть", "-", "Выход"}));
+        QVERIFY(!form.N12->menuAction()->isEnabled());
+        QVERIFY(!form.G5->menuAction()->isEnabled());
+    }
+
+    void statusBar()
+    {
+        TForm1 form;
+        form.sStatusBar1->setPanelText(1, QStringLiteral("old"));
+        form.StatusBar(QStringLiteral("beyond"), 3);
+        QCOMPARE(form.sStatusBar1->panelText(1), QStringLiteral("old"));
+        QCOMPARE(form.sStatusBar1->panelText(2), QString());
+        form.StatusBar(QStringLiteral("Сохранено"), 2);
+        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Сохранено"));
+        QVERIFY(form.sStatusBar1->panelText(1).contains(QLatin1Char(':')));
+        QCOMPARE(form.sStatusBar1->panelWidth(0),
+                 form.sStatusBar1->fontMetrics().horizontalAdvance(QStringLiteral("-88:88:88--")));
+    }
+
+    void colourSwatch()
+    {
+        QMenu menu;
+        menu.addAction(QStringLiteral("a"));
+        menu.addAction(QStringLiteral("b"));
+        TForm1::drawIconInMenu(&menu, 1, 0x0000FF); // red in the lowest byte
+        const QImage image = menu.actions()[1]->icon().pixmap(16, 16).toImage();
+        QCOMPARE(image.size(), QSize(16, 16));
+        QCOMPARE(QColor(image.pixel(0, 0)), QColor(255, 0, 0));
+        QCOMPARE(QColor(image.pixel(15, 15)), QColor(255, 0, 0));
+        QVERIFY(menu.actions()[0]->icon().isNull());
+        TForm1::drawIconInMenu(&menu, 5, 0); // no such item: nothing happens
+    }
+
+    void folderHelpers()
+    {
+        QCOMPARE(TForm1::GetSystemFolderPath(26), m_config.path());
+        QCOMPARE(TForm1::GetSystemFolderPath(5), QString());
+        QCOMPARE(TForm1::DirExistsSens(m_config.path()), QDir(m_config.path()).dirName());
+        QCOMPARE(TForm1::DirExistsSens(m_config.path() + QStringLiteral("/none")), QString());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
