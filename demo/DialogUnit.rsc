@@ -1,0 +1,4 @@
+; Messages about the dialogs.
+unit DialogUnit
+rsSettingsApplied "Настройки применены."
+rsSettingsCancelled "Изменения отменены."

@@ -1,0 +1,71 @@
+#include "platform/componentmodel/componentpaths.h"
+
+#include <QRegularExpression>
+
+QString ComponentPath(const QString &Component, const QString &Property)
+{
+    return Component.isEmpty() ? Property : Component + QLatin1Char('.') + Property;
+}
+
+QString PanelTextPath(int Index)
+{
+    return PanelsCollection + QStringLiteral(".(") + QString::number(Index) + QStringLiteral(").") + PanelTextProperty;
+}
+
+namespace {
+
+bool chainHas(const QStringList &chain, QLatin1StringView cls)
+{
+    return chain.contains(QString(cls));
+}
+
+} // namespace
+
+bool IsItemListClass(const QStringList &ClassChain)
+{
+    return chainHas(ClassChain, QLatin1StringView("QComboBox")) || chainHas(ClassChain, QLatin1StringView("QListWidget"));
+}
+
+bool IsPlainTextEditClass(const QStringList &ClassChain)
+{
+    return chainHas(ClassChain, QLatin1StringView("QPlainTextEdit"));
+}
+
+bool IsStatusBarClass(const QStringList &ClassChain)
+{
+    return chainHas(ClassChain, QLatin1StringView("QStatusBar"));
+}
+
+bool IsTabWidgetClass(const QStringList &ClassChain)
+{
+    return chainHas(ClassChain, QLatin1StringView("QTabWidget"));
+}
+
+bool IsPanelClass(const QStringList &ClassChain)
+{
+    return chainHas(ClassChain, QLatin1StringView("QLabel"));
+}
+
+bool IsTextProperty(const QString &PropertyName)
+{
+    return PropertyName.compare(QLatin1String("objectName"), Qt::CaseInsensitive) != 0
+        && PropertyName.compare(QLatin1String("styleSheet"), Qt::CaseInsensitive) != 0;
+}
+
+QString JoinListItems(const QStringList &Items)
+{
+    return Items.join(QChar(ListItemSeparator));
+}
+
+QStringList SplitListItems(const QString &Value)
+{
+    if (Value.isEmpty())
+        return {};
+    return Value.split(QChar(ListItemSeparator));
+}
+
+QString PlainTextToLines(const QString &Text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return JoinListItems(Text.split(lineBreak));
+}

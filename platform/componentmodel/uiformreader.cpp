@@ -1,0 +1,284 @@
+#include "platform/componentmodel/uiformreader.h"
+
+#include "platform/componentmodel/componentpaths.h"
+
+#include <QHash>
+#include <QXmlStreamReader>
+
+QString FormText::Path() const
+{
+    return ComponentPath(Component, Property);
+}
+
+namespace {
+
+// Deeper nesting than any real form: guards the recursive walk against hostile files.
+constexpr int MaxDepth = 200;
+
+QHash<QString, QString> readCustomWidgetBases(const QByteArray &ui)
+{
+    QHash<QString, QString> bases;
+    QXmlStreamReader xml(ui);
+    while (!xml.atEnd() && !xml.hasError()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("customwidget"))
+            continue;
+        QString cls, base;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("class"))
+                cls = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+            else if (xml.name() == QLatin1String("extends"))
+                base = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+            else
+                xml.skipCurrentElement();
+        }
+        if (!cls.isEmpty() && !base.isEmpty())
+            bases.insert(cls, base);
+    }
+    return bases; // XML errors are reported by the main walk
+}
+
+class UiWalker
+{
+public:
+    UiWalker(const QByteArray &ui, const QString &formClass, const QSet<QString> &frameClasses)
+        : m_xml(ui), m_formClass(formClass), m_frames(frameClasses), m_bases(readCustomWidgetBases(ui))
+    {
+    }
+
+    QList<FormText> run()
+    {
+        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("ui"))
+            fail(QStringLiteral("not a form: the root element is not <ui>"));
+        bool sawRoot = false;
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("widget") && !sawRoot) {
+                sawRoot = true;
+                readWidget(Context{true, {}, -1, {}, {}}, 1);
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        checkError();
+        if (!sawRoot)
+            fail(QStringLiteral("not a form: no <widget> element"));
+        return m_texts;
+    }
+
+private:
+    struct Context
+    {
+        bool IsRoot;
+        QStringList ParentChain;
+        int PanelIndex; // >= 0 for a QLabel that is a panel of its parent status line
+        QString StatusBarName;
+        QStringList StatusBarChain;
+    };
+
+    [[noreturn]] void fail(const QString &what)
+    {
+        throw EParserError(QStringLiteral("%1 (line %2, column %3)")
+                               .arg(what)
+                               .arg(m_xml.lineNumber())
+                               .arg(m_xml.columnNumber()));
+    }
+
+    void checkError()
+    {
+        if (m_xml.hasError())
+            fail(m_xml.errorString());
+    }
+
+    QStringList chainOf(const QString &cls) const
+    {
+        QStringList chain;
+        QString c = cls;
+        while (!c.isEmpty() && !chain.contains(c)) {
+            chain.append(c);
+            c = m_bases.value(c);
+        }
+        return chain;
+    }
+
+    bool isFrame(const QStringList &chain) const
+    {
+        for (const QString &c : chain) {
+            if (m_frames.contains(c))
+                return true;
+        }
+        return false;
+    }
+
+    void add(const QString &component, const QStringList &chain, const QString &property, const QString &text)
+    {
+        m_texts.append(FormText{component, chain, property, text});
+    }
+
+    // Inside a <property> or <attribute>: the text of its <string>, unless marked notr.
+    bool readString(QString *text)
+    {
+        bool found = false;
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("string") && !found) {
+                const bool notr = m_xml.attributes().value(QLatin1String("notr")) == QLatin1String("true");
+                const QString value = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+                if (!notr) {
+                    *text = value;
+                    found = true;
+                }
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        checkError();
+        return found;
+    }
+
+    void readWidget(const Context &ctx, int depth)
+    {
+        if (depth > MaxDepth)
+            fail(QStringLiteral("elements nested too deeply"));
+        const QString cls = m_xml.attributes().value(QLatin1String("class")).toString();
+        const QString name = m_xml.attributes().value(QLatin1String("name")).toString();
+        QStringList chain = chainOf(cls);
+        if (ctx.IsRoot)
+            chain.prepend(m_formClass);
+        const QString component = ctx.IsRoot ? QString() : name;
+        const bool addressable = ctx.IsRoot || !name.isEmpty();
+        const bool frame = !ctx.IsRoot && isFrame(chain);
+        const bool tabPage = IsTabWidgetClass(ctx.ParentChain);
+        const bool statusBar = IsStatusBarClass(chain);
+        int panels = 0;
+        QStringList items;
+        bool itemsTranslatable = false;
+
+        while (m_xml.readNextStartElement()) {
+            const auto tag = m_xml.name();
+            if (tag == QLatin1String("property")) {
+                const QString prop = m_xml.attributes().value(QLatin1String("name")).toString();
+                QString text;
+                if (!readString(&text) || !addressable || !IsTextProperty(prop))
+                    continue;
+                if (ctx.PanelIndex >= 0 && prop == QLatin1String("text"))
+                    add(ctx.StatusBarName, ctx.StatusBarChain, PanelTextPath(ctx.PanelIndex), text);
+                else if (IsPlainTextEditClass(chain) && prop == QLatin1String("plainText"))
+                    add(component, chain, LinesStringsProperty, PlainTextToLines(text));
+                else
+                    add(component, chain, prop, text);
+            } else if (tag == QLatin1String("attribute")) {
+                const QString attr = m_xml.attributes().value(QLatin1String("name")).toString();
+                QString text;
+                if (!readString(&text) || !tabPage || !addressable)
+                    continue;
+                if (attr == QLatin1String("title"))
+                    add(component, chain, TabTitleProperty, text);
+                else if (attr == QLatin1String("toolTip"))
+                    add(component, chain, TabToolTipProperty, text);
+            } else if (tag == QLatin1String("item") && IsItemListClass(chain)) {
+                QString text;
+                bool translatable = false;
+                while (m_xml.readNextStartElement()) {
+                    if (m_xml.name() == QLatin1String("property")
+                        && m_xml.attributes().value(QLatin1String("name")) == QLatin1String("text")) {
+                        translatable = readString(&text);
+                    } else {
+                        m_xml.skipCurrentElement();
+                    }
+                }
+                items.append(text);
+                itemsTranslatable = itemsTranslatable || translatable;
+            } else if (frame) {
+                m_xml.skipCurrentElement(); // the frame's insides belong to its own class
+            } else if (tag == QLatin1String("widget")) {
+                Context child{false, chain, -1, {}, {}};
+                if (statusBar && !name.isEmpty()
+                    && IsPanelClass(chainOf(m_xml.attributes().value(QLatin1String("class")).toString()))) {
+                    child.PanelIndex = panels++;
+                    child.StatusBarName = name;
+                    child.StatusBarChain = chain;
+                }
+                readWidget(child, depth + 1);
+            } else if (tag == QLatin1String("layout")) {
+                readLayout(chain, depth + 1);
+            } else if (tag == QLatin1String("action")) {
+                readAction(depth + 1);
+            } else if (tag == QLatin1String("actiongroup")) {
+                readActionGroup(depth + 1);
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        checkError();
+        if (addressable && itemsTranslatable)
+            add(component, chain, ItemsStringsProperty, JoinListItems(items));
+    }
+
+    // A layout places widgets of the widget that owns it: they are that widget's children.
+    void readLayout(const QStringList &ownerChain, int depth)
+    {
+        if (depth > MaxDepth)
+            fail(QStringLiteral("elements nested too deeply"));
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != QLatin1String("item")) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            while (m_xml.readNextStartElement()) {
+                if (m_xml.name() == QLatin1String("widget"))
+                    readWidget(Context{false, ownerChain, -1, {}, {}}, depth + 1);
+                else if (m_xml.name() == QLatin1String("layout"))
+                    readLayout(ownerChain, depth + 1);
+                else
+                    m_xml.skipCurrentElement();
+            }
+        }
+        checkError();
+    }
+
+    void readAction(int depth)
+    {
+        if (depth > MaxDepth)
+            fail(QStringLiteral("elements nested too deeply"));
+        const QString name = m_xml.attributes().value(QLatin1String("name")).toString();
+        const QStringList chain{QStringLiteral("QAction")};
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != QLatin1String("property")) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            const QString prop = m_xml.attributes().value(QLatin1String("name")).toString();
+            QString text;
+            if (readString(&text) && !name.isEmpty() && IsTextProperty(prop))
+                add(name, chain, prop, text);
+        }
+        checkError();
+    }
+
+    void readActionGroup(int depth)
+    {
+        if (depth > MaxDepth)
+            fail(QStringLiteral("elements nested too deeply"));
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("action"))
+                readAction(depth + 1);
+            else if (m_xml.name() == QLatin1String("actiongroup"))
+                readActionGroup(depth + 1);
+            else
+                m_xml.skipCurrentElement();
+        }
+        checkError();
+    }
+
+    QXmlStreamReader m_xml;
+    const QString m_formClass;
+    const QSet<QString> m_frames;
+    const QHash<QString, QString> m_bases;
+    QList<FormText> m_texts;
+};
+
+} // namespace
+
+QList<FormText> ReadFormTexts(const QByteArray &Ui, const QString &FormClass, const QSet<QString> &FrameClasses)
+{
+    return UiWalker(Ui, FormClass, FrameClasses).run();
+}

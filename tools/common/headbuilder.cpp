@@ -1,0 +1,268 @@
+#include "tools/common/headbuilder.h"
+
+#include "platform/componentmodel/componentpaths.h"
+#include "platform/componentmodel/uiformreader.h"
+#include "tools/common/elfsection.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+QString lowered(const QString &s)
+{
+    return s.toCaseFolded();
+}
+
+QSet<QString> foldedSet(const QStringList &names)
+{
+    QSet<QString> set;
+    for (const QString &n : names)
+        set.insert(lowered(n));
+    return set;
+}
+
+// A name as the front end adds it from a grid row may carry the row's version suffix.
+QString withoutVersion(const QString &name)
+{
+    static const QRegularExpression suffix(QStringLiteral("\\{\\d+\\}$"));
+    return QString(name).remove(suffix);
+}
+
+class Filter
+{
+public:
+    explicit Filter(const ScanSettings &s)
+        : m_settings(s), m_objects(foldedSet(s.SkipObjects)), m_classes(foldedSet(s.SkipClasses)),
+          m_units(foldedSet(s.SkipUnits))
+    {
+        for (const QString &n : s.SkipNames) {
+            const QString name = lowered(withoutVersion(n));
+            m_names.append(name);
+            quint32 id = 0;
+            QString qualified;
+            m_resNames.insert(SplitResourceName(name, &id, &qualified) ? qualified : name);
+        }
+    }
+
+    bool skipsClass(const QString &cls) const { return m_classes.contains(lowered(cls)); }
+
+    bool skipsComponent(const FormText &t) const
+    {
+        if (!t.Component.isEmpty() && m_objects.contains(lowered(t.Component)))
+            return true;
+        for (const QString &c : t.ClassChain) {
+            if (skipsClass(c))
+                return true;
+        }
+        return false;
+    }
+
+    // A skipped property skips everything below it too: "Items" skips "Items.Strings".
+    bool skipsProperty(const QString &property) const
+    {
+        const QString p = lowered(property);
+        for (const QString &n : m_names) {
+            if (p == n || p.startsWith(n + QLatin1Char('.')))
+                return true;
+        }
+        return false;
+    }
+
+    bool skipsResString(const ResStringEntry &e) const
+    {
+        return m_units.contains(lowered(e.Unit)) || m_resNames.contains(lowered(e.QualifiedName()));
+    }
+
+    bool skipsText(const QString &text) const
+    {
+        if (text.isEmpty() && m_settings.SkipEmpty)
+            return true;
+        if (m_settings.MustHaveChars.isEmpty())
+            return false;
+        for (const QChar c : text) {
+            if (m_settings.MustHaveChars.contains(c))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const ScanSettings &m_settings;
+    QStringList m_names;
+    QSet<QString> m_resNames;
+    const QSet<QString> m_objects;
+    const QSet<QString> m_classes;
+    const QSet<QString> m_units;
+};
+
+struct PreviousValue
+{
+    QString Text;
+    bool Decoded;
+    int Version;
+};
+
+class Versions
+{
+public:
+    explicit Versions(const LangDocument *previous)
+        : m_havePrevious(previous)
+    {
+        if (!previous)
+            return;
+        const ValueEncoding enc = ValueEncoding::FromHeader(previous->Header);
+        for (const LangSection &s : previous->Sections) {
+            const bool res = s.IsResourceStrings();
+            for (const LangEntry &e : s.Entries) {
+                QString name = e.Name;
+                quint32 id = 0;
+                if (res && !SplitResourceName(e.Name, &id, &name))
+                    continue;
+                PreviousValue v{{}, true, std::max(1, VersionOf(e.Version))};
+                try {
+                    v.Text = enc.Decode(e.Value, res ? ResStringEqualReplacement : FormEqualReplacement);
+                } catch (const Exception &) {
+                    v.Decoded = false;
+                }
+                m_values.insert(key(res ? ResourceStringsSection : s.Name, name), v);
+            }
+        }
+    }
+
+    // The suffix for an entry with this text, and whether it is new or changed.
+    QString suffix(const QString &section, const QString &name, const QString &text, ScanReport *report) const
+    {
+        const auto it = m_values.constFind(key(section, name));
+        if (it == m_values.cend()) {
+            if (m_havePrevious)
+                ++report->New;
+            return {};
+        }
+        if (it->Decoded && it->Text == text)
+            return VersionSuffix(it->Version);
+        ++report->Changed;
+        return VersionSuffix(NextVersion(it->Version));
+    }
+
+private:
+    static QString key(const QString &section, const QString &name) { return section + QLatin1Char('\n') + name; }
+
+    bool m_havePrevious;
+    QHash<QString, PreviousValue> m_values;
+};
+
+QString writtenProperty(const ScanSettings &s, const QString &property)
+{
+    for (const SubstRule &rule : s.Subst) {
+        if (const QString written = rule.Apply(property); !written.isNull())
+            return written;
+    }
+    return property;
+}
+
+class HeadWriter
+{
+public:
+    HeadWriter(const ScanSettings &s, const LangDocument *previous, ScanReport *report)
+        : m_settings(s), m_filter(s), m_versions(previous), m_report(report)
+    {
+    }
+
+    void addForm(const FormSource &form, const QSet<QString> &formClasses, QStringList *lines)
+    {
+        if (m_filter.skipsClass(form.Class)) {
+            ++m_report->Skipped;
+            return;
+        }
+        QList<FormText> texts;
+        try {
+            texts = ReadFormTexts(form.Ui, form.Class, formClasses);
+        } catch (const EParserError &e) {
+            throw ETargetError(QStringLiteral("the form %1 cannot be read: %2").arg(form.Class, e.Message));
+        }
+        QStringList entries;
+        QSet<QString> names;
+        for (const FormText &t : texts) {
+            const QString property = writtenProperty(m_settings, t.Property);
+            if (m_filter.skipsComponent(t) || m_filter.skipsProperty(t.Property) || m_filter.skipsProperty(property)
+                || m_filter.skipsText(t.Text)) {
+                ++m_report->Skipped;
+                continue;
+            }
+            const QString name = ComponentPath(t.Component, property);
+            if (names.contains(name)) {
+                m_report->Warnings.append(QStringLiteral("[%1] %2 appears twice; the second is left out").arg(form.Class, name));
+                continue;
+            }
+            names.insert(name);
+            entries.append(entry(form.Class, name, t.Text, FormEqualReplacement));
+        }
+        if (entries.isEmpty())
+            return;
+        lines->append(QLatin1Char('[') + form.Class + QLatin1Char(']'));
+        lines->append(entries);
+        ++m_report->Sections;
+        m_report->FormTexts += entries.size();
+    }
+
+    void addResourceStrings(const QList<ResStringEntry> &strings, QStringList *lines)
+    {
+        lines->append(QLatin1Char('[') + ResourceStringsSection + QLatin1Char(']'));
+        bool haveMark = false;
+        for (const ResStringEntry &e : strings) {
+            const QString qualified = e.QualifiedName();
+            // Without its mark the runtime ignores the whole section, so no setting drops it.
+            const bool mark = qualified == MarkQualifiedName;
+            if (!mark && (m_filter.skipsResString(e) || m_filter.skipsText(e.Text))) {
+                ++m_report->Skipped;
+                continue;
+            }
+            haveMark = haveMark || mark;
+            const QString name = QString::number(e.Identifier) + QLatin1Char('_') + qualified;
+            lines->append(entry(ResourceStringsSection, name, e.Text, ResStringEqualReplacement, qualified));
+            ++m_report->ResourceStrings;
+        }
+        if (!haveMark)
+            m_report->Warnings.append(QStringLiteral("the program has no %1: the runtime will not use its resource strings")
+                                          .arg(MarkQualifiedName));
+    }
+
+private:
+    QString entry(const QString &section, const QString &name, const QString &text, const QString &equal,
+                  const QString &versionName = {})
+    {
+        const QString value = m_settings.Encoding.Encode(text);
+        if (!m_settings.Encoding.RoundTrips(text, equal))
+            m_report->Warnings.append(QStringLiteral("[%1] %2 holds a line-break sequence or a line break that does not "
+                                                     "read back as written").arg(section, name));
+        const QString suffix = m_versions.suffix(section, versionName.isEmpty() ? name : versionName, text, m_report);
+        return name + suffix + QLatin1Char('=') + value;
+    }
+
+    const ScanSettings &m_settings;
+    const Filter m_filter;
+    const Versions m_versions;
+    ScanReport *m_report;
+};
+
+} // namespace
+
+QStringList BuildHeadFile(const TargetContent &Content, const ScanSettings &Settings, const LangDocument *Previous,
+                          const QString &ProgramName, const QString &ToolVersion, ScanReport *Report)
+{
+    QStringList lines{LangSignature,
+                      QStringLiteral("; %1 %2, scanned by zelwinscan %3.").arg(ProgramName, Content.Version, ToolVersion),
+                      FileKindKey + QLatin1Char('=') + HeadFileKind};
+    lines.append(Settings.Encoding.HeaderLines());
+
+    QSet<QString> formClasses;
+    for (const FormSource &f : Content.Forms)
+        formClasses.insert(f.Class);
+    HeadWriter writer(Settings, Previous, Report);
+    for (const FormSource &f : Content.Forms)
+        writer.addForm(f, formClasses, &lines);
+    writer.addResourceStrings(Content.Strings, &lines);
+    return lines;
+}

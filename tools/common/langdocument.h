@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A head or language file as the tools see it: the header lines and the sections with their
+// entries, each entry split into marker, name, version suffix and value.
+
+inline const QString LangSignature = QStringLiteral("; Zelwin Language File.");
+inline const QString ResourceStringsSection = QStringLiteral("RESOURCESTRINGS");
+// The header key that tells a head file (the scanner's output) from a language file made of it.
+inline const QString FileKindKey = QStringLiteral("ZelwinFile");
+inline const QString HeadFileKind = QStringLiteral("head");
+inline const QString LanguageFileKind = QStringLiteral("language");
+// The qualified name of the mark entry and its text.
+inline const QString MarkQualifiedName = QStringLiteral("ZELWIN_Localizer_rsZelwinMark");
+inline const QString MarkText = QStringLiteral("*ZELWIN*Mark*");
+// The marker prefix of a class that left the program: "[(x)TOldForm]".
+inline const QString DeletedPrefix = QStringLiteral("(x)");
+
+struct LangEntry
+{
+    QChar Marker;           // the c of a "(c)" prefix; null when there is none
+    QString Name;           // without marker prefix and version suffix
+    QString Version;        // the suffix with its braces ("{2}"); empty when there is none
+    QString Value;
+    QStringList Comments;   // comment lines that stand directly before the entry
+
+    QString NamePart() const { return Name + Version; }
+    QString Line() const;   // the entry as a file line
+};
+
+struct LangSection
+{
+    QString Name;           // the text between the first and the last character of its line
+    QList<LangEntry> Entries;
+    QStringList TrailingComments;
+
+    bool IsResourceStrings() const;
+};
+
+struct LangDocument
+{
+    QStringList Header;     // every line before the first section line
+    QList<LangSection> Sections;
+
+    bool HasSignature() const;
+    QString Kind() const;   // the value of the ZelwinFile header key; empty when there is none
+    QStringList Lines() const;
+};
+
+// Splits file lines into a document. Inside a section, empty lines are dropped, lines that begin
+// with ";" are comments, and a line without "=" is an entry with an empty value.
+LangDocument ParseLangDocument(const QStringList &Lines);
+
+// "{n}" for version n >= 2; the first version has no suffix.
+QString VersionSuffix(int Version);
+// The version a suffix stands for (1 for none); 0 when it is no version suffix.
+int VersionOf(const QString &Suffix);
+// The version after Version. The editor removes suffixes of at most two digits, so after 99
+// the count starts again at 2 (still a different suffix).
+int NextVersion(int Version);
+
+// A resource-string name "<identifier>_<qualified name>"; false when it does not start with a
+// decimal identifier and "_".
+bool SplitResourceName(const QString &Name, quint32 *Identifier, QString *QualifiedName);

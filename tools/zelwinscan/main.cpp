@@ -1,0 +1,86 @@
+// zelwinscan "<target>" "<language folder>/"
+//
+// Writes the head file of a target program: every text of its Zelwin resources that the
+// settings file zelwinscan.ini (or "zelwinscan ini") beside this program lets through. The
+// target is only read, never run.
+
+#include "langfile/LangFile.h"
+#include "platform/paths.h"
+#include "tools/common/elfsection.h"
+#include "tools/common/headbuilder.h"
+#include "tools/common/toolconsole.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+// The previous head file, whose versions the new one continues; none when there is no file.
+std::optional<LangDocument> readPreviousHead(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    LangDocument doc = ParseLangDocument(ReadEditorLangFile(path));
+    if (!doc.HasSignature())
+        throw EFOpenError(QStringLiteral("\"%1\" is in the way: it is no Zelwin language file. Move it away or "
+                                         "delete it, then scan again").arg(path));
+    if (doc.Kind() == LanguageFileKind)
+        throw EFOpenError(QStringLiteral("\"%1\" is a language file, not a head file; it is left as it is. Rename it, "
+                                         "then scan again").arg(path));
+    return doc;
+}
+
+int scan(const QString &target, const QString &folderArg)
+{
+    const QString folder = IncludeTrailingPathDelimiter(folderArg);
+    if (!QFileInfo(folder).isDir())
+        throw EFOpenError(QStringLiteral("The language folder \"%1\" does not exist").arg(folder));
+    const QString settingsPath = ScanSettingsPath(AppDir());
+    if (!QFileInfo::exists(settingsPath))
+        throw EFOpenError(QStringLiteral("The settings file \"%1\" does not exist").arg(settingsPath));
+    const ScanSettings settings = ReadScanSettings(settingsPath);
+    const TargetContent content = ReadTargetContent(target);
+
+    const QString program = ExtractFileName(target);
+    const QString headPath = folder + ChangeFileExt(program, QStringLiteral(".lng"));
+    const std::optional<LangDocument> previous = readPreviousHead(headPath);
+
+    ScanReport report;
+    const QStringList lines = BuildHeadFile(content, settings, previous ? &*previous : nullptr, program,
+                                            ToolSuiteVersion, &report);
+    WriteLangFile(headPath, lines);
+
+    PrintReport(QStringLiteral("Target: %1 (version %2)").arg(target, content.Version));
+    PrintReport(QStringLiteral("Settings: %1").arg(settingsPath));
+    PrintReport(QStringLiteral("Form texts: %1 in %2 classes; resource strings: %3; left out by the settings: %4")
+                    .arg(report.FormTexts).arg(report.Sections).arg(report.ResourceStrings).arg(report.Skipped));
+    if (previous)
+        PrintReport(QStringLiteral("Since the last scan: %1 new, %2 changed").arg(report.New).arg(report.Changed));
+    else
+        PrintReport(QStringLiteral("First scan: no previous head file"));
+    for (const QString &w : report.Warnings)
+        PrintReport(QStringLiteral("Warning: ") + w);
+    PrintReport(QStringLiteral("Head file written: %1 (%2 lines)").arg(headPath).arg(lines.size()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    PrintReport(QStringLiteral("zelwinscan %1").arg(ToolSuiteVersion));
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 2) {
+        PrintError(QStringLiteral("Usage: zelwinscan \"<target program>\" \"<language folder>/\""));
+        return 2;
+    }
+    try {
+        return scan(args[0], args[1]);
+    } catch (const Exception &e) {
+        PrintFailure(e, QStringLiteral("No file was changed."));
+        return 1;
+    }
+}
