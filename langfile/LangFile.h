@@ -1,6 +1,6 @@
 #pragma once
 
-// The language-file format (spec Part 1.2): the readers and the writer shared by the editor,
+// The language-file format: the readers and the writer shared by the editor,
 // the runtime and the tools, the header-key lookup, and the ANSI code page of the locale.
 //
 // Untrusted input: every reader accepts any byte sequence of any length without a crash or a

@@ -97,8 +97,7 @@ DecodeStatus DecodeLiteral(QStringView s, QString &result, qsizetype *position)
     if (inStr)
         return DecodeStatus::Bad;
     // A code still open at the end: a bare "#" (no digits) is dropped without an error; digits
-    // that do not convert are the general error, as the spec's edge-case table has it
-    // (#99999999999).
+    // that do not convert are the general error (#99999999999).
     if (inCode && codeStart < n && !CloseCode(base + codeStart, base + n, result))
         return DecodeStatus::Bad;
     return DecodeStatus::Ok;

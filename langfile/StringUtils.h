@@ -1,6 +1,6 @@
 #pragma once
 
-// ZELWIN.StringUtils — the value codec of language files (spec Part 1.1).
+// ZELWIN.StringUtils — the value codec of language files.
 //
 // Every function here is pure and reentrant: no state, any thread may call it.
 // All text is UTF-16; "character" means one UTF-16 code unit; positions are 1-based.
@@ -11,8 +11,8 @@
 
 // Raised by DelphiToString when a character other than an apostrophe or "#" stands outside
 // every quoted run and character code. Position is the 1-based position of that character in
-// the text given to DelphiToString; PartialResult is the text decoded before it (the spec's
-// "result delivered before raising"). Message: "Bad decoded string: " + '"' + text + '"'.
+// the text given to DelphiToString; PartialResult is the text decoded before it, delivered
+// before raising. Message: "Bad decoded string: " + '"' + text + '"'.
 class EDelphiToStringError : public Exception
 {
 public:
@@ -26,13 +26,13 @@ public:
     QString PartialResult;
 };
 
-// The general decoding error of Part 1.1 is an instance of the platform's base class
+// The general decoding error is an instance of the platform's base class
 // `Exception` itself (ClassName() "Exception"), with the message
 // "Bad decoded string: " + '"' + the whole text given to DelphiToString + '"'.
 // It is raised for: an unclosed quoted run; a code followed by a character other than a digit,
 // "#" or an apostrophe; a code inside the value that does not convert (no digits, or a number
 // above 2147483647). At the very end of the value a bare "#" (no digits) is dropped without an
-// error, while a number above 2147483647 is the general error (the spec's #99999999999).
+// error, while a number above 2147483647 is the general error (#99999999999).
 // Catch EDelphiToStringError before Exception.
 
 // SplitBy: finds the first occurrence of Delimiter in Text (exact, case-sensitive).
@@ -41,7 +41,7 @@ public:
 // An empty Delimiter counts as not found (so a loop "while (!Text.isEmpty()) SplitBy(...)"
 // always ends).
 QString SplitBy(QString &Text, const QString &Delimiter);
-// The spec's form: SplitBy(S in/out, Delimiter, Head out).
+// The same with Head as an out parameter: SplitBy(S in/out, Delimiter, Head out).
 void SplitBy(QString &Text, const QString &Delimiter, QString &Head);
 
 // Decodes one source-literal value ('First line'#13#10'Second line').

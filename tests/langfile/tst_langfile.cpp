@@ -1,4 +1,4 @@
-// Tests of the language-file format (spec Part 1.2): line splitting, the editor's and the
+// Tests of the language-file format: line splitting, the editor's and the
 // runtime's readers and their encodings, the writer (bytes, atomic replace, failures), the
 // round trip reader -> writer, the header-key lookup and the ANSI code page.
 #include "langfile/LangFile.h"
@@ -82,7 +82,7 @@ private slots:
     void roundTripWriterForm();
     void roundTripOtherEncodings_data();
     void roundTripOtherEncodings();
-    void spec12EdgeCasesReachReadersWhole();
+    void formatEdgeCasesReachReadersWhole();
 
     void headerValue_data();
     void headerValue();
@@ -392,7 +392,7 @@ void TestLangFile::roundTripOtherEncodings()
     QCOMPARE(ReadEditorLangFile(path), lines);
 }
 
-void TestLangFile::spec12EdgeCasesReachReadersWhole()
+void TestLangFile::formatEdgeCasesReachReadersWhole()
 {
     // The signature line with a trailing space, a value holding "=", [resourcestrings] in lower
     // case and a version suffix reach both readers unchanged (their meaning is the runtime's).

@@ -1,4 +1,4 @@
-// Tests of ZELWIN.StringUtils (spec Part 1.1): the edge-case tables, the inner rules that they
+// Tests of ZELWIN.StringUtils: the edge cases, the inner rules that they
 // exercise, and the encoders held against the decoders.
 #include "langfile/StringUtils.h"
 
@@ -84,7 +84,7 @@ void TestStringUtils::splitByOutParameterForm()
     SplitBy(s, QStringLiteral("="), head);
     QCOMPARE(head, QStringLiteral("Name"));
     QCOMPARE(s, QStringLiteral("Value=2"));
-    // Head and S the same object is not allowed by the spec's form; a loop over pieces works.
+    // Head and S may not be the same object; a loop over pieces works.
     QString list = QStringLiteral("a.b.c");
     QStringList parts;
     while (!list.isEmpty())
@@ -99,7 +99,7 @@ void TestStringUtils::delphiToString_data()
     QTest::addColumn<QString>("result"); // result, or partial result on Split
     QTest::addColumn<int>("position");
 
-    // The table of Part 1.1.
+    // The source-literal edge cases.
     QTest::newRow("empty") << "" << Ok << "" << 0;
     QTest::newRow("two apostrophes") << "''" << Ok << "" << 0;
     QTest::newRow("It''s") << "'It''s'" << Ok << "It's" << 0;
@@ -232,7 +232,7 @@ void TestStringUtils::humanizedToString_data()
     QTest::addColumn<QString>("equal");
     QTest::addColumn<QString>("result");
 
-    // The table of Part 1.1.
+    // The humanized edge cases.
     QTest::newRow("all backslash, equal CR") << "one\\two" << BS << BS << BS << CR << "one\rtwo";
     QTest::newRow("all backslash, equal CR LF") << "one\\two" << BS << BS << BS << "\r\n"
                                                 << "one\r\ntwo";

@@ -1,4 +1,4 @@
-// libFuzzer target for the value codec (Part 1.1) and the language-file readers (Part 1.2).
+// libFuzzer target for the value codec and the language-file readers.
 //
 // Every input is read the way each reader reads a file, split into lines, and each line's
 // value is run through every decoder. Invariants checked (abort on violation):
