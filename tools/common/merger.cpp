@@ -193,15 +193,16 @@ private:
     {
         if (m_fromEncoding == m_toEncoding)
             return le.Value;
-        try {
-            const QString text = m_fromEncoding.Decode(le.Value, res ? ResStringEqualReplacement : FormEqualReplacement);
+        // Only a value that is exactly what the old encoding writes is rewritten; anything else
+        // (a value the file's header does not fit) is kept as it stands rather than lost.
+        QString text;
+        if (m_fromEncoding.DecodeExactly(le.Value, res ? ResStringEqualReplacement : FormEqualReplacement, &text)) {
             ++m_report->Reencoded;
             return m_toEncoding.Encode(text);
-        } catch (const Exception &) {
-            m_report->Warnings.append(QStringLiteral("[%1] %2: the translation does not decode and is kept as it was")
-                                          .arg(section, le.NamePart()));
-            return le.Value;
         }
+        m_report->Warnings.append(QStringLiteral("[%1] %2: the translation does not fit the file's encoding and is kept "
+                                                 "as it was").arg(section, le.NamePart()));
+        return le.Value;
     }
 
     const LangDocument &m_head;

@@ -48,6 +48,19 @@ QString ValueEncoding::Decode(const QString &Value, const QString &EqualReplacem
     return LngToString(Value, Humanize, CR, CRLF, LF, EqualReplacement);
 }
 
+bool ValueEncoding::DecodeExactly(const QString &Value, const QString &EqualReplacement, QString *Text) const
+{
+    try {
+        const QString text = Decode(Value, EqualReplacement);
+        if (Encode(text) != Value)
+            return false;
+        *Text = text;
+        return true;
+    } catch (const Exception &) {
+        return false; // a value that does not decode is no value of this encoding
+    }
+}
+
 bool ValueEncoding::RoundTrips(const QString &Text, const QString &EqualReplacement) const
 {
     try {

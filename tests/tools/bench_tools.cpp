@@ -1,0 +1,104 @@
+// Benchmark, not a test: how long the tools take on a large program. Scans a generated target
+// with 20 000 resource strings (a copy of a small executable with a generated Zelwin section),
+// then merges a fully translated 20 000-entry language file with the head file. Each time is
+// the whole process run, the best of five.
+
+#include "toolfixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int StringCount = 20000;
+
+qint64 bestOf(int runs, const std::function<bool()> &run)
+{
+    qint64 best = -1;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!run())
+            return -1;
+        const qint64 ms = timer.elapsed();
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("ZELWIN_BIN_DIR"))
+        qputenv("ZELWIN_BIN_DIR", ZELWIN_BIN_DIR_DEFAULT);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+
+    TargetSpec spec;
+    ResStringEntry mark;
+    mark.Identifier = 65114;
+    mark.Unit = QStringLiteral("ZELWIN.Localizer");
+    mark.Name = QStringLiteral("rsZelwinMark");
+    mark.Text = QStringLiteral("*ZELWIN*Mark*");
+    spec.Strings.append(mark);
+    for (int i = 0; i < StringCount; ++i) {
+        ResStringEntry e;
+        e.Identifier = quint32(65535 - i);
+        if (e.Identifier == mark.Identifier)
+            e.Identifier = 65535 - StringCount;
+        e.Unit = QStringLiteral("Unit%1").arg(i % 20);
+        e.Name = QStringLiteral("rsMessage%1").arg(i);
+        e.Text = QStringLiteral("Сообщение номер %1\r\nс переносом строки").arg(i);
+        spec.Strings.append(e);
+    }
+    const QString target = folder + QStringLiteral("bigprogram");
+    QString error;
+    if (!BuildTarget(spec, target, &error)) {
+        std::fprintf(stderr, "cannot build the target: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    const QString scanner = ToolDir() + QStringLiteral("zelwinscan");
+    const auto scan = [&] { return RunTool(scanner, {target, folder}, folder).ExitCode == 0; };
+    QFile::remove(folder + QStringLiteral("bigprogram.lng"));
+    const qint64 firstScan = bestOf(1, scan);
+    const qint64 rescan = bestOf(5, scan);
+
+    const QStringList head = ReadLines(folder + QStringLiteral("bigprogram.lng"));
+    QStringList language;
+    int entries = 0;
+    bool inSections = false;
+    for (const QString &line : head) {
+        inSections = inSections || line.startsWith(QLatin1Char('['));
+        if (line == QStringLiteral("ZelwinFile=head"))
+            language.append(QStringLiteral("ZelwinFile=language"));
+        else if (inSections && !line.startsWith(QLatin1Char('[')) && !line.contains(QStringLiteral("rsZelwinMark"))) {
+            language.append(line.section(QLatin1Char('='), 0, 0) + QStringLiteral("=Message ") + QString::number(entries));
+            ++entries;
+        } else {
+            language.append(line);
+        }
+    }
+    const QString langPath = folder + QStringLiteral("bigprogram.en.lng");
+    const QString merger = ToolDir() + QStringLiteral("zelwinmerge");
+    const qint64 merge = bestOf(5, [&] {
+        WriteLines(langPath, language);
+        return RunTool(merger, {QStringLiteral("bigprogram.en.lng"), QStringLiteral("bigprogram.lng"), QStringLiteral("-!")}, folder)
+                   .ExitCode == 0;
+    });
+
+    if (firstScan < 0 || rescan < 0 || merge < 0) {
+        std::fprintf(stderr, "a tool failed\n");
+        return 1;
+    }
+    std::printf("zelwinscan, target with %d resource strings: first scan %lld ms, rescan with versions %lld ms\n",
+                StringCount, firstScan, rescan);
+    std::printf("zelwinmerge, language file with %d translated entries: %lld ms\n", entries, merge);
+    return 0;
+}

@@ -1,0 +1,232 @@
+// zelwinmerge run as a real process: the whole cycle of scanning, translating, changing the
+// program and updating, on generated targets.
+
+#include "toolfixture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+ResStringEntry resString(quint32 id, const QString &unit, const QString &name, const QString &text)
+{
+    ResStringEntry e;
+    e.Identifier = id;
+    e.Unit = unit;
+    e.Name = name;
+    e.Text = text;
+    return e;
+}
+
+const ResStringEntry Mark = resString(65114, QStringLiteral("ZELWIN.Localizer"), QStringLiteral("rsZelwinMark"),
+                                      QStringLiteral("*ZELWIN*Mark*"));
+
+// The first release: two forms and three messages.
+TargetSpec firstRelease()
+{
+    TargetSpec t;
+    t.Forms = {{QStringLiteral("TMain"), LabelForm(QStringLiteral("TMain"), {{QStringLiteral("lblA"), QStringLiteral("Первый")},
+                                                                            {QStringLiteral("lblB"), QStringLiteral("Второй")},
+                                                                            {QStringLiteral("lblC"), QStringLiteral("Третий")}})},
+               {QStringLiteral("TOld"), LabelForm(QStringLiteral("TOld"), {{QStringLiteral("lblOld"), QStringLiteral("Старая форма")}})}};
+    t.Strings = {Mark,
+                 resString(65533, QStringLiteral("Unit1"), QStringLiteral("rsKept"), QStringLiteral("Сообщение")),
+                 resString(65534, QStringLiteral("Unit1"), QStringLiteral("rsMoved"), QStringLiteral("Перемещённое")),
+                 resString(65535, QStringLiteral("Unit1"), QStringLiteral("rsGone"), QStringLiteral("Исчезнет"))};
+    return t;
+}
+
+// The next release: lblB's text changed, lblC and rsGone left, TOld left, rsMoved renumbered.
+TargetSpec secondRelease()
+{
+    TargetSpec t;
+    t.Forms = {{QStringLiteral("TMain"), LabelForm(QStringLiteral("TMain"), {{QStringLiteral("lblA"), QStringLiteral("Первый")},
+                                                                            {QStringLiteral("lblB"), QStringLiteral("Второй, новый")}})}};
+    t.Strings = {Mark,
+                 resString(65533, QStringLiteral("Unit1"), QStringLiteral("rsKept"), QStringLiteral("Сообщение")),
+                 resString(65535, QStringLiteral("Unit1"), QStringLiteral("rsMoved"), QStringLiteral("Перемещённое"))};
+    return t;
+}
+
+QStringList entriesWithMarker(const QStringList &lines, const QString &marker)
+{
+    return lines.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(marker)));
+}
+
+} // namespace
+
+class TestZelwinMerge : public QObject
+{
+    Q_OBJECT
+
+private:
+    ToolRun scan(const QString &target, const QString &folder)
+    {
+        return RunTool(ToolDir() + QStringLiteral("zelwinscan"), {target, folder}, folder);
+    }
+    ToolRun merge(const QString &folder, const QStringList &args)
+    {
+        return RunTool(ToolDir() + QStringLiteral("zelwinmerge"), args, folder);
+    }
+
+private slots:
+    void updateCycle_data()
+    {
+        QTest::addColumn<bool>("keepDeleted");
+        QTest::newRow("deleted strings dropped") << false;
+        QTest::newRow("deleted strings kept with -x") << true;
+    }
+
+    void updateCycle()
+    {
+        QFETCH(bool, keepDeleted);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/языки и переводы/");
+        QDir().mkpath(folder);
+        const QString target = dir.path() + QStringLiteral("/prog");
+        const QString head = folder + QStringLiteral("prog.lng");
+        const QString lang = folder + QStringLiteral("prog.en.lng");
+        QString error;
+        QVERIFY2(BuildTarget(firstRelease(), target, &error), qPrintable(error));
+        QCOMPARE(scan(target, folder).ExitCode, 0);
+
+        // A fresh language file, a copy of the head file: every entry untranslated, but the mark.
+        QVERIFY(QFile::copy(head, lang));
+        ToolRun run = merge(folder, {QStringLiteral("prog.en.lng"), QStringLiteral("prog.lng"), QStringLiteral("-!")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QStringList lines = ReadLines(lang);
+        QVERIFY(lines.contains(QStringLiteral("ZelwinFile=language")));
+        int entries = 0;
+        for (qsizetype i = lines.indexOf(QStringLiteral("[TMain]")); i >= 0 && i < lines.size(); ++i)
+            entries += lines[i].startsWith(QLatin1Char('[')) ? 0 : 1;
+        QVERIFY(entries >= 6);
+        QCOMPARE(entriesWithMarker(lines, QStringLiteral("(!)")).size(), entries - 1);
+        QVERIFY(lines.contains(QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*")));
+        QVERIFY(QFile::exists(lang + QStringLiteral(".bak")));
+
+        // The translator translates everything.
+        for (QString &l : lines) {
+            if (l.startsWith(QStringLiteral("(!)")))
+                l = l.mid(3).section(QLatin1Char('='), 0, 0) + QStringLiteral("=EN ") + l.section(QLatin1Char('='), 1);
+        }
+        WriteLines(lang, lines);
+        const QStringList translated = lines;
+
+        // The next release: rescan and update.
+        QVERIFY2(BuildTarget(secondRelease(), target, &error), qPrintable(error));
+        QCOMPARE(scan(target, folder).ExitCode, 0);
+        QStringList args{QStringLiteral("prog.en.lng"), QStringLiteral("prog.lng"), QStringLiteral("-!")};
+        if (keepDeleted)
+            args.append(QStringLiteral("-x"));
+        run = merge(folder, args);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        lines = ReadLines(lang);
+
+        // Only the changed entry is marked; it carries the new program text.
+        QCOMPARE(entriesWithMarker(lines, QStringLiteral("(!)")), QStringList{QStringLiteral("(!)lblB.text{2}=Второй, новый")});
+        QVERIFY(lines.contains(QStringLiteral("lblA.text=EN Первый")));
+        // The backup holds the translation as it was before the update.
+        QCOMPARE(ReadLines(lang + QStringLiteral(".bak")), translated);
+        QVERIFY(translated.contains(QStringLiteral("lblB.text=EN Второй")));
+        // A renumbered resource string keeps its translation under the new identifier.
+        QVERIFY(lines.contains(QStringLiteral("65535_Unit1_rsMoved=EN Перемещённое")));
+        QVERIFY(lines.contains(QStringLiteral("65533_Unit1_rsKept=EN Сообщение")));
+
+        const QStringList gone = {QStringLiteral("(x)lblC.text=EN Третий"), QStringLiteral("(x)65535_Unit1_rsGone=EN Исчезнет"),
+                                  QStringLiteral("[(x)TOld]"), QStringLiteral("(x)lblOld.text=EN Старая форма")};
+        for (const QString &g : gone) {
+            QCOMPARE(lines.contains(g), keepDeleted);
+            if (g.startsWith(QStringLiteral("(x)")))
+                QVERIFY(!lines.contains(g.mid(3)));
+        }
+        if (keepDeleted) // a deleted class goes last, where the runtime stops reading
+            QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("[(x)TOld]"));
+        QVERIFY(!lines.contains(QStringLiteral("[TOld]")));
+
+        // Updating again changes nothing but the backup.
+        const QStringList updated = lines;
+        QCOMPARE(merge(folder, args).ExitCode, 0);
+        QCOMPARE(ReadLines(lang), updated);
+    }
+
+    void deletedEntryComesBack()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QString target = folder + QStringLiteral("prog");
+        QString error;
+        QVERIFY2(BuildTarget(secondRelease(), target, &error), qPrintable(error));
+        QCOMPARE(scan(target, folder).ExitCode, 0);
+        WriteLines(folder + QStringLiteral("prog.de.lng"),
+                   {QStringLiteral("; Zelwin Language File."), QStringLiteral("[TMain]"), QStringLiteral("(x)lblA.text=DE Erster"),
+                    QStringLiteral("; a note of the translator"), QStringLiteral("lblB.text=DE Zweiter"), QStringLiteral("[RESOURCESTRINGS]"),
+                    QStringLiteral("(!)65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*")});
+        const ToolRun run = merge(folder, {QStringLiteral("prog.de.lng"), QStringLiteral("prog.lng"), QStringLiteral("-!")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        const QStringList lines = ReadLines(folder + QStringLiteral("prog.de.lng"));
+        QVERIFY(lines.contains(QStringLiteral("(!)lblA.text=DE Erster")));
+        // The file states no encoding, so its values read as source literals, which they are
+        // not: they are kept as they stand, with a warning, instead of decoding to nothing.
+        QVERIFY(run.Output.contains(QStringLiteral("Warning: [TMain] lblB.text: the translation does not fit")));
+        const qsizetype note = lines.indexOf(QStringLiteral("; a note of the translator"));
+        QVERIFY(note > 0);
+        QCOMPARE(lines.at(note + 1), QStringLiteral("lblB.text=DE Zweiter"));
+        // The runtime ignores a marked mark, so the mark is never marked.
+        QVERIFY(lines.contains(QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*")));
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("reason");
+
+        const QString lang = QStringLiteral("prog.en.lng");
+        const QString head = QStringLiteral("prog.lng");
+        QTest::newRow("no arguments") << QStringList() << 2 << "Usage: zelwinmerge";
+        QTest::newRow("unknown option") << QStringList{lang, head, QStringLiteral("-z")} << 2 << "Usage: zelwinmerge";
+        QTest::newRow("missing language file") << QStringList{QStringLiteral("prog.fr.lng"), head, QStringLiteral("-!")} << 1
+                                               << "Cannot open file \"prog.fr.lng\"";
+        QTest::newRow("missing head file") << QStringList{lang, QStringLiteral("other.lng"), QStringLiteral("-!")} << 1
+                                           << "Cannot open file \"other.lng\"";
+        QTest::newRow("language file not in the format") << QStringList{QStringLiteral("junk.lng"), head, QStringLiteral("-!")} << 1
+                                                         << "is not a Zelwin language file";
+        QTest::newRow("head file not in the format") << QStringList{lang, QStringLiteral("junk.lng"), QStringLiteral("-!")} << 1
+                                                     << "is not a Zelwin language file";
+        QTest::newRow("a language file as the head file") << QStringList{QStringLiteral("prog.de.lng"), lang} << 1
+                                                          << "is a language file, not a head file";
+        QTest::newRow("the same file twice") << QStringList{head, QStringLiteral("./prog.lng")} << 1 << "are the same file";
+    }
+
+    void badInput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, reason);
+
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QString target = folder + QStringLiteral("prog");
+        QString error;
+        QVERIFY2(BuildTarget(firstRelease(), target, &error), qPrintable(error));
+        QCOMPARE(scan(target, folder).ExitCode, 0);
+        QVERIFY(QFile::copy(folder + QStringLiteral("prog.lng"), folder + QStringLiteral("prog.en.lng")));
+        QCOMPARE(merge(folder, {QStringLiteral("prog.en.lng"), QStringLiteral("prog.lng")}).ExitCode, 0);
+        QVERIFY(QFile::copy(folder + QStringLiteral("prog.en.lng"), folder + QStringLiteral("prog.de.lng")));
+        QFile junk(folder + QStringLiteral("junk.lng"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray("\x7f" "ELF\x00\x01\x02 not text", 16));
+        junk.close();
+
+        const auto before = Snapshot(folder);
+        const ToolRun run = merge(folder, args);
+        QCOMPARE(run.ExitCode, exitCode);
+        QVERIFY2(run.Output.contains(reason), qPrintable(run.Output));
+        QVERIFY(Snapshot(folder) == before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZelwinMerge)
+#include "tst_zelwinmerge.moc"

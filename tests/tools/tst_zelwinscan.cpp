@@ -1,0 +1,375 @@
+// zelwinscan run as a real process on real targets: the demo, zelwingui and generated ones.
+
+#include "toolfixture.h"
+
+#include "langfile/LangFile.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+const QString Cr = QStringLiteral("\\r"); // the installed settings' sequence for a CR
+
+QString demoTarget()
+{
+    return BinDir() + QStringLiteral("/demo/demo");
+}
+
+// Where a section header of an ELF64 little-endian file lies, for corrupting it on purpose.
+qint64 sectionHeaderOffset(const QByteArray &elf, const QByteArray &name)
+{
+    const auto u16 = [&](qint64 at) { return qFromLittleEndian<quint16>(elf.constData() + at); };
+    const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(elf.constData() + at); };
+    const auto u64 = [&](qint64 at) { return qFromLittleEndian<quint64>(elf.constData() + at); };
+    const qint64 shoff = qint64(u64(40));
+    const qint64 strtab = shoff + qint64(u16(62)) * 64;
+    const qint64 names = qint64(u64(strtab + 24));
+    for (int i = 0; i < u16(60); ++i) {
+        const qint64 at = shoff + qint64(i) * 64;
+        if (QByteArray(elf.constData() + names + u32(at)) == name)
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestZelwinScan : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    ToolRun scan(const QString &toolDir, const QString &target, const QString &folder)
+    {
+        return RunTool(toolDir + QStringLiteral("zelwinscan"), {target, folder}, folder);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(QFile::exists(demoTarget()), "the demo is not built");
+        QVERIFY2(QFile::exists(ToolDir() + QStringLiteral("zelwinscan")), "zelwinscan is not built");
+    }
+
+    void demoHeadFile()
+    {
+        const QString folder = m_dir.path() + QStringLiteral("/demo lang/");
+        QDir().mkpath(folder);
+        const ToolRun run = scan(ToolDir(), demoTarget(), folder);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY(run.Output.contains(QStringLiteral("Head file written")));
+
+        QFile raw(folder + QStringLiteral("demo.lng"));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF; Zelwin Language File.\r\n"));
+        QVERIFY(bytes.endsWith("\r\n"));
+
+        const QStringList lines = ReadLines(raw.fileName());
+        const qsizetype firstSection = lines.indexOf(QRegularExpression(QStringLiteral("\\[.*")));
+        const QStringList header = lines.mid(0, firstSection);
+        QCOMPARE(LangHeaderValue(header, QStringLiteral("Humanize")), QStringLiteral("1"));
+        QCOMPARE(LangHeaderValue(header, QStringLiteral("HumanizedCR")), Cr);
+        QCOMPARE(LangHeaderValue(header, QStringLiteral("HumanizedCRLF")), QStringLiteral("\\r\\n"));
+        QCOMPARE(LangHeaderValue(header, QStringLiteral("HumanizedLF")), QStringLiteral("\\n"));
+        QVERIFY(header.contains(QStringLiteral("HumanizeDivider=\\")));
+
+        QStringList sections;
+        for (const QString &l : lines) {
+            if (l.startsWith(QLatin1Char('[')))
+                sections.append(l);
+        }
+        QCOMPARE(sections, QStringList({QStringLiteral("[TAddressFrame]"), QStringLiteral("[TBaseDialog]"),
+                                        QStringLiteral("[TMainForm]"), QStringLiteral("[TSettingsDialog]"),
+                                        QStringLiteral("[RESOURCESTRINGS]")}));
+
+        // The form's own title, list items as one entry, tool tips, the menu, the status line.
+        const QString main = QStringLiteral("TMainForm");
+        QCOMPARE(EntryValue(lines, main, QStringLiteral("windowTitle")), QStringLiteral("Демонстрационная программа"));
+        QCOMPARE(EntryValue(lines, main, QStringLiteral("cmbColor.Items.Strings")),
+                 QStringList({QStringLiteral("Красный"), QStringLiteral("Зелёный"), QStringLiteral("Синий")}).join(Cr));
+        QCOMPARE(EntryValue(lines, main, QStringLiteral("btnHello.toolTip")), QStringLiteral("Показать приветствие"));
+        QCOMPARE(EntryValue(lines, main, QStringLiteral("menuFile.title")), QStringLiteral("Файл"));
+        QCOMPARE(EntryValue(lines, main, QStringLiteral("actAbout.text")), QStringLiteral("О программе"));
+        QCOMPARE(EntryValue(lines, main, QStringLiteral("StatusBar1.Panels.(1).Text")), QStringLiteral("Цвет не выбран"));
+        QCOMPARE(EntryValue(lines, main, QStringLiteral("AddressFrame1.toolTip")), QStringLiteral("Адрес для писем"));
+        // The frame's insides belong to the frame's own section.
+        QVERIFY(EntryValue(lines, main, QStringLiteral("lblCity.text")).isNull());
+        QCOMPARE(EntryValue(lines, QStringLiteral("TAddressFrame"), QStringLiteral("lblCity.text")), QStringLiteral("Город:"));
+
+        // The inherited dialog holds its own additions only.
+        const QStringList settings = SectionLines(lines, QStringLiteral("TSettingsDialog"));
+        QVERIFY(settings.contains(QStringLiteral("windowTitle=Настройки")));
+        QVERIFY(settings.contains(QStringLiteral("tabNotes.title=Заметки")));
+        QVERIFY(settings.contains(QStringLiteral("memNotes.Lines.Strings=Первая строка заметок") + Cr + QStringLiteral("Вторая строка заметок")));
+        for (const QString &l : SectionLines(lines, QStringLiteral("TBaseDialog")))
+            QVERIFY2(!settings.contains(l), qPrintable(l));
+
+        // Resource strings in ascending order, with the mark.
+        const QStringList res = SectionLines(lines, QStringLiteral("RESOURCESTRINGS"));
+        QVERIFY(res.contains(QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*")));
+        QVERIFY(res.contains(QStringLiteral("65533_MainUnit_rsAbout=Демонстрационная программа\\r\\nВерсия %1")));
+        QVERIFY(!res.filter(QStringLiteral("_DialogUnit_")).isEmpty());
+        QList<uint> ids;
+        for (const QString &l : res)
+            ids.append(l.section(QLatin1Char('_'), 0, 0).toUInt());
+        QList<uint> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(ids, sorted);
+        QCOMPARE(ids.size(), res.size());
+    }
+
+    void settingsKeys_data()
+    {
+        QTest::addColumn<QStringList>("settings"); // Key=Value lines that replace the installed ones
+        QTest::addColumn<QStringList>("present");  // lines that must be in the head file
+        QTest::addColumn<QString>("absent");       // a pattern no line may match
+
+        const QString mark = QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*");
+        QTest::newRow("defaults leave out Latin-only and empty texts")
+            << QStringList() << QStringList{QStringLiteral("btnQuit.text=Выход")}
+            << QStringLiteral("^(lblBuild|edtStreet)\\.");
+        QTest::newRow("MustHaveChars empty")
+            << QStringList{QStringLiteral("MustHaveChars=")} << QStringList{QStringLiteral("lblBuild.text=Demo 1.0"), mark}
+            << QStringLiteral("^edtStreet\\.toolTip");
+        QTest::newRow("SkipEmpty off")
+            << QStringList{QStringLiteral("MustHaveChars="), QStringLiteral("SkipEmpty=0")}
+            << QStringList{QStringLiteral("edtStreet.toolTip=")} << QStringLiteral("^$");
+        QTest::newRow("SkipNames property")
+            << QStringList{QStringLiteral("SkipNames=toolTip, statusTip")} << QStringList{QStringLiteral("btnHello.text=Поздороваться")}
+            << QStringLiteral("\\.(toolTip|statusTip)=");
+        QTest::newRow("SkipNames parent property and grid name with version")
+            << QStringList{QStringLiteral("SkipNames=Items,Panels.(0).Text{2}")}
+            << QStringList{QStringLiteral("StatusBar1.Panels.(1).Text=Цвет не выбран")}
+            << QStringLiteral("^cmbColor\\.Items|Panels\\.\\(0\\)");
+        QTest::newRow("SkipNames resource string by grid name")
+            << QStringList{QStringLiteral("SkipNames=65535_MainUnit_rsHello")} << QStringList{mark}
+            << QStringLiteral("_MainUnit_rsHello=");
+        QTest::newRow("SkipObjects")
+            << QStringList{QStringLiteral("SkipObjects=btnHello,\"StatusBar1\"")} << QStringList{QStringLiteral("btnQuit.text=Выход")}
+            << QStringLiteral("^(btnHello|StatusBar1)\\.");
+        QTest::newRow("SkipClasses form class")
+            << QStringList{QStringLiteral("SkipClasses=TAddressFrame")} << QStringList{QStringLiteral("[TMainForm]")}
+            << QStringLiteral("^(\\[TAddressFrame\\]|lblCity)");
+        QTest::newRow("SkipClasses component class")
+            << QStringList{QStringLiteral("SkipClasses=qpushbutton")} << QStringList{QStringLiteral("lblName.text=Ваше имя:")}
+            << QStringLiteral("^btn");
+        QTest::newRow("SkipUnits keeps the mark")
+            << QStringList{QStringLiteral("SkipUnits=DialogUnit,ZELWIN.Localizer")} << QStringList{mark}
+            << QStringLiteral("_DialogUnit_");
+        QTest::newRow("subst with parts")
+            << QStringList{QStringLiteral("subst=Panels.*.Text=%1.%2.Caption")}
+            << QStringList{QStringLiteral("StatusBar1.Panels.(0).Caption=Готово")} << QStringLiteral("Panels\\.\\(\\d\\)\\.Text");
+        QTest::newRow("source-literal form")
+            << QStringList{QStringLiteral("Humanize=0")}
+            << QStringList{QStringLiteral("Humanize=0"), QStringLiteral("65533_MainUnit_rsAbout='Демонстрационная программа'#13#10'Версия %1'"),
+                           QStringLiteral("cmbColor.Items.Strings='Красный'#13'Зелёный'#13'Синий'")}
+            << QStringLiteral("^btnQuit\\.text=Выход$");
+    }
+
+    void settingsKeys()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QStringList, present);
+        QFETCH(QString, absent);
+
+        QStringList ini = InstalledSettings();
+        for (const QString &s : settings) {
+            const QString key = s.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+            const qsizetype at = ini.indexOf(QRegularExpression(QRegularExpression::escape(key) + QStringLiteral(".*")));
+            QVERIFY2(at >= 0, qPrintable(key));
+            ini[at] = s;
+        }
+        QTemporaryDir dir;
+        const QString tools = MakeToolFolder(dir.path(), ini);
+        const QString folder = dir.path() + QStringLiteral("/lang/");
+        QDir().mkpath(folder);
+        const ToolRun run = scan(tools, demoTarget(), folder);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        const QStringList lines = ReadLines(folder + QStringLiteral("demo.lng"));
+        for (const QString &p : present)
+            QVERIFY2(lines.contains(p), qPrintable(p));
+        const QRegularExpression re(absent);
+        for (const QString &l : lines)
+            QVERIFY2(!re.match(l).hasMatch(), qPrintable(l));
+    }
+
+    void zelwinguiHasEveryMessage()
+    {
+        const QString target = BinDir() + QStringLiteral("/zelwingui");
+        QVERIFY2(QFile::exists(target), "zelwingui is not built");
+        // Every message, so no filter: the messages without a Russian letter count too.
+        QStringList ini = InstalledSettings();
+        ini.replaceInStrings(QRegularExpression(QStringLiteral("^MustHaveChars=.*")), QStringLiteral("MustHaveChars="));
+        QTemporaryDir dir;
+        const QString tools = MakeToolFolder(dir.path(), ini);
+        const ToolRun run = scan(tools, target, dir.path() + QLatin1Char('/'));
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        const QStringList lines = ReadLines(dir.path() + QStringLiteral("/zelwingui.lng"));
+        QVERIFY(lines.contains(QStringLiteral("[TForm1]")));
+        QVERIFY(lines.contains(QStringLiteral("[TForm2]")));
+        const QStringList res = SectionLines(lines, QStringLiteral("RESOURCESTRINGS"));
+        QVERIFY(res.contains(QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*")));
+
+        // The messages as the program's resource script declares them.
+        QFile script(qEnvironmentVariable("ZELWIN_SOURCE_DIR") + QStringLiteral("/app/Unit1.rsc"));
+        QVERIFY(script.open(QIODevice::ReadOnly));
+        const QRegularExpression entry(QStringLiteral("^(rs\\w+)\\s+(647\\d\\d)\\s+\""));
+        int messages = 0;
+        for (const QString &line : QString::fromUtf8(script.readAll()).split(QLatin1Char('\n'))) {
+            const auto m = entry.match(line);
+            if (!m.hasMatch())
+                continue;
+            ++messages;
+            const QString name = m.captured(2) + QStringLiteral("_Unit1_") + m.captured(1) + QLatin1Char('=');
+            QVERIFY2(res.indexOf(QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(".*"))) >= 0, qPrintable(name));
+        }
+        QVERIFY(messages > 0);
+    }
+
+    // Versions: a value that differs from the previous head file gets the next suffix.
+    void versionSuffixes()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QString head = folder + QStringLiteral("demo.lng");
+        QCOMPARE(scan(ToolDir(), demoTarget(), folder).ExitCode, 0);
+        QStringList lines = ReadLines(head);
+        QVERIFY(lines.filter(QRegularExpression(QStringLiteral("\\{\\d+\\}="))).isEmpty());
+
+        const auto rescanWith = [&](const QString &from, const QString &to) {
+            const qsizetype at = lines.indexOf(from);
+            if (at < 0)
+                return false;
+            lines[at] = to;
+            WriteLines(head, lines);
+            if (scan(ToolDir(), demoTarget(), folder).ExitCode != 0)
+                return false;
+            lines = ReadLines(head);
+            return true;
+        };
+        QVERIFY(rescanWith(QStringLiteral("btnQuit.text=Выход"), QStringLiteral("btnQuit.text=Старый текст")));
+        QVERIFY(lines.contains(QStringLiteral("btnQuit.text{2}=Выход")));
+        QVERIFY(lines.contains(QStringLiteral("btnHello.text=Поздороваться")));
+        QVERIFY(rescanWith(QStringLiteral("65535_MainUnit_rsHello=Здравствуйте, %1!"), QStringLiteral("65000_MainUnit_rsHello{9}=Привет")));
+        QVERIFY(lines.contains(QStringLiteral("65535_MainUnit_rsHello{10}=Здравствуйте, %1!")));
+        QVERIFY(lines.contains(QStringLiteral("btnQuit.text{2}=Выход"))); // unchanged keeps its suffix
+        QVERIFY(rescanWith(QStringLiteral("btnQuit.text{2}=Выход"), QStringLiteral("btnQuit.text{99}=Иначе")));
+        QVERIFY(lines.contains(QStringLiteral("btnQuit.text{2}=Выход"))); // past two digits it starts again
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("no arguments") << "noargs" << 2 << "Usage: zelwinscan";
+        QTest::newRow("missing target") << "missing" << 1 << "Cannot open file";
+        QTest::newRow("not an ELF file") << "text" << 1 << "is not an ELF executable";
+        QTest::newRow("no Zelwin resources") << "plain" << 1 << "has no Zelwin resources";
+        QTest::newRow("truncated ELF") << "truncated" << 1 << "lies beyond the end of the file";
+        QTest::newRow("section beyond the file end") << "offset" << 1 << "Zelwin resource section lies beyond the end";
+        QTest::newRow("corrupt resource image") << "image" << 1 << "corrupt Zelwin resources";
+        QTest::newRow("resource tree out of bounds") << "tree" << 1 << "corrupt Zelwin resources";
+        QTest::newRow("malformed form") << "badui" << 1 << "the form TBroken cannot be read";
+        QTest::newRow("missing language folder") << "nofolder" << 1 << "does not exist";
+        QTest::newRow("no settings file") << "noini" << 1 << "zelwinscan.ini\" does not exist";
+        QTest::newRow("bad SkipEmpty") << "badini" << 1 << "is not a valid boolean value";
+        QTest::newRow("bad subst rule") << "badsubst" << 1 << "names no part";
+        QTest::newRow("file in the way of the head file") << "inway" << 1 << "no Zelwin language file";
+        QTest::newRow("language file named like the head file") << "langhead" << 1 << "is a language file";
+    }
+
+    void badInput()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, exitCode);
+        QFETCH(QString, reason);
+
+        QTemporaryDir dir;
+        const QString base = dir.path() + QLatin1Char('/');
+        QStringList ini = InstalledSettings();
+        if (setup == QLatin1String("badini"))
+            ini.replaceInStrings(QRegularExpression(QStringLiteral("^SkipEmpty=.*")), QStringLiteral("SkipEmpty=maybe"));
+        if (setup == QLatin1String("badsubst"))
+            ini.replaceInStrings(QRegularExpression(QStringLiteral("^subst=.*")), QStringLiteral("subst=Items.*=%3"));
+        if (setup == QLatin1String("noini"))
+            ini.clear();
+        const QString tools = MakeToolFolder(dir.path(), ini);
+        const QString folder = base + QStringLiteral("lang/");
+        if (setup != QLatin1String("nofolder"))
+            QDir().mkpath(folder);
+
+        QString target = base + QStringLiteral("target");
+        QFile demo(demoTarget());
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        QByteArray elf = demo.readAll();
+        const qint64 section = sectionHeaderOffset(elf, "zelwin_res");
+        QVERIFY(section > 0);
+        const qint64 image = qint64(qFromLittleEndian<quint64>(elf.constData() + section + 24));
+        if (setup == QLatin1String("missing")) {
+            target = base + QStringLiteral("nothing here");
+        } else if (setup == QLatin1String("text")) {
+            elf = "just some text, and no program at all\n";
+        } else if (setup == QLatin1String("plain")) {
+            QFile plain(ToolDir() + QStringLiteral("zelwinmerge"));
+            QVERIFY(plain.open(QIODevice::ReadOnly));
+            elf = plain.readAll();
+        } else if (setup == QLatin1String("truncated")) {
+            elf.truncate(elf.size() / 2);
+        } else if (setup == QLatin1String("offset")) {
+            qToLittleEndian<quint64>(quint64(elf.size()) - 8, elf.data() + section + 24);
+        } else if (setup == QLatin1String("image")) {
+            elf[image + 3] = 'X'; // "qres" no longer
+        } else if (setup == QLatin1String("tree")) {
+            qToBigEndian<quint32>(0x7ffffff0, elf.data() + image + 8);
+        } else if (setup == QLatin1String("badui")) {
+            TargetSpec spec;
+            spec.Forms.append({QStringLiteral("TBroken"), QByteArray("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"x\"><unclosed></ui>")});
+            QString error;
+            QVERIFY2(BuildTarget(spec, target, &error), qPrintable(error));
+        } else if (setup == QLatin1String("inway")) {
+            WriteLines(folder + QStringLiteral("target.lng"), {QStringLiteral("Some other file")});
+        } else if (setup == QLatin1String("langhead")) {
+            WriteLines(folder + QStringLiteral("target.lng"), {QStringLiteral("; Zelwin Language File."),
+                                                              QStringLiteral("ZelwinFile=language"), QStringLiteral("[TForm1]"),
+                                                              QStringLiteral("Label1.text=Hello")});
+        }
+        if (setup != QLatin1String("missing") && setup != QLatin1String("badui")) {
+            QFile out(target);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(elf);
+        }
+
+        const auto before = Snapshot(dir.path());
+        const QStringList args = setup == QLatin1String("noargs") ? QStringList() : QStringList{target, folder};
+        const ToolRun run = RunTool(tools + QStringLiteral("zelwinscan"), args, dir.path());
+        QCOMPARE(run.ExitCode, exitCode);
+        QVERIFY2(run.Output.contains(reason), qPrintable(run.Output));
+        QVERIFY(Snapshot(dir.path()) == before);
+    }
+
+    void fileNamesWithBlanksAndCyrillic()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/папка переводов/");
+        QDir().mkpath(folder);
+        const QString target = dir.path() + QStringLiteral("/моя программа.bin");
+        QVERIFY(QFile::copy(demoTarget(), target));
+        const ToolRun run = scan(ToolDir(), target, folder);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY(QFile::exists(folder + QStringLiteral("моя программа.lng")));
+        QVERIFY(run.Output.contains(QStringLiteral("моя программа.lng")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZelwinScan)
+#include "tst_zelwinscan.moc"
