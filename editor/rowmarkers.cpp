@@ -1,0 +1,52 @@
+#include "editor/rowmarkers.h"
+
+namespace {
+
+const QChar ChangedTranslationMark(0x2021);
+
+} // namespace
+
+TMarkerMenu MarkerMenuFor(int Row, const QString &Name, const QString &Marker)
+{
+    if (Row == 0)
+        return TMarkerMenu::Corner;
+    if (Name.isEmpty())
+        return TMarkerMenu::None;
+    if (Name.startsWith(QLatin1Char('[')))
+        return TMarkerMenu::Section;
+    if (Marker == MarkerDeleted)
+        return TMarkerMenu::Deleted;
+    if (Marker == MarkerUntranslated || Marker == MarkerTranslated || Marker == MarkerNone)
+        return TMarkerMenu::Entry;
+    return TMarkerMenu::None;
+}
+
+int MarkAllTranslated(QStringList &Markers)
+{
+    int count = 0;
+    for (qsizetype row = 1; row < Markers.size(); ++row) {
+        if (Markers.at(row) == MarkerUntranslated) {
+            Markers[row] = MarkerTranslated;
+            ++count;
+        }
+    }
+    return count;
+}
+
+QString RestoredPreviousTranslation(const QString &Old)
+{
+    return Old.startsWith(ChangedTranslationMark) ? Old.mid(1) : Old;
+}
+
+void ClassIndexAfterRowDeleted(QHash<QString, int> &Index, int DeletedRow)
+{
+    for (auto it = Index.begin(); it != Index.end();) {
+        if (it.value() == DeletedRow) {
+            it = Index.erase(it);
+        } else {
+            if (it.value() > DeletedRow)
+                --it.value();
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,381 @@
+// The rules of saving, row markers and search that need no window: the file lines of table
+// rows, the untranslated-entry check, the marker menus, the search over columns with its
+// upper-cased copies, and the arithmetic of the cells and the jumps.
+#include "editor/gridsearch.h"
+#include "editor/rowmarkers.h"
+#include "editor/translationsave.h"
+#include "langfile/StringUtils.h"
+
+#include <QtTest>
+
+namespace {
+
+const TLineBreakSequences Humanized{QStringLiteral("\\r"), QStringLiteral("\\r\\n"), QStringLiteral("\\n")};
+
+// Four data columns of the given rows (row 0 the captions), column 0 the markers.
+QList<QStringList> Table(const QList<QStringList> &rows)
+{
+    QList<QStringList> columns(5, QStringList{QString()});
+    for (int col = 1; col < 5; ++col)
+        columns[col][0] = QStringLiteral("caption %1").arg(col);
+    for (const QStringList &row : rows) {
+        for (int col = 0; col < 5; ++col)
+            columns[col].append(row.value(col));
+    }
+    return columns;
+}
+
+const QList<bool> AllColumns{false, true, true, true, true};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TGridCell)
+Q_DECLARE_METATYPE(std::optional<TGridCell>)
+
+class TestEditorRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileLine_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("untranslated") << "!" << "Label1.Caption" << "Hello" << "(!)Label1.Caption=Hello";
+        QTest::newRow("translated since loading") << " " << "Label1.Caption" << "Hello" << "Label1.Caption=Hello";
+        QTest::newRow("no marker") << "" << "Label1.Caption" << "Hello" << "Label1.Caption=Hello";
+        QTest::newRow("deleted") << "x" << "Old.Caption" << "gone" << "(x)Old.Caption=gone";
+        QTest::newRow("other marker kept") << "?" << "A.Hint" << "h" << "(?)A.Hint=h";
+        QTest::newRow("empty translation, untranslated") << "!" << "Label1.Caption" << "" << "Label1.Caption";
+        QTest::newRow("empty translation, deleted") << "x" << "Label1.Caption" << "" << "Label1.Caption";
+        QTest::newRow("section") << "" << "[TForm1]" << "" << "[TForm1]";
+        QTest::newRow("empty row") << "" << "" << "" << "";
+        QTest::newRow("equals in the value") << "" << "B.Caption" << "a=b" << "B.Caption=a=b";
+        QTest::newRow("CR LF") << "" << "M.Text" << "one\r\ntwo" << "M.Text=one\\r\\ntwo";
+        QTest::newRow("lone CR") << "" << "M.Text" << "one\rtwo" << "M.Text=one\\rtwo";
+        QTest::newRow("lone LF") << "!" << "M.Text" << "one\ntwo" << "(!)M.Text=one\\ntwo";
+        QTest::newRow("LF CR is two lone breaks") << "" << "M.Text" << "a\n\rb" << "M.Text=a\\n\\rb";
+        QTest::newRow("mixed") << "" << "M.Text" << "a\r\n\r\nb\rc\n" << "M.Text=a\\r\\n\\r\\nb\\rc\\n";
+    }
+    void fileLine()
+    {
+        QFETCH(QString, marker);
+        QFETCH(QString, name);
+        QFETCH(QString, translation);
+        QFETCH(QString, line);
+        QCOMPARE(TranslationFileLine(marker, name, translation, Humanized), line);
+    }
+
+    void fileValueSequences_data()
+    {
+        QTest::addColumn<QString>("cr");
+        QTest::addColumn<QString>("crlf");
+        QTest::addColumn<QString>("lf");
+        QTest::addColumn<QString>("value");
+        // "one", CR LF, "two", CR, "three", LF, "four"
+        QTest::newRow("backslash for CR LF") << "~" << "\\" << "|" << "one\\two~three|four";
+        QTest::newRow("no CR sequence") << "" << "^" << "|" << "one^two^three|four";
+        QTest::newRow("no LF sequence") << "~" << "^" << "" << "one^two~three^four";
+        QTest::newRow("no sequence at all") << "" << "" << "" << "onetwothreefour";
+    }
+    void fileValueSequences()
+    {
+        QFETCH(QString, cr);
+        QFETCH(QString, crlf);
+        QFETCH(QString, lf);
+        QFETCH(QString, value);
+        const QString translation = QStringLiteral("one\r\ntwo\rthree\nfour");
+        const QString written = TranslationFileValue(translation, {cr, crlf, lf});
+        QCOMPARE(written, value);
+        QVERIFY(!written.contains(QLatin1Char('\r')) && !written.contains(QLatin1Char('\n')));
+    }
+
+    void fileValueDecodesBack_data()
+    {
+        QTest::addColumn<QString>("translation");
+        QTest::newRow("CR LF") << "one\r\ntwo";
+        QTest::newRow("lone CR") << "one\rtwo";
+        QTest::newRow("lone LF") << "one\ntwo";
+        QTest::newRow("all three") << "\ra\r\nb\nc\r";
+        QTest::newRow("LF CR") << "a\n\rb";
+    }
+    void fileValueDecodesBack()
+    {
+        // The runtime decodes a humanized value with the same three sequences.
+        QFETCH(QString, translation);
+        const QString value = TranslationFileValue(translation, Humanized);
+        QCOMPARE(HumanizedToString(value, Humanized.CR, Humanized.CRLF, Humanized.LF, QString()), translation);
+    }
+
+    void fileLines()
+    {
+        const QStringList header{QStringLiteral("; Zelwin Language File."), QStringLiteral("Humanize=1")};
+        const QStringList markers{QString(), QString(), QStringLiteral("!"), QStringLiteral(" "), QString()};
+        const QStringList names{QStringLiteral("caption"), QStringLiteral("[TForm1]"), QStringLiteral("A.Caption"),
+                                QStringLiteral("B.Caption"), QString()};
+        const QStringList translations{QStringLiteral("caption"), QString(), QStringLiteral("a"), QStringLiteral("b"),
+                                       QString()};
+        QCOMPARE(TranslationFileLines(header, markers, names, translations, Humanized),
+                 (QStringList{"; Zelwin Language File.", "Humanize=1", "[TForm1]", "(!)A.Caption=a", "B.Caption=b", ""}));
+        QCOMPARE(TranslationFileLines(header, {QString()}, {QString()}, {QString()}, Humanized), header);
+    }
+
+    void untranslatedEntries_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("no lines") << QStringList{} << false;
+        QTest::newRow("entry") << QStringList{"; h", "Humanize=1", "[T]", "(!)x=y"} << true;
+        QTest::newRow("no equals") << QStringList{"; h", "Humanize=1", "[T]", "(!)x"} << false;
+        QTest::newRow("equals before the mark") << QStringList{"; h", "[T]", "a=(!)x"} << false;
+        QTest::newRow("deleted only") << QStringList{"; h", "[T]", "(x)a=b", "a=b"} << false;
+        QTest::newRow("(! without closing") << QStringList{"; h", "[T]", "(!a=b"} << true;
+        QTest::newRow("bare (!=") << QStringList{"; h", "[T]", "(!=b"} << true;
+        QTest::newRow("( alone") << QStringList{"; h", "[T]", "(=b"} << false;
+        QTest::newRow("last header line counts") << QStringList{"; h", "(!)Key=1", "[T]", "a=b"} << true;
+        QTest::newRow("earlier header lines do not") << QStringList{"(!)Key=1", "; h", "[T]", "a=b"} << false;
+        QTest::newRow("first line a section") << QStringList{"[T]", "(!)a=b"} << true;
+        QTest::newRow("no section: every line") << QStringList{"(!)a=b", "c=d"} << true;
+    }
+    void untranslatedEntries()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, found);
+        QCOMPARE(HasUntranslatedEntries(lines), found);
+    }
+
+    void markerMenu_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<int>("menu");
+        QTest::newRow("corner") << 0 << "" << "" << int(TMarkerMenu::Corner);
+        QTest::newRow("empty row") << 3 << "" << "!" << int(TMarkerMenu::None);
+        QTest::newRow("section") << 3 << "[TForm1]" << "" << int(TMarkerMenu::Section);
+        QTest::newRow("section marked deleted") << 3 << "[TForm1]" << "x" << int(TMarkerMenu::Section);
+        QTest::newRow("deleted") << 3 << "A.Caption" << "x" << int(TMarkerMenu::Deleted);
+        QTest::newRow("untranslated") << 3 << "A.Caption" << "!" << int(TMarkerMenu::Entry);
+        QTest::newRow("translated") << 3 << "A.Caption" << " " << int(TMarkerMenu::Entry);
+        QTest::newRow("no marker") << 3 << "A.Caption" << "" << int(TMarkerMenu::Entry);
+        QTest::newRow("unknown marker") << 3 << "A.Caption" << "?" << int(TMarkerMenu::None);
+        QTest::newRow("capital X") << 3 << "A.Caption" << "X" << int(TMarkerMenu::None);
+    }
+    void markerMenu()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QFETCH(QString, marker);
+        QFETCH(int, menu);
+        QCOMPARE(int(MarkerMenuFor(row, name, marker)), menu);
+    }
+
+    void markAllTranslated()
+    {
+        QStringList markers{"!", "!", "x", "!", " ", "", "!", "x", "?", "!"};
+        QCOMPARE(MarkAllTranslated(markers), 4); // index 0 is the caption row
+        QCOMPARE(markers, (QStringList{"!", " ", "x", " ", " ", "", " ", "x", "?", " "}));
+        QCOMPARE(MarkAllTranslated(markers), 0);
+        QStringList none;
+        QCOMPARE(MarkAllTranslated(none), 0);
+    }
+
+    void restoredPreviousTranslation_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("restored");
+        QTest::newRow("marked") << QString::fromUtf8("‡abc") << "abc";
+        QTest::newRow("mark alone") << QString::fromUtf8("‡") << "";
+        QTest::newRow("plain") << "abc" << "abc";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("mark inside only") << QString::fromUtf8("a‡b") << QString::fromUtf8("a‡b");
+        QTest::newRow("only the first mark") << QString::fromUtf8("‡‡b") << QString::fromUtf8("‡b");
+    }
+    void restoredPreviousTranslation()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, restored);
+        QCOMPARE(RestoredPreviousTranslation(old), restored);
+    }
+
+    void classIndexAfterRowDeleted()
+    {
+        QHash<QString, int> index{{"[A]", 1}, {"[B]", 5}, {"[C]", 9}};
+        ClassIndexAfterRowDeleted(index, 6);
+        QCOMPARE(index, (QHash<QString, int>{{"[A]", 1}, {"[B]", 5}, {"[C]", 8}}));
+        ClassIndexAfterRowDeleted(index, 5);
+        QCOMPARE(index, (QHash<QString, int>{{"[A]", 1}, {"[C]", 7}}));
+        ClassIndexAfterRowDeleted(index, 20);
+        QCOMPARE(index, (QHash<QString, int>{{"[A]", 1}, {"[C]", 7}}));
+    }
+
+    void cellAfter_data()
+    {
+        QTest::addColumn<TGridCell>("current");
+        QTest::addColumn<std::optional<TGridCell>>("after");
+        QTest::newRow("next column") << TGridCell{2, 3} << std::optional(TGridCell{3, 3});
+        QTest::newRow("row 5, column 4") << TGridCell{4, 5} << std::optional(TGridCell{1, 6});
+        QTest::newRow("last cell") << TGridCell{4, 10} << std::optional<TGridCell>();
+        QTest::newRow("last row, not last column") << TGridCell{3, 10} << std::optional(TGridCell{4, 10});
+    }
+    void cellAfter()
+    {
+        QFETCH(TGridCell, current);
+        QFETCH(std::optional<TGridCell>, after);
+        QCOMPARE(CellAfter(current, 5, 11), after);
+    }
+
+    void cellBefore_data()
+    {
+        QTest::addColumn<TGridCell>("current");
+        QTest::addColumn<std::optional<TGridCell>>("before");
+        QTest::newRow("row 5, column 4") << TGridCell{4, 5} << std::optional(TGridCell{3, 5});
+        QTest::newRow("first column") << TGridCell{1, 5} << std::optional(TGridCell{4, 4});
+        QTest::newRow("first cell") << TGridCell{1, 1} << std::optional<TGridCell>();
+        QTest::newRow("row 1, column 2") << TGridCell{2, 1} << std::optional(TGridCell{1, 1});
+    }
+    void cellBefore()
+    {
+        QFETCH(TGridCell, current);
+        QFETCH(std::optional<TGridCell>, before);
+        QCOMPARE(CellBefore(current, 5), before);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<bool>>("searched");
+        QTest::addColumn<TGridCell>("start");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<std::optional<TGridCell>>("found");
+        const QList<bool> none{false, false, false, false, false};
+        const QList<bool> onlyFour{false, false, false, false, true};
+        QTest::newRow("first cell included") << "lab" << AllColumns << TGridCell{1, 1} << true
+                                             << std::optional(TGridCell{1, 1});
+        QTest::newRow("Cyrillic capitals") << "ПЕРЕВОД" << AllColumns << TGridCell{1, 1} << true
+                                           << std::optional(TGridCell{3, 2});
+        QTest::newRow("Cyrillic, start after") << "перевод" << AllColumns << TGridCell{4, 2} << true
+                                               << std::optional(TGridCell{4, 3});
+        QTest::newRow("blank is not a line break") << "a b" << AllColumns << TGridCell{1, 1} << true
+                                                   << std::optional<TGridCell>();
+        QTest::newRow("line break matches itself") << "a\r\nb" << AllColumns << TGridCell{1, 1} << true
+                                                   << std::optional(TGridCell{3, 4});
+        QTest::newRow("changed mark is text") << QString::fromUtf8("‡") << AllColumns << TGridCell{1, 1} << true
+                                              << std::optional(TGridCell{4, 2});
+        QTest::newRow("no column searched") << "lab" << none << TGridCell{1, 1} << true
+                                            << std::optional<TGridCell>();
+        QTest::newRow("only column 4") << "label4" << onlyFour << TGridCell{1, 1} << true
+                                       << std::optional<TGridCell>();
+        QTest::newRow("only column 4, found") << "lab" << onlyFour << TGridCell{1, 1} << true
+                                              << std::optional(TGridCell{4, 2});
+        QTest::newRow("marker column never") << "!" << AllColumns << TGridCell{1, 1} << true
+                                             << std::optional<TGridCell>();
+        QTest::newRow("caption row never") << "caption 2" << AllColumns << TGridCell{1, 1} << true
+                                           << std::optional<TGridCell>();
+        QTest::newRow("backward from the start cell") << "lab" << AllColumns << TGridCell{4, 4} << false
+                                                      << std::optional(TGridCell{4, 4});
+        QTest::newRow("backward, columns descending") << "lab" << AllColumns << TGridCell{3, 4} << false
+                                                      << std::optional(TGridCell{1, 4});
+        QTest::newRow("backward to the row above") << "lab" << AllColumns << TGridCell{4, 3} << false
+                                                   << std::optional(TGridCell{4, 2});
+        QTest::newRow("backward, a row from its last column") << "label2" << AllColumns << TGridCell{4, 3} << false
+                                                  << std::optional(TGridCell{1, 2});
+        QTest::newRow("empty text") << "" << AllColumns << TGridCell{1, 1} << true
+                                   << std::optional<TGridCell>();
+        QTest::newRow("backward, none") << "zz" << AllColumns << TGridCell{4, 4} << false
+                                        << std::optional<TGridCell>();
+        QTest::newRow("German sharp s") << "STRASSE" << AllColumns << TGridCell{1, 1} << true
+                                        << std::optional(TGridCell{2, 3});
+    }
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<bool>, searched);
+        QFETCH(TGridCell, start);
+        QFETCH(bool, forward);
+        QFETCH(std::optional<TGridCell>, found);
+        const QList<QStringList> table = Table({
+            {"!", "Label1.Caption", "", "", ""},
+            {"", "Label2.Caption", "", "Перевод", QString::fromUtf8("‡label")},
+            {" ", "Btn.Caption", "Straße", "", "ПЕРЕВОДЧИК"},
+            {"x", "Label4.Caption", "", "a\r\nb", "label"},
+        });
+        TGridTextSearch search;
+        const auto result = forward ? search.Forward(table, searched, text, start)
+                                    : search.Backward(table, searched, text, start);
+        QCOMPARE(result, found);
+    }
+
+    void upperCopiesFollowEdits()
+    {
+        TUpperCaseColumns upper;
+        QStringList column{"cap", "alpha", "beta"};
+        QCOMPARE(upper.Upper(1, column), (QStringList{"CAP", "ALPHA", "BETA"}));
+        const QStringList *copy = &upper.Upper(1, column);
+        column[2] = QStringLiteral("gamma");
+        QCOMPARE(upper.Upper(1, column), (QStringList{"CAP", "ALPHA", "GAMMA"}));
+        QCOMPARE(&upper.Upper(1, column), copy);
+        column[1].append(QStringLiteral("x")); // changed in place
+        QCOMPARE(upper.Upper(1, column), (QStringList{"CAP", "ALPHAX", "GAMMA"}));
+        column.removeAt(1);
+        QCOMPARE(upper.Upper(1, column), (QStringList{"CAP", "GAMMA"}));
+        column.append(QStringLiteral("delta"));
+        QCOMPARE(upper.Upper(1, column), (QStringList{"CAP", "GAMMA", "DELTA"}));
+    }
+
+    void upperCopiesFollowMovedColumns()
+    {
+        TUpperCaseColumns upper;
+        QList<QStringList> columns{{}, {"c1", "a"}, {"c2", "b"}, {"c3", "c"}};
+        for (int col = 1; col < 4; ++col)
+            upper.Upper(col, columns[col]);
+        columns.move(1, 3); // the first data column dragged to the end
+        QCOMPARE(upper.Upper(1, columns[1]), (QStringList{"C2", "B"}));
+        QCOMPARE(upper.Upper(2, columns[2]), (QStringList{"C3", "C"}));
+        QCOMPARE(upper.Upper(3, columns[3]), (QStringList{"C1", "A"}));
+        upper.Clear();
+        QCOMPARE(upper.Upper(3, columns[3]), (QStringList{"C1", "A"}));
+    }
+
+    void searchSeesEditsBetweenSearches()
+    {
+        QList<QStringList> table = Table({{"", "A.Caption", "", "one", ""}, {"", "B.Caption", "", "two", ""}});
+        TGridTextSearch search;
+        QCOMPARE(search.Forward(table, AllColumns, "three", {1, 1}), std::optional<TGridCell>());
+        table[3][2] = QStringLiteral("Three");
+        QCOMPARE(search.Forward(table, AllColumns, "three", {1, 1}), std::optional(TGridCell{3, 2}));
+        table[3][2] = QStringLiteral("two");
+        QCOMPARE(search.Forward(table, AllColumns, "three", {1, 1}), std::optional<TGridCell>());
+    }
+
+    void untranslatedJumpTopRow_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<int>("visible");
+        QTest::addColumn<int>("keptAbove");
+        QTest::addColumn<int>("top");
+        QTest::newRow("row 50 of 100") << 50 << 101 << 20 << 2 << 48;
+        QTest::newRow("row 95: last screenful") << 95 << 101 << 20 << 2 << 81;
+        QTest::newRow("row 81: exactly one screenful left") << 81 << 101 << 20 << 2 << 79;
+        QTest::newRow("row 82") << 82 << 101 << 20 << 2 << 81;
+        QTest::newRow("row 2") << 2 << 101 << 20 << 2 << 1;
+        QTest::newRow("row 3") << 3 << 101 << 20 << 2 << 1;
+        QTest::newRow("none kept above") << 50 << 101 << 20 << 0 << 50;
+        QTest::newRow("table smaller than the view") << 3 << 6 << 20 << 2 << 1;
+    }
+    void untranslatedJumpTopRow()
+    {
+        QFETCH(int, row);
+        QFETCH(int, rowCount);
+        QFETCH(int, visible);
+        QFETCH(int, keptAbove);
+        QFETCH(int, top);
+        QCOMPARE(UntranslatedJumpTopRow(row, rowCount, visible, keptAbove), top);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestEditorRules)
+#include "tst_editorrules.moc"
