@@ -177,6 +177,50 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*")));
     }
 
+    // Translations follow the head file when the line-break sequences of the settings change.
+    void reencodesTranslations()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        QString error;
+        QVERIFY2(BuildTarget(secondRelease(), folder + QStringLiteral("prog"), &error), qPrintable(error));
+        QCOMPARE(scan(folder + QStringLiteral("prog"), folder).ExitCode, 0);
+        WriteLines(folder + QStringLiteral("prog.de.lng"),
+                   {QStringLiteral("; Zelwin Language File."), QStringLiteral("Humanize=1"), QStringLiteral("HumanizedCR=~"),
+                    QStringLiteral("HumanizedCRLF=^"), QStringLiteral("HumanizedLF=|"), QStringLiteral("[TMain]"),
+                    QStringLiteral("lblA.text=Eins^zwei|drei~vier"), QStringLiteral("[RESOURCESTRINGS]"),
+                    QStringLiteral("65533_Unit1_rsKept=Zeile^Zeile")});
+        const ToolRun run = merge(folder, {QStringLiteral("prog.de.lng"), QStringLiteral("prog.lng"), QStringLiteral("-!")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        const QStringList lines = ReadLines(folder + QStringLiteral("prog.de.lng"));
+        QVERIFY(lines.contains(QStringLiteral("HumanizedCRLF=\\r\\n")));
+        QVERIFY(lines.contains(QStringLiteral("lblA.text=Eins\\r\\nzwei\\ndrei\\rvier")));
+        QVERIFY(lines.contains(QStringLiteral("65533_Unit1_rsKept=Zeile\\r\\nZeile")));
+        QVERIFY(run.Output.contains(QStringLiteral("line-break encoding: 2")));
+    }
+
+    // The demo's language folder as the build leaves it: a real table for the front end.
+    void demoLanguageFolder()
+    {
+        const QString demo = BinDir() + QStringLiteral("/demo/");
+        const QStringList en = ReadLines(demo + QStringLiteral("lang/demo.en.lng"));
+        const QStringList main = SectionLines(en, QStringLiteral("TMainForm"));
+        QVERIFY(main.contains(QStringLiteral("btnHello.text=Say hello")));            // translated
+        QVERIFY(main.contains(QStringLiteral("(!)btnSettings.text=Настройки...")));   // untranslated
+        QVERIFY(main.contains(QStringLiteral("(!)lblGreeting.text{2}=Добро пожаловать в демонстрационную программу!"))); // changed
+        QVERIFY(ReadLines(demo + QStringLiteral("lang/demo.en.lng.bak")).contains(QStringLiteral("lblGreeting.text=Welcome!")));
+        const QStringList ru = ReadLines(demo + QStringLiteral("lang/demo.ru.lng"));
+        QVERIFY(ru.contains(QStringLiteral("(!)btnHello.text=Поздороваться")));
+        QVERIFY(QFile::exists(demo + QStringLiteral("lang/demo.lng")));
+
+        const QStringList project = ReadLines(demo + QStringLiteral("demo.zelwinproj"));
+        QVERIFY(project.contains(QStringLiteral("Loc=") + demo + QStringLiteral("lang/")));
+        QVERIFY(project.contains(QStringLiteral("Progect=") + demo + QStringLiteral("demo")));
+        for (const char *line : {"Count=2", "Translate_0=demo.en.lng", "TranslateChk_0=1", "Translate_1=demo.ru.lng",
+                                 "TranslateChk_1=1", "MyLng=1"})
+            QVERIFY2(project.contains(QString::fromLatin1(line)), line);
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("args");
