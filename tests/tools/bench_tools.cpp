@@ -40,13 +40,13 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
 
-    TargetSpec spec;
+    TargetFiles files;
     ResStringEntry mark;
     mark.Identifier = 65114;
     mark.Unit = QStringLiteral("ZELWIN.Localizer");
     mark.Name = QStringLiteral("rsZelwinMark");
     mark.Text = QStringLiteral("*ZELWIN*Mark*");
-    spec.Strings.append(mark);
+    files.Strings.append(mark);
     for (int i = 0; i < StringCount; ++i) {
         ResStringEntry e;
         e.Identifier = quint32(65535 - i);
@@ -55,11 +55,11 @@ int main(int argc, char **argv)
         e.Unit = QStringLiteral("Unit%1").arg(i % 20);
         e.Name = QStringLiteral("rsMessage%1").arg(i);
         e.Text = QStringLiteral("Сообщение номер %1\r\nс переносом строки").arg(i);
-        spec.Strings.append(e);
+        files.Strings.append(e);
     }
     const QString target = folder + QStringLiteral("bigprogram");
     QString error;
-    if (!BuildTarget(spec, target, &error)) {
+    if (!BuildTarget(files, target, &error)) {
         std::fprintf(stderr, "cannot build the target: %s\n", qPrintable(error));
         return 1;
     }

@@ -113,16 +113,16 @@ bool writeFile(const QString &path, const QByteArray &data)
 
 } // namespace
 
-bool BuildTarget(const TargetSpec &Spec, const QString &Path, QString *Error)
+bool BuildTarget(const TargetFiles &Files, const QString &Path, QString *Error)
 {
     QTemporaryDir work;
     const QString dir = work.path() + QLatin1Char('/');
     QString qrc = QStringLiteral("<RCC><qresource prefix=\"/zelwin\">\n"
                                  "<file alias=\"strings\">strings</file><file alias=\"version\">version</file>\n");
-    bool ok = writeFile(dir + QStringLiteral("strings"), WriteStringTable(Spec.Strings))
-        && writeFile(dir + QStringLiteral("version"), Spec.Version.toUtf8());
+    bool ok = writeFile(dir + QStringLiteral("strings"), WriteStringTable(Files.Strings))
+        && writeFile(dir + QStringLiteral("version"), Files.Version.toUtf8());
     QDir().mkpath(dir + QStringLiteral("forms"));
-    for (const auto &[cls, ui] : Spec.Forms) {
+    for (const auto &[cls, ui] : Files.Forms) {
         ok = ok && writeFile(dir + QStringLiteral("forms/") + cls + QStringLiteral(".ui"), ui);
         qrc += QStringLiteral("<file alias=\"forms/%1.ui\">forms/%1.ui</file>\n").arg(cls);
     }

@@ -45,13 +45,13 @@ QHash<QString, QByteArray> Snapshot(const QString &Dir);
 
 // A target program: a copy of a small executable with a Zelwin resource section made from
 // forms, resource strings and a version.
-struct TargetSpec
+struct TargetFiles
 {
     QString Version = QStringLiteral("1.0.0.1");
     QList<QPair<QString, QByteArray>> Forms; // class, .ui
     QList<ResStringEntry> Strings;
 };
 // Builds the target at Path (rcc, then objcopy); false with a message on failure.
-bool BuildTarget(const TargetSpec &Spec, const QString &Path, QString *Error);
+bool BuildTarget(const TargetFiles &Files, const QString &Path, QString *Error);
 // A minimal form .ui with labels: each pair is an object name and its text.
 QByteArray LabelForm(const QString &Class, const QList<QPair<QString, QString>> &Labels);

@@ -24,9 +24,9 @@ const ResStringEntry Mark = resString(65114, QStringLiteral("ZELWIN.Localizer"),
                                       QStringLiteral("*ZELWIN*Mark*"));
 
 // The first release: two forms and three messages.
-TargetSpec firstRelease()
+TargetFiles firstRelease()
 {
-    TargetSpec t;
+    TargetFiles t;
     t.Forms = {{QStringLiteral("TMain"), LabelForm(QStringLiteral("TMain"), {{QStringLiteral("lblA"), QStringLiteral("Первый")},
                                                                             {QStringLiteral("lblB"), QStringLiteral("Второй")},
                                                                             {QStringLiteral("lblC"), QStringLiteral("Третий")}})},
@@ -39,9 +39,9 @@ TargetSpec firstRelease()
 }
 
 // The next release: lblB's text changed, lblC and rsGone left, TOld left, rsMoved renumbered.
-TargetSpec secondRelease()
+TargetFiles secondRelease()
 {
-    TargetSpec t;
+    TargetFiles t;
     t.Forms = {{QStringLiteral("TMain"), LabelForm(QStringLiteral("TMain"), {{QStringLiteral("lblA"), QStringLiteral("Первый")},
                                                                             {QStringLiteral("lblB"), QStringLiteral("Второй, новый")}})}};
     t.Strings = {Mark,

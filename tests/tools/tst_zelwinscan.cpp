@@ -332,10 +332,10 @@ private slots:
         } else if (setup == QLatin1String("tree")) {
             qToBigEndian<quint32>(0x7ffffff0, elf.data() + image + 8);
         } else if (setup == QLatin1String("badui")) {
-            TargetSpec spec;
-            spec.Forms.append({QStringLiteral("TBroken"), QByteArray("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"x\"><unclosed></ui>")});
+            TargetFiles files;
+            files.Forms.append({QStringLiteral("TBroken"), QByteArray("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"x\"><unclosed></ui>")});
             QString error;
-            QVERIFY2(BuildTarget(spec, target, &error), qPrintable(error));
+            QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
         } else if (setup == QLatin1String("inway")) {
             WriteLines(folder + QStringLiteral("target.lng"), {QStringLiteral("Some other file")});
         } else if (setup == QLatin1String("langhead")) {
