@@ -1,0 +1,57 @@
+#include "platform/widgets/pathedit.h"
+
+#include "platform/dialogs.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QStyle>
+
+TPathEdit::TPathEdit(QWidget *parent, QStyle::StandardPixmap buttonIcon)
+    : QLineEdit(parent)
+{
+    QAction *button = addAction(style()->standardIcon(buttonIcon), QLineEdit::TrailingPosition);
+    connect(button, &QAction::triggered, this, &TPathEdit::openDialog);
+}
+
+void TPathEdit::openDialog()
+{
+    QString name = choose();
+    if (name.isEmpty())
+        return;
+    emit afterDialog(name);
+    setText(name);
+}
+
+void TPathEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    emit exited();
+}
+
+QString TPathEdit::startFolder(const QString &folderOfText) const
+{
+    if (!folderOfText.isEmpty() && QFileInfo(folderOfText).isDir())
+        return folderOfText;
+    return m_initialDir;
+}
+
+TDirectoryEdit::TDirectoryEdit(QWidget *parent)
+    : TPathEdit(parent, QStyle::SP_DirOpenIcon)
+{
+}
+
+QString TDirectoryEdit::choose()
+{
+    return FolderDialog(this, QString(), startFolder(text()));
+}
+
+TFilenameEdit::TFilenameEdit(QWidget *parent)
+    : TPathEdit(parent, QStyle::SP_FileDialogStart)
+{
+}
+
+QString TFilenameEdit::choose()
+{
+    const QString folderOfText = text().isEmpty() ? QString() : QFileInfo(text()).path();
+    return OpenFileDialog(this, QString(), startFolder(folderOfText), m_filter);
+}
