@@ -1,38 +1,62 @@
 #include "editor/gridsearch.h"
 
-#include <QStringMatcher>
-
+#include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 namespace {
 
-// The same string object: the cell was not written since the copy was taken.
+// For every UTF-16 code unit its upper case where that is a single code unit; 0 for the
+// surrogates, for the characters whose upper case is longer (ß gives SS) and for U+0000.
+const std::array<char16_t, 65536> &UpperCaseTable()
+{
+    static const std::array<char16_t, 65536> table = [] {
+        std::array<char16_t, 65536> upper{};
+        for (int code = 1; code < 65536; ++code) {
+            const QChar ch{char16_t(code)};
+            if (ch.isSurrogate())
+                continue;
+            const QString mapped = QString(ch).toUpper();
+            if (mapped.size() == 1 && !mapped.at(0).isSurrogate())
+                upper[code] = mapped.at(0).unicode();
+        }
+        return upper;
+    }();
+    return table;
+}
+
+// Writes the upper case of text to target, one code unit for one, and returns true; false
+// when text holds a character without such a mapping (target is then partly written).
+bool MapUpperCase(char16_t *target, QStringView text)
+{
+    const std::array<char16_t, 65536> &table = UpperCaseTable();
+    for (const QChar ch : text) {
+        const char16_t upper = table[ch.unicode()];
+        if (!upper)
+            return false;
+        *target++ = upper;
+    }
+    return true;
+}
+
+QString UpperCaseOfCell(QStringView text)
+{
+    // Not the in-place rvalue overload of toUpper: that one maps a trailing lone surrogate
+    // differently from the mapping of a kept string.
+    const QString cell = text.toString();
+    return cell.toUpper();
+}
+
+std::u16string_view view(QStringView text)
+{
+    return std::u16string_view(text.utf16(), size_t(text.size()));
+}
+
+// The same string object: the cell was not written since the copy was made.
 bool SameString(const QString &a, const QString &b)
 {
     return a.constData() == b.constData() && a.size() == b.size();
-}
-
-QStringList UpperCased(const QStringList &texts)
-{
-    QStringList upper;
-    upper.reserve(texts.size());
-    for (const QString &text : texts)
-        upper.append(text.toUpper());
-    return upper;
-}
-
-bool Matches(const QList<QStringList> &columns, int col, int row, const QStringMatcher &matcher)
-{
-    const QStringList &column = columns.at(col);
-    return row < column.size() && matcher.indexIn(QStringView(column.at(row))) >= 0;
-}
-
-int RowCountOf(const QList<QStringList> &columns)
-{
-    qsizetype rows = 0;
-    for (const QStringList &column : columns)
-        rows = qMax(rows, column.size());
-    return int(rows);
 }
 
 } // namespace
@@ -55,44 +79,76 @@ std::optional<TGridCell> CellBefore(TGridCell Current, int ColCount)
     return std::nullopt;
 }
 
-const QStringList &TUpperCaseColumns::Upper(int Slot, const QStringList &Texts)
+QString UpperCase(QStringView Text)
 {
-    if (m_entries.size() <= Slot)
-        m_entries.resize(Slot + 1);
-    TEntry &entry = m_entries[Slot];
-    if (entry.Source.isSharedWith(Texts))
-        return entry.Upper;
-    for (TEntry &other : m_entries) {
-        if (&other != &entry && other.Source.isSharedWith(Texts)) {
-            std::swap(entry, other);
-            return entry.Upper;
-        }
-    }
-    if (entry.Source.size() == Texts.size()) {
+    QString upper(Text.size(), Qt::Uninitialized);
+    if (MapUpperCase(reinterpret_cast<char16_t *>(upper.data()), Text))
+        return upper;
+    return UpperCaseOfCell(Text);
+}
+
+void TUpperCaseColumn::Update(const QStringList &Texts)
+{
+    if (IsCopyOf(Texts))
+        return;
+    if (m_source.size() == Texts.size()) {
         for (qsizetype row = 0; row < Texts.size(); ++row) {
-            if (!SameString(entry.Source.at(row), Texts.at(row)))
-                entry.Upper[row] = Texts.at(row).toUpper();
+            if (!SameString(m_source.at(row), Texts.at(row)))
+                m_upper[row] = UpperCase(Texts.at(row));
         }
     } else {
-        entry.Upper = UpperCased(Texts);
+        m_upper.clear();
+        m_upper.reserve(Texts.size());
+        for (const QString &cell : Texts)
+            m_upper.append(UpperCase(cell));
     }
-    entry.Source = Texts;
-    return entry.Upper;
+    m_source = Texts;
+}
+
+QStringView TUpperCaseColumn::Cell(int Row) const
+{
+    return Row >= 0 && Row < m_upper.size() ? QStringView(m_upper.at(Row)) : QStringView();
+}
+
+int TUpperCaseColumn::FirstRowContaining(QStringView Needle, int FromRow, int ToRow) const
+{
+    const std::u16string_view needle = view(Needle);
+    for (int row = qMax(FromRow, 0), last = qMin(ToRow, RowCount() - 1); row <= last; ++row) {
+        if (view(m_upper.at(row)).find(needle) != std::u16string_view::npos)
+            return row;
+    }
+    return -1;
+}
+
+int TUpperCaseColumn::LastRowContaining(QStringView Needle, int FromRow, int ToRow) const
+{
+    const std::u16string_view needle = view(Needle);
+    for (int row = qMin(ToRow, RowCount() - 1), first = qMax(FromRow, 0); row >= first; --row) {
+        if (view(m_upper.at(row)).find(needle) != std::u16string_view::npos)
+            return row;
+    }
+    return -1;
+}
+
+const TUpperCaseColumn &TUpperCaseColumns::Column(int Position, const QStringList &Texts)
+{
+    if (m_columns.size() <= Position)
+        m_columns.resize(Position + 1);
+    TUpperCaseColumn &column = m_columns[Position];
+    if (!column.IsCopyOf(Texts)) {
+        const auto moved = std::find_if(m_columns.begin(), m_columns.end(),
+                                        [&](const TUpperCaseColumn &other) { return other.IsCopyOf(Texts); });
+        if (moved != m_columns.end())
+            std::swap(column, *moved);
+        else
+            column.Update(Texts);
+    }
+    return column;
 }
 
 void TUpperCaseColumns::Clear()
 {
-    m_entries.clear();
-}
-
-QList<QStringList> TGridTextSearch::searchedColumns(const QList<QStringList> &Columns, const QList<bool> &Searched)
-{
-    QList<QStringList> upper(Columns.size());
-    for (int col = 1; col < Columns.size(); ++col) {
-        if (col < Searched.size() && Searched.at(col))
-            upper[col] = m_upper.Upper(col, Columns.at(col));
-    }
-    return upper;
+    m_columns.clear();
 }
 
 std::optional<TGridCell> TGridTextSearch::Forward(const QList<QStringList> &Columns, const QList<bool> &Searched,
@@ -100,17 +156,20 @@ std::optional<TGridCell> TGridTextSearch::Forward(const QList<QStringList> &Colu
 {
     if (Text.isEmpty())
         return std::nullopt;
-    const QList<QStringList> columns = searchedColumns(Columns, Searched);
-    const QStringMatcher matcher(Text.toUpper(), Qt::CaseSensitive);
-    const int rows = RowCountOf(columns);
-    const int cols = int(columns.size());
-    for (int row = qMax(Start.Row, 1), first = qMax(Start.Col, 1); row < rows; ++row, first = 1) {
-        for (int col = first; col < cols; ++col) {
-            if (Matches(columns, col, row, matcher))
-                return TGridCell{col, row};
-        }
+    const QString needle = UpperCase(Text);
+    std::optional<TGridCell> found;
+    // Columns left to right: a column further right wins only with a row above the match
+    // found so far, so each search stops there.
+    for (int col = 1; col < Columns.size(); ++col) {
+        if (col >= Searched.size() || !Searched.at(col))
+            continue;
+        const int fromRow = col >= Start.Col ? Start.Row : Start.Row + 1;
+        const int toRow = found ? found->Row - 1 : int(Columns.at(col).size()) - 1;
+        const int row = m_upper.Column(col, Columns.at(col)).FirstRowContaining(needle, qMax(fromRow, 1), toRow);
+        if (row >= 0)
+            found = TGridCell{col, row};
     }
-    return std::nullopt;
+    return found;
 }
 
 std::optional<TGridCell> TGridTextSearch::Backward(const QList<QStringList> &Columns, const QList<bool> &Searched,
@@ -118,17 +177,18 @@ std::optional<TGridCell> TGridTextSearch::Backward(const QList<QStringList> &Col
 {
     if (Text.isEmpty())
         return std::nullopt;
-    const QList<QStringList> columns = searchedColumns(Columns, Searched);
-    const QStringMatcher matcher(Text.toUpper(), Qt::CaseSensitive);
-    const int rows = RowCountOf(columns);
-    const int cols = int(columns.size());
-    for (int row = qMin(Start.Row, rows - 1), first = qMin(Start.Col, cols - 1); row >= 1; --row, first = cols - 1) {
-        for (int col = first; col >= 1; --col) {
-            if (Matches(columns, col, row, matcher))
-                return TGridCell{col, row};
-        }
+    const QString needle = UpperCase(Text);
+    std::optional<TGridCell> found;
+    for (int col = int(Columns.size()) - 1; col >= 1; --col) {
+        if (col >= Searched.size() || !Searched.at(col))
+            continue;
+        const int toRow = col <= Start.Col ? Start.Row : Start.Row - 1;
+        const int fromRow = found ? found->Row + 1 : 1;
+        const int row = m_upper.Column(col, Columns.at(col)).LastRowContaining(needle, fromRow, toRow);
+        if (row >= 0)
+            found = TGridCell{col, row};
     }
-    return std::nullopt;
+    return found;
 }
 
 int UntranslatedJumpTopRow(int Row, int RowCount, int VisibleRows, int RowsKeptAbove)

@@ -23,27 +23,47 @@ std::optional<TGridCell> CellAfter(TGridCell Current, int ColCount, int RowCount
 // The data cell before Current; none when Current is row 1, column 1.
 std::optional<TGridCell> CellBefore(TGridCell Current, int ColCount);
 
-// Upper-cased copies of text columns. The search re-runs on every keystroke, and
-// upper-casing a hundred thousand rows each time would make typing lag; so the copies are
-// kept and brought up to date only where the texts changed. Change is told by the implicit
-// sharing of Qt's lists: a column the grid has not written to since the last call is still
-// the very same list, and an edited cell holds a different string object.
+// The platform's Unicode upper-case mapping, exactly as QString::toUpper gives it, through a
+// table for the characters that map to a single character.
+QString UpperCase(QStringView Text);
+
+// One text column prepared for search: its cells upper-cased.
+//
+// The search re-runs on every keystroke; upper-casing a hundred thousand cells each time
+// would make typing lag, so the copy is kept and brought up to date only where the texts
+// changed. Change is told by the implicit sharing of Qt's lists: a column the grid has not
+// written to since the last update is still the very same list, and an edited cell holds
+// another string object than the one the copy was made from.
+class TUpperCaseColumn
+{
+public:
+    void Update(const QStringList &Texts);
+    bool IsCopyOf(const QStringList &Texts) const { return m_source.isSharedWith(Texts); }
+
+    int RowCount() const { return int(m_upper.size()); }
+    QStringView Cell(int Row) const;
+
+    // The first and the last row in FromRow .. ToRow whose text contains Needle (already
+    // upper-cased); -1 when there is none. An empty Needle is in every row.
+    int FirstRowContaining(QStringView Needle, int FromRow, int ToRow) const;
+    int LastRowContaining(QStringView Needle, int FromRow, int ToRow) const;
+
+private:
+    QStringList m_source;
+    QStringList m_upper;
+};
+
+// The prepared columns of a grid by position. A column that moved to another position
+// brings its copy along.
 class TUpperCaseColumns
 {
 public:
-    // The upper-cased Texts, kept under Slot (the grid column). A column that moved to
-    // another slot brings its copy along.
-    const QStringList &Upper(int Slot, const QStringList &Texts);
+    const TUpperCaseColumn &Column(int Position, const QStringList &Texts);
     // Drops every copy (and with them the texts they keep alive).
     void Clear();
 
 private:
-    struct TEntry
-    {
-        QStringList Source;
-        QStringList Upper;
-    };
-    QList<TEntry> m_entries;
+    QList<TUpperCaseColumn> m_columns;
 };
 
 // The match rule: a cell matches when its upper-cased text contains the upper-cased search
@@ -52,17 +72,14 @@ private:
 class TGridTextSearch
 {
 public:
-    // Visits the cells from Start (included) to the last cell in reading order.
+    // The first match from Start (included) to the last cell, in reading order.
     std::optional<TGridCell> Forward(const QList<QStringList> &Columns, const QList<bool> &Searched,
                                      const QString &Text, TGridCell Start);
-    // Visits the cells from Start (included) back to row 1, column 1.
+    // The first match from Start (included) back to row 1, column 1.
     std::optional<TGridCell> Backward(const QList<QStringList> &Columns, const QList<bool> &Searched,
                                       const QString &Text, TGridCell Start);
 
 private:
-    // Shared copies of the kept upper-cased columns by position; empty where not searched.
-    QList<QStringList> searchedColumns(const QList<QStringList> &Columns, const QList<bool> &Searched);
-
     TUpperCaseColumns m_upper;
 };
 

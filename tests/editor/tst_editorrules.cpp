@@ -6,6 +6,7 @@
 #include "editor/translationsave.h"
 #include "langfile/StringUtils.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -308,35 +309,107 @@ private slots:
         QCOMPARE(result, found);
     }
 
-    void upperCopiesFollowEdits()
+    void upperCase_data()
     {
-        TUpperCaseColumns upper;
-        QStringList column{"cap", "alpha", "beta"};
-        QCOMPARE(upper.Upper(1, column), (QStringList{"CAP", "ALPHA", "BETA"}));
-        const QStringList *copy = &upper.Upper(1, column);
-        column[2] = QStringLiteral("gamma");
-        QCOMPARE(upper.Upper(1, column), (QStringList{"CAP", "ALPHA", "GAMMA"}));
-        QCOMPARE(&upper.Upper(1, column), copy);
-        column[1].append(QStringLiteral("x")); // changed in place
-        QCOMPARE(upper.Upper(1, column), (QStringList{"CAP", "ALPHAX", "GAMMA"}));
-        column.removeAt(1);
-        QCOMPARE(upper.Upper(1, column), (QStringList{"CAP", "GAMMA"}));
-        column.append(QStringLiteral("delta"));
-        QCOMPARE(upper.Upper(1, column), (QStringList{"CAP", "GAMMA", "DELTA"}));
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ASCII") << "Label1.Caption &Open";
+        QTest::newRow("Cyrillic") << "Перевод ёлки";
+        QTest::newRow("sharp s grows") << "Straße";
+        QTest::newRow("ligature and apostrophe n") << QString::fromUtf8("ﬁle ŉ ΐ");
+        QTest::newRow("outside the BMP") << QString::fromUtf8("𐐨𐐩 abc");
+        QTest::newRow("lone surrogates") << QString(QChar(0xD801)) + "a" + QChar(0xDC28);
+        QTest::newRow("NUL") << QString("a") + QChar(0) + "b";
+        QTest::newRow("empty") << "";
+    }
+    void upperCase()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(UpperCase(text), text.toUpper());
     }
 
-    void upperCopiesFollowMovedColumns()
+    void upperCaseOfMixedTexts()
+    {
+        // Random texts drawn from ASCII, Cyrillic, Greek, the characters that grow and a
+        // pair outside the BMP, against the platform's mapping.
+        const QString pool = QString::fromUtf8("aZ9 ёЖыßŉΐﬀǰẞσς‡\r") + QString::fromUtf8("𐐨");
+        QRandomGenerator random(20240611);
+        for (int i = 0; i < 2000; ++i) {
+            QString text;
+            for (int n = random.bounded(12); n > 0; --n)
+                text.append(pool.at(random.bounded(int(pool.size()))));
+            QCOMPARE(UpperCase(text), text.toUpper());
+        }
+    }
+
+    void preparedColumnFollowsEdits()
+    {
+        TUpperCaseColumn upper;
+        QStringList column{"cap", "alpha", "beta"};
+        const auto cells = [&upper] {
+            QStringList texts;
+            for (int row = 0; row < upper.RowCount(); ++row)
+                texts.append(upper.Cell(row).toString());
+            return texts;
+        };
+        upper.Update(column);
+        QCOMPARE(cells(), (QStringList{"CAP", "ALPHA", "BETA"}));
+        column[2] = QStringLiteral("Straße");
+        QVERIFY(!upper.IsCopyOf(column));
+        upper.Update(column);
+        QCOMPARE(cells(), (QStringList{"CAP", "ALPHA", "STRASSE"}));
+        column[1].append(QStringLiteral("x")); // changed in place
+        upper.Update(column);
+        QCOMPARE(cells(), (QStringList{"CAP", "ALPHAX", "STRASSE"}));
+        column.removeAt(1);
+        upper.Update(column);
+        QCOMPARE(cells(), (QStringList{"CAP", "STRASSE"}));
+        column.append(QString());
+        upper.Update(column);
+        QCOMPARE(cells(), (QStringList{"CAP", "STRASSE", ""}));
+        QVERIFY(upper.IsCopyOf(column));
+    }
+
+    void preparedColumnsFollowMovedColumns()
     {
         TUpperCaseColumns upper;
         QList<QStringList> columns{{}, {"c1", "a"}, {"c2", "b"}, {"c3", "c"}};
         for (int col = 1; col < 4; ++col)
-            upper.Upper(col, columns[col]);
+            upper.Column(col, columns[col]);
         columns.move(1, 3); // the first data column dragged to the end
-        QCOMPARE(upper.Upper(1, columns[1]), (QStringList{"C2", "B"}));
-        QCOMPARE(upper.Upper(2, columns[2]), (QStringList{"C3", "C"}));
-        QCOMPARE(upper.Upper(3, columns[3]), (QStringList{"C1", "A"}));
+        QCOMPARE(upper.Column(1, columns[1]).Cell(1), u"B");
+        QCOMPARE(upper.Column(2, columns[2]).Cell(1), u"C");
+        QCOMPARE(upper.Column(3, columns[3]).Cell(1), u"A");
         upper.Clear();
-        QCOMPARE(upper.Upper(3, columns[3]), (QStringList{"C1", "A"}));
+        QCOMPARE(upper.Column(3, columns[3]).Cell(0), u"C1");
+    }
+
+    void rowsContaining_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<int>("fromRow");
+        QTest::addColumn<int>("toRow");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("whole column") << "AB" << 0 << 5 << 1 << 4;
+        QTest::newRow("bounded") << "AB" << 2 << 3 << 3 << 3;
+        QTest::newRow("bounds excluded") << "AB" << 2 << 2 << -1 << -1;
+        QTest::newRow("end of a row") << "B" << 0 << 5 << 1 << 5;
+        QTest::newRow("not across rows") << "BA" << 0 << 5 << 4 << 4;
+        QTest::newRow("NUL in the needle") << QString("B") + QChar(0) << 0 << 5 << -1 << -1;
+        QTest::newRow("beyond the rows") << "AB" << 4 << 99 << 4 << 4;
+        QTest::newRow("reversed bounds") << "AB" << 4 << 1 << -1 << -1;
+    }
+    void rowsContaining()
+    {
+        QFETCH(QString, needle);
+        QFETCH(int, fromRow);
+        QFETCH(int, toRow);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        TUpperCaseColumn column;
+        column.Update({"x", "ab", "a", "xaby", "baab", "b"});
+        QCOMPARE(column.FirstRowContaining(needle, fromRow, toRow), first);
+        QCOMPARE(column.LastRowContaining(needle, fromRow, toRow), last);
     }
 
     void searchSeesEditsBetweenSearches()
