@@ -1,0 +1,427 @@
+#include "localizer/ComponentModel.h"
+
+#include "platform/componentmodel/componentpaths.h"
+#include "platform/zelwinresources.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QHash>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSet>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include <cmath>
+#include <limits>
+
+TPersistent::~TPersistent() = default;
+
+std::unique_ptr<TPersistent> TPersistent::ClassProperty(const QString &) const
+{
+    return nullptr;
+}
+
+bool TPersistent::SetPropertyText(const QString &, const QString &)
+{
+    return false;
+}
+
+namespace {
+
+bool SameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The first segment of a path constant such as "Items.Strings".
+QString FirstSegment(const QString &path)
+{
+    return path.section(QLatin1Char('.'), 0, 0);
+}
+
+QMetaProperty FindProperty(const QMetaObject *meta, const QString &name)
+{
+    const int exact = meta->indexOfProperty(name.toUtf8().constData());
+    if (exact >= 0)
+        return meta->property(exact);
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        if (QLatin1StringView(p.name()).compare(name, Qt::CaseInsensitive) == 0)
+            return p;
+    }
+    return {};
+}
+
+QString Quoted(const QString &text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+class TComboBoxItems : public TStrings
+{
+public:
+    explicit TComboBoxItems(QComboBox *combo) : m_combo(combo) {}
+
+    int Count() const override { return m_combo->count(); }
+    void Put(int Index, const QString &S) override { m_combo->setItemText(Index, S); }
+    void Add(const QString &S) override { m_combo->addItem(S); }
+    void Delete(int Index) override { m_combo->removeItem(Index); }
+    void BeginUpdate() override { m_combo->setUpdatesEnabled(false); }
+    void EndUpdate() override { m_combo->setUpdatesEnabled(true); }
+
+private:
+    QComboBox *m_combo;
+};
+
+class TListWidgetItems : public TStrings
+{
+public:
+    explicit TListWidgetItems(QListWidget *list) : m_list(list) {}
+
+    int Count() const override { return m_list->count(); }
+    // Only the text changes: check state, data and icon of the item stay.
+    void Put(int Index, const QString &S) override { m_list->item(Index)->setText(S); }
+    void Add(const QString &S) override { m_list->addItem(S); }
+    void Delete(int Index) override { std::unique_ptr<QListWidgetItem> taken(m_list->takeItem(Index)); }
+    void BeginUpdate() override { m_list->setUpdatesEnabled(false); }
+    void EndUpdate() override { m_list->setUpdatesEnabled(true); }
+
+private:
+    QListWidget *m_list;
+};
+
+// The lines of a plain-text edit. The document is rewritten as a whole, once per change or
+// once at the end of an update.
+class TPlainTextLines : public TStrings
+{
+public:
+    explicit TPlainTextLines(QPlainTextEdit *edit)
+        : m_edit(edit)
+    {
+        const QString text = edit->toPlainText();
+        if (!text.isEmpty())
+            m_lines = text.split(QLatin1Char('\n'));
+    }
+
+    int Count() const override { return int(m_lines.size()); }
+    void Put(int Index, const QString &S) override { m_lines[Index] = S; changed(); }
+    void Add(const QString &S) override { m_lines.append(S); changed(); }
+    void Delete(int Index) override { m_lines.removeAt(Index); changed(); }
+    void BeginUpdate() override { ++m_updating; }
+    void EndUpdate() override
+    {
+        if (--m_updating == 0)
+            changed();
+    }
+
+private:
+    void changed()
+    {
+        if (m_updating == 0)
+            m_edit->setPlainText(m_lines.join(QLatin1Char('\n')));
+    }
+
+    QPlainTextEdit *m_edit;
+    QStringList m_lines;
+    int m_updating = 0;
+};
+
+// The panels of a status line: its direct QLabel children in child order.
+class TStatusPanels : public TCollection
+{
+public:
+    explicit TStatusPanels(QStatusBar *bar)
+        : m_panels(bar->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+    {
+    }
+
+    int Count() const override { return int(m_panels.size()); }
+    std::unique_ptr<TPersistent> Item(int Index) const override
+    {
+        if (Index < 0 || Index >= m_panels.size())
+            throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+        return PersistentOf(m_panels[Index]);
+    }
+
+private:
+    QList<QLabel *> m_panels;
+};
+
+class TComponentProperties : public TPersistent
+{
+public:
+    explicit TComponentProperties(QObject *object) : m_object(object) {}
+
+    std::unique_ptr<TPersistent> ClassProperty(const QString &Name) const override
+    {
+        static const QString items = FirstSegment(ItemsStringsProperty);
+        static const QString lines = FirstSegment(LinesStringsProperty);
+        if (SameName(Name, items)) {
+            if (auto *combo = qobject_cast<QComboBox *>(m_object))
+                return std::make_unique<TComboBoxItems>(combo);
+            if (auto *list = qobject_cast<QListWidget *>(m_object))
+                return std::make_unique<TListWidgetItems>(list);
+        } else if (SameName(Name, lines)) {
+            if (auto *edit = qobject_cast<QPlainTextEdit *>(m_object))
+                return std::make_unique<TPlainTextLines>(edit);
+        } else if (SameName(Name, PanelsCollection)) {
+            if (auto *bar = qobject_cast<QStatusBar *>(m_object))
+                return std::make_unique<TStatusPanels>(bar);
+        }
+        const QMetaProperty p = FindProperty(m_object->metaObject(), Name);
+        if (!p.isValid() || !(p.metaType().flags() & QMetaType::PointerToQObject))
+            return nullptr;
+        QObject *held = p.read(m_object).value<QObject *>();
+        return held ? PersistentOf(held) : nullptr;
+    }
+
+    bool SetPropertyText(const QString &Name, const QString &Text) override
+    {
+        if (setTabProperty(Name, Text))
+            return true;
+        const QMetaProperty p = FindProperty(m_object->metaObject(), Name);
+        if (!p.isValid())
+            return false;
+        if (!p.isWritable())
+            throw EConvertError(QStringLiteral("Property %1 is read-only").arg(QLatin1StringView(p.name())));
+        if (!p.write(m_object, PropertyValueFromText(p, Text)))
+            throw EConvertError(QStringLiteral("Property %1 does not take the value %2")
+                                    .arg(QLatin1StringView(p.name()), Quoted(Text)));
+        return true;
+    }
+
+private:
+    // The caption and tool tip of a tab belong to the tab widget; the page names them.
+    bool setTabProperty(const QString &name, const QString &text) const
+    {
+        const bool title = SameName(name, TabTitleProperty);
+        if (!title && !SameName(name, TabToolTipProperty))
+            return false;
+        auto *page = qobject_cast<QWidget *>(m_object);
+        auto *stack = page ? qobject_cast<QStackedWidget *>(page->parentWidget()) : nullptr;
+        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+        const int index = tabs ? tabs->indexOf(page) : -1;
+        if (index < 0)
+            return false;
+        if (title)
+            tabs->setTabText(index, text);
+        else
+            tabs->setTabToolTip(index, text);
+        return true;
+    }
+
+    QObject *m_object;
+};
+
+// Signed or unsigned integers of any width, range-checked.
+QVariant IntegerFromText(const QMetaType &type, const QString &text)
+{
+    const int bits = int(type.sizeOf()) * 8;
+    const bool isUnsigned = type == QMetaType::fromType<uint>() || type == QMetaType::fromType<ulong>()
+        || type == QMetaType::fromType<qulonglong>() || type == QMetaType::fromType<ushort>()
+        || type == QMetaType::fromType<uchar>();
+    bool ok = false;
+    QVariant value;
+    if (isUnsigned) {
+        const qulonglong v = text.toULongLong(&ok, 10);
+        ok = ok && (bits >= 64 || v <= (qulonglong{1} << bits) - 1);
+        value = v;
+    } else {
+        const qlonglong v = text.toLongLong(&ok, 10);
+        ok = ok && (bits >= 64 || (v >= -(qlonglong{1} << (bits - 1)) && v < (qlonglong{1} << (bits - 1))));
+        value = v;
+    }
+    if (!ok || !value.convert(type))
+        throw EConvertError(Quoted(text) + QStringLiteral(" is not a valid integer value"));
+    return value;
+}
+
+QVariant EnumFromText(const QMetaProperty &property, const QString &text)
+{
+    const QMetaEnum e = property.enumerator();
+    const QByteArray key = text.trimmed().toUtf8();
+    bool ok = false;
+    int v = e.isFlag() ? e.keysToValue(key.constData(), &ok) : e.keyToValue(key.constData(), &ok);
+    if (!ok)
+        v = text.toInt(&ok, 10);
+    if (!ok || (!e.isFlag() && !e.valueToKey(v)))
+        throw EConvertError(Quoted(text) + QStringLiteral(" is not a valid value of ") + QLatin1StringView(e.scope())
+                            + QStringLiteral("::") + QLatin1StringView(e.enumName()));
+    // QMetaProperty::write takes the integer for an enumeration of any type.
+    return QVariant(v);
+}
+
+} // namespace
+
+std::unique_ptr<TPersistent> PersistentOf(QObject *Component)
+{
+    return std::make_unique<TComponentProperties>(Component);
+}
+
+QVariant PropertyValueFromText(const QMetaProperty &Property, const QString &Text)
+{
+    const QMetaType type = Property.metaType();
+    if (type == QMetaType::fromType<QString>())
+        return Text;
+    if (Property.isEnumType())
+        return EnumFromText(Property, Text);
+    switch (type.id()) {
+    case QMetaType::Bool:
+        if (SameName(Text, QStringLiteral("true")) || Text == QLatin1String("1"))
+            return true;
+        if (SameName(Text, QStringLiteral("false")) || Text == QLatin1String("0"))
+            return false;
+        throw EConvertError(Quoted(Text) + QStringLiteral(" is not a valid boolean value"));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return IntegerFromText(type, Text);
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        bool ok = false;
+        const double v = QLocale::c().toDouble(Text.trimmed(), &ok);
+        if (!ok || (type.id() == QMetaType::Float && std::abs(v) > std::numeric_limits<float>::max()))
+            throw EConvertError(Quoted(Text) + QStringLiteral(" is not a valid floating point value"));
+        QVariant value(v);
+        value.convert(type);
+        return value;
+    }
+    case QMetaType::QChar:
+        if (Text.size() != 1)
+            throw EConvertError(Quoted(Text) + QStringLiteral(" is not a single character"));
+        return Text.at(0);
+    default: {
+        QVariant value(Text);
+        if (!value.convert(type))
+            throw EConvertError(Quoted(Text) + QStringLiteral(" cannot be converted to ") + QLatin1StringView(type.name()));
+        return value;
+    }
+    }
+}
+
+bool IsFormBaseClass(const QMetaObject *Class)
+{
+    return !Class || Class == &QMainWindow::staticMetaObject || Class == &QDialog::staticMetaObject
+        || Class == &QWidget::staticMetaObject || Class == &QObject::staticMetaObject;
+}
+
+namespace {
+
+// The classes with a form of their own, read once the program's resources are there.
+const QSet<QString> &FormClasses()
+{
+    static QSet<QString> classes;
+    if (classes.isEmpty() && RegisterZelwinResources()) {
+        const QStringList names = ZelwinFormClasses();
+        classes = QSet<QString>(names.cbegin(), names.cend());
+    }
+    return classes;
+}
+
+} // namespace
+
+bool HasOwnForm(const QObject *Object)
+{
+    if (!Object)
+        return false;
+    static QHash<const QMetaObject *, bool> known;
+    const QMetaObject *meta = Object->metaObject();
+    if (const auto it = known.constFind(meta); it != known.cend())
+        return *it;
+    const QSet<QString> &classes = FormClasses();
+    bool own = false;
+    for (const QMetaObject *m = meta; m && !own; m = m->superClass())
+        own = classes.contains(QLatin1StringView(m->className()));
+    if (!classes.isEmpty())
+        known.insert(meta, own);
+    return own;
+}
+
+namespace {
+
+// Depth first below Owner, not entering frames; Visit returns true to stop.
+template <typename Visit>
+bool WalkOwned(const QObject *owner, Visit &&visit)
+{
+    for (QObject *child : owner->children()) {
+        if (!child->objectName().isEmpty() && visit(child))
+            return true;
+        if (!HasOwnForm(child) && WalkOwned(child, visit))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QObjectList OwnedComponents(const QObject *Owner)
+{
+    QObjectList owned;
+    if (Owner)
+        WalkOwned(Owner, [&owned](QObject *c) { owned.append(c); return false; });
+    return owned;
+}
+
+QObject *FindOwnedComponent(const QObject *Owner, const QString &Name)
+{
+    QObject *found = nullptr;
+    if (Owner && !Name.isEmpty()) {
+        WalkOwned(Owner, [&](QObject *c) {
+            if (SameName(c->objectName(), Name))
+                found = c;
+            return found != nullptr;
+        });
+    }
+    return found;
+}
+
+namespace {
+
+QList<QPointer<QObject>> &NotedForms()
+{
+    static QList<QPointer<QObject>> forms;
+    return forms;
+}
+
+} // namespace
+
+void NoteFormCreated(QObject *Form)
+{
+    QList<QPointer<QObject>> &forms = NotedForms();
+    forms.removeAll(nullptr);
+    if (Form && !forms.contains(Form))
+        forms.append(Form);
+}
+
+QList<QWidget *> OpenForms()
+{
+    QList<QWidget *> open;
+    QList<QPointer<QObject>> &forms = NotedForms();
+    forms.removeAll(nullptr);
+    for (const QPointer<QObject> &f : std::as_const(forms)) {
+        auto *w = qobject_cast<QWidget *>(f.data());
+        if (w && w->isWindow())
+            open.append(w);
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (HasOwnForm(w) && !open.contains(w))
+            open.append(w);
+    }
+    return open;
+}

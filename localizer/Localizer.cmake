@@ -1,0 +1,11 @@
+# ZELWIN.Localizer: translates the forms and resource strings of the running program from a
+# language file. A program that links it must carry Zelwin resources (zelwin_add_resources):
+# the definitions of the runtime's resource strings are generated for each program.
+add_library(zelwin_localizer STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.Localizer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.Localizer.h
+  ${CMAKE_CURRENT_LIST_DIR}/ComponentModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ComponentModel.h
+)
+target_link_libraries(zelwin_localizer PUBLIC zelwin_detours zelwin_langfile zelwin_platform zelwin_componentmodel)
+zelwin_resource_header(zelwin_localizer ${ZELWIN_RUNTIME_SCRIPT})

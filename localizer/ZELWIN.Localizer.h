@@ -1,0 +1,193 @@
+#pragma once
+
+// ZELWIN.Localizer: shows a program in another language without a change to its forms or
+// code. The one instance ZariRavivivoz loads a language file, sets the texts of every open
+// form from the file's form sections, translates every form created later as soon as it has
+// been built, and serves the program's resource strings from the file. A program switches it
+// on right after creating its application object:
+//
+//     ZariRavivivoz->SetAutoTranslate(true);
+//     ZariRavivivoz->SetLanguageFile(QStringLiteral("program.en"));
+//
+// Everything here runs on the user-interface thread.
+
+#include "platform/exceptions.h"
+#include "platform/resstrings.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMessageBox;
+class QObject;
+class TFuncReplacement;
+class TPersistent;
+class TStrings;
+class TZariRavivivoz;
+
+// A problem of the runtime, raised in error mode 2.
+ZELWIN_DECLARE_EXCEPTION(EZelwinError, Exception)
+
+// A property path that leads nowhere. Used inside the translation of one path only.
+class EZelwinSilentError : public EZelwinError
+{
+public:
+    EZelwinSilentError() : EZelwinError(QString()) {}
+    explicit EZelwinSilentError(const QString &message) : EZelwinError(message) {}
+    QString ClassName() const override { return QStringLiteral("EZelwinSilentError"); }
+};
+
+// Serves LoadResString from the resource-string section of the loaded language file by
+// redirecting it to MyLoadResString. Identifiers the file lacks get the program's own text.
+// A mark entry proves that the section was made for this build of the program.
+class TResStringer
+{
+public:
+    ~TResStringer();
+    TResStringer(const TResStringer &) = delete;
+    TResStringer &operator=(const TResStringer &) = delete;
+
+    bool Enabled() const { return fEnabled; }
+    // Switches the redirection on or off; stays off when the routine cannot be redirected here.
+    void SetEnabled(bool Value);
+
+    // Reads the entries of a resource-string section from List, starting at line Index; on
+    // return Index is the next section line or the line count. A section without the mark, or
+    // with a mark under another identifier than this build's, is rejected as a whole.
+    void LoadResStrings(const QStringList &List, qsizetype &Index, bool Humanize, const QString &CRSeq,
+                        const QString &CRLFSeq, const QString &LFSeq);
+    // The text of Id in the table.
+    bool GetString(int Id, QString &S) const;
+    // Whether a table has been loaded, and how many entries it holds.
+    bool HasTable() const { return Table.has_value(); }
+    qsizetype TableCount() const { return Table ? Table->size() : 0; }
+
+    // The replacement of LoadResString: the same signature, reached through the jump.
+    static QString MyLoadResString(const TResStringRec *ResStringRec);
+
+private:
+    friend class TZariRavivivoz;
+    explicit TResStringer(TZariRavivivoz &Owner);
+
+    struct TItem
+    {
+        int Id;
+        QString Text;
+    };
+
+    // Writes or removes the jump, leaving the wish to have it untouched.
+    void Switch(bool Value);
+    // Whether the table answers this build's mark with the mark's text.
+    bool MarkMatches();
+    // The program's own text of the record, fetched from the real routine.
+    QString GetNotTranslated(const TResStringRec *ResStringRec);
+    void Report(const QString &Text);
+
+    TZariRavivivoz &Owner;
+    std::unique_ptr<TFuncReplacement> Replacement;
+    // Why the routine cannot be redirected, when it cannot.
+    QString ReplacementError;
+    std::optional<QList<TItem>> Table;
+    bool fEnabled = false;
+    bool Testing = false;
+    // Wanted on but switched off because the last section was rejected or failed: a later
+    // sound section switches the redirection on again.
+    bool Suspended = false;
+};
+
+// The texts of one form, frame or data-module class: parallel lists of property paths and of
+// decoded values.
+struct TResForm
+{
+    QString ClassName;
+    QStringList Paths;
+    QStringList Values;
+};
+
+class TZariRavivivoz
+{
+public:
+    using TBeforeLoadEvent = std::function<void(TZariRavivivoz *Sender, const QString &OldName, const QString &NewName)>;
+    using TAfterLoadEvent = std::function<void(TZariRavivivoz *Sender, const QString &Name)>;
+
+    // How Error reports.
+    enum : quint8 {
+        emIgnore = 0,
+        emMessageBox = 1,
+        emRaise = 2,
+        emDebugOutput = 3,
+        emCollect = 4,
+    };
+
+    ~TZariRavivivoz();
+    TZariRavivivoz(const TZariRavivivoz &) = delete;
+    TZariRavivivoz &operator=(const TZariRavivivoz &) = delete;
+
+    // The name given to the last successful load, as given.
+    QString LanguageFile() const { return fLanguageFile; }
+    void SetLanguageFile(const QString &Name) { LoadLanguageFile(Name); }
+    // Loads <language folder><Name>[.lng], replacing the form sections, and the resource
+    // strings when the file has a section of them; with AutoTranslate, translates the open forms.
+    void LoadLanguageFile(const QString &Name);
+
+    bool AutoTranslate() const { return fAutoTranslate; }
+    // On: every form is translated as soon as it has been built, by redirecting
+    // InitInheritedComponent.
+    void SetAutoTranslate(bool Value);
+
+    void Translate(QObject *Component);
+    // Applies the sections of AClass's ancestors below the form base classes, then AClass's
+    // own; the frames Component owns are translated first.
+    void TranslateAs(QObject *Component, const QMetaObject *AClass);
+    void TranslateScreen();
+
+    void Error(const QString &Text);
+    static void GetEncoding(const QStringList &List, bool &Humanize, QString &CRSeq, QString &CRLFSeq, QString &LFSeq);
+    void ClearResForms();
+
+    const QList<TResForm> &ResForms() const { return fResForms; }
+    TResStringer &Stringer() const { return *fStringer; }
+
+    void SetOnBeforeLoad(TBeforeLoadEvent Handler) { OnBeforeLoad = std::move(Handler); }
+    void SetOnAfterLoad(TAfterLoadEvent Handler) { OnAfterLoad = std::move(Handler); }
+    // The reports collected in error mode 4.
+    QStringList &ErrorList() { return fErrorList; }
+    // Prefix of the names given to LoadLanguageFile; empty: the current folder.
+    QString LanguageFolder() const { return fLanguageFolder; }
+    void SetLanguageFolder(const QString &Folder) { fLanguageFolder = Folder; }
+    quint8 ErrorMode() const { return fErrorMode; }
+    void SetErrorMode(quint8 Mode) { fErrorMode = Mode; }
+
+private:
+    friend class TLocalizerUnit;
+    TZariRavivivoz();
+
+    void TranslateProp(QObject *Component, const QString &PropPath, const QString &Value);
+    void SetProp(TPersistent &Instance, const QString &PropName, const QString &Value);
+    void SetStringsProp(TStrings &Strings, const QString &Value);
+    static bool MyInitInheritedComponent(QObject *Instance, const QMetaObject *FormClass,
+                                         const std::function<void()> &SetupUi);
+
+    QString fLanguageFile;
+    QList<TResForm> fResForms;
+    bool fAutoTranslate = false;
+    TBeforeLoadEvent OnBeforeLoad;
+    TAfterLoadEvent OnAfterLoad;
+    QStringList fErrorList;
+    std::unique_ptr<TFuncReplacement> FormHook;
+    QString fLanguageFolder;
+    quint8 fErrorMode = emIgnore;
+    std::unique_ptr<TResStringer> fStringer;
+};
+
+// The runtime's one instance: created when the program starts, freed when it ends.
+extern TZariRavivivoz *ZariRavivivoz;
+
+// The message box of error mode 1: Text with the caption "Z.E.L.W.I.N. Error", the error icon
+// and an OK button.
+std::unique_ptr<QMessageBox> ZelwinErrorBox(const QString &Text);
