@@ -1,6 +1,7 @@
 // Program start: refuse a second running copy, then create the main window and run.
 
 #include "app/Unit1.h"
+#include "localizer/ZELWIN.Localizer.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
 #include "platform/system.h"
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
     if (!SingleInstanceCheck())
         return 0;
     RegisterZelwinResources();
+    ZariRavivivoz->SetAutoTranslate(true);
 
     TForm1 form;
     form.showMaximized();

@@ -3,6 +3,9 @@
 
 #include "MainForm.h"
 
+#include "localizer/ZELWIN.Localizer.h"
+#include "platform/paths.h"
+#include "platform/system.h"
 #include "platform/zelwinresources.h"
 
 #include <QApplication>
@@ -13,7 +16,18 @@ int main(int argc, char *argv[])
     RegisterZelwinResources();
 
     // The localizer runtime is switched on here, before the first form is created: automatic
-    // translation of new forms, then the language file to load.
+    // translation of new forms, then the language file to load: demo.<code>.lng for the code
+    // given with --lang, else for the user's locale (Russian for the Russian, Ukrainian and
+    // Belarusian locales, English otherwise).
+    const QStringList args = app.arguments();
+    const qsizetype lang = args.indexOf(QStringLiteral("--lang"));
+    const int locale = UserLocaleCode();
+    const QString code = lang > 0 && lang + 1 < args.size()                  ? args[lang + 1]
+                         : locale == 1049 || locale == 1058 || locale == 1059 ? QStringLiteral("ru")
+                                                                              : QStringLiteral("en");
+    ZariRavivivoz->SetAutoTranslate(true);
+    ZariRavivivoz->SetLanguageFolder(AppDir() + QStringLiteral("lang"));
+    ZariRavivivoz->SetLanguageFile(QStringLiteral("demo.") + code);
 
     TMainForm form;
     form.show();

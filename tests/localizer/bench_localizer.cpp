@@ -1,0 +1,115 @@
+// The localizer runtime's two costs: a translated LoadResString hit (target: below 1 us) and
+// translating TForm1 with every property the scanner finds in it (target: below 50 ms).
+// A plain timer harness; it scans the built zelwingui with the built scanner.
+
+#include "RoundTrip.h"
+
+#include "app/Unit1.h"
+#include "localizer/ZELWIN.Localizer.h"
+#include "platform/resstrings.h"
+#include "platform/seam.h"
+#include "platform/zelwinresources.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Nanoseconds per fetch of Rec, over Count fetches.
+double FetchCost(const TResStringRec &rec, int count)
+{
+    qsizetype sink = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i)
+        sink += LoadResString(&rec).size();
+    const double ns = double(timer.nsecsElapsed()) / count;
+    if (sink < 0)
+        std::puts("");
+    return ns;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("ZELWIN_BIN_DIR"))
+        qputenv("ZELWIN_BIN_DIR", ZELWIN_BENCH_BIN_DIR);
+    if (qEnvironmentVariableIsEmpty("ZELWIN_SOURCE_DIR"))
+        qputenv("ZELWIN_SOURCE_DIR", ZELWIN_BENCH_SOURCE_DIR);
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    QApplication app(argc, argv);
+    RegisterZelwinResources();
+    TestSeam::Activate();
+
+    TRewrittenHead head;
+    QString error;
+    if (!ScanAndRewrite(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/zelwingui"), dir.filePath(QStringLiteral("scan")),
+                        &head, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const qsizetype properties = head.Sections.value(QStringLiteral("TForm1")).size();
+
+    ZariRavivivoz->SetErrorMode(TZariRavivivoz::emCollect);
+    TForm1 form;
+    // Two files with different texts, so that every translation really changes every property.
+    const QStringList files{head.HeadFile, head.LanguageFile};
+    std::vector<double> translate;
+    for (int run = 0; run < 20; ++run) {
+        ZariRavivivoz->LoadLanguageFile(files[run % 2]);
+        QElapsedTimer timer;
+        timer.start();
+        ZariRavivivoz->Translate(&form);
+        translate.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::vector<double> load;
+    ZariRavivivoz->SetAutoTranslate(true);
+    for (int run = 0; run < 10; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        ZariRavivivoz->LoadLanguageFile(files[run % 2]);
+        load.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    if (!ZariRavivivoz->ErrorList().isEmpty()) {
+        std::fprintf(stderr, "the runtime reported: %s\n", qPrintable(ZariRavivivoz->ErrorList().first()));
+        return 1;
+    }
+
+    // A hit: an identifier of the loaded table; a miss: one the table lacks.
+    const TResStringRec hit{nullptr, head.Strings.firstKey()};
+    const TResStringRec miss{nullptr, 1};
+    QString text;
+    if (ZariRavivivoz->Stringer().GetString(1, text)) {
+        std::fprintf(stderr, "identifier 1 is translated; no miss to measure\n");
+        return 1;
+    }
+    std::vector<double> hits;
+    for (int run = 0; run < 5; ++run)
+        hits.push_back(FetchCost(hit, 1000000));
+    const double missCost = FetchCost(miss, 20000);
+
+    std::printf("TForm1: %lld scanned properties in %d classes' sections, %lld resource strings in the table\n",
+                (long long)properties, int(head.Sections.size()), (long long)ZariRavivivoz->Stringer().TableCount());
+    std::printf("Translate(TForm1):                  median %7.3f ms, best %7.3f ms (target below 50 ms)\n",
+                Median(translate), *std::min_element(translate.begin(), translate.end()));
+    std::printf("LoadLanguageFile + TranslateScreen: median %7.3f ms\n", Median(load));
+    std::printf("LoadResString, translated hit:      median %7.1f ns (target below 1000 ns)\n", Median(hits));
+    std::printf("LoadResString, miss (two patches):         %7.1f ns\n", missCost);
+    const bool ok = Median(translate) < 50 && Median(hits) < 1000;
+    if (!ok)
+        std::printf("FAIL: a target is missed\n");
+    return ok ? 0 : 1;
+}
