@@ -390,6 +390,9 @@ void WriteLangFile(const QString &Path, const QStringList &Lines)
         fail(file.errorString());
     if (file.write(bytes) != bytes.size())
         fail(file.errorString());
+    // A short write while the buffer is flushed on commit would go unnoticed by commit.
+    if (!file.flush())
+        fail(file.errorString());
     if (!file.commit())
         throw EFCreateError(
             FileErrorText(QStringLiteral("Cannot create file"), Path, file.errorString()));

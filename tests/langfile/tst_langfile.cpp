@@ -78,6 +78,7 @@ private slots:
     void encodeBytes();
     void writeFileBytesAndReplace();
     void writeFileFailsWithPath();
+    void writeFailureLeavesOldFileIntact_data();
     void writeFailureLeavesOldFileIntact();
     void roundTripWriterForm();
     void roundTripOtherEncodings_data();
@@ -310,18 +311,26 @@ void TestLangFile::writeFileFailsWithPath()
     QVERIFY_THROWS_EXCEPTION(EFCreateError, WriteLangFile(dir.path(), {QStringLiteral("a")}));
 }
 
+void TestLangFile::writeFailureLeavesOldFileIntact_data()
+{
+    QTest::addColumn<QStringList>("big");
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("Line%1.Caption=some translated text").arg(i);
+    QTest::newRow("written past the buffer") << lines;
+    // Small enough to stay in the write buffer until the commit flushes it.
+    QTest::newRow("flushed on commit") << QStringList{QString(8192, QLatin1Char('x'))};
+}
+
 void TestLangFile::writeFailureLeavesOldFileIntact()
 {
     // Let the write itself fail (a file size limit works for root as well), and check that the
     // old file is untouched and no temporary file is left.
+    QFETCH(QStringList, big);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.lng"));
     const QByteArray old = B(kSample);
     WriteBytes(path, old);
-
-    QStringList big;
-    for (int i = 0; i < 2000; ++i)
-        big << QStringLiteral("Line%1.Caption=some translated text").arg(i);
 
     struct rlimit saved;
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
