@@ -10,6 +10,9 @@ namespace {
 
 QHash<quint32, QString> loadTable()
 {
+    // The table is read once; make sure a call before the program's start-up registration
+    // still finds it.
+    RegisterZelwinResources();
     QHash<quint32, QString> table;
     QFile file(ZelwinResourcePath(QStringLiteral("strings")));
     if (!file.open(QIODevice::ReadOnly))
