@@ -1,0 +1,39 @@
+#pragma once
+
+// The rules of editing a cell in the overlay editor: which cells open read-only, how high the
+// editor opens, the texts it opens and closes with, and the move to the next row after a commit.
+
+#include <QString>
+
+// Removes spaces and control characters (everything up to U+0020) from both ends.
+QString TrimCell(const QString &Text);
+
+// Only the translation of an entry row can be changed.
+bool CellIsEditable(int Col, const QString &Name, int DestCol);
+
+// An entry row's editor is at least OpenHeight high (whole pixels); other rows keep the cell's height.
+int EditorHeight(int CellHeight, const QString &Name, double OpenHeight);
+
+// The text the editor opens with: with real line breaks the cell's text with the CR LF
+// sequence as CR LF, otherwise the cell's text trimmed.
+QString EditorText(const QString &Cell, bool RealLineBreaks, const QString &CRLFSequence);
+
+// Every CR LF, lone CR and lone LF becomes CR LF.
+QString UnifyLineBreaks(const QString &Text);
+
+// After a commit the current row moves down one row; the table shifts one row up with it when
+// asked to, while it is not scrolled to its end, at least RowsKeptAbove rows stay above the
+// current row, and the row was not reached by the previous move already.
+class TMoveDown
+{
+public:
+    struct TPlace
+    {
+        int Row;
+        int TopRow;
+    };
+    TPlace Next(int Row, int RowCount, int TopRow, int VisibleRows, bool ShiftTable, int RowsKeptAbove);
+
+private:
+    int m_lastRow = 0;
+};

@@ -1,0 +1,57 @@
+#include "editor/gridcolumns.h"
+
+#include <cmath>
+
+int RoundHalfEven(double Value)
+{
+    const double lower = std::floor(Value);
+    const double fraction = Value - lower;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0))
+        return int(lower) + 1;
+    return int(lower);
+}
+
+TColumnShares ColumnSharesFromWidths(const TColumnWidths &Widths, int GridWidth)
+{
+    const double usable = GridWidth - ColumnWidthReserve;
+    TColumnShares shares{};
+    for (size_t i = 0; i < Widths.size(); ++i)
+        shares[i] = Widths[i] * 100.0 / usable;
+    return shares;
+}
+
+TColumnWidths ColumnWidthsFromShares(const TColumnShares &Shares, int GridWidth)
+{
+    const double usable = GridWidth - ColumnWidthReserve;
+    TColumnWidths widths{};
+    for (size_t i = 0; i < Shares.size(); ++i)
+        widths[i] = RoundHalfEven(usable * Shares[i] / 100.0);
+    return widths;
+}
+
+TColumnWidths DefaultColumnWidths(int GridWidth)
+{
+    const double unit = (GridWidth - ColumnWidthReserve) / 8.0;
+    const int other = RoundHalfEven(2 * unit + unit / 3);
+    return {RoundHalfEven(unit), other, other, other};
+}
+
+bool AreDefaultShares(const TColumnShares &Shares)
+{
+    for (double share : Shares) {
+        if (share != 0)
+            return false;
+    }
+    return true;
+}
+
+int PositionAfterMove(int Position, int FromIndex, int ToIndex)
+{
+    if (Position == FromIndex)
+        return ToIndex;
+    if (ToIndex < FromIndex && Position >= ToIndex && Position <= FromIndex)
+        return Position + 1;
+    if (ToIndex > FromIndex && Position >= FromIndex && Position <= ToIndex)
+        return Position - 1;
+    return Position;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// How each cell of the translation grid is drawn: the marker colours, the highlighted
+// previous translation, bold section names, real line breaks and the alignment.
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+// The colour set in force.
+struct TMarkerColors
+{
+    QColor Translated;   // marker " "
+    QColor Untranslated; // marker "!", and the background of a changed previous translation
+    QColor Deleted;      // marker "x"
+    QColor OldText;      // the text of a changed previous translation
+};
+
+// The grid positions (1-4) of the four data columns.
+struct TColumnRoles
+{
+    int Comp = 1;
+    int Sour = 2;
+    int Dest = 3;
+    int Old = 4;
+};
+
+// The colour of a marker; none for the empty marker and for markers the editor does not know.
+std::optional<QColor> MarkerColor(const QString &Marker, const TMarkerColors &Colors);
+
+// Text in cells may stand for CR LF by a visible sequence; with the option on it is drawn
+// and edited as a real line break. An empty sequence stands for nothing.
+QString ShowLineBreaks(const QString &Text, bool RealLineBreaks, const QString &CRLFSequence);
+
+// What a cell shows over the background the grid prepared for its state.
+struct TCellLook
+{
+    std::optional<QColor> Fill; // replaces the prepared background
+    QRect FillRect;             // where Fill goes: the cell, or wider
+    bool HasText = true;        // marker cells show no text
+    QString Text;               // CR LF pairs are line breaks; "&" is a mnemonic prefix
+    std::optional<QColor> TextColor;
+    bool Bold = false;
+    bool Centred = false;       // horizontally; every text is centred vertically when it fits
+};
+
+struct TCellContext
+{
+    TColumnRoles Roles;
+    TMarkerColors Colors;
+    bool RealLineBreaks = true;
+    QString CRLFSequence;
+};
+
+TCellLook CellLook(int Col, int Row, const QString &Text, const QRect &CellRect, const TCellContext &Context);
+
+// The rectangle that text is laid out in: the cell less 2 px on every side.
+QRect TextRect(const QRect &CellRect);
+// The top of a text TextHeight high in TextRect: centred when it fits (half the spare
+// height, rounded down), at the top when it does not.
+int TextTop(const QRect &TextRect, int TextHeight);

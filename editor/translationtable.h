@@ -1,0 +1,52 @@
+#pragma once
+
+// The translation table as lists of cells: built from a language file, then filled with the
+// program's strings from the head file and the previous translations from the backup file.
+// A column is a list of cells indexed by grid row: index 0 is the caption row, the data rows
+// start at 1. Values are kept exactly as they stand in their files.
+
+#include <QString>
+#include <QStringList>
+
+// The mark in front of a previous translation that differs from the translation.
+inline const QString ChangedTranslationMark = QStringLiteral("\u2021");
+
+// The kinds of rows, told by the name cell.
+enum class TRowKind {
+    Section, // the name begins with "["
+    Entry,   // any other name that is not empty
+    Empty,
+};
+TRowKind RowKind(const QString &Name);
+
+// The index of the first line that begins with "[", or the line count when none does.
+int FirstSectionLine(const QStringList &Lines);
+
+// The index of the last header line, the line before the first section line: -1 when the
+// first line is a section line, and 0 also when no line is (then every line is header).
+int LastHeaderLine(const QStringList &Lines);
+
+// Removes a version suffix: a final "}" takes the last three characters with it, and a "{"
+// then left at the end goes too ("Name{1}" -> "Name", "Name{123}" -> "Name{1").
+QString DeleteNumVersion(const QString &S);
+
+// The rows of a language file: one per line from the first section line on.
+struct TTranslationRows
+{
+    QStringList Markers;      // the character inside a "(c)" prefix of the name, else empty
+    QStringList Names;        // the name without prefix; the whole line when it has no "="
+    QStringList Translations; // the text after the first "="
+};
+TTranslationRows TranslationRows(const QStringList &Lines);
+
+// The previous-translation column from the lines of a backup file. Every row whose section
+// and name (both without version suffix) match a backup entry gets that entry's value, the
+// last matching entry deciding; a value that differs from the row's translation carries the
+// changed-translation mark. *Changed counts every matching entry that differed.
+QStringList PreviousTranslations(const QStringList &Names, const QStringList &Translations,
+                                 const QStringList &BackupLines, int *Changed);
+
+// The string-in-program column from the lines of the head file. Each head entry fills the
+// first row of its section (the rows up to the next section row) whose name, without any
+// "(!)", equals the entry's name; a section the table lacks fills nothing.
+QStringList ProgramStrings(const QStringList &Names, const QStringList &HeadLines);
