@@ -1,19 +1,19 @@
 #include "editor/rowmarkers.h"
 
-namespace {
-
-const QChar ChangedTranslationMark(0x2021);
-
-} // namespace
+#include "editor/translationtable.h"
 
 TMarkerMenu MarkerMenuFor(int Row, const QString &Name, const QString &Marker)
 {
     if (Row == 0)
         return TMarkerMenu::Corner;
-    if (Name.isEmpty())
+    switch (RowKind(Name)) {
+    case TRowKind::Empty:
         return TMarkerMenu::None;
-    if (Name.startsWith(QLatin1Char('[')))
+    case TRowKind::Section:
         return TMarkerMenu::Section;
+    case TRowKind::Entry:
+        break;
+    }
     if (Marker == MarkerDeleted)
         return TMarkerMenu::Deleted;
     if (Marker == MarkerUntranslated || Marker == MarkerTranslated || Marker == MarkerNone)

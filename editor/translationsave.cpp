@@ -1,5 +1,6 @@
 #include "editor/translationsave.h"
 
+#include "editor/translationtable.h"
 #include "langfile/StringUtils.h"
 
 QString TranslationFileValue(const QString &Translation, const TLineBreakSequences &Sequences)
@@ -33,17 +34,9 @@ QStringList TranslationFileLines(const QStringList &Header, const QStringList &M
 
 bool HasUntranslatedEntries(const QStringList &Lines)
 {
-    qsizetype lastHeader = 0;
-    for (qsizetype i = 0; i < Lines.size(); ++i) {
-        if (Lines.at(i).startsWith(QLatin1Char('['))) {
-            lastHeader = qMax<qsizetype>(i - 1, 0);
-            break;
-        }
-    }
-    for (qsizetype i = lastHeader; i < Lines.size(); ++i) {
+    for (qsizetype i = qMax(LastHeaderLine(Lines), 0); i < Lines.size(); ++i) {
         const QString &line = Lines.at(i);
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals >= 2 && line.startsWith(QLatin1String("(!")))
+        if (line.startsWith(QLatin1String("(!")) && line.indexOf(QLatin1Char('=')) >= 2)
             return true;
     }
     return false;
