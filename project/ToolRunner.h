@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Runs one program at a time, hidden, and collects what it writes to its standard output and
+// standard error as one text, while the window goes on processing events: it repaints, its
+// clock runs and it takes input. Because the window stays usable, a second run is refused
+// while one goes on, and so is closing the window, which would pull the ground from under the
+// command that waits for the program.
+class TToolRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class TResult { Ended, NotStarted, Busy };
+
+    // Output is read in chunks of at most this many bytes, with pending events after each.
+    static constexpr qint64 ChunkSize = 1024;
+    // How long to wait for the program to end once its output has ended.
+    static constexpr int EndWaitMs = 5000;
+
+    // Window is the window whose close is refused while a program runs; it owns the runner.
+    explicit TToolRunner(QObject *Window);
+
+    bool Running() const { return m_running; }
+
+    // Runs Program with Arguments (passed as they are, never through a shell) in WorkDir with
+    // this program's environment and no standard input, and returns once the program has
+    // ended. Output receives its console text, decoded from the locale's encoding; it stays
+    // empty when the program could not start or when a run is already going on.
+    TResult Run(const QString &Program, const QStringList &Arguments, const QString &WorkDir,
+                QString &Output);
+
+signals:
+    // The window was asked to close while a program runs.
+    void closeRefused();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QObject *m_window;
+    bool m_running = false;
+};

@@ -1,0 +1,412 @@
+// The scanner settings tab, the scan-and-update command and the runs of the target program.
+#include "app/Unit1.h"
+
+#include "Unit1.rs.h"
+#include "app/Application.h"
+#include "app/MyMessage.h"
+#include "platform/exceptions.h"
+#include "platform/paths.h"
+#include "platform/seam.h"
+#include "platform/stacktrace.h"
+#include "project/ProjectFile.h"
+#include "project/ScanSettings.h"
+#include "project/ToolRunner.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+const QString MessageCaption = QStringLiteral("Сообщение");
+const QString ScannerName = QStringLiteral("zelwinscan");
+const QString UpdaterName = QStringLiteral("zelwinmerge");
+
+const QString KeySkipEmpty = QStringLiteral("SkipEmpty");
+const QString KeyMustHaveChars = QStringLiteral("MustHaveChars");
+const QString KeySkipNames = QStringLiteral("SkipNames");
+const QString KeySkipObjects = QStringLiteral("SkipObjects");
+const QString KeySkipClasses = QStringLiteral("SkipClasses");
+const QString KeySkipUnits = QStringLiteral("SkipUnits");
+const QString KeySubst = QStringLiteral("subst");
+const QString KeyHumanize = QStringLiteral("Humanize");
+const QString KeyHumanizedCR = QStringLiteral("HumanizedCR");
+const QString KeyHumanizedCRLF = QStringLiteral("HumanizedCRLF");
+const QString KeyHumanizedLF = QStringLiteral("HumanizedLF");
+
+const QString ListSeparator = QStringLiteral(",");
+
+constexpr int MemoHeight = 48;
+constexpr int MemoOpenHeight = 79;
+constexpr int MemoOpenAfterLines = 3;
+
+QString valueOf(const QStringList &Lines, const QString &Key)
+{
+    QString value;
+    GetProp(Lines, Key, value);
+    return value;
+}
+
+QString strValueOf(const QStringList &Lines, const QString &Key)
+{
+    QString value;
+    GetStrProp(Lines, Key, value);
+    return value;
+}
+
+// Lines as the memo shows them, wrapped lines included as far as they are laid out.
+int shownLines(const QPlainTextEdit *Memo)
+{
+    int lines = 0;
+    for (QTextBlock block = Memo->document()->begin(); block.isValid(); block = block.next())
+        lines += qMax(1, block.layout() ? block.layout()->lineCount() : 0);
+    return lines;
+}
+
+void setMemoHeight(QPlainTextEdit *Memo, int Height)
+{
+    Memo->setMinimumHeight(Height);
+    Memo->setMaximumHeight(Height);
+}
+
+bool isEmptyOutput(const QString &Output)
+{
+    return std::all_of(Output.cbegin(), Output.cend(), [](QChar c) { return c.unicode() <= 0x20; });
+}
+
+} // namespace
+
+void TForm1::connectScanHandlers()
+{
+    ToolRunner = new TToolRunner(this);
+    connect(ToolRunner, &TToolRunner::closeRefused, this,
+            [this] { StatusBar(ResStr(Unit1::rsProgramRunning), 2); });
+
+    connect(sDirectoryEdit2, &TPathEdit::afterDialog, this, &TForm1::sDirectoryEdit2AfterDialog);
+    connect(sCheckBox1, &QCheckBox::toggled, this, &TForm1::sCheckBox1Click);
+    connect(sCheckBox2, &QCheckBox::toggled, this, &TForm1::sCheckBox2Click);
+    connect(sEdit1, &QLineEdit::textChanged, this, &TForm1::sEdit1Change);
+    connect(sEdit2, &QLineEdit::textChanged, this, &TForm1::sEdit2Change);
+    connect(sEdit3, &QLineEdit::textChanged, this, &TForm1::sEdit3Change);
+    for (QPlainTextEdit *memo : scanMemos())
+        connect(memo, &QPlainTextEdit::textChanged, this, &TForm1::sMemo2Change);
+    // The list memos grow while they have the focus; the substitution memo does not.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *Old, QWidget *Now) {
+        const QList<QPlainTextEdit *> growing{sMemo2, sMemo3, sMemo4, sMemo5, sMemo6};
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(Old); memo && growing.contains(memo))
+            sMemo3Exit(memo);
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(Now); memo && growing.contains(memo))
+            sMemo3Enter(memo);
+    });
+
+    connect(sButton2, &QPushButton::clicked, this, &TForm1::sButton2Click);
+    connect(N19, &QAction::triggered, this, &TForm1::N19Click);
+    connect(sBitBtn1, &QPushButton::clicked, this, &TForm1::sBitBtn1Click);
+    connect(N20, &QAction::triggered, this, &TForm1::N20Click);
+    connect(sButton5, &QPushButton::clicked, this, &TForm1::sButton5Click);
+
+    connect(E1, &QAction::triggered, this, &TForm1::E1Click);
+    connect(MenuItem6, &QAction::triggered, this, &TForm1::E1Click);
+    connect(L1, &QAction::triggered, this, &TForm1::L1Click);
+}
+
+QList<QPlainTextEdit *> TForm1::scanMemos() const
+{
+    return {sMemo2, sMemo3, sMemo4, sMemo5, sMemo6, sMemo7};
+}
+
+void TForm1::ScanSettingsFormCreate()
+{
+    // Connected only now: the settings file has already set the folder, and the tool folder
+    // is read once, here.
+    connect(sDirectoryEdit2, &QLineEdit::textChanged, this, &TForm1::sDirectoryEdit2Change);
+    try {
+        sDirectoryEdit2Change();
+    } catch (...) {
+        // As for an error in any handler: reported, and the window opens all the same.
+        TApplicationEvents::Dispatch(this, CurrentException());
+    }
+}
+
+void TForm1::ScanSettingsFormDestroy()
+{
+    if (!flagModifyScan)
+        return;
+    try {
+        SaveScanSettings();
+    } catch (...) {
+        TApplicationEvents::Dispatch(this, CurrentException());
+    }
+}
+
+// Scanner settings
+
+void TForm1::sDirectoryEdit2Change()
+{
+    QString folder = sDirectoryEdit2->text();
+    if (!folder.isEmpty() && !folder.endsWith(PathDelim))
+        folder += PathDelim;
+    FileNameFull_zelwinscan = folder + ScannerName;
+    FileNameFull_zelwinscanIni = folder + QStringLiteral("zelwinscan.ini");
+    if (!QFileInfo(FileNameFull_zelwinscanIni).isFile())
+        FileNameFull_zelwinscanIni = folder + QStringLiteral("zelwinscan ini");
+    FileNameFull_zelwinmerge = folder + UpdaterName;
+
+    // Changes not yet saved belonged to the settings file read before; they are gone with it.
+    StringListIni.reset();
+    if (!QFileInfo(FileNameFull_zelwinscanIni).isFile()) {
+        ScanFieldEnabled(false);
+        sLabel19->setVisible(true);
+        flagModifyScan = false;
+        return;
+    }
+    StringListIni = TLineFile::Read(FileNameFull_zelwinscanIni);
+    const QStringList &lines = StringListIni->Lines;
+
+    const QString skipEmpty = valueOf(lines, KeySkipEmpty);
+    sCheckBox1->setChecked(skipEmpty.isEmpty() || StrToBool(skipEmpty));
+    sMemo2->setPlainText(valueOf(lines, KeyMustHaveChars));
+    sMemo3->setPlainText(valueOf(lines, KeySkipNames));
+    sMemo4->setPlainText(valueOf(lines, KeySkipObjects));
+    sMemo5->setPlainText(valueOf(lines, KeySkipClasses));
+    sMemo6->setPlainText(valueOf(lines, KeySkipUnits));
+    sMemo7->setPlainText(strValueOf(lines, KeySubst).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    sCheckBox2->setChecked(true);
+    sEdit1->setText(strValueOf(lines, KeyHumanizedCR));
+    sEdit2->setText(strValueOf(lines, KeyHumanizedCRLF));
+    sEdit3->setText(strValueOf(lines, KeyHumanizedLF));
+
+    sLabel19->setVisible(false);
+    flagModifyScan = false;
+    ScanFieldEnabled(true);
+}
+
+void TForm1::sDirectoryEdit2AfterDialog(QString &Name)
+{
+    if (!Name.isEmpty() && !Name.endsWith(PathDelim))
+        Name += PathDelim;
+}
+
+void TForm1::ScanFieldEnabled(bool Enabled)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{sCheckBox1, sCheckBox2, sCheckBox3, sCheckBox5, sEdit1,
+                                                             sEdit2, sEdit3})
+        control->setEnabled(Enabled);
+    for (QPlainTextEdit *memo : scanMemos())
+        memo->setEnabled(Enabled);
+}
+
+void TForm1::SaveScanSettings()
+{
+    // Only a file that was read is written back: the file is the scanner's, and a file made
+    // up from the tab alone would hold none of its other lines.
+    if (!StringListIni)
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". There is no scanner settings file in the tool folder")
+                              .arg(FileNameFull_zelwinscanIni));
+    QStringList &lines = StringListIni->Lines;
+    SetProp(lines, KeySkipEmpty, sCheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SetProp(lines, KeyMustHaveChars, SingleLineValue(sMemo2->toPlainText(), QString()));
+    SetProp(lines, KeySkipNames, SingleLineValue(sMemo3->toPlainText(), ListSeparator));
+    SetProp(lines, KeySkipObjects, SingleLineValue(sMemo4->toPlainText(), ListSeparator));
+    SetProp(lines, KeySkipClasses, SingleLineValue(sMemo5->toPlainText(), ListSeparator));
+    SetProp(lines, KeySkipUnits, SingleLineValue(sMemo6->toPlainText(), ListSeparator));
+    SetStrProp(lines, KeySubst, sMemo7->toPlainText());
+    SetProp(lines, KeyHumanize, sCheckBox2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SetProp(lines, KeyHumanizedCR, sEdit1->text());
+    SetProp(lines, KeyHumanizedCRLF, sEdit2->text());
+    SetProp(lines, KeyHumanizedLF, sEdit3->text());
+    StringListIni->Write(FileNameFull_zelwinscanIni);
+    flagModifyScan = false;
+    StatusBar(ResStr(Unit1::rs64774), 2);
+}
+
+void TForm1::sCheckBox1Click()
+{
+    flagModifyScan = true;
+}
+
+void TForm1::sEdit1Change()
+{
+    flagModifyScan = true;
+}
+
+void TForm1::sEdit2Change()
+{
+    flagModifyScan = true;
+}
+
+void TForm1::sEdit3Change()
+{
+    flagModifyScan = true;
+}
+
+void TForm1::sMemo2Change()
+{
+    flagModifyScan = true;
+}
+
+void TForm1::sCheckBox2Click()
+{
+    if (!isVisible())
+        return;
+    flagModifyScan = true;
+    if (!sCheckBox2->isChecked()) {
+        Mess(this, ResStr(Unit1::rs64745), ResStr(Unit1::rs64746), 0);
+        sCheckBox2->setChecked(true);
+    }
+}
+
+void TForm1::sMemo3Enter(QPlainTextEdit *Sender)
+{
+    Sender->raise();
+    if (shownLines(Sender) > MemoOpenAfterLines)
+        setMemoHeight(Sender, MemoOpenHeight);
+}
+
+void TForm1::sMemo3Exit(QPlainTextEdit *Sender)
+{
+    setMemoHeight(Sender, MemoHeight);
+}
+
+// Tool runs
+
+void TForm1::ExecAndWait(const QString &Exe, const QStringList &Params, QString &Output, const QString &WorkDir)
+{
+    if (ToolRunner->Run(Exe, Params, WorkDir, Output) == TToolRunner::TResult::NotStarted)
+        Mess(this, ResStr(Unit1::rs64736) + QStringLiteral(": ") + Exe, MessageCaption, 0);
+}
+
+bool TForm1::toolCommandRefused()
+{
+    if (!toolCommandRunning)
+        return false;
+    StatusBar(ResStr(Unit1::rsProgramRunning), 2);
+    return true;
+}
+
+void TForm1::sButton2Click()
+{
+    if (toolCommandRefused())
+        return;
+    const QScopedValueRollback<bool> command(toolCommandRunning, true);
+
+    if (flagModifyGrid) {
+        Mess(this, ResStr(Unit1::rs64743), MessageCaption, 0);
+        return;
+    }
+    // Taken once: the window stays usable while the tools run, and the files of this scan must
+    // not move with it.
+    const QString scanner = FileNameFull_zelwinscan;
+    const QString updater = FileNameFull_zelwinmerge;
+    const QString target = FileNameFull_progect;
+    const QString folder = Dir_lng;
+    const QString headName = FileName_lng;
+    const QList<TProjectLanguageName> names = languageNames();
+
+    if (!QFileInfo(scanner).isFile()) {
+        Mess(this, ResStr(Unit1::rs64737) + QLatin1Char(' ') + ScannerName + QStringLiteral(":<br><br>") + scanner,
+             MessageCaption, 0);
+        return;
+    }
+    if (!QFileInfo(target).isFile()) {
+        Mess(this, ResStr(Unit1::rs64738) + QStringLiteral(":<br><br>") + target, MessageCaption, 0);
+        return;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        Mess(this, ResStr(Unit1::rs64739) + QStringLiteral(":<br><br>") + folder, MessageCaption, 0);
+        return;
+    }
+    if (!sComboBox5->currentText().trimmed().isEmpty()) {
+        for (int i = 0; i < sComboBox2->count(); ++i) {
+            const QString item = sComboBox2->itemText(i);
+            if (item == sComboBox5->currentText() || !TestNoTranslate(folder + item))
+                continue;
+            Mess(this,
+                 ResStr(Unit1::rs64798) + QStringLiteral("<br><br>\"") + folder + item + QStringLiteral("\"<br><br>")
+                     + ResStr(Unit1::rs64799) + QLatin1Char(' ') + ResStr(Unit1::rs64769),
+                 MessageCaption, 0);
+            return;
+        }
+    }
+
+    QString output;
+    ExecAndWait(scanner, {target, folder}, output, folder);
+    if (isEmptyOutput(output))
+        return;
+    if (sCheckBox17->isChecked())
+        Mess(this, output, MessageCaption, 0);
+
+    const QString head = folder + headName;
+    for (const TProjectLanguageName &name : names) {
+        // A name is joined to the language folder: one that is no bare file name would reach
+        // outside it.
+        if (!name.Checked || !IsBareFileName(name.Name))
+            continue;
+        if (!QFileInfo(head).isFile()) {
+            Mess(this, ResStr(Unit1::rs64742) + QStringLiteral(": \"") + head + QLatin1Char('"'), MessageCaption, 0);
+            return;
+        }
+        const QString languageFile = folder + name.Name;
+        if (!QFileInfo::exists(languageFile)) {
+            QFile copy(head);
+            if (copy.copy(languageFile))
+                StatusBar(ResStr(Unit1::rs64740), 2);
+            else
+                StatusBar(ResStr(Unit1::rs64741) + QStringLiteral(": ") + QString::number(copy.error()), 2);
+        }
+        QStringList params{name.Name, headName, QStringLiteral("-!")};
+        if (sCheckBox3->isChecked())
+            params.append(QStringLiteral("-x"));
+        ExecAndWait(updater, params, output, folder);
+        if (isEmptyOutput(output))
+            return;
+        if (sCheckBox18->isChecked())
+            Mess(this, output, MessageCaption, 0);
+    }
+
+    FillComboTrans();
+    if (sComboBox2->currentIndex() < 0 && sComboBox2->count() > 0)
+        sComboBox2->setCurrentIndex(0);
+    const int loaded = sComboBox2->currentText().isEmpty() ? 0 : LoadTranslate();
+    StatusBar(ResStr(Unit1::rs64793) + QStringLiteral(": ") + QString::number(loaded), 2);
+    MenuItem1Click();
+}
+
+void TForm1::N19Click()
+{
+    sButton2Click();
+}
+
+void TForm1::sBitBtn1Click()
+{
+    if (toolCommandRefused())
+        return;
+    const QScopedValueRollback<bool> command(toolCommandRunning, true);
+
+    // The Save button's own work, whether or not the button is enabled.
+    sButton3Click();
+    const QString target = FileNameFull_progect;
+    if (QFileInfo(target).isFile()) {
+        QString output;
+        ExecAndWait(target, {}, output, ExcludeTrailingPathDelimiter(ExtractFilePath(target)));
+    }
+    if (sPageControl1->currentWidget() == sTabSheet2)
+        StringGrid1->setFocus();
+}
+
+void TForm1::N20Click()
+{
+    sBitBtn1Click();
+}
+
+void TForm1::sButton5Click()
+{
+    if (QFileInfo(Dir_lng).isDir())
+        ShellOpen(QUrl::fromLocalFile(Dir_lng));
+    else
+        Mess(this, ResStr(Unit1::rs64744), MessageCaption, 0);
+}

@@ -1,0 +1,127 @@
+#include "scanfixture.h"
+
+#include "app/Unit1.h"
+#include "langfile/LangFile.h"
+#include "platform/seam.h"
+#include "platform/zelwinresources.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+QString binDir()
+{
+    return qEnvironmentVariable("ZELWIN_BIN_DIR") + QLatin1Char('/');
+}
+
+void copyFile(const QString &From, const QString &To)
+{
+    QFile::remove(To);
+    if (!QFile::copy(From, To))
+        qFatal("cannot copy %s to %s", qPrintable(From), qPrintable(To));
+}
+
+} // namespace
+
+TScanFixture::TScanFixture()
+{
+    if (!m_dir.isValid())
+        qFatal("no temporary folder");
+    // Each window reads and writes its own application settings.
+    QDir().mkpath(Root() + QStringLiteral("config"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Root() + QStringLiteral("config")));
+
+    QDir().mkpath(ToolDir());
+    for (const char *name : {"zelwinscan", "zelwinmerge", "zelwinscan.ini"})
+        copyFile(binDir() + QStringLiteral("zelwin5/") + QLatin1String(name), ToolDir() + QLatin1String(name));
+
+    QDir().mkpath(LangDir());
+    copyFile(binDir() + QStringLiteral("demo/demo"), Target());
+    for (const char *name : {"demo.lng", "demo.en.lng", "demo.en.lng.bak", "demo.ru.lng", "demo.ru.lng.bak"})
+        copyFile(binDir() + QStringLiteral("demo/lang/") + QLatin1String(name), LangDir() + QLatin1String(name));
+}
+
+void TScanFixture::InitTestCase()
+{
+    if (!RegisterZelwinResources())
+        qFatal("the program's resources are missing");
+    TestSeam::Activate();
+}
+
+QString TScanFixture::WriteProject(int MyLng) const
+{
+    const QString path = Root() + QStringLiteral("demo.zelwinproj");
+    WriteBytes(path, QStringLiteral("[DIR]\nLoc=%1\nLoc2=\nDupTrans=0\nProgect=%2\n"
+                                    "[LNG]\nlng=en\nMyLng=%3\nCount=2\n"
+                                    "Translate_0=demo.en.lng\nTranslateChk_0=1\n"
+                                    "Translate_1=demo.ru.lng\nTranslateChk_1=1\n"
+                                    "[GRID]\nCurFileInCombo=0\nTopRow=1\nCurRow=1\nCurCol=3\n")
+                         .arg(LangDir(), Target())
+                         .arg(MyLng)
+                         .toUtf8());
+    return path;
+}
+
+std::unique_ptr<TForm1> TScanFixture::MakeWindow() const
+{
+    auto form = std::make_unique<TForm1>();
+    // Console answers and the keep-deleted option are off unless a test asks for them.
+    for (QCheckBox *option : {form->sCheckBox3, form->sCheckBox17, form->sCheckBox18})
+        option->setChecked(false);
+    form->sDirectoryEdit2->setText(ToolDir());
+    return form;
+}
+
+std::unique_ptr<TForm1> TScanFixture::OpenDemo(int MyLng) const
+{
+    std::unique_ptr<TForm1> form = MakeWindow();
+    if (!form->LoadProject(WriteProject(MyLng)))
+        qFatal("the demo project did not open");
+    return form;
+}
+
+void TScanFixture::ReplaceTool(const QString &Name, const QByteArray &Script, bool Executable) const
+{
+    WriteBytes(ToolDir() + Name, Script, Executable);
+}
+
+QStringList TScanFixture::ReadLines(const QString &Path)
+{
+    return ReadEditorLangFile(Path);
+}
+
+void TScanFixture::WriteLines(const QString &Path, const QStringList &Lines)
+{
+    WriteLangFile(Path, Lines);
+}
+
+QByteArray TScanFixture::ReadBytes(const QString &Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TScanFixture::WriteBytes(const QString &Path, const QByteArray &Bytes, bool Executable)
+{
+    QFile::remove(Path);
+    QFile file(Path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size())
+        qFatal("cannot write %s", qPrintable(Path));
+    file.close();
+    QFileDevice::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+    if (Executable)
+        permissions |= QFile::ExeOwner;
+    file.setPermissions(permissions);
+}
+
+QHash<QString, QByteArray> TScanFixture::Snapshot(const QString &Dir)
+{
+    QHash<QString, QByteArray> files;
+    for (QDirIterator it(Dir, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        files.insert(path, ReadBytes(path));
+    }
+    return files;
+}

@@ -1,0 +1,324 @@
+// The scan-and-update command, the run of the target program and the language folder button,
+// with the real tools of the build on a copy of the demo.
+
+#include "app/Unit1.h"
+#include "platform/seam.h"
+#include "scanfixture.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QtTest>
+
+using F = TScanFixture;
+
+namespace {
+
+const QString Caption = QStringLiteral("Сообщение");
+
+QStringList questionTexts()
+{
+    QStringList texts;
+    for (const TestSeam::Question &q : TestSeam::Questions())
+        texts.append(q.Text);
+    return texts;
+}
+
+int firstRowWithMarker(const TForm1 &form, const QString &marker)
+{
+    return int(form.StringGrid1->Cols(0).indexOf(marker, 1));
+}
+
+} // namespace
+
+class TestScanCommand : public QObject
+{
+    Q_OBJECT
+
+    // Saving before a run then asks nothing about the other language files.
+    static void cleanUntranslatedMarks(const F &f)
+    {
+        for (const char *name : {"demo.en.lng", "demo.ru.lng"}) {
+            const QString path = f.LangDir() + QLatin1String(name);
+            F::WriteBytes(path, F::ReadBytes(path).replace("(!)", ""));
+        }
+    }
+
+private slots:
+    void initTestCase() { F::InitTestCase(); }
+    void init() { TestSeam::Reset(); }
+
+    // A new project: the scanner writes the head file, a missing language file is made as a
+    // copy of it, an existing one is kept, the updater runs for every checked name, and the
+    // table is loaded with the cursor on the first untranslated row.
+    void fromANewProject()
+    {
+        F f;
+        const QString folder = f.Root() + QStringLiteral("fresh/");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(f.Target(), folder + QStringLiteral("demo")));
+        // An English file translated before: the copy must not replace it.
+        QVERIFY(QFile::copy(f.LangDir() + QStringLiteral("demo.en.lng"), folder + QStringLiteral("demo.de.lng")));
+
+        auto form = f.MakeWindow();
+        form->N3Click();
+        form->sFilenameEdit1->setText(folder + QStringLiteral("demo"));
+        QCOMPARE(form->Dir_lng, folder);
+        for (const char *code : {"de", "fr"}) {
+            form->sComboBox1->setCurrentText(QLatin1String(code));
+            form->sButtonAddClick();
+        }
+        form->sCheckListBox1->setChecked(2, false);
+        form->sCheckBox3->setChecked(true);
+        form->sCheckBox17->setChecked(true);
+        form->sCheckBox18->setChecked(true);
+        for (int i = 0; i < 3; ++i)
+            TestSeam::QueueAnswer(1);
+        QVERIFY(form->sButton2->isEnabled());
+        QTest::mouseClick(form->sButton2, Qt::LeftButton);
+
+        const QStringList texts = questionTexts();
+        QCOMPARE(texts.size(), 3);
+        QVERIFY2(texts[0].contains(QStringLiteral("Head file written: ") + folder + QStringLiteral("demo.lng")),
+                 qPrintable(texts[0]));
+        QVERIFY2(texts[1].contains(QStringLiteral("Language file: demo.en.lng (a copy of a head file")), qPrintable(texts[1]));
+        QVERIFY2(texts[2].contains(QStringLiteral("Language file: demo.de.lng\n")), qPrintable(texts[2]));
+        for (const QString &text : texts.mid(1))
+            QVERIFY2(text.contains(QStringLiteral("kept as (x)")), qPrintable(text));
+        for (const TestSeam::Question &q : TestSeam::Questions())
+            QCOMPARE(q.Caption, Caption);
+
+        QVERIFY(QFile::exists(folder + QStringLiteral("demo.lng")));
+        QVERIFY(QFile::exists(folder + QStringLiteral("demo.en.lng.bak")));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("demo.fr.lng")));
+        QVERIFY(F::ReadLines(folder + QStringLiteral("demo.de.lng")).contains(QStringLiteral("lblName.text=Your name:")));
+        QVERIFY(F::ReadLines(folder + QStringLiteral("demo.en.lng")).contains(QStringLiteral("(!)lblName.text=Ваше имя:")));
+
+        QCOMPARE(form->sComboBox2->count(), 2);
+        QCOMPARE(form->sComboBox2->currentText(), QStringLiteral("demo.en.lng"));
+        QVERIFY(form->StringGrid1->RowCount() > 40);
+        const int untranslated = firstRowWithMarker(*form, QStringLiteral("!"));
+        QVERIFY(untranslated > 0);
+        QCOMPARE(form->StringGrid1->Row(), untranslated);
+        QVERIFY(!form->flagModifyGrid);
+    }
+
+    // Entries that left the program stay as "(x)" only with the keep-deleted option.
+    void keepDeletedOption_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("kept") << true;
+        QTest::newRow("dropped") << false;
+    }
+
+    void keepDeletedOption()
+    {
+        QFETCH(bool, keep);
+        F f;
+        const QString en = f.LangDir() + QStringLiteral("demo.en.lng");
+        QStringList lines = F::ReadLines(en);
+        lines.insert(lines.indexOf(QStringLiteral("[TMainForm]")) + 1, QStringLiteral("lblGone.text=Gone"));
+        F::WriteLines(en, lines);
+        auto form = f.OpenDemo(-1);
+        form->sCheckBox3->setChecked(keep);
+        form->sButton2Click();
+        QVERIFY(TestSeam::Questions().isEmpty());
+        QCOMPARE(F::ReadLines(en).contains(QStringLiteral("(x)lblGone.text=Gone")), keep);
+        QVERIFY(!F::ReadLines(en).contains(QStringLiteral("lblGone.text=Gone")));
+    }
+
+    void preconditions_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("myLng");
+        QTest::addColumn<QString>("message"); // %1: the root folder of the fixture
+
+        QTest::newRow("unsaved translation") << "unsaved" << -1 << "Сохраните текущий перевод перед обновлением";
+        QTest::newRow("no scanner") << "scanner" << -1 << "Не найду файл утилиты zelwinscan:<br><br>%1zelwin5/zelwinscan";
+        QTest::newRow("no target") << "target" << -1 << "Не найду файл локализуемой программы:<br><br>%1demo/demo";
+        QTest::newRow("no language folder") << "folder" << -1 << "Не найду папку файлов перевода:<br><br>%1gone/";
+        QTest::newRow("another file untranslated")
+            << "" << 1
+            << "В файле перевода<br><br>\"%1demo/lang/demo.en.lng\"<br><br>есть красные (непереведённые или "
+               "неподтверждённые) строки. Обновление переводов невозможно";
+        QTest::newRow("the other file, native English")
+            << "" << 0
+            << "В файле перевода<br><br>\"%1demo/lang/demo.ru.lng\"<br><br>есть красные (непереведённые или "
+               "неподтверждённые) строки. Обновление переводов невозможно";
+    }
+
+    // Each precondition shows its message and runs nothing.
+    void preconditions()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, myLng);
+        QFETCH(QString, message);
+        F f;
+        auto form = f.OpenDemo(myLng);
+        if (failure == QStringLiteral("unsaved"))
+            form->flagModifyGrid = true;
+        else if (failure == QStringLiteral("scanner"))
+            QVERIFY(QFile::remove(f.ToolDir() + QStringLiteral("zelwinscan")));
+        else if (failure == QStringLiteral("target"))
+            QVERIFY(QFile::remove(f.Target()));
+        else if (failure == QStringLiteral("folder"))
+            form->sDirectoryEdit1->setText(f.Root() + QStringLiteral("gone/"));
+        const auto before = F::Snapshot(f.Root());
+        const QString firstRow = form->StringGrid1->Cols(form->CurrentColumnDest).join(QLatin1Char('|'));
+
+        TestSeam::QueueAnswer(1);
+        form->N19->setEnabled(true);
+        form->N19->trigger();
+        QCOMPARE(questionTexts(), QStringList{message.contains(QStringLiteral("%1")) ? message.arg(f.Root()) : message});
+        QCOMPARE(TestSeam::Questions().first().Caption, Caption);
+        QCOMPARE(TestSeam::Questions().first().Buttons, 0);
+        QCOMPARE(F::Snapshot(f.Root()), before);
+        QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest).join(QLatin1Char('|')), firstRow);
+    }
+
+    // The native-language file itself is never tested; with none chosen no file is.
+    void untranslatedEntriesThatDoNotStopTheScan_data()
+    {
+        QTest::addColumn<int>("myLng");
+        QTest::addColumn<bool>("cleanEnglish");
+        QTest::newRow("no native file") << -1 << false;
+        QTest::newRow("native file with (!) entries") << 1 << true;
+    }
+
+    void untranslatedEntriesThatDoNotStopTheScan()
+    {
+        QFETCH(int, myLng);
+        QFETCH(bool, cleanEnglish);
+        F f;
+        const QString en = f.LangDir() + QStringLiteral("demo.en.lng");
+        if (cleanEnglish)
+            F::WriteBytes(en, F::ReadBytes(en).replace("(!)", ""));
+        auto form = f.OpenDemo(myLng);
+        QVERIFY(QFile::remove(f.LangDir() + QStringLiteral("demo.lng")));
+        form->sButton2Click();
+        QVERIFY(TestSeam::Questions().isEmpty());
+        QVERIFY(QFile::exists(f.LangDir() + QStringLiteral("demo.lng")));
+    }
+
+    void toolsThatFail_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<QStringList>("messages"); // %1: the tool folder
+        QTest::addColumn<QStringList>("updates");  // names the updater was run for
+
+        QTest::newRow("scanner prints nothing") << "zelwinscan" << true << QStringList() << QStringList();
+        QTest::newRow("scanner cannot start")
+            << "zelwinscan" << false << QStringList{"Не могу запустить процесс: %1zelwinscan"} << QStringList();
+        QTest::newRow("updater prints nothing") << "zelwinmerge" << true << QStringList() << QStringList{"demo.en.lng"};
+    }
+
+    // A tool that prints nothing ends the command silently; one that cannot start is reported
+    // once. Either way the table keeps what it showed.
+    void toolsThatFail()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, executable);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, updates);
+        F f;
+        const QString calls = f.Root() + QStringLiteral("calls.txt");
+        // The updater stand-in notes the file it was run for.
+        const QByteArray script = tool == QStringLiteral("zelwinmerge")
+                                      ? "#!/bin/sh\necho \"$1\" >> '" + calls.toUtf8() + "'\n"
+                                      : QByteArray("#!/bin/sh\nexit 0\n");
+        f.ReplaceTool(tool, script, executable);
+        auto form = f.OpenDemo(-1);
+        form->sCheckBox17->setChecked(true);
+        form->sCheckBox18->setChecked(true);
+        const QStringList shown = form->StringGrid1->Cols(form->CurrentColumnDest);
+        const QByteArray english = F::ReadBytes(f.LangDir() + QStringLiteral("demo.en.lng"));
+        const QByteArray russian = F::ReadBytes(f.LangDir() + QStringLiteral("demo.ru.lng"));
+        for (int i = 0; i < messages.size(); ++i) {
+            TestSeam::QueueAnswer(1);
+            messages[i] = messages[i].arg(f.ToolDir());
+        }
+        if (tool == QStringLiteral("zelwinmerge"))
+            TestSeam::QueueAnswer(1); // the scanner's own report
+
+        form->sButton2Click();
+        QStringList texts = questionTexts();
+        if (tool == QStringLiteral("zelwinmerge"))
+            QVERIFY(texts.takeFirst().contains(QStringLiteral("Head file written")));
+        QCOMPARE(texts, messages);
+        QCOMPARE(QString::fromUtf8(F::ReadBytes(calls)).split(QLatin1Char('\n'), Qt::SkipEmptyParts), updates);
+        QCOMPARE(F::ReadBytes(f.LangDir() + QStringLiteral("demo.en.lng")), english);
+        QCOMPARE(F::ReadBytes(f.LangDir() + QStringLiteral("demo.ru.lng")), russian);
+        QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest), shown);
+    }
+
+    // Without a target file the run button saves the translation and does nothing else.
+    void runWithoutTarget()
+    {
+        F f;
+        cleanUntranslatedMarks(f);
+        auto form = f.OpenDemo(-1);
+        const int row = form->StringGrid1->Cols(form->CurrentColumnComp).indexOf(QStringLiteral("lblCity.text"));
+        QVERIFY(row > 0);
+        form->StringGrid1->SetCells(form->CurrentColumnDest, row, QStringLiteral("Town:"));
+        form->flagModifyGrid = true;
+        QVERIFY(QFile::remove(f.Target()));
+        form->sBitBtn1Click();
+        QVERIFY(!form->flagModifyGrid);
+        QVERIFY(F::ReadLines(f.LangDir() + QStringLiteral("demo.en.lng")).contains(QStringLiteral("lblCity.text=Town:")));
+        QVERIFY(TestSeam::Questions().isEmpty());
+    }
+
+    // While the target program runs, the window repaints and keeps its clock, the commands
+    // that would start another program are refused and the window does not close.
+    void whileTheTargetRuns()
+    {
+        F f;
+        cleanUntranslatedMarks(f);
+        auto form = f.OpenDemo(-1);
+        form->show();
+        const QString target = f.Root() + QStringLiteral("slow.sh");
+        F::WriteBytes(target, "#!/bin/sh\nsleep 2\n", true);
+        form->sFilenameEdit1->setText(target);
+        form->Timer1->setInterval(50);
+        const QString clock = QStringLiteral("--");
+        form->sStatusBar1->setPanelText(0, clock);
+        const QByteArray head = F::ReadBytes(f.LangDir() + QStringLiteral("demo.lng"));
+
+        QString refusedScan;
+        QString clockWhileRunning;
+        bool closed = true;
+        QTimer::singleShot(500, form.get(), [&] {
+            clockWhileRunning = form->sStatusBar1->panelText(0);
+            form->sButton2Click();
+            refusedScan = form->sStatusBar1->panelText(2);
+            form->sStatusBar1->setPanelText(2, QString());
+            closed = form->close();
+        });
+        form->N20Click();
+        QVERIFY(clockWhileRunning != clock);
+        QCOMPARE(refusedScan, QStringLiteral("Дождитесь завершения запущенной программы"));
+        QVERIFY(!closed);
+        QCOMPARE(form->sStatusBar1->panelText(2), QStringLiteral("Дождитесь завершения запущенной программы"));
+        QCOMPARE(F::ReadBytes(f.LangDir() + QStringLiteral("demo.lng")), head);
+        QVERIFY(TestSeam::Questions().isEmpty());
+        QVERIFY(form->isVisible());
+    }
+
+    void languageFolderButton()
+    {
+        F f;
+        auto form = f.OpenDemo(-1);
+        QVERIFY(form->sButton5->isEnabled());
+        QTest::mouseClick(form->sButton5, Qt::LeftButton);
+        QCOMPARE(TestSeam::OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(f.LangDir())});
+
+        form->sDirectoryEdit1->setText(f.Root() + QStringLiteral("gone/"));
+        TestSeam::QueueAnswer(1);
+        form->sButton5Click();
+        QCOMPARE(questionTexts(), QStringList{QStringLiteral("Папки переводов не существует")});
+        QCOMPARE(TestSeam::OpenedUrls().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestScanCommand)
+#include "tst_scancommand.moc"
