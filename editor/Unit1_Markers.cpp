@@ -1,0 +1,216 @@
+// The menus of the marker column, the marker and row commands, restoring a translation,
+// and the translation tab's file list and save commands.
+#include "app/Unit1.h"
+
+#include "Unit1.rs.h"
+#include "app/MyMessage.h"
+#include "editor/rowmarkers.h"
+#include "editor/translationtable.h"
+#include "platform/seam.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace {
+
+constexpr int MenuGrey = 0xAAAAAA;
+
+} // namespace
+
+void TForm1::connectMarkerHandlers()
+{
+    const auto menu = [this](const char *name, std::initializer_list<QAction *> items) {
+        auto *popup = new QMenu(this);
+        popup->setObjectName(QLatin1String(name));
+        for (QAction *item : items) {
+            if (item)
+                popup->addAction(item);
+            else
+                popup->addSeparator();
+        }
+        return popup;
+    };
+    PopupMenu1 = menu("PopupMenu1", {G2, N15, N16, N10, nullptr, N4});
+    PopupMenu2 = menu("PopupMenu2", {N5, N6, N8, N9, nullptr, E1, L1});
+    PopupMenu3 = menu("PopupMenu3", {MenuItem6});
+    PopupMenu4 = menu("PopupMenu4", {MenuItem1, Y1, nullptr, G4});
+
+    connect(StringGrid1, &TStringGrid::FixedCellClick, this, &TForm1::StringGrid1FixedCellClick);
+    for (QAction *item : {N5, G2})
+        connect(item, &QAction::triggered, this, &TForm1::N5Click);
+    for (QAction *item : {N6, N15})
+        connect(item, &QAction::triggered, this, &TForm1::N6Click);
+    for (QAction *item : {N8, N16})
+        connect(item, &QAction::triggered, this, &TForm1::N8Click);
+    for (QAction *item : {N9, N10})
+        connect(item, &QAction::triggered, this, &TForm1::N9Click);
+    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(N21, &QAction::triggered, this, &TForm1::N21Click);
+    connect(N24, &QAction::triggered, this, &TForm1::N24Click);
+    connect(G4, &QAction::triggered, this, &TForm1::G4Click);
+    connect(sComboBox2, &TComboBox::DropDown, this, &TForm1::sComboBox2DropDown);
+    connect(sComboBox2, &QComboBox::activated, this, &TForm1::sComboBox2Select);
+    connect(sButton3, &QPushButton::clicked, this, &TForm1::sButton3Click);
+    connect(C2, &QAction::triggered, this, &TForm1::C2Click);
+}
+
+void TForm1::drawMarkerSwatches()
+{
+    const bool light = sGroupBox6->isChecked();
+    const int translated = (light ? sColorSelect1 : sColorSelect5)->colorValue();
+    const int untranslated = (light ? sColorSelect2 : sColorSelect6)->colorValue();
+    const int deleted = (light ? sColorSelect3 : sColorSelect7)->colorValue();
+    for (QMenu *menu : {PopupMenu2, PopupMenu1}) {
+        drawIconInMenu(menu, 0, translated);
+        drawIconInMenu(menu, 1, untranslated);
+        drawIconInMenu(menu, 2, deleted);
+        drawIconInMenu(menu, 3, MenuGrey);
+    }
+    drawIconInMenu(PopupMenu4, 0, untranslated);
+    drawIconInMenu(PopupMenu4, 1, deleted);
+    drawIconInMenu(PopupMenu4, 3, translated);
+}
+
+void TForm1::StringGrid1FixedCellClick(int ACol, int ARow)
+{
+    if (ACol != 0)
+        return;
+    // The caption row has no data cells to select; the current cell stays where it is.
+    if (ARow > 0)
+        StringGrid1->SetSelection(QRect(QPoint(1, ARow), QPoint(StringGrid1->ColCount() - 1, ARow)));
+    QMenu *menu = nullptr;
+    switch (MarkerMenuFor(ARow, StringGrid1->Cells(CurrentColumnComp, ARow), StringGrid1->Cells(0, ARow))) {
+    case TMarkerMenu::Corner:
+        menu = PopupMenu4;
+        break;
+    case TMarkerMenu::Section:
+        menu = PopupMenu3;
+        break;
+    case TMarkerMenu::Deleted:
+        menu = PopupMenu1;
+        break;
+    case TMarkerMenu::Entry:
+        menu = PopupMenu2;
+        break;
+    case TMarkerMenu::None:
+        break;
+    }
+    if (menu)
+        PopupMenuAt(menu, QCursor::pos());
+}
+
+void TForm1::N5Click()
+{
+    setSelectedRowMarker(MarkerTranslated);
+}
+
+void TForm1::N6Click()
+{
+    setSelectedRowMarker(MarkerUntranslated);
+}
+
+void TForm1::N8Click()
+{
+    setSelectedRowMarker(MarkerDeleted);
+}
+
+void TForm1::N9Click()
+{
+    setSelectedRowMarker(MarkerNone);
+}
+
+void TForm1::setSelectedRowMarker(const QString &Marker)
+{
+    StringGrid1->SetCells(0, StringGrid1->Selection().top(), Marker);
+    setRowsModified();
+}
+
+void TForm1::N4Click()
+{
+    const int row = StringGrid1->Selection().top();
+    DeleteRow(StringGrid1, row);
+    // A jump to a class lands on its section row also after rows above it were deleted.
+    ClassIndexAfterRowDeleted(HashedStringList, row);
+    setRowsModified();
+}
+
+void TForm1::DeleteRow(TStringGrid *StringGrid, int ARow)
+{
+    StringGrid->RemoveRow(ARow);
+}
+
+void TForm1::setRowsModified()
+{
+    flagModifyGrid = true;
+    sButton3->setEnabled(true);
+    C2->setEnabled(true);
+    N20->setEnabled(false);
+}
+
+void TForm1::N21Click()
+{
+    restoreTranslation(StringGrid1->Cells(CurrentColumnSour, StringGrid1->Row()));
+}
+
+void TForm1::N24Click()
+{
+    restoreTranslation(RestoredPreviousTranslation(StringGrid1->Cells(CurrentColumnOld, StringGrid1->Row())));
+}
+
+void TForm1::restoreTranslation(const QString &Text)
+{
+    StringGrid1->SetCells(CurrentColumnDest, StringGrid1->Row(), Text);
+    if (sCheckBox6->isChecked() && RowKind(StringGrid1->Cells(CurrentColumnComp, FRow)) == TRowKind::Entry
+        && FCol == CurrentColumnDest)
+        StringGrid1->SetCells(0, FRow, MarkerTranslated);
+    flagModifyGrid = true;
+    sButton3->setEnabled(true);
+}
+
+void TForm1::G4Click()
+{
+    QStringList markers = StringGrid1->Cols(0);
+    const int count = MarkAllTranslated(markers);
+    if (count > 0) {
+        StringGrid1->SetCols(0, markers);
+        StatusBar(ResStr(Unit1::rs64732) + QStringLiteral(": ") + QString::number(count), 2);
+        flagModifyGrid = true;
+        sButton3->setEnabled(true);
+    } else {
+        StatusBar(ResStr(Unit1::rs64730), 2);
+    }
+}
+
+void TForm1::sComboBox2DropDown()
+{
+    if (flagModifyGrid && Mess(this, ResStr(Unit1::rs64747), ResStr(Unit1::rs64792), 4) == mrYes)
+        SaveTranslate(true, false);
+}
+
+void TForm1::sComboBox2Select()
+{
+    selectTranslationFile();
+}
+
+int TForm1::selectTranslationFile()
+{
+    const int lines = LoadTranslate();
+    if (sPageControl1->currentWidget() == sTabSheet2) {
+        StringGrid1->setFocus();
+        if (sComboBox2->currentIndex() >= 0)
+            StatusBar(ResStr(Unit1::rs64748) + QLatin1Char(' ') + sComboBox2->currentText() + QStringLiteral(". ")
+                          + ResStr(Unit1::rs64793) + QStringLiteral(": ") + QString::number(lines),
+                      2);
+    }
+    return lines;
+}
+
+void TForm1::sButton3Click()
+{
+    SaveTranslate(true, false);
+}
+
+void TForm1::C2Click()
+{
+    sButton3Click();
+}

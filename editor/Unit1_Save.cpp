@@ -1,0 +1,95 @@
+// Saving the translation table as the selected language file, the automatic marking of the
+// native-language file and the check of the project's other language files.
+#include "app/Unit1.h"
+
+#include "Unit1.rs.h"
+#include "app/MyMessage.h"
+#include "editor/translationsave.h"
+#include "langfile/LangFile.h"
+
+#include <QCoreApplication>
+
+bool TForm1::SaveTranslate(bool CheckOthers, bool AskToContinue)
+{
+    if (StringListHeader.size() < 2)
+        return false;
+    bool result = false;
+    if (StringGrid1->RowCount() >= 3) {
+        const QStringList lines = TranslationFileLines(StringListHeader, StringGrid1->Cols(0),
+                                                       StringGrid1->Cols(CurrentColumnComp),
+                                                       StringGrid1->Cols(CurrentColumnDest), lineBreakSequences());
+        const QString fileName = sComboBox2->currentText();
+        WriteLangFile(Dir_lng + fileName, lines);
+        if (sCheckBox11->isChecked() && !Dir_lng2.isEmpty() && Dir_lng2 != Dir_lng)
+            WriteLangFile(Dir_lng2 + fileName, lines);
+        setTranslationSaved();
+        result = !CheckOthers || checkOtherTranslations(AskToContinue);
+    }
+    if (sPageControl1->currentWidget() == sTabSheet2)
+        StringGrid1->setFocus();
+    return result;
+}
+
+bool TForm1::checkOtherTranslations(bool AskToContinue)
+{
+    const int count = sComboBox2->count();
+    for (int i = 0; i < count; ++i) {
+        const QString item = sComboBox2->itemText(i);
+        if (item == sComboBox5->currentText()) {
+            DoAllTranslated(sComboBox5->currentText());
+            continue;
+        }
+        if (!TestNoTranslate(Dir_lng + item))
+            continue;
+        const QString text = ResStr(Unit1::rs64798) + QStringLiteral("<br><br>\"") + Dir_lng + item
+                             + QStringLiteral("\"<br><br>") + ResStr(Unit1::rs64799) + QLatin1Char(' ')
+                             + ResStr(Unit1::rs64768);
+        if (AskToContinue) {
+            if (Mess(this, text + QStringLiteral("<br><br>") + ResStr(Unit1::rs64770), ResStr(Unit1::rs64792), 4) == mrNo)
+                return false;
+        } else {
+            Mess(this, text, QStringLiteral("Сообщение"), 0);
+        }
+    }
+    return true;
+}
+
+void TForm1::DoAllTranslated(const QString &FileName)
+{
+    const int index = sComboBox2->findText(FileName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (FileName.isEmpty() || index < 0)
+        return;
+    const QString selected = sComboBox2->currentText();
+    sComboBox2->setCurrentIndex(index);
+    const int loaded = selectTranslationFile();
+    QCoreApplication::processEvents();
+    // Nothing loaded leaves the previous file's table in place; marking and saving it would
+    // write that file's rows over the native-language file.
+    if (loaded > 0) {
+        G4Click();
+        QCoreApplication::processEvents();
+        SaveTranslate(false, false);
+        QCoreApplication::processEvents();
+    }
+    sComboBox2->setCurrentIndex(sComboBox2->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    selectTranslationFile();
+    QCoreApplication::processEvents();
+}
+
+bool TForm1::TestNoTranslate(const QString &FileNameTranslate)
+{
+    return HasUntranslatedEntries(ReadEditorLangFile(FileNameTranslate));
+}
+
+TLineBreakSequences TForm1::lineBreakSequences() const
+{
+    return {sEdit1->text(), sEdit2->text(), sEdit3->text()};
+}
+
+void TForm1::setTranslationSaved()
+{
+    flagModifyGrid = false;
+    sButton3->setEnabled(false);
+    C2->setEnabled(false);
+    N20->setEnabled(true);
+}

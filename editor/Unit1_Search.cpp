@@ -1,0 +1,164 @@
+// Text search in the translation table, the jumps to untranslated and deleted rows and the
+// jump to a class.
+#include "app/Unit1.h"
+
+#include "Unit1.rs.h"
+#include "editor/rowmarkers.h"
+#include "platform/system.h"
+
+void TForm1::connectSearchHandlers()
+{
+    connect(sEdit4, &QLineEdit::textChanged, this, &TForm1::sEdit4Change);
+    connect(sButton4, &QPushButton::clicked, this, &TForm1::sButton4Click);
+    connect(Find, &QAction::triggered, this, &TForm1::FindExecute);
+    connect(FindRev, &QAction::triggered, this, &TForm1::FindRevExecute);
+    connect(FindNewString, &QAction::triggered, this, &TForm1::FindNewStringExecute);
+    connect(MenuItem1, &QAction::triggered, this, &TForm1::MenuItem1Click);
+    connect(Y1, &QAction::triggered, this, &TForm1::Y1Click);
+    connect(sComboBox3, &QComboBox::activated, this, &TForm1::sComboBox3Select);
+}
+
+void TForm1::findTextInGrid(const QString &findText, bool atFirst)
+{
+    if (findText.isEmpty())
+        return;
+    TGridCell start{1, 1};
+    if (!atFirst) {
+        const auto next = CellAfter({StringGrid1->Col(), StringGrid1->Row()}, StringGrid1->ColCount(),
+                                    StringGrid1->RowCount());
+        if (!next) {
+            StatusBar(ResStr(Unit1::rs64771), 2);
+            return;
+        }
+        start = *next;
+    }
+    showSearchResult(m_textSearch.Forward(gridColumns(), searchedColumns(), findText, start));
+}
+
+void TForm1::findRevTextInGrid(const QString &findText)
+{
+    if (findText.isEmpty())
+        return;
+    const auto start = CellBefore({StringGrid1->Col(), StringGrid1->Row()}, StringGrid1->ColCount());
+    if (!start) {
+        StatusBar(ResStr(Unit1::rs64771), 2);
+        return;
+    }
+    showSearchResult(m_textSearch.Backward(gridColumns(), searchedColumns(), findText, *start));
+}
+
+QList<QStringList> TForm1::gridColumns() const
+{
+    QList<QStringList> columns;
+    columns.reserve(StringGrid1->ColCount());
+    for (int col = 0; col < StringGrid1->ColCount(); ++col)
+        columns.append(col == 0 ? QStringList() : StringGrid1->Cols(col));
+    return columns;
+}
+
+QList<bool> TForm1::searchedColumns() const
+{
+    return {false, sCheckBox12->isChecked(), sCheckBox13->isChecked(), sCheckBox14->isChecked(),
+            sCheckBox15->isChecked()};
+}
+
+void TForm1::showSearchResult(const std::optional<TGridCell> &Found)
+{
+    if (!Found) {
+        StatusBar(ResStr(Unit1::rs64771), 2);
+        return;
+    }
+    moveToCell(Found->Col, Found->Row, Found->Row);
+    StatusBar(ResStr(Unit1::rs64772) + QLatin1Char(' ') + QString::number(Found->Row) + QStringLiteral(", ")
+                  + ResStr(Unit1::rs64773) + QLatin1Char(' ') + QString::number(Found->Col) + QLatin1Char(')'),
+              2);
+}
+
+void TForm1::moveToCell(int Col, int Row, int TopRow)
+{
+    StringGrid1->SetTopRow(TopRow);
+    StringGrid1->SetRow(Row);
+    StringGrid1->SetCol(Col);
+}
+
+bool TForm1::cellEditorClosed()
+{
+    // A jump moves the cell being edited; the open editor would then write into the cell
+    // it lands on. Closing it first keeps the edit rules of a click elsewhere.
+    if (sMemo1->isVisible())
+        StringGrid1->setFocus();
+    return !sMemo1->isVisible();
+}
+
+void TForm1::sEdit4Change()
+{
+    findTextInGrid(sEdit4->text(), true);
+}
+
+void TForm1::sButton4Click()
+{
+    if (KeyboardState() & Qt::ShiftModifier)
+        findRevTextInGrid(sEdit4->text());
+    else
+        findTextInGrid(sEdit4->text(), false);
+    if (sPageControl1->currentWidget() == sTabSheet2)
+        StringGrid1->setFocus();
+}
+
+void TForm1::FindExecute()
+{
+    if (sPageControl1->currentWidget() == sTabSheet2 && cellEditorClosed())
+        findTextInGrid(sEdit4->text(), false);
+}
+
+void TForm1::FindRevExecute()
+{
+    if (sPageControl1->currentWidget() == sTabSheet2 && cellEditorClosed())
+        findRevTextInGrid(sEdit4->text());
+}
+
+void TForm1::FindNewStringExecute()
+{
+    MenuItem1Click();
+}
+
+void TForm1::MenuItem1Click()
+{
+    if (!cellEditorClosed())
+        return;
+    const int row = int(StringGrid1->Cols(0).indexOf(MarkerUntranslated, 1));
+    if (row < 1) {
+        StatusBar(ResStr(Unit1::rs64730), 2);
+        return;
+    }
+    StringGrid1->SetRow(row);
+    StringGrid1->SetCol(CurrentColumnDest);
+    StringGrid1->SetTopRow(UntranslatedJumpTopRow(row, StringGrid1->RowCount(), StringGrid1->VisibleRowCount(),
+                                                  sTrackEdit4->value()));
+    StatusBar(ResStr(Unit1::rs64731), 2);
+}
+
+void TForm1::Y1Click()
+{
+    if (!cellEditorClosed())
+        return;
+    const int row = int(StringGrid1->Cols(0).indexOf(MarkerDeleted, 1));
+    if (row < 1) {
+        StatusBar(ResStr(Unit1::rs64734), 2);
+        return;
+    }
+    moveToCell(CurrentColumnDest, row, row);
+    StatusBar(ResStr(Unit1::rs64733), 2);
+}
+
+void TForm1::sComboBox3Select()
+{
+    const auto row = HashedStringList.constFind(sComboBox3->currentText());
+    if (row == HashedStringList.cend())
+        return;
+    moveToCell(CurrentColumnComp, *row, *row);
+    if (sPageControl1->currentWidget() == sTabSheet2)
+        StringGrid1->setFocus();
+    if (sComboBox3->currentIndex() >= 0)
+        StatusBar(ResStr(Unit1::rs64767) + QLatin1Char(' ') + sComboBox3->currentText(), 2);
+}

@@ -1,0 +1,97 @@
+// Benchmark (not a test): one keystroke of the incremental search over a table of 100 000
+// rows with no match, through the search field of the main window. Prints the first
+// keystroke after the table was filled (it prepares the upper-cased copies) and the median
+// and worst of the keystrokes after it, and a keystroke after one cell was edited; the target
+// is under 50 ms a keystroke.
+#include "app/Unit1.h"
+#include "platform/seam.h"
+#include "platform/zelwinresources.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int Rows = 100000;
+constexpr int RowsPerSection = 100;
+
+QList<QStringList> GeneratedTable()
+{
+    QList<QStringList> columns(5);
+    for (QStringList &column : columns) {
+        column.reserve(Rows + 1);
+        column.append(QString());
+    }
+    for (int row = 1; row <= Rows; ++row) {
+        const int section = row / RowsPerSection;
+        const bool isSection = row % RowsPerSection == 1;
+        columns[0].append(row % 7 == 0 ? QStringLiteral("!") : QString());
+        columns[1].append(isSection ? QStringLiteral("[TForm%1]").arg(section)
+                                    : QStringLiteral("Button%1.Caption").arg(row % RowsPerSection));
+        columns[2].append(isSection ? QString() : QStringLiteral("Открыть файл проекта номер %1").arg(row));
+        columns[3].append(isSection ? QString() : QStringLiteral("Open the project file number %1").arg(row));
+        columns[4].append(isSection || row % 3 ? QString() : QStringLiteral("\u2021Open project file %1").arg(row));
+    }
+    return columns;
+}
+
+double Milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QApplication app(argc, argv);
+    RegisterZelwinResources();
+    TestSeam::Activate();
+
+    TForm1 form;
+    form.sTabSheet2->setEnabled(true);
+    form.sPageControl1->setCurrentWidget(form.sTabSheet2);
+    form.show();
+    form.StringGrid1->SetTable(GeneratedTable());
+    form.sEdit4->setFocus();
+
+    // Keystrokes that build and shorten a text found nowhere: "q", "qz", ... and back.
+    const QList<Qt::Key> keys{Qt::Key_Q, Qt::Key_Z, Qt::Key_X, Qt::Key_J, Qt::Key_Backspace, Qt::Key_Backspace,
+                              Qt::Key_W, Qt::Key_V, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace};
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(form.sEdit4, Qt::Key_Q);
+    const double first = Milliseconds(timer);
+
+    QList<double> times;
+    for (int round = 0; round < 5; ++round) {
+        for (Qt::Key key : keys) {
+            timer.restart();
+            QTest::keyClick(form.sEdit4, key);
+            times.append(Milliseconds(timer));
+        }
+    }
+    std::sort(times.begin(), times.end());
+
+    // An edited translation: the next keystroke brings the copy of that column up to date.
+    form.StringGrid1->SetCells(form.CurrentColumnDest, Rows / 2, QStringLiteral("Edited translation"));
+    timer.restart();
+    QTest::keyClick(form.sEdit4, Qt::Key_Z);
+    const double afterEdit = Milliseconds(timer);
+    const bool noMatch = form.sStatusBar1->panelText(2) == QStringLiteral("Поиск закончен, совпадений больше нет");
+    std::printf("incremental search over %d rows, no match%s\n", Rows, noMatch ? "" : " (unexpected match!)");
+    std::printf("  first keystroke after filling the table: %.1f ms\n", first);
+    std::printf("  keystrokes after it: median %.1f ms, worst %.1f ms (%lld keystrokes)\n", times.at(times.size() / 2),
+                times.last(), qlonglong(times.size()));
+    std::printf("  first keystroke after one cell was edited: %.1f ms\n", afterEdit);
+    std::printf("  target: under 50 ms a keystroke: %s\n", times.last() < 50 && afterEdit < 50 ? "met" : "NOT met");
+    return noMatch ? 0 : 1;
+}
