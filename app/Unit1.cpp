@@ -73,6 +73,7 @@ void TForm1::connectHandlers()
     sPageControl1->tabBar()->setMouseTracking(true);
     sTabSheet2->installEventFilter(this);
     connect(sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sPageControl1Change);
+    connectHelpHandlers();
 }
 
 void TForm1::FormCreate()
@@ -100,6 +101,7 @@ void TForm1::FormCreate()
 
     AppDir = ::AppDir();
     SkinDirectory = AppDir + QStringLiteral("Styles");
+    ToolButton1Click();
 }
 
 QWidget *TForm1::translationGrid() const

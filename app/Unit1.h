@@ -9,6 +9,11 @@
 class QMenu;
 class QTimer;
 
+// Help, versions and error report
+class QUrl;
+class TApplicationEvents;
+struct CaughtException;
+
 // The roaming application-data folder followed by "/ZELWIN": the settings file and the error
 // log live there.
 extern QString ServiceFolder;
@@ -80,11 +85,26 @@ public:
     static QString DirExistsSens(const QString &Path);
     static void drawIconInMenu(QMenu *PopupMenu, int Index, int Color);
 
+    // Help, versions and error report
+    TApplicationEvents *ApplicationEvents1 = nullptr;
+    void ToolButton1Click();
+    void ToolButton3Click();
+    void ToolButton4Click();
+    void WebBrowser1CommandStateChange(int Command, bool Enable);
+    void WebBrowser1BeforeNavigate2(const QUrl &URL, bool &Cancel);
+    void C4Click();
+    void N18Click();
+    static bool GetMyVersion(int &Major, int &Minor, int &Release, int &Build);
+    void ApplicationEvents1Exception(QObject *Sender, const CaughtException &E);
+    void ErrorLog(const QString &Text);
+    void ErrorExecute();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void connectHandlers();
+    void connectHelpHandlers();
     // The grid, once the translation editor places it; the cell editor lives inside it.
     QWidget *translationGrid() const;
 };

@@ -1,5 +1,6 @@
 // Program start: refuse a second running copy, then create the main window and run.
 
+#include "app/Application.h"
 #include "app/Unit1.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/paths.h"
@@ -46,7 +47,7 @@ int main(int argc, char *argv[])
 {
     // The message box of the check needs the application object; nothing else happens
     // before the check.
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     if (!SingleInstanceCheck())
         return 0;
     RegisterZelwinResources();

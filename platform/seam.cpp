@@ -1,6 +1,9 @@
 #include "platform/seam.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QQueue>
 #include <QtGlobal>
 
@@ -15,6 +18,8 @@ struct SeamState
     QList<TestSeam::FileChoice> fileChoices;
     QStringList messageBoxes;
     QList<QUrl> urls;
+    bool shellOpensFail = false;
+    QStringList modalWindows;
 };
 
 SeamState &state()
@@ -61,6 +66,10 @@ void TestSeam::RecordMessageBox(const QString &text) { state().messageBoxes.appe
 const QStringList &TestSeam::MessageBoxes() { return state().messageBoxes; }
 void TestSeam::RecordOpenedUrl(const QUrl &url) { state().urls.append(url); }
 const QList<QUrl> &TestSeam::OpenedUrls() { return state().urls; }
+void TestSeam::FailShellOpens(bool fail) { state().shellOpensFail = fail; }
+bool TestSeam::ShellOpensFail() { return state().shellOpensFail; }
+void TestSeam::RecordModalWindow(const QString &className) { state().modalWindows.append(className); }
+const QStringList &TestSeam::ModalWindows() { return state().modalWindows; }
 
 void TestSeam::Reset()
 {
@@ -71,11 +80,31 @@ void TestSeam::Reset()
 
 int TestSeam::PendingAnswers() { return int(state().answers.size() + state().paths.size()); }
 
-void ShellOpen(const QUrl &url)
+bool ShellOpen(const QUrl &url)
 {
     if (TestSeam::Active()) {
         TestSeam::RecordOpenedUrl(url);
+        return !TestSeam::ShellOpensFail();
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+int ShowModal(QDialog *Dialog)
+{
+    if (TestSeam::Active()) {
+        TestSeam::RecordModalWindow(QString::fromLatin1(Dialog->metaObject()->className()));
+        Dialog->show();
+        return 0;
+    }
+    return Dialog->exec();
+}
+
+void PlainMessageBox(const QString &Text)
+{
+    if (TestSeam::Active()) {
+        TestSeam::RecordMessageBox(Text);
         return;
     }
-    QDesktopServices::openUrl(url);
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), Text, QMessageBox::Ok);
+    box.exec();
 }

@@ -51,10 +51,29 @@ public:
     static void RecordOpenedUrl(const QUrl &url);
     static const QList<QUrl> &OpenedUrls();
 
+    // While set, shell opens report failure (they are still recorded).
+    static void FailShellOpens(bool fail);
+    static bool ShellOpensFail();
+    // Modal windows other than the message window, by class name: under the seam they are
+    // shown without a nested loop, and the test drives and closes them.
+    static void RecordModalWindow(const QString &className);
+    static const QStringList &ModalWindows();
+
     // Forgets every record and every unused answer.
     static void Reset();
     static int PendingAnswers();
 };
 
-// Opens a folder, web address or mail link with the desktop (recorded under the seam).
-void ShellOpen(const QUrl &url);
+class QDialog;
+
+// Opens a folder, web address or mail link with the desktop (recorded under the seam); false
+// when the desktop could not open it.
+bool ShellOpen(const QUrl &url);
+
+// Runs Dialog modally and returns its result; under the seam it is shown, recorded and left
+// open, and the result is 0.
+int ShowModal(QDialog *Dialog);
+
+// The platform's plain message box with an OK button, centred on the screen (recorded under
+// the seam).
+void PlainMessageBox(const QString &Text);

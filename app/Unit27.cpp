@@ -1,0 +1,91 @@
+#include "app/Unit27.h"
+
+#include "Unit1.rs.h"
+#include "platform/forms.h"
+#include "platform/seam.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+// The desktop tells no reason when it cannot open a link; the usual one is that no program
+// handles mail links, which the shell reports as "no association".
+constexpr int SE_ERR_NOASSOC = 31;
+// The error text's memo starts this high; the splitter gives the rest to the call stack.
+constexpr int MessageMemoHeight = 67;
+
+QString withCrLf(QString text)
+{
+    return text.replace(QLatin1Char('\n'), CrLf);
+}
+
+} // namespace
+
+QString ErrorReportText(const QString &Caption, const QString &MessageLabel, const QString &Message,
+                        const QString &StackLabel, const QString &Stack)
+{
+    const QString gap = CrLf + CrLf;
+    return Caption + gap + MessageLabel + gap + Message + gap + StackLabel + gap + Stack;
+}
+
+QUrl ErrorReportMailLink(const QString &Address)
+{
+    return QUrl(QStringLiteral("mailto:") + Address + QStringLiteral("?subject=ZELWIN%20GUI&body=")
+                + ResStr(Unit1::rs64789) + QStringLiteral("%0D%0A%0D%0A[") + ResStr(Unit1::rs64790)
+                + QLatin1Char(']'));
+}
+
+TForm27::TForm27(QWidget *Owner)
+    : QDialog(Owner)
+{
+    InitInheritedComponent(this, &staticMetaObject, [this] { setupUi(this); });
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    connect(sBitBtn1, &QPushButton::clicked, this, &TForm27::sBitBtn1Click);
+    connect(sBitBtn3, &QPushButton::clicked, this, &TForm27::sBitBtn3Click);
+    connect(sBitBtn2, &QPushButton::clicked, this, &TForm27::sBitBtn2Click);
+}
+
+QString TForm27::ReportText() const
+{
+    const QString caption = parentWidget() ? parentWidget()->window()->windowTitle() : QString();
+    return ErrorReportText(caption, sLabel1->text(), withCrLf(sMemo1->toPlainText()), sLabel2->text(),
+                           withCrLf(sMemo2->toPlainText()));
+}
+
+void TForm27::sBitBtn1Click()
+{
+    QGuiApplication::clipboard()->setText(ReportText());
+}
+
+void TForm27::sBitBtn3Click()
+{
+    QGuiApplication::clipboard()->setText(ReportText());
+    if (!ShellOpen(ErrorReportMailLink(QStringLiteral(ZELWIN_SUPPORT_ADDRESS))))
+        PlainMessageBox(QStringLiteral("Не могу запустить Вашу почтовую программуError code = ")
+                        + QString::number(SE_ERR_NOASSOC));
+}
+
+void TForm27::sBitBtn2Click()
+{
+    close();
+}
+
+void TForm27::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // Centred on the screen rather than over the window that failed.
+    if (const QScreen *display = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(display->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    const int rest = sSplitter1->height() - sSplitter1->handleWidth() - MessageMemoHeight;
+    sSplitter1->setSizes({MessageMemoHeight, qMax(rest, 0)});
+}

@@ -1,0 +1,164 @@
+// The main window's help tab, versions window and application-wide error handler.
+
+#include "app/Unit1.h"
+
+#include "Unit1.rs.h"
+#include "app/Application.h"
+#include "app/Unit12.h"
+#include "app/Unit27.h"
+#include "app/help/helpbrowser.h"
+#include "app/help/versions.h"
+#include "platform/errorlog.h"
+#include "platform/exceptions.h"
+#include "platform/paths.h"
+#include "platform/seam.h"
+#include "platform/stacktrace.h"
+#include "platform/zelwinresources.h"
+
+#include <QDateTime>
+#include <QIcon>
+#include <QStyle>
+#include <QtDebug>
+
+namespace {
+
+// Every throw records its call stack while the main window's unit is loaded, so that the
+// error log shows where an error was raised.
+const ScopedStackTracing stackTracing;
+
+const QString HelpHomePage = QStringLiteral("INDEX");
+const QString ErrorLogName = QStringLiteral("ZELWIN_ErrorLog.txt");
+const QString DevelopmentEnvironmentPage = QStringLiteral("https://www.qt.io/");
+const QString StylingPage = QStringLiteral("https://doc.qt.io/qt-6/stylesheet.html");
+const QString HomePage = QStringLiteral(ZELWIN_HOME_PAGE);
+
+enum BrowserCommand { CSC_NAVIGATEFORWARD = 1, CSC_NAVIGATEBACK = 2 };
+
+} // namespace
+
+void TForm1::connectHelpHandlers()
+{
+    ToolButton1->setIcon(QIcon::fromTheme(QStringLiteral("go-home"), style()->standardIcon(QStyle::SP_DirHomeIcon)));
+    ToolButton3->setIcon(QIcon::fromTheme(QStringLiteral("go-previous"), style()->standardIcon(QStyle::SP_ArrowBack)));
+    ToolButton4->setIcon(QIcon::fromTheme(QStringLiteral("go-next"), style()->standardIcon(QStyle::SP_ArrowForward)));
+    connect(ToolButton1, &QToolButton::clicked, this, &TForm1::ToolButton1Click);
+    connect(ToolButton3, &QToolButton::clicked, this, &TForm1::ToolButton3Click);
+    connect(ToolButton4, &QToolButton::clicked, this, &TForm1::ToolButton4Click);
+    connect(WebBrowser1, &THelpBrowser::BeforeNavigate2, this, &TForm1::WebBrowser1BeforeNavigate2);
+    connect(WebBrowser1, &QTextBrowser::forwardAvailable, this,
+            [this](bool enable) { WebBrowser1CommandStateChange(CSC_NAVIGATEFORWARD, enable); });
+    connect(WebBrowser1, &QTextBrowser::backwardAvailable, this,
+            [this](bool enable) { WebBrowser1CommandStateChange(CSC_NAVIGATEBACK, enable); });
+    connect(C4, &QAction::triggered, this, &TForm1::C4Click);
+    connect(N18, &QAction::triggered, this, &TForm1::N18Click);
+    connect(Error, &QAction::triggered, this, &TForm1::ErrorExecute);
+
+    ApplicationEvents1 = new TApplicationEvents(this);
+    ApplicationEvents1->setObjectName(QStringLiteral("ApplicationEvents1"));
+    connect(ApplicationEvents1, &TApplicationEvents::OnException, this, &TForm1::ApplicationEvents1Exception);
+}
+
+void TForm1::ToolButton1Click()
+{
+    WebBrowser1->setSource(THelpBrowser::PageUrl(HelpHomePage));
+}
+
+void TForm1::ToolButton3Click()
+{
+    WebBrowser1->backward();
+}
+
+void TForm1::ToolButton4Click()
+{
+    WebBrowser1->forward();
+}
+
+void TForm1::WebBrowser1CommandStateChange(int Command, bool Enable)
+{
+    if (Command == CSC_NAVIGATEFORWARD)
+        ToolButton4->setEnabled(Enable);
+    else if (Command == CSC_NAVIGATEBACK)
+        ToolButton3->setEnabled(Enable);
+}
+
+void TForm1::WebBrowser1BeforeNavigate2(const QUrl &URL, bool &Cancel)
+{
+    const QString address = URL.toString();
+    if (address.contains(QLatin1String("http://")) || address.contains(QLatin1String("https://"))) {
+        ShellOpen(URL);
+        Cancel = true;
+    }
+}
+
+void TForm1::C4Click()
+{
+    if (sPageControl1->currentWidget() == sTabSheet5) {
+        sPageControl1->setCurrentIndex(CurrentTabIndex);
+        return;
+    }
+    // The tab in use is where F1 returns to; showing the help tab must not make it the one.
+    const int inUse = sPageControl1->currentIndex();
+    sPageControl1->setCurrentWidget(sTabSheet5);
+    CurrentTabIndex = inUse;
+}
+
+bool TForm1::GetMyVersion(int &Major, int &Minor, int &Release, int &Build)
+{
+    return ZelwinVersion(&Major, &Minor, &Release, &Build);
+}
+
+void TForm1::N18Click()
+{
+    int major = 0;
+    int minor = 0;
+    int release = 0;
+    int build = 0;
+    GetMyVersion(major, minor, release, build);
+    // The tool folder of the scanner settings tab.
+    const QString folderText = sDirectoryEdit2->text();
+    const QString toolFolder = folderText.isEmpty() ? QString() : IncludeTrailingPathDelimiter(folderText);
+
+    auto *form = new TForm12(this);
+    form->SetRow(1, ResStr(Unit1::rs64725) + QLatin1Char(' ') + VersionLink(DevelopmentEnvironmentPage, QStringLiteral("Qt")),
+                 DevelopmentEnvironment());
+    form->SetRow(2, ResStr(Unit1::rs64726) + QLatin1Char(' ') + VersionLink(HomePage, QStringLiteral("ZELWIN&nbsp;GUI")),
+                 QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build));
+    form->SetRow(3, ResStr(Unit1::rs64727) + QLatin1Char(' ') + VersionLink(StylingPage, QStringLiteral("Qt Style Sheets")),
+                 QString::fromLatin1(qVersion()));
+    // sLabel4 shows its design text until a tool folder is known.
+    form->SetRow(4, ResStr(Unit1::rs64728) + QLatin1Char(' ') + VersionLink(HomePage, QStringLiteral("ZELWIN")),
+                 ZelwinToolsVersion(toolFolder, form->sLabel4->text()));
+    ShowModal(form);
+}
+
+void TForm1::ApplicationEvents1Exception(QObject *Sender, const CaughtException &E)
+{
+    Q_UNUSED(Sender);
+    const ErrorDisposition disposition = SortError(E.Message, E.Trace);
+    if (disposition == ErrorDisposition::Ignore)
+        return;
+    TForm27 *report = nullptr;
+    if (disposition == ErrorDisposition::Report) {
+        report = new TForm27(this);
+        report->sMemo1->setPlainText(E.Message);
+        report->sMemo2->setPlainText(E.Trace.join(QLatin1Char('\n')));
+    }
+    ErrorLog(ErrorLogText(E.Message, E.Trace));
+    if (report)
+        report->show();
+}
+
+void TForm1::ErrorLog(const QString &Text)
+{
+    const QString fileName = ServiceFolder + PathDelim + ErrorLogName;
+    const QDateTime now = QDateTime::currentDateTime();
+    // A log that cannot be written must not raise a second error; the entry still reaches
+    // standard error.
+    if (!AppendErrorLog(fileName, Text, now))
+        qWarning().noquote() << fileName << "cannot be written:" << ErrorLogStamp(now) + Text;
+}
+
+void TForm1::ErrorExecute()
+{
+    throw Exception(ResStr(Unit1::rs64724));
+}
