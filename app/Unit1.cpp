@@ -39,14 +39,23 @@ QColor ColorFromInt(int color)
 }
 
 TForm1::TForm1(QWidget *parent)
+    : TForm1(QString(), parent)
+{
+}
+
+TForm1::TForm1(const QString &ProjectFile, QWidget *parent)
     : QMainWindow(parent)
+    , m_startProject(ProjectFile)
 {
     InitInheritedComponent(this, &staticMetaObject, [this] { setupUi(this); });
     connectHandlers();
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
 
 void TForm1::connectHandlers()
 {
@@ -73,7 +82,12 @@ void TForm1::connectHandlers()
     sPageControl1->tabBar()->setMouseTracking(true);
     sTabSheet2->installEventFilter(this);
     connect(sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sPageControl1Change);
+    connectGridHandlers();
+    connectMarkerHandlers();
+    connectSearchHandlers();
     connectHelpHandlers();
+    connectProjectHandlers();
+    connectScanHandlers();
 }
 
 void TForm1::FormCreate()
@@ -85,8 +99,8 @@ void TForm1::FormCreate()
         setWindowTitle(ResStr(Unit1::rs64791));
     }
 
-    if (QWidget *grid = translationGrid())
-        sMemo1->setParent(grid);
+    // Cell rectangles are the grid's view coordinates, so the editor lives in the view.
+    sMemo1->setParent(StringGrid1->viewport());
     FCol = -1;
     FRow = -1;
 
@@ -101,7 +115,15 @@ void TForm1::FormCreate()
 
     AppDir = ::AppDir();
     SkinDirectory = AppDir + QStringLiteral("Styles");
+    // The window opens maximized unless the settings place it otherwise.
+    setWindowState(Qt::WindowMaximized);
+    LoadConfig();
+    sEdit5->setText(FileNameProject);
+    for (TPathEdit *picker : std::initializer_list<TPathEdit *>{sDirectoryEdit2, sDirectoryEdit1, sFilenameEdit1})
+        picker->setInitialDir(AppDir);
+    drawMarkerSwatches();
     ToolButton1Click();
+    ScanSettingsFormCreate();
 }
 
 QWidget *TForm1::translationGrid() const
@@ -141,6 +163,8 @@ void TForm1::sPageControl1Changing(int newIndex, bool &AllowChange)
     CurrentTabIndex = sPageControl1->currentIndex();
     if (sPageControl1->currentWidget() == sTabSheet2 && sMemo1->isVisible())
         AllowChange = false;
+    if (AllowChange && CurrentTabIndex == 2 && flagModifyScan)
+        SaveScanSettings();
 }
 
 void TForm1::sPageControl1Change()

@@ -2,12 +2,28 @@
 
 #include "ui_TForm1.h"
 
+#include "app/options/Skins.h"
+#include "app/settings/AppSettings.h"
+#include "app/settings/RecentProjects.h"
+#include "project/LineFile.h"
+#include "project/ProjectFile.h"
+
+#include "editor/gridsearch.h"
+#include "editor/celledit.h"
+#include "editor/gridlook.h"
+
 #include <QHash>
 #include <QMainWindow>
+#include <memory>
 #include <QStringList>
+
+#include <optional>
 
 class QMenu;
 class QTimer;
+class TAlphaHints;
+class TToolRunner;
+struct TLineBreakSequences;
 
 // Help, versions and error report
 class QUrl;
@@ -44,7 +60,8 @@ public:
     int CurrentColumnOld = 4;
     QString FileNameProject;
     QStringList StringListHeader;
-    QStringList StringListIni;
+    // The scanner settings file as read from the tool folder; none when there is no such file.
+    std::optional<TLineFile> StringListIni;
     bool flagModifyGrid = false;
     bool flagModifyCell = false;
     bool flagModifyProj = false;
@@ -99,10 +116,225 @@ public:
     void ErrorLog(const QString &Text);
     void ErrorExecute();
 
+    // Settings, project and recent projects
+    // ProjectFile, when given, is opened at start in place of the last project.
+    explicit TForm1(const QString &ProjectFile, QWidget *parent = nullptr);
+    TColumnPercents ColumnPercents;
+    bool LoadConfig();
+    void SaveConfig();
+    bool FormCloseQuery();
+    void FormDestroy();
+    bool LoadProject(const QString &FileName);
+    bool SaveProject(QString FileName);
+    void LoadNewProject();
+    void CloseInterface();
+    void setEnabledProject(bool Enabled);
+    void SetMenuAsOpenProject();
+    void SetMenuAsNewProject();
+    void SetMenuAsClose();
+    void N3Click();
+    void N1Click();
+    void N11Click();
+    void sButton6Click();
+    void C1Click();
+    void P1Click();
+    void sEdit5Change();
+    void sFilenameEdit1Change();
+    void sDirectoryEdit1Change();
+    void sDirectoryEdit1Exit(TDirectoryEdit *Sender);
+    void sDirectoryEdit1AfterDialog(QString &Name);
+    void sCheckListBox1ClickCheck();
+    void sButtonAddClick();
+    void sButtonDelClick();
+    void sComboBox5Change();
+    void FillComboTrans();
+    void AddLastProjInMenu(const QString &FileNameProject, bool FromSettings);
+    void DisableCurrentProgectItems(const QString &FileNameProject);
+    void EnableAllProgectItems();
+    void NewItemClick(QAction *Sender);
+    void NewItemClickReopen(QAction *Sender);
+    // The text of a failure report: Text, ":<br><br>", the error's class name, ": " and its message.
+    static QString FailureText(const QString &Text, const std::exception &E);
+
+    // Saving, row markers and search
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QMenu *PopupMenu3 = nullptr;
+    QMenu *PopupMenu4 = nullptr;
+    bool SaveTranslate(bool CheckOthers, bool AskToContinue);
+    void DoAllTranslated(const QString &FileName);
+    bool TestNoTranslate(const QString &FileNameTranslate);
+    void StringGrid1FixedCellClick(int ACol, int ARow);
+    void N5Click();
+    void N6Click();
+    void N8Click();
+    void N9Click();
+    void N4Click();
+    static void DeleteRow(TStringGrid *StringGrid, int ARow);
+    void N21Click();
+    void N24Click();
+    void G4Click();
+    void sComboBox2DropDown();
+    void sComboBox2Select();
+    void sButton3Click();
+    void C2Click();
+    void findTextInGrid(const QString &findText, bool atFirst);
+    void findRevTextInGrid(const QString &findText);
+    void sEdit4Change();
+    void sButton4Click();
+    void FindExecute();
+    void FindRevExecute();
+    void FindNewStringExecute();
+    void MenuItem1Click();
+    void Y1Click();
+    void sComboBox3Select();
+
+    // Translation table, grid and cell editor
+    QMenu *PopupMenu5 = nullptr;
+    QMenu *PopupMenu6 = nullptr;
+    QMenu *PopupMenu7 = nullptr;
+    int LoadTranslate();
+    int LoadTranslateFile(const QString &FileNameTranslate);
+    int LoadTranslateBakFile(const QString &FileNameTranslateBak);
+    void LoadOrigTransFile(const QString &FileNameTranslate);
+    int IniStringListHeader(const QStringList &StringList);
+    QStringList LoadClasses(const TStringGrid *StringGrid, QHash<QString, int> &HashedStringList);
+    void StringGrid1DrawCell(QPainter *painter, int ACol, int ARow, const QRect &Rect, TStringGrid::TGridDrawState State);
+    void StringGrid1ColumnMoved(int FromIndex, int ToIndex);
+    void getColumnProcent(double &Comp, double &Sour, double &Dest, double &Old);
+    void SetColumnWidth(double Comp, double Sour, double Dest, double Old);
+    void ColWidthsChanged();
+    void StringGrid1Resize();
+    void MenuItem2Click();
+    void StringGrid1MouseDown(int ACol, int ARow, const QPoint &GlobalPos);
+    void StringGrid1MouseMove(const QPoint &Pos, Qt::KeyboardModifiers Shift);
+    void StringGrid1MouseWheelDown(Qt::KeyboardModifiers Shift, const QPoint &MousePos, bool *Handled);
+    void StringGrid1MouseWheelUp(Qt::KeyboardModifiers Shift, const QPoint &MousePos, bool *Handled);
+    void sCheckBox4Click();
+    void sCheckBox5Click();
+    void StringGrid1GetEditText(int ACol, int ARow);
+    void StringGrid1SelectCell(int ACol, int ARow, bool *CanSelect);
+    void sMemo1KeyDown(int Key, Qt::KeyboardModifiers Shift);
+    void sMemo1Exit();
+    void DownCell();
+
+    // Scanner settings and tool runs
+    void sDirectoryEdit2Change();
+    void sDirectoryEdit2AfterDialog(QString &Name);
+    void ScanFieldEnabled(bool Enabled);
+    void SaveScanSettings();
+    void sCheckBox1Click();
+    void sEdit1Change();
+    void sEdit2Change();
+    void sEdit3Change();
+    void sMemo2Change();
+    void sCheckBox2Click();
+    void sMemo3Enter(QPlainTextEdit *Sender);
+    void sMemo3Exit(QPlainTextEdit *Sender);
+    void ExecAndWait(const QString &Exe, const QStringList &Params, QString &Output, const QString &WorkDir);
+    void sButton2Click();
+    void N19Click();
+    void sBitBtn1Click();
+    void N20Click();
+    void sButton5Click();
+    void E1Click();
+    void L1Click();
+    // Reading the tool folder at the end of the creation and saving modified scanner settings
+    // at destruction; an error goes to the application-wide handler.
+    void ScanSettingsFormCreate();
+    void ScanSettingsFormDestroy();
+    TToolRunner *ToolRunner = nullptr;
+
+    // Interface language, styling and options
+    TAlphaHints *sAlphaHints1 = nullptr;
+    std::unique_ptr<TSkinManager> sSkinManager1;
+    void sRadioButton1Click();
+    void sRadioButton2Click();
+    void sRadioButton3Click();
+    void SetCombo();
+    void sComboBox4Change();
+    void sCheckBox8Click();
+    void sCheckBox16Click();
+    void sSkinSelector1Change();
+    void sGroupBox6CheckBoxChanged();
+    void sGroupBox7CheckBoxChanged();
+    void sTrackEdit3Change();
+    void GenMKeyLabel(Qt::KeyboardModifiers Shift);
+    void sButton7Click();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Settings, project and recent projects
+    enum class TProjectState { None, New, Open };
+    enum class TTitle { Closed, New, Opened, Saved };
+    void connectProjectHandlers();
+    void setProjectState(TProjectState State);
+    void setProjectTitle(TTitle Title);
+    void clearTranslationGrid();
+    void applyProjectSettings(const TProjectSettings &Settings);
+    TProjectSettings projectSettingsFromControls() const;
+    // The save dialog for a project file, and the question when the file exists; empty when
+    // the user cancels either.
+    QString chooseProjectFileToSave(const QString &Preset);
+    QList<TProjectLanguageName> languageNames() const;
+    bool translationLoaded() const;
+    void applySettings(const TAppSettings &Settings);
+    TAppSettings settingsFromControls() const;
+    void applyInterfaceLanguage(int Locale);
+    void applyWindowPlacement(const TAppSettings &Settings);
+    void syncRecentMenus();
+    QString m_startProject;
+    TProjectState m_projectState = TProjectState::None;
+    TNativeLanguageChoice m_nativeLanguage;
+    TRecentProjects m_recentProjects;
+
+    // Saving, row markers and search
+    void connectMarkerHandlers();
+    void connectSearchHandlers();
+    void drawMarkerSwatches();
+    bool checkOtherTranslations(bool AskToContinue);
+    TLineBreakSequences lineBreakSequences() const;
+    void setTranslationSaved();
+    void setRowsModified();
+    void setSelectedRowMarker(const QString &Marker);
+    void restoreTranslation(const QString &Text);
+    int selectTranslationFile();
+    QList<QStringList> gridColumns() const;
+    QList<bool> searchedColumns() const;
+    void showSearchResult(const std::optional<TGridCell> &Found);
+    void moveToCell(int Col, int Row, int TopRow);
+    bool cellEditorClosed();
+    TGridTextSearch m_textSearch;
+
+    // Translation table, grid and cell editor
+    void connectGridHandlers();
+    void connectCellEditHandlers();
+    TColumnRoles columnRoles() const;
+    TMarkerColors markerColors() const;
+    void turnWheel(bool Down, Qt::KeyboardModifiers Shift, bool *Handled);
+    QString cellEditorText() const;
+    void setCellEditorText(const QString &Text);
+    bool translationGridShowing() const;
+    bool ColumnWidthGuard = false;
+    TMoveDown MoveDown;
+
+    // Scanner settings and tool runs
+    void connectScanHandlers();
+    QList<QPlainTextEdit *> scanMemos() const;
+    // True, with a note in the status line, while a command that runs a program is going on.
+    bool toolCommandRefused();
+    void addToSkipList(QPlainTextEdit *List, const QString &Noun, const QString &Name, const QString &AddedText);
+    bool toolCommandRunning = false;
+
+    // Interface language, styling and options
+    void connectOptionsHandlers();
+    // Loads the interface language file Name (without ".lng") when it exists.
+    bool loadInterfaceLanguage(const QString &Name);
+    bool m_switchingLanguage = false;
+
     void connectHandlers();
     void connectHelpHandlers();
     // The grid, once the translation editor places it; the cell editor lives inside it.

@@ -80,3 +80,7 @@ rs64796 64796 "Перевод и проект не сохранены. Сохр�
 rs64797 64797 "Проект с таким именем уже существует. Всё равно продолжить?"
 rs64798 64798 "В файле перевода"
 rs64799 64799 "есть красные (непереведённые или неподтверждённые) строки."
+; The filter of the project file dialogs.
+rsProjectFilter "Проекты локализаций (*.zelwinproj)"
+; A command that runs a program, or the close of the window, while a program runs.
+rsProgramRunning "Дождитесь завершения запущенной программы"

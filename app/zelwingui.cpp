@@ -53,7 +53,9 @@ int main(int argc, char *argv[])
     RegisterZelwinResources();
     ZariRavivivoz->SetAutoTranslate(true);
 
-    TForm1 form;
-    form.showMaximized();
+    // "zelwingui [project file]": the project is opened in place of the last one.
+    const QStringList arguments = QCoreApplication::arguments();
+    TForm1 form(arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString());
+    form.show();
     return app.exec();
 }

@@ -1,4 +1,14 @@
 # The translation editor's part of the main window.
+list(APPEND ZELWINGUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_CellEdit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Save.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Markers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Search.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Skip.cpp
+)
 list(APPEND ZELWINGUI_LIBS
+  zelwin_editor
   zelwin_grid
 )

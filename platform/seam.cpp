@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QQueue>
 #include <QtGlobal>
@@ -18,6 +19,8 @@ struct SeamState
     QList<TestSeam::FileChoice> fileChoices;
     QStringList messageBoxes;
     QList<QUrl> urls;
+    QQueue<QString> menuChoices;
+    QList<TestSeam::MenuPopup> menuPopups;
     bool shellOpensFail = false;
     QStringList modalWindows;
 };
@@ -71,6 +74,22 @@ bool TestSeam::ShellOpensFail() { return state().shellOpensFail; }
 void TestSeam::RecordModalWindow(const QString &className) { state().modalWindows.append(className); }
 const QStringList &TestSeam::ModalWindows() { return state().modalWindows; }
 
+void TestSeam::QueueMenuChoice(const QString &itemName) { state().menuChoices.enqueue(itemName); }
+
+QString TestSeam::TakeMenuChoice(const MenuPopup &shown)
+{
+    MenuPopup p = shown;
+    if (!state().menuChoices.isEmpty()) {
+        p.Chosen = state().menuChoices.dequeue();
+        if (!p.ItemNames.contains(p.Chosen))
+            qFatal("Menu %s has no item %s", qPrintable(p.Menu), qPrintable(p.Chosen));
+    }
+    state().menuPopups.append(p);
+    return p.Chosen;
+}
+
+const QList<TestSeam::MenuPopup> &TestSeam::MenuPopups() { return state().menuPopups; }
+
 void TestSeam::Reset()
 {
     const bool active = state().active;
@@ -78,7 +97,10 @@ void TestSeam::Reset()
     state().active = active;
 }
 
-int TestSeam::PendingAnswers() { return int(state().answers.size() + state().paths.size()); }
+int TestSeam::PendingAnswers()
+{
+    return int(state().answers.size() + state().paths.size() + state().menuChoices.size());
+}
 
 bool ShellOpen(const QUrl &url)
 {
@@ -107,4 +129,27 @@ void PlainMessageBox(const QString &Text)
     }
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), Text, QMessageBox::Ok);
     box.exec();
+}
+
+void PopupMenuAt(QMenu *Menu, const QPoint &GlobalPos)
+{
+    if (!TestSeam::Active()) {
+        Menu->popup(GlobalPos);
+        return;
+    }
+    TestSeam::MenuPopup shown;
+    shown.Menu = Menu->objectName();
+    for (QAction *item : Menu->actions()) {
+        shown.Items.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+        shown.ItemNames.append(item->objectName());
+    }
+    const QString chosen = TestSeam::TakeMenuChoice(shown);
+    if (chosen.isEmpty())
+        return;
+    for (QAction *item : Menu->actions()) {
+        if (item->objectName() == chosen) {
+            item->trigger();
+            return;
+        }
+    }
 }

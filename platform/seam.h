@@ -59,6 +59,20 @@ public:
     static void RecordModalWindow(const QString &className);
     static const QStringList &ModalWindows();
 
+    // Popup menus (PopupMenuAt): under the seam a menu does not open; it is recorded with
+    // its items and the queued choice, an item's object name, is triggered. With no choice
+    // queued the menu counts as closed without one.
+    struct MenuPopup
+    {
+        QString Menu;          // the menu's object name
+        QStringList Items;     // captions in order, "-" for a separator
+        QStringList ItemNames; // object names in the same order
+        QString Chosen;        // object name of the triggered item; empty: none
+    };
+    static void QueueMenuChoice(const QString &itemName);
+    static QString TakeMenuChoice(const MenuPopup &shown);
+    static const QList<MenuPopup> &MenuPopups();
+
     // Forgets every record and every unused answer.
     static void Reset();
     static int PendingAnswers();
@@ -77,3 +91,10 @@ int ShowModal(QDialog *Dialog);
 // The platform's plain message box with an OK button, centred on the screen (recorded under
 // the seam).
 void PlainMessageBox(const QString &Text);
+
+class QMenu;
+class QPoint;
+
+// Opens a popup menu at a screen position without waiting for it to close (under the seam:
+// recorded, and the queued item triggered).
+void PopupMenuAt(QMenu *Menu, const QPoint &GlobalPos);

@@ -1,0 +1,21 @@
+#include "app/options/KeyPreview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+TKeyPreview::TKeyPreview(QWidget *Window, Handler KeyChanged)
+    : QObject(Window)
+    , m_window(Window)
+    , m_keyChanged(std::move(KeyChanged))
+{
+    qApp->installEventFilter(this);
+}
+
+bool TKeyPreview::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if ((Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease) && Watched->isWidgetType()
+        && static_cast<QWidget *>(Watched)->window() == m_window)
+        m_keyChanged(static_cast<QKeyEvent *>(Event)->modifiers());
+    return false;
+}

@@ -1,0 +1,151 @@
+// The options part of the main window: interface language, styling, hints, the colour-set
+// switch, row heights, the service folder, and the Shift-dependent captions of two buttons.
+#include "app/Unit1.h"
+
+#include "Unit1.rs.h"
+#include "app/options/AlphaHints.h"
+#include "app/options/KeyPreview.h"
+#include "app/options/Skins.h"
+#include "localizer/ZELWIN.Localizer.h"
+#include "platform/paths.h"
+#include "platform/seam.h"
+#include "platform/system.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+const QString RussianLanguage = QStringLiteral("zelwingui.ru");
+const QString EnglishLanguage = QStringLiteral("zelwingui.en");
+
+} // namespace
+
+void TForm1::connectOptionsHandlers()
+{
+    sAlphaHints1 = new TAlphaHints(this);
+    // The grid and the recent-projects count have their own hint switch.
+    sAlphaHints1->KeepOwnHints(StringGrid1);
+    sAlphaHints1->KeepOwnHints(sTrackEdit2);
+    new TKeyPreview(this, [this](Qt::KeyboardModifiers Shift) { GenMKeyLabel(Shift); });
+
+    sSkinManager1 = std::make_unique<TSkinManager>(::AppDir() + QStringLiteral("Styles"));
+    sSkinSelector1->addItems(sSkinManager1->SkinNames());
+    sSkinSelector1->setCurrentText(QStringLiteral("Cold"));
+    sSkinManager1->SetSkinName(sSkinSelector1->currentText());
+    connect(sSkinSelector1, &QComboBox::currentTextChanged, this, &TForm1::sSkinSelector1Change);
+    sCheckBox16Click();
+    connect(sCheckBox16, &QCheckBox::toggled, this, &TForm1::sCheckBox16Click);
+
+    const std::array<std::pair<QRadioButton *, void (TForm1::*)()>, 3> languages{
+        {{sRadioButton1, &TForm1::sRadioButton1Click},
+         {sRadioButton2, &TForm1::sRadioButton2Click},
+         {sRadioButton3, &TForm1::sRadioButton3Click}}};
+    for (const auto &[button, handler] : languages) {
+        connect(button, &QRadioButton::toggled, this, [this, handler = handler](bool Checked) {
+            if (Checked)
+                (this->*handler)();
+        });
+    }
+    connect(sComboBox4, &QComboBox::currentTextChanged, this, &TForm1::sComboBox4Change);
+    connect(sCheckBox8, &QCheckBox::toggled, this, &TForm1::sCheckBox8Click);
+    connect(sGroupBox6, &QGroupBox::toggled, this, &TForm1::sGroupBox6CheckBoxChanged);
+    connect(sGroupBox7, &QGroupBox::toggled, this, &TForm1::sGroupBox7CheckBoxChanged);
+    connect(sButton7, &QPushButton::clicked, this, &TForm1::sButton7Click);
+}
+
+void TForm1::sRadioButton1Click()
+{
+    locale = UserLocaleCode();
+    const bool russian = locale == 1049 || locale == 1058 || locale == 1059;
+    loadInterfaceLanguage(russian ? RussianLanguage : EnglishLanguage);
+    SetCombo();
+}
+
+void TForm1::sRadioButton2Click()
+{
+    if (loadInterfaceLanguage(RussianLanguage))
+        SetCombo();
+}
+
+void TForm1::sRadioButton3Click()
+{
+    if (loadInterfaceLanguage(EnglishLanguage))
+        SetCombo();
+}
+
+bool TForm1::loadInterfaceLanguage(const QString &Name)
+{
+    if (!QFileInfo(ZariRavivivoz->LanguageFolder() + Name + QStringLiteral(".lng")).isFile())
+        return false;
+    // The runtime replaces the duration box's items; the pause must not follow their texts.
+    m_switchingLanguage = true;
+    ZariRavivivoz->LoadLanguageFile(Name);
+    m_switchingLanguage = false;
+    return true;
+}
+
+void TForm1::SetCombo()
+{
+    const int pause = sAlphaHints1->HintPause();
+    if (pause == -1)
+        sComboBox4->setCurrentIndex(0);
+    else
+        sComboBox4->setCurrentText(QString::number(pause / 1000));
+}
+
+void TForm1::sComboBox4Change()
+{
+    if (m_switchingLanguage)
+        return;
+    bool isNumber = false;
+    const int seconds = sComboBox4->currentText().toInt(&isNumber);
+    sAlphaHints1->SetHintPause(isNumber && seconds != -1 ? seconds * 1000 : -1);
+}
+
+void TForm1::sCheckBox8Click()
+{
+    sAlphaHints1->SetShowHint(sCheckBox8->isChecked());
+}
+
+void TForm1::sCheckBox16Click()
+{
+    sSkinManager1->SetActive(sCheckBox16->isChecked());
+    sSkinSelector1->setEnabled(sCheckBox16->isChecked());
+}
+
+void TForm1::sSkinSelector1Change()
+{
+    sSkinManager1->SetSkinName(sSkinSelector1->currentText());
+}
+
+// A set cannot be unticked on its own: exactly one colour set is in force.
+void TForm1::sGroupBox6CheckBoxChanged()
+{
+    sGroupBox7->setChecked(!sGroupBox6->isChecked());
+}
+
+void TForm1::sGroupBox7CheckBoxChanged()
+{
+    sGroupBox6->setChecked(!sGroupBox7->isChecked());
+}
+
+void TForm1::sTrackEdit3Change()
+{
+    StringGrid1->SetDefaultRowHeight(sTrackEdit3->value());
+    // Raising the minimum raises the open-cell height with it; lowering it keeps the height.
+    sTrackEdit1->setMinimum(sTrackEdit3->value());
+}
+
+void TForm1::GenMKeyLabel(Qt::KeyboardModifiers Shift)
+{
+    const bool backwards = (Shift & Qt::ShiftModifier) && !(Shift & (Qt::AltModifier | Qt::ControlModifier));
+    sButton4->setText(backwards ? QStringLiteral("↑") : QStringLiteral("↓"));
+    sButtonDel->setText(ResStr(backwards ? Unit1::rs64720 : Unit1::rs64751));
+}
+
+void TForm1::sButton7Click()
+{
+    ShellOpen(QUrl::fromLocalFile(ServiceFolder));
+}

@@ -1,0 +1,219 @@
+// The settings part of the main window: reading the application settings file at start and
+// writing it at exit, and what the window does at its close and destruction.
+#include "app/Unit1.h"
+
+#include "Unit1.rs.h"
+#include "app/MyMessage.h"
+#include "platform/inifile.h"
+#include "platform/system.h"
+
+#include <QFileInfo>
+#include <QScreen>
+
+namespace {
+
+bool IsRussianLocale(int code)
+{
+    return code == 1049 || code == 1058 || code == 1059;
+}
+
+QString SettingsFileName()
+{
+    return ServiceFolder + QStringLiteral("/zelwingdi.ini");
+}
+
+} // namespace
+
+QString TForm1::FailureText(const QString &Text, const std::exception &E)
+{
+    const auto *error = dynamic_cast<const Exception *>(&E);
+    const QString reason = error ? error->ClassName() + QStringLiteral(": ") + error->Message
+                                 : QStringLiteral("Exception: ") + QString::fromLocal8Bit(E.what());
+    return Text + QStringLiteral(":<br><br>") + reason;
+}
+
+bool TForm1::LoadConfig()
+{
+    try {
+        const TIniFile ini(SettingsFileName());
+        applySettings(TAppSettings::Read(ini, AppDir, size()));
+        return true;
+    } catch (const std::exception &e) {
+        Mess(this, FailureText(ResStr(Unit1::rs64721), e), QStringLiteral("Сообщение"), 0);
+        return false;
+    }
+}
+
+// Each control is set as the user would set it, so that its change handler applies the
+// option; the order is that of the file's consumers.
+void TForm1::applySettings(const TAppSettings &Settings)
+{
+    applyInterfaceLanguage(Settings.Locale);
+
+    int skin = sSkinSelector1->findText(Settings.SkinName);
+    if (skin < 0) {
+        // A skin missing from the skin folder stays the choice, so that it is not lost.
+        sSkinSelector1->addItem(Settings.SkinName);
+        skin = sSkinSelector1->count() - 1;
+    }
+    sSkinSelector1->setCurrentIndex(skin);
+    sCheckBox16->setChecked(Settings.Stylization);
+
+    sCheckBox8->setChecked(Settings.ShowHints);
+    sCheckBox10->setChecked(Settings.ShiftGridUp);
+    if (Settings.durationShowHints == -1)
+        sComboBox4->setCurrentIndex(0);
+    else
+        sComboBox4->setCurrentText(QString::number(Settings.durationShowHints));
+
+    sCheckBox9->setChecked(Settings.WinPos);
+    applyWindowPlacement(Settings);
+
+    sCheckBox17->setChecked(Settings.StdOutZelwinscan);
+    sCheckBox18->setChecked(Settings.StdOutZelwinMerge);
+    sDirectoryEdit2->setText(Settings.ZELWIN);
+    sCheckBox3->setChecked(Settings.LeaveNotUsed);
+    sCheckBox4->setChecked(Settings.RealLineWrapping);
+
+    const std::array<int, 4> columns = ColumnsFromSequence(Settings.ColumnSequence);
+    CurrentColumnComp = columns[0];
+    CurrentColumnSour = columns[1];
+    CurrentColumnDest = columns[2];
+    CurrentColumnOld = columns[3];
+
+    sTrackEdit1->setValue(Settings.HeightOpenMemo);
+    sTrackEdit4->setValue(Settings.AutoScrollAfterLines);
+    sTrackEdit3->setValue(Settings.HeightString);
+    sTrackEdit3Change();
+
+    sCheckBox6->setChecked(Settings.AutoMarkTranslated);
+    sCheckBox19->setChecked(Settings.SelectAfterOpen);
+    sGroupBox6->setChecked(Settings.MarkColorStyleLight);
+    sGroupBox7->setChecked(!Settings.MarkColorStyleLight);
+    const std::array<TColorSelect *, 8> colors{sColorSelect1, sColorSelect2, sColorSelect3, sColorSelect4,
+                                               sColorSelect5, sColorSelect6, sColorSelect7, sColorSelect8};
+    for (size_t i = 0; i < colors.size(); ++i)
+        colors[i]->setColorValue(Settings.Colors[i]);
+    ColumnPercents = Settings.Columns;
+
+    sTrackEdit2->setValue(Settings.memProj);
+    const std::array<QCheckBox *, 4> findColumns{sCheckBox12, sCheckBox13, sCheckBox14, sCheckBox15};
+    for (size_t i = 0; i < findColumns.size(); ++i)
+        findColumns[i]->setChecked(Settings.FindColumns[i]);
+    for (const QString &path : Settings.ProjPaths)
+        AddLastProjInMenu(path, true);
+    sCheckBox7->setChecked(Settings.OpenLastProj);
+
+    const QString last = Settings.LastProjectName.value_or(QString());
+    FileNameProject = QFileInfo(last).isFile() ? last : QString();
+    // A project named on the command line is opened in place of the last one.
+    const QString open = !m_startProject.isEmpty() ? m_startProject
+                         : sCheckBox7->isChecked() ? FileNameProject
+                                                   : QString();
+    if (!open.isEmpty()) {
+        if (LoadProject(open))
+            DisableCurrentProgectItems(open);
+    } else if (!N12->actions().isEmpty()) {
+        N12->setEnabled(true);
+    }
+}
+
+void TForm1::applyInterfaceLanguage(int Locale)
+{
+    bool russian = false;
+    if (Locale == 0) {
+        sRadioButton1->setChecked(true);
+        locale = UserLocaleCode();
+        russian = IsRussianLocale(locale);
+    } else {
+        russian = IsRussianLocale(Locale);
+        (russian ? sRadioButton2 : sRadioButton3)->setChecked(true);
+        locale = Locale;
+    }
+    loadInterfaceLanguage(russian ? QStringLiteral("zelwingui.ru") : QStringLiteral("zelwingui.en"));
+}
+
+void TForm1::applyWindowPlacement(const TAppSettings &Settings)
+{
+    if (!Settings.WinPos || Settings.WinState == swCentred) {
+        // Only the normal rectangle moves; moving drops the state, which stays as it was.
+        const Qt::WindowStates state = windowState();
+        QRect centred(QPoint(), size());
+        centred.moveCenter(screen()->availableGeometry().center());
+        move(centred.topLeft());
+        setWindowState(state);
+        return;
+    }
+    // Maximized: the window opens as designed and the stored rectangle is not applied.
+    if (Settings.WinState == swMaximized)
+        return;
+    setWindowState(Qt::WindowNoState);
+    setGeometry(Settings.Placement);
+    if (Settings.WinState == swMinimized)
+        setWindowState(Qt::WindowMinimized);
+}
+
+void TForm1::SaveConfig()
+{
+    try {
+        TIniFile ini(SettingsFileName());
+        settingsFromControls().Write(ini);
+        ini.UpdateFile();
+    } catch (const std::exception &e) {
+        Mess(this, FailureText(ResStr(Unit1::rs64749), e), QStringLiteral("Сообщение"), 0);
+    }
+}
+
+TAppSettings TForm1::settingsFromControls() const
+{
+    TAppSettings s;
+    s.ShowHints = sCheckBox8->isChecked();
+    s.ShiftGridUp = sCheckBox10->isChecked();
+    bool isNumber = false;
+    const int seconds = sComboBox4->currentText().toInt(&isNumber);
+    s.durationShowHints = isNumber ? seconds : -1;
+    s.WinPos = sCheckBox9->isChecked();
+    s.WinState = isMinimized() ? swMinimized : isMaximized() ? swMaximized : swNormal;
+    s.Placement = normalGeometry().isValid() ? normalGeometry() : geometry();
+    if (!sSkinSelector1->currentText().isEmpty())
+        s.SkinName = sSkinSelector1->currentText();
+    s.Stylization = sCheckBox16->isChecked();
+    s.StdOutZelwinscan = sCheckBox17->isChecked();
+    s.StdOutZelwinMerge = sCheckBox18->isChecked();
+    s.Locale = sRadioButton1->isChecked() ? 0 : sRadioButton2->isChecked() ? 1049 : 1033;
+
+    s.ZELWIN = sDirectoryEdit2->text();
+    s.LeaveNotUsed = sCheckBox3->isChecked();
+    s.RealLineWrapping = sCheckBox4->isChecked();
+
+    s.ColumnSequence = SequenceFromColumns({CurrentColumnComp, CurrentColumnSour, CurrentColumnDest, CurrentColumnOld});
+    s.HeightOpenMemo = sTrackEdit1->value();
+    s.AutoScrollAfterLines = sTrackEdit4->value();
+    s.HeightString = sTrackEdit3->value();
+    s.AutoMarkTranslated = sCheckBox6->isChecked();
+    s.SelectAfterOpen = sCheckBox19->isChecked();
+    s.MarkColorStyleLight = sGroupBox6->isChecked();
+    const std::array<const TColorSelect *, 8> colors{sColorSelect1, sColorSelect2, sColorSelect3, sColorSelect4,
+                                                     sColorSelect5, sColorSelect6, sColorSelect7, sColorSelect8};
+    for (size_t i = 0; i < colors.size(); ++i)
+        s.Colors[i] = colors[i]->colorValue();
+    s.Columns = ColumnPercents;
+
+    const std::array<const QCheckBox *, 4> findColumns{sCheckBox12, sCheckBox13, sCheckBox14, sCheckBox15};
+    for (size_t i = 0; i < findColumns.size(); ++i)
+        s.FindColumns[i] = findColumns[i]->isChecked();
+
+    // A project never saved has no file to reopen; the name stored before stays.
+    if (FileNameProject != NewProjectName)
+        s.LastProjectName = FileNameProject;
+    s.OpenLastProj = sCheckBox7->isChecked();
+    s.memProj = sTrackEdit2->value();
+    s.ProjPaths = m_recentProjects.Paths();
+    return s;
+}
+
+void TForm1::FormDestroy()
+{
+    ScanSettingsFormDestroy();
+    SaveConfig();
+}

@@ -1,0 +1,264 @@
+// The translation grid: its set-up, the drawing of every cell, the column roles and widths,
+// the right-button menus, the hints and the mouse wheel.
+#include "app/Unit1.h"
+
+#include "Unit1.rs.h"
+#include "editor/gridcolumns.h"
+#include "editor/gridlook.h"
+#include "editor/gridwheel.h"
+#include "editor/translationtable.h"
+#include "platform/seam.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+constexpr int GridColCount = 5;
+constexpr int MarkerColWidth = 16;
+constexpr int DesignRowHeight = 48;
+
+// The grid's widths follow its own size: the window's resize would come too early, and
+// while another tab shows the grid keeps its old size.
+class TGridResizeWatch : public QObject
+{
+public:
+    TGridResizeWatch(TForm1 *form)
+        : QObject(form), m_form(form)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_form->StringGrid1Resize();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm1 *m_form;
+};
+
+} // namespace
+
+void TForm1::connectGridHandlers()
+{
+    TStringGrid::TGridOptions options;
+    options.RangeSelect = true;
+    options.DrawFocusSelected = true;
+    options.ColSizing = true;
+    options.RowSizing = true;
+    options.ColMoving = true;
+    options.Editing = true;
+    options.Tabs = true;
+    options.ThumbTracking = true;
+    options.FixedColClick = true;
+    // Every cell is drawn by StringGrid1DrawCell.
+    options.DefaultDrawing = false;
+    StringGrid1->SetOptions(options);
+    StringGrid1->SetColCount(GridColCount);
+    StringGrid1->SetRowCount(2);
+    StringGrid1->SetDefaultRowHeight(DesignRowHeight);
+    StringGrid1->SetColWidth(0, MarkerColWidth);
+
+    const auto menu = [this](const char *name, std::initializer_list<QAction *> items) {
+        auto *popup = new QMenu(this);
+        popup->setObjectName(QLatin1String(name));
+        popup->addActions(items);
+        return popup;
+    };
+    PopupMenu5 = menu("PopupMenu5", {N21, N24});
+    PopupMenu6 = menu("PopupMenu6", {MenuItem3, MenuItem4});
+    PopupMenu7 = menu("PopupMenu7", {MenuItem2});
+
+    connect(StringGrid1, &TStringGrid::DrawCell, this, &TForm1::StringGrid1DrawCell);
+    connect(StringGrid1, &TStringGrid::ColumnMoved, this, &TForm1::StringGrid1ColumnMoved);
+    connect(StringGrid1, &TStringGrid::ColWidthsChanged, this, &TForm1::ColWidthsChanged);
+    connect(StringGrid1, &TStringGrid::CellRightClick, this, &TForm1::StringGrid1MouseDown);
+    connect(StringGrid1, &TStringGrid::MouseMove, this, &TForm1::StringGrid1MouseMove);
+    connect(StringGrid1, &TStringGrid::MouseWheelDown, this, &TForm1::StringGrid1MouseWheelDown);
+    connect(StringGrid1, &TStringGrid::MouseWheelUp, this, &TForm1::StringGrid1MouseWheelUp);
+    StringGrid1->installEventFilter(new TGridResizeWatch(this));
+    connect(MenuItem2, &QAction::triggered, this, &TForm1::MenuItem2Click);
+    connect(sCheckBox4, &QCheckBox::toggled, this, &TForm1::sCheckBox4Click);
+    connect(sCheckBox5, &QCheckBox::toggled, this, &TForm1::sCheckBox5Click);
+    // The drawing follows the colour sets and the line-break sequence at once.
+    for (QGroupBox *set : {sGroupBox6, sGroupBox7})
+        connect(set, &QGroupBox::toggled, StringGrid1->viewport(), qOverload<>(&QWidget::update));
+    for (TColorSelect *color : {sColorSelect1, sColorSelect2, sColorSelect3, sColorSelect4, sColorSelect5,
+                                sColorSelect6, sColorSelect7, sColorSelect8})
+        connect(color, &TColorSelect::colorValueChanged, StringGrid1->viewport(), qOverload<>(&QWidget::update));
+    connect(sEdit2, &QLineEdit::textChanged, StringGrid1->viewport(), qOverload<>(&QWidget::update));
+
+    connectCellEditHandlers();
+}
+
+TColumnRoles TForm1::columnRoles() const
+{
+    return {CurrentColumnComp, CurrentColumnSour, CurrentColumnDest, CurrentColumnOld};
+}
+
+TMarkerColors TForm1::markerColors() const
+{
+    if (sGroupBox6->isChecked())
+        return {ColorFromInt(sColorSelect1->colorValue()), ColorFromInt(sColorSelect2->colorValue()),
+                ColorFromInt(sColorSelect3->colorValue()), ColorFromInt(sColorSelect4->colorValue())};
+    return {ColorFromInt(sColorSelect5->colorValue()), ColorFromInt(sColorSelect6->colorValue()),
+            ColorFromInt(sColorSelect7->colorValue()), ColorFromInt(sColorSelect8->colorValue())};
+}
+
+void TForm1::StringGrid1DrawCell(QPainter *painter, int ACol, int ARow, const QRect &Rect,
+                                 TStringGrid::TGridDrawState State)
+{
+    Q_UNUSED(State);
+    const TCellContext context{columnRoles(), markerColors(), sCheckBox4->isChecked(), sEdit2->text()};
+    const TCellLook look = CellLook(ACol, ARow, StringGrid1->Cells(ACol, ARow), Rect, context);
+    painter->fillRect(Rect, painter->brush());
+    if (look.Fill)
+        painter->fillRect(look.FillRect, *look.Fill);
+    if (!look.HasText || look.Text.isEmpty())
+        return;
+
+    QFont font = painter->font();
+    font.setBold(look.Bold);
+    painter->setFont(font);
+    if (look.TextColor)
+        painter->setPen(*look.TextColor);
+    const int flags = Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::AlignTop
+        | (look.Centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    // Only CR LF breaks a line.
+    const QString text = QString(look.Text).replace(QStringLiteral("\r\n"), QChar(QChar::LineSeparator));
+    const QRect textRect = TextRect(Rect);
+    const int height = painter->boundingRect(textRect, flags, text).height();
+    const int top = TextTop(textRect, height);
+    painter->drawText(QRect(textRect.left(), top, textRect.width(), textRect.bottom() - top + 1), flags, text);
+}
+
+void TForm1::StringGrid1ColumnMoved(int FromIndex, int ToIndex)
+{
+    for (int *role : {&CurrentColumnComp, &CurrentColumnSour, &CurrentColumnDest, &CurrentColumnOld})
+        *role = PositionAfterMove(*role, FromIndex, ToIndex);
+}
+
+void TForm1::getColumnProcent(double &Comp, double &Sour, double &Dest, double &Old)
+{
+    const TColumnShares shares = ColumnSharesFromWidths(
+        {StringGrid1->ColWidths(CurrentColumnComp), StringGrid1->ColWidths(CurrentColumnSour),
+         StringGrid1->ColWidths(CurrentColumnDest), StringGrid1->ColWidths(CurrentColumnOld)},
+        StringGrid1->width());
+    Comp = shares[0];
+    Sour = shares[1];
+    Dest = shares[2];
+    Old = shares[3];
+}
+
+void TForm1::SetColumnWidth(double Comp, double Sour, double Dest, double Old)
+{
+    if (CurrentColumnComp <= 0 || CurrentColumnSour <= 0 || CurrentColumnDest <= 0 || CurrentColumnOld <= 0)
+        return;
+    const TColumnShares shares{Comp, Sour, Dest, Old};
+    const bool defaults = AreDefaultShares(shares);
+    const TColumnWidths widths = defaults ? DefaultColumnWidths(StringGrid1->width())
+                                          : ColumnWidthsFromShares(shares, StringGrid1->width());
+    // Default widths are stored as the new percentages; widths set from the percentages
+    // leave them as they are.
+    ColumnWidthGuard = !defaults;
+    const std::array<int, 4> columns{CurrentColumnComp, CurrentColumnSour, CurrentColumnDest, CurrentColumnOld};
+    for (size_t i = 0; i < columns.size(); ++i)
+        StringGrid1->SetColWidth(columns[i], widths[i]);
+    ColumnWidthGuard = false;
+}
+
+void TForm1::ColWidthsChanged()
+{
+    if (!ColumnWidthGuard)
+        getColumnProcent(ColumnPercents.Comp, ColumnPercents.Sour, ColumnPercents.Dest, ColumnPercents.Old);
+}
+
+void TForm1::StringGrid1Resize()
+{
+    SetColumnWidth(ColumnPercents.Comp, ColumnPercents.Sour, ColumnPercents.Dest, ColumnPercents.Old);
+}
+
+void TForm1::MenuItem2Click()
+{
+    SetColumnWidth(0, 0, 0, 0);
+}
+
+void TForm1::StringGrid1MouseDown(int ACol, int ARow, const QPoint &GlobalPos)
+{
+    Q_UNUSED(GlobalPos);
+    if (ARow <= 0 || ACol < 0) {
+        PopupMenuAt(PopupMenu7, QCursor::pos());
+        return;
+    }
+    if (ACol == CurrentColumnDest) {
+        if (RowKind(StringGrid1->Cells(CurrentColumnComp, ARow)) != TRowKind::Entry)
+            return;
+        StringGrid1->SetCol(ACol);
+        StringGrid1->SetRow(ARow);
+        PopupMenuAt(PopupMenu5, QCursor::pos());
+        return;
+    }
+    MenuItem3->setText(ResStr(Unit1::rs64778) + QStringLiteral(": ") + QString::number(ARow));
+    MenuItem4->setText(ResStr(Unit1::rs64779) + QStringLiteral(": ") + QString::number(StringGrid1->RowCount() - 1));
+    PopupMenuAt(PopupMenu6, QCursor::pos());
+}
+
+void TForm1::StringGrid1MouseMove(const QPoint &Pos, Qt::KeyboardModifiers Shift)
+{
+    Q_UNUSED(Shift);
+    QString hint;
+    if (Pos.y() < StringGrid1->RowHeights(0))
+        hint = ResStr(Unit1::rs64704);
+    else if (Pos.x() < StringGrid1->ColWidths(0))
+        hint = ResStr(Unit1::rs64735);
+    if (StringGrid1->toolTip() != hint)
+        StringGrid1->setToolTip(hint);
+}
+
+void TForm1::StringGrid1MouseWheelDown(Qt::KeyboardModifiers Shift, const QPoint &MousePos, bool *Handled)
+{
+    Q_UNUSED(MousePos);
+    turnWheel(true, Shift, Handled);
+}
+
+void TForm1::StringGrid1MouseWheelUp(Qt::KeyboardModifiers Shift, const QPoint &MousePos, bool *Handled)
+{
+    Q_UNUSED(MousePos);
+    turnWheel(false, Shift, Handled);
+}
+
+void TForm1::turnWheel(bool Down, Qt::KeyboardModifiers Shift, bool *Handled)
+{
+    if (sMemo1->isVisible()) {
+        *Handled = true;
+        return;
+    }
+    const TWheelView view{StringGrid1->Col(), StringGrid1->LeftCol(), StringGrid1->TopRow()};
+    const TWheelTurn turn = WheelTurn(Down, Shift.testFlag(Qt::ControlModifier), Shift.testFlag(Qt::ShiftModifier),
+                                      view, StringGrid1->ColCount());
+    if (turn.View.TopRow != view.TopRow)
+        StringGrid1->SetTopRow(turn.View.TopRow);
+    if (turn.View.LeftCol != view.LeftCol)
+        StringGrid1->SetLeftCol(turn.View.LeftCol);
+    if (turn.View.Col != view.Col)
+        StringGrid1->SetCol(turn.View.Col);
+    *Handled = !turn.OwnStep;
+}
+
+void TForm1::sCheckBox4Click()
+{
+    if (sCheckBox5->isChecked() != sCheckBox4->isChecked())
+        sCheckBox5->setChecked(sCheckBox4->isChecked());
+    StringGrid1->viewport()->update();
+}
+
+void TForm1::sCheckBox5Click()
+{
+    if (sCheckBox4->isChecked() != sCheckBox5->isChecked())
+        sCheckBox4->setChecked(sCheckBox5->isChecked());
+    StringGrid1->viewport()->update();
+}

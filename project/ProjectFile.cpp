@@ -1,0 +1,135 @@
+#include "project/ProjectFile.h"
+
+#include "platform/inifile.h"
+#include "platform/paths.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString SectionDir = QStringLiteral("DIR");
+const QString SectionLng = QStringLiteral("LNG");
+const QString SectionGrid = QStringLiteral("GRID");
+const QString NameKey = QStringLiteral("Translate_");
+const QString CheckKey = QStringLiteral("TranslateChk_");
+
+// One more than the highest N of a "Translate_N" key the section holds, so that a Count far
+// beyond the names in the file does not make the reader look for keys that are not there.
+int NameKeyLimit(const TIniFile &ini)
+{
+    int limit = 0;
+    for (const QString &key : ini.ReadSection(SectionLng)) {
+        if (!key.startsWith(NameKey, Qt::CaseInsensitive))
+            continue;
+        const QString digits = key.mid(NameKey.size());
+        bool ok = false;
+        const int n = digits.toInt(&ok);
+        if (ok && n >= 0 && n < INT_MAX && QString::number(n) == digits)
+            limit = qMax(limit, n + 1);
+    }
+    return limit;
+}
+
+} // namespace
+
+TProjectSettings ReadProjectFile(const QString &fileName, const QString &appDir)
+{
+    const TIniFile ini(fileName);
+    TProjectSettings s;
+    s.Loc = ini.ReadString(SectionDir, QStringLiteral("Loc"), appDir);
+    s.Loc2 = ini.ReadString(SectionDir, QStringLiteral("Loc2"), s.Loc != appDir ? s.Loc : QString());
+    s.DupTrans = ini.ReadBool(SectionDir, QStringLiteral("DupTrans"), true);
+    s.Progect = ini.ReadString(SectionDir, QStringLiteral("Progect"), appDir);
+    s.lng = ini.ReadString(SectionLng, QStringLiteral("lng"), QString());
+    s.MyLng = ini.ReadInteger(SectionLng, QStringLiteral("MyLng"), -1);
+
+    const int count = qMin(ini.ReadInteger(SectionLng, QStringLiteral("Count"), 0), NameKeyLimit(ini));
+    for (int n = 0; n < count; ++n) {
+        const QString name = ini.ReadString(SectionLng, NameKey + QString::number(n), QString());
+        if (name.isEmpty() || !IsBareFileName(name))
+            continue;
+        s.Names.append({name, ini.ReadBool(SectionLng, CheckKey + QString::number(n), false)});
+    }
+
+    s.CurFileInCombo = ini.ReadInteger(SectionGrid, QStringLiteral("CurFileInCombo"), 0);
+    s.TopRow = qMax(1, ini.ReadInteger(SectionGrid, QStringLiteral("TopRow"), 1));
+    s.CurRow = qMax(1, ini.ReadInteger(SectionGrid, QStringLiteral("CurRow"), 1));
+    s.CurCol = qMax(1, ini.ReadInteger(SectionGrid, QStringLiteral("CurCol"), 1));
+    return s;
+}
+
+void WriteProjectFile(const QString &fileName, const TProjectSettings &s)
+{
+    TIniFile ini(fileName);
+    ini.WriteString(SectionDir, QStringLiteral("Loc"), s.Loc);
+    ini.WriteString(SectionDir, QStringLiteral("Loc2"), s.Loc2);
+    ini.WriteBool(SectionDir, QStringLiteral("DupTrans"), s.DupTrans);
+    ini.WriteString(SectionDir, QStringLiteral("Progect"), s.Progect);
+    ini.WriteString(SectionLng, QStringLiteral("lng"), s.lng);
+    ini.WriteInteger(SectionLng, QStringLiteral("MyLng"), s.MyLng);
+    ini.WriteInteger(SectionLng, QStringLiteral("Count"), int(s.Names.size()));
+    for (int n = 0; n < s.Names.size(); ++n) {
+        ini.WriteString(SectionLng, NameKey + QString::number(n), s.Names[n].Name);
+        ini.WriteBool(SectionLng, CheckKey + QString::number(n), s.Names[n].Checked);
+    }
+    ini.WriteInteger(SectionGrid, QStringLiteral("CurFileInCombo"), s.CurFileInCombo);
+    ini.WriteInteger(SectionGrid, QStringLiteral("TopRow"), s.TopRow);
+    ini.WriteInteger(SectionGrid, QStringLiteral("CurRow"), s.CurRow);
+    ini.WriteInteger(SectionGrid, QStringLiteral("CurCol"), s.CurCol);
+    ini.UpdateFile();
+}
+
+QString WithProjectExtension(const QString &fileName)
+{
+    return ChangeFileExt(fileName, ProjectFileExtension);
+}
+
+bool IsBareFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(PathDelim) && name != QLatin1String(".")
+           && name != QLatin1String("..");
+}
+
+QStringList ExistingLanguageFiles(const QList<TProjectLanguageName> &names, const QString &folder,
+                                  QStringList *missing)
+{
+    QStringList existing;
+    for (const TProjectLanguageName &entry : names) {
+        if (!entry.Checked)
+            continue;
+        const QString path = folder + entry.Name;
+        if (QFileInfo(path).isFile())
+            existing.append(entry.Name);
+        else if (missing)
+            missing->append(path);
+    }
+    return existing;
+}
+
+void TNativeLanguageChoice::OpenWithIndex(int index)
+{
+    m_openIndex = index;
+    m_name.clear();
+}
+
+void TNativeLanguageChoice::Choose(const QString &name)
+{
+    m_openIndex.reset();
+    m_name = name;
+}
+
+void TNativeLanguageChoice::Clear()
+{
+    m_openIndex.reset();
+    m_name.clear();
+}
+
+int TNativeLanguageChoice::Select(const QStringList &items)
+{
+    if (m_openIndex) {
+        const int index = *m_openIndex;
+        m_openIndex.reset();
+        m_name = index >= 0 && index < items.size() ? items[index] : QString();
+    }
+    return m_name.isEmpty() ? -1 : int(items.indexOf(m_name));
+}

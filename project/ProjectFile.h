@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The file of a localization project (".zelwinproj"): the target program, its language
+// folder and duplicate folder, the language file names and the place in the translation
+// table where the user stopped.
+
+inline const QString ProjectFileExtension = QStringLiteral(".zelwinproj");
+
+struct TProjectLanguageName
+{
+    QString Name;
+    bool Checked = false;
+
+    bool operator==(const TProjectLanguageName &) const = default;
+};
+
+struct TProjectSettings
+{
+    QString Loc;            // language folder
+    QString Loc2;           // duplicate folder
+    bool DupTrans = true;
+    QString Progect;        // target program
+    QString lng;            // language code of the Add command
+    int MyLng = -1;         // index of the native-language file in its list
+    QList<TProjectLanguageName> Names;
+    int CurFileInCombo = 0; // index of the language file shown
+    int TopRow = 1;
+    int CurRow = 1;
+    int CurCol = 1;
+
+    bool operator==(const TProjectSettings &) const = default;
+};
+
+// Reads a project file. Missing folder keys give AppDir; a missing duplicate folder gives the
+// language folder unless that is AppDir. Names that are empty, or that are not bare file
+// names, are left out: a name is joined to the language folder to make a file that the
+// scanner creates and rewrites, so it must never point outside that folder.
+// Raises EFOpenError when the file cannot be read.
+TProjectSettings ReadProjectFile(const QString &fileName, const QString &appDir);
+
+// Writes the keys of the project into the file, keeping everything else it holds.
+// Raises EIniFileException when the file cannot be written.
+void WriteProjectFile(const QString &fileName, const TProjectSettings &settings);
+
+// FileName with its extension replaced by ".zelwinproj".
+QString WithProjectExtension(const QString &fileName);
+
+// A file name without any folder part, and not "." or "..".
+bool IsBareFileName(const QString &name);
+
+// The checked names whose file exists in Folder, in list order; Missing receives the paths
+// of the checked names without a file.
+QStringList ExistingLanguageFiles(const QList<TProjectLanguageName> &names, const QString &folder,
+                                  QStringList *missing);
+
+// Which file of the native-language list is the native-language file, the one marked fully
+// translated at every save. Opening a project chooses by the index stored in it; every later
+// rebuild of the list keeps the file chosen then or by the user, by name, so that a file
+// added to the list can never take its place.
+class TNativeLanguageChoice
+{
+public:
+    // The next Select chooses by Index (-1: none).
+    void OpenWithIndex(int index);
+    // The user chose Name (empty: none).
+    void Choose(const QString &name);
+    void Clear();
+
+    // The index to select in Items, -1 for none.
+    int Select(const QStringList &items);
+    QString Name() const { return m_name; }
+
+private:
+    std::optional<int> m_openIndex;
+    QString m_name;
+};

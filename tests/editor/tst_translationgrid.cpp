@@ -1,0 +1,719 @@
+// The translation grid of the main window: loading the three files into the table, the
+// columns and their widths, the right-button menus, the hints, the wheel, the drawing of the
+// cells and the editing cycle of the overlay editor.
+#include "translationfixture.h"
+
+#include "Unit1.rs.h"
+#include "app/settings/AppSettings.h"
+#include "platform/exceptions.h"
+#include "platform/seam.h"
+
+#include <QPlainTextEdit>
+#include <QToolTip>
+#include <QtTest>
+
+namespace {
+
+using F = TTranslationFixture;
+
+const QString Mark = QStringLiteral("\u2021");
+
+const QStringList HeadBody{"[TForm1]", "Label1.Caption{1}=Hello", "Button1.Caption=Open", "Edit1.Text=",
+                           "[TForm2]", "Label1.Caption=Second", "[RESOURCESTRINGS]", "65000_Unit1_rsHi=Hi"};
+const QStringList LangBody{
+    "[TForm1]",                  // 1
+    "(!)Label1.Caption{1}=Hallo", // 2
+    "Button1.Caption=Öffnen",    // 3
+    "Edit1.Text=",               // 4
+    "",                          // 5
+    "[TForm2]",                  // 6
+    "(x)Label1.Caption=Zweite",  // 7
+    "[RESOURCESTRINGS]",         // 8
+    "65000_Unit1_rsHi=Hallo",    // 9
+};
+const QStringList BackupBody{"[TForm1]", "(!)Label1.Caption=Hallo", "Button1.Caption{2}=Aufmachen",
+                             "[TForm2]", "Label1.Caption=Zweite"};
+
+QStringList column(TForm1 &form, int col)
+{
+    return form.StringGrid1->Cols(col);
+}
+
+QPoint cellCentre(TForm1 &form, int col, int row)
+{
+    return form.StringGrid1->CellRect(col, row).center();
+}
+
+void rightClick(TForm1 &form, const QPoint &pos)
+{
+    QTest::mousePress(form.StringGrid1->viewport(), Qt::RightButton, {}, pos);
+    QTest::mouseRelease(form.StringGrid1->viewport(), Qt::RightButton, {}, pos);
+}
+
+void wheel(TForm1 &form, bool down, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *view = form.StringGrid1->viewport();
+    const QPoint pos = view->rect().center();
+    QWheelEvent event(pos, view->mapToGlobal(pos), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &event);
+}
+
+// Rows of entries, each its own name and translation, under one section row.
+QList<QStringList> entryRows(int count)
+{
+    QList<QStringList> rows{{"", "[TForm1]"}};
+    for (int i = 2; i <= count; ++i)
+        rows.append({"", QStringLiteral("Label%1.Caption").arg(i), "", QStringLiteral("text %1").arg(i)});
+    return rows;
+}
+
+QColor pixel(TForm1 &form, const QPoint &pos)
+{
+    return QColor(form.StringGrid1->viewport()->grab().toImage().pixel(pos));
+}
+
+} // namespace
+
+class TestTranslationGrid : public QObject
+{
+    Q_OBJECT
+
+    TForm1 &open(F &f, const QList<int> &columns = {1, 2, 3, 4})
+    {
+        f.WriteFile(F::HeadFile, F::File(HeadBody));
+        f.WriteFile(F::Russian, F::File(LangBody));
+        f.WriteFile(F::Russian + QStringLiteral(".bak"), F::File(BackupBody));
+        return f.Open({F::Russian}, columns);
+    }
+
+    // The overlay editor open on a cell, by F2.
+    QPlainTextEdit *edit(TForm1 &form, int col, int row)
+    {
+        form.StringGrid1->SetCol(col);
+        form.StringGrid1->SetRow(row);
+        form.StringGrid1->setFocus();
+        QTest::keyClick(form.StringGrid1, Qt::Key_F2);
+        return form.sMemo1->isVisible() ? form.sMemo1 : nullptr;
+    }
+
+private slots:
+    void initTestCase() { F::InitTestCase(); }
+    void init() { TestSeam::Reset(); }
+
+    void loadsTheThreeFiles()
+    {
+        F f;
+        TForm1 &form = open(f);
+        QCOMPARE(form.LoadTranslate(), F::Header().size() + LangBody.size());
+        QCOMPARE(form.StringListHeader, F::Header());
+        QCOMPARE(form.StringGrid1->RowCount(), 1 + LangBody.size());
+        QCOMPARE(column(form, 0).mid(1), (QStringList{"", "!", "", "", "", "", "x", "", ""}));
+        QCOMPARE(column(form, 1), (QStringList{"Строковые свойства", "[TForm1]", "Label1.Caption{1}", "Button1.Caption",
+                                               "Edit1.Text", "", "[TForm2]", "Label1.Caption", "[RESOURCESTRINGS]",
+                                               "65000_Unit1_rsHi"}));
+        QCOMPARE(column(form, 2), (QStringList{"Строка в программе\r\ndemo.lng", "", "Hello", "Open", "", "", "",
+                                               "Second", "", "Hi"}));
+        QCOMPARE(column(form, 3), (QStringList{"Перевод\r\ndemo.ru.lng", "", "Hallo", "Öffnen", "", "", "", "Zweite",
+                                               "", "Hallo"}));
+        QCOMPARE(column(form, 4), (QStringList{"Прежний перевод\r\ndemo.ru.lng.bak", "", "Hallo", Mark + "Aufmachen",
+                                               "", "", "", "Zweite", "", ""}));
+        QCOMPARE(form.LoadTranslateBakFile(f.Folder() + F::Russian + QStringLiteral(".bak")), 1);
+        QCOMPARE(form.HashedStringList.value("[TForm2]"), 6);
+        QCOMPARE(form.HashedStringList.size(), 3);
+        QCOMPARE(form.sComboBox3->count(), 3);
+        QCOMPARE(form.sComboBox3->itemText(2), QStringLiteral("[RESOURCESTRINGS]"));
+        QCOMPARE(form.sComboBox3->currentIndex(), 0);
+        QVERIFY(!form.flagModifyGrid);
+    }
+
+    void loadingEdgeCases_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("markers");
+        QTest::addColumn<QStringList>("translations");
+        QTest::newRow("header ending in a key line")
+            << QStringList{"; sig", "HumanizedLF=x", "[A]", "(!)Label1.Caption=Hello", "Label2.Caption="}
+            << QStringList{"; sig", "HumanizedLF=x"}
+            << QStringList{"Строковые свойства", "[A]", "Label1.Caption", "Label2.Caption"}
+            << QStringList{"", "", "!", ""} << QStringList{"Перевод\r\ndemo.ru.lng", "", "Hello", ""};
+        QTest::newRow("file starting with a section")
+            << QStringList{"[A]", "x=1", "y"} << QStringList{}
+            << QStringList{"Строковые свойства", "[A]", "x", "y"} << QStringList{"", "", "", ""}
+            << QStringList{"Перевод\r\ndemo.ru.lng", "", "1", ""};
+        QTest::newRow("file without a section: all header, no entries")
+            << QStringList{"; sig", "x=1"} << QStringList{"; sig", "x=1"} << QStringList{"Строковые свойства", ""}
+            << QStringList{"", ""} << QStringList{"Перевод\r\ndemo.ru.lng", ""};
+    }
+    void loadingEdgeCases()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, header);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, markers);
+        QFETCH(QStringList, translations);
+        F f;
+        f.WriteFile(F::HeadFile, F::File(HeadBody));
+        f.WriteFile(F::Russian, lines);
+        TForm1 &form = f.Open({F::Russian});
+        QCOMPARE(form.LoadTranslate(), lines.size());
+        QCOMPARE(form.StringListHeader, header);
+        QCOMPARE(column(form, 1), names);
+        QCOMPARE(column(form, 0), markers);
+        QCOMPARE(column(form, 3), translations);
+        // Without a backup the previous-translation column has neither caption nor texts.
+        QCOMPARE(column(form, 4), QStringList(names.size()));
+    }
+
+    void headFileFillsBySection()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TOne]", "Label1.Caption=Only", "[TGone]", "Label2.Caption=Lost",
+                                          "[TTwo]", "Label2.Caption=Two"}));
+        f.WriteFile(F::Russian, F::File({"[TOne]", "Label1.Caption=Eins", "Label2.Caption=Zwei", "[TTwo]",
+                                         "Label2.Caption=Zwei"}));
+        TForm1 &form = f.Open({F::Russian});
+        // The single entry of [TOne] is filled; [TGone] is not in the table, so its entry
+        // fills nothing, not even the row of the same name in the section before.
+        QCOMPARE(column(form, 2).mid(1), (QStringList{"", "Only", "", "", "Two"}));
+    }
+
+    void columnsInAnotherOrder()
+    {
+        // Translation, name, program string, previous translation.
+        F f;
+        TForm1 &form = open(f, {2, 3, 1, 4});
+        QCOMPARE(form.StringGrid1->Cells(2, 3), QStringLiteral("Button1.Caption"));
+        QCOMPARE(form.StringGrid1->Cells(1, 3), QStringLiteral("Öffnen"));
+        QCOMPARE(form.StringGrid1->Cells(3, 3), QStringLiteral("Open"));
+        QCOMPARE(form.StringGrid1->Cells(4, 3), Mark + QStringLiteral("Aufmachen"));
+        QCOMPARE(form.StringGrid1->Cells(1, 0), QStringLiteral("Перевод\r\ndemo.ru.lng"));
+    }
+
+    void emptyFileKeepsTheTable()
+    {
+        F f;
+        TForm1 &form = open(f);
+        const QList<QStringList> before{column(form, 0), column(form, 1), column(form, 2), column(form, 3), column(form, 4)};
+        const QStringList header = form.StringListHeader;
+        f.WriteFile(F::English, {});
+        f.WriteFile(F::English + QStringLiteral(".bak"), F::File(BackupBody));
+        form.sComboBox2->addItem(F::English);
+        form.sComboBox2->setCurrentIndex(1);
+        QCOMPARE(form.LoadTranslate(), 0);
+        QCOMPARE((QList<QStringList>{column(form, 0), column(form, 1), column(form, 2), column(form, 3), column(form, 4)}),
+                 before);
+        QCOMPARE(form.StringListHeader, header);
+    }
+
+    void missingFiles()
+    {
+        F f;
+        TForm1 &form = open(f);
+        const QStringList classes{"[TForm1]", "[TForm2]", "[RESOURCESTRINGS]"};
+        // A language file that is not there: nothing happens.
+        form.sComboBox2->addItem(QStringLiteral("demo.none.lng"));
+        form.sComboBox2->setCurrentIndex(1);
+        QCOMPARE(form.LoadTranslate(), 0);
+        QCOMPARE(form.StringGrid1->Cells(3, 0), QStringLiteral("Перевод\r\ndemo.ru.lng"));
+
+        // A missing head file fails after the table and its previous translations are filled,
+        // before the class list is rebuilt.
+        f.WriteFile(F::English, F::File({"[TOther]", "Label1.Caption=Other"}));
+        f.WriteFile(F::English + QStringLiteral(".bak"), F::File({"[TOther]", "Label1.Caption=Before"}));
+        QVERIFY(QFile::remove(f.Folder() + F::HeadFile));
+        form.sComboBox2->addItem(F::English);
+        form.sComboBox2->setCurrentIndex(2);
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, form.LoadTranslate());
+        QCOMPARE(column(form, 1).mid(1), (QStringList{"[TOther]", "Label1.Caption"}));
+        QCOMPARE(form.StringGrid1->Cells(4, 2), Mark + QStringLiteral("Before"));
+        QStringList items;
+        for (int i = 0; i < form.sComboBox3->count(); ++i)
+            items.append(form.sComboBox3->itemText(i));
+        QCOMPARE(items, classes);
+    }
+
+    void classIndexIgnoresLetterCase()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[A]"}));
+        f.WriteFile(F::Russian, F::File({"[TForm1]", "x=1", "[TFORM1]", "[TForm1]"}));
+        TForm1 &form = f.Open({F::Russian});
+        QCOMPARE(form.sComboBox3->count(), 3);
+        QCOMPARE(form.HashedStringList.value("[TForm1]"), 1);
+        QCOMPARE(form.HashedStringList.value("[TFORM1]"), 1);
+    }
+
+    void draggingAColumn()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        QWidget *view = grid->viewport();
+        const QPoint press = cellCentre(form, 1, 0);
+        const QPoint drop = cellCentre(form, 4, 0);
+        QTest::mousePress(view, Qt::LeftButton, {}, press);
+        QTest::mouseMove(view, (press + drop) / 2);
+        QTest::mouseMove(view, drop);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, drop);
+        QCOMPARE((QList<int>{form.CurrentColumnComp, form.CurrentColumnSour, form.CurrentColumnDest, form.CurrentColumnOld}),
+                 (QList<int>{4, 1, 2, 3}));
+        QCOMPARE(SequenceFromColumns({form.CurrentColumnComp, form.CurrentColumnSour, form.CurrentColumnDest,
+                                      form.CurrentColumnOld}),
+                 4123);
+        QCOMPARE(grid->Cells(4, 3), QStringLiteral("Button1.Caption"));
+        QCOMPARE(grid->Cells(2, 3), QStringLiteral("Öffnen"));
+        // Editing still opens the translation, now in column 2.
+        QPlainTextEdit *editor = edit(form, 2, 3);
+        QVERIFY(editor);
+        QVERIFY(!editor->isReadOnly());
+        QCOMPARE(editor->toPlainText(), QStringLiteral("Öffnen"));
+    }
+
+    void columnWidths()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        form.ColumnPercents = {};
+        grid->resize(846, grid->height());
+        QCOMPARE((QList<int>{grid->ColWidths(1), grid->ColWidths(2), grid->ColWidths(3), grid->ColWidths(4)}),
+                 (QList<int>{100, 233, 233, 233}));
+        QCOMPARE(grid->ColWidths(0), 16);
+        QCOMPARE(form.ColumnPercents, (TColumnPercents{12.5, 29.125, 29.125, 29.125}));
+
+        // The widths follow the grid's size by their percentages; the percentages stay.
+        grid->resize(1246, grid->height());
+        QCOMPARE((QList<int>{grid->ColWidths(1), grid->ColWidths(2), grid->ColWidths(3), grid->ColWidths(4)}),
+                 (QList<int>{150, 350, 350, 350}));
+        QCOMPARE(form.ColumnPercents, (TColumnPercents{12.5, 29.125, 29.125, 29.125}));
+
+        // A width set by hand is kept as a new percentage; the default widths come back
+        // from the header menu.
+        grid->SetColWidth(form.CurrentColumnComp, 300);
+        QCOMPARE(form.ColumnPercents.Comp, 25.0);
+        rightClick(form, cellCentre(form, 2, 0));
+        QCOMPARE(TestSeam::MenuPopups().last().Menu, QStringLiteral("PopupMenu7"));
+        TestSeam::QueueMenuChoice(QStringLiteral("MenuItem2"));
+        rightClick(form, cellCentre(form, 2, 0));
+        QCOMPARE(grid->ColWidths(1), 150);
+        QCOMPARE(form.ColumnPercents.Comp, 12.5);
+
+        // Nothing to do while no table is set up.
+        form.CurrentColumnOld = 0;
+        form.SetColumnWidth(50, 10, 10, 10);
+        QCOMPARE(grid->ColWidths(1), 150);
+        form.CurrentColumnOld = 4;
+    }
+
+    void rightClicks()
+    {
+        F f;
+        TForm1 &form = open(f);
+        f.SetRows(entryRows(119));
+        QCOMPARE(form.StringGrid1->RowCount(), 120);
+        QWidget *view = form.StringGrid1->viewport();
+
+        rightClick(form, cellCentre(form, 0, 7));
+        TestSeam::MenuPopup popup = TestSeam::MenuPopups().last();
+        QCOMPARE(popup.Menu, QStringLiteral("PopupMenu6"));
+        QCOMPARE(popup.Items, (QStringList{"Строка: 7", "Всего строк: 119"}));
+        rightClick(form, cellCentre(form, 1, 3));
+        QCOMPARE(TestSeam::MenuPopups().last().Items, (QStringList{"Строка: 3", "Всего строк: 119"}));
+
+        f.SetRows(entryRows(4));
+        rightClick(form, QPoint(view->width() / 2, form.StringGrid1->CellRect(1, 4).bottom() + 10));
+        popup = TestSeam::MenuPopups().last();
+        QCOMPARE(popup.Menu, QStringLiteral("PopupMenu7"));
+        QCOMPARE(popup.Items, (QStringList{"Ширина столбцов по умолчанию"}));
+
+        // The translation of an entry becomes the current cell and offers the restore commands.
+        const qsizetype shown = TestSeam::MenuPopups().size();
+        rightClick(form, cellCentre(form, 3, 3));
+        popup = TestSeam::MenuPopups().last();
+        QCOMPARE(popup.Menu, QStringLiteral("PopupMenu5"));
+        QCOMPARE(popup.Items, (QStringList{"Восстановить оригинал строки", "Восстановить прежний перевод"}));
+        QCOMPARE(form.StringGrid1->Col(), 3);
+        QCOMPARE(form.StringGrid1->Row(), 3);
+        QCOMPARE(form.FRow, 3);
+        // ... that of a section row offers nothing.
+        rightClick(form, cellCentre(form, 3, 1));
+        QCOMPARE(TestSeam::MenuPopups().size(), shown + 1);
+        QCOMPARE(form.StringGrid1->Row(), 3);
+    }
+
+    void hints()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        QWidget *view = grid->viewport();
+        const struct
+        {
+            QPoint pos;
+            QString hint;
+        } places[] = {
+            {cellCentre(form, 2, 0), ResStr(Unit1::rs64704)},
+            {cellCentre(form, 0, 0), ResStr(Unit1::rs64704)},
+            {cellCentre(form, 0, 2), ResStr(Unit1::rs64735)},
+            {cellCentre(form, 2, 2), QString()},
+        };
+        for (const auto &place : places) {
+            QTest::mouseMove(view, place.pos);
+            QCOMPARE(grid->toolTip(), place.hint);
+        }
+        QTest::mouseMove(view, cellCentre(form, 0, 2));
+        QVERIFY(Qt::mightBeRichText(grid->toolTip()));
+        QHelpEvent help(QEvent::ToolTip, cellCentre(form, 0, 2), view->mapToGlobal(cellCentre(form, 0, 2)));
+        QApplication::sendEvent(view, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), ResStr(Unit1::rs64735));
+        QTest::mouseMove(view, cellCentre(form, 2, 2));
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    void wheelTable_data()
+    {
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QList<int>>("before"); // current column, current row, top row, left column
+        QTest::addColumn<QList<int>>("after");
+        QTest::newRow("down") << true << 0 << QList<int>{2, 20, 15, 1} << QList<int>{2, 21, 15, 1};
+        QTest::newRow("up") << false << 0 << QList<int>{2, 20, 15, 1} << QList<int>{2, 19, 15, 1};
+        QTest::newRow("ctrl down shifts the table") << true << int(Qt::ControlModifier) << QList<int>{2, 20, 15, 1}
+                                                    << QList<int>{2, 21, 16, 1};
+        QTest::newRow("ctrl up") << false << int(Qt::ControlModifier) << QList<int>{2, 20, 15, 1}
+                                 << QList<int>{2, 19, 14, 1};
+        QTest::newRow("ctrl up at the top moves only the row") << false << int(Qt::ControlModifier)
+                                                               << QList<int>{2, 5, 1, 1} << QList<int>{2, 4, 1, 1};
+        QTest::newRow("shift down") << true << int(Qt::ShiftModifier) << QList<int>{2, 20, 15, 1}
+                                    << QList<int>{3, 20, 15, 1};
+        QTest::newRow("shift down in the last column") << true << int(Qt::ShiftModifier) << QList<int>{4, 20, 15, 1}
+                                                       << QList<int>{4, 20, 15, 1};
+        QTest::newRow("shift up") << false << int(Qt::ShiftModifier) << QList<int>{2, 20, 15, 1}
+                                  << QList<int>{1, 20, 15, 1};
+        QTest::newRow("ctrl shift up") << false << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                       << QList<int>{2, 20, 15, 1} << QList<int>{1, 20, 15, 1};
+    }
+    void wheelTable()
+    {
+        QFETCH(bool, down);
+        QFETCH(int, modifiers);
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, after);
+        F f;
+        TForm1 &form = open(f);
+        f.SetRows(entryRows(100));
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetCol(before[0]);
+        grid->SetRow(before[1]);
+        grid->SetTopRow(before[2]);
+        wheel(form, down, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE((QList<int>{grid->Col(), grid->Row(), grid->TopRow(), grid->LeftCol()}), after);
+    }
+
+    void wheelNeverScrollsPastTheEnd()
+    {
+        F f;
+        TForm1 &form = open(f);
+        f.SetRows(entryRows(100));
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetRow(100);
+        grid->SetTopRow(100);
+        const int last = grid->TopRow();
+        QVERIFY(last < 100);
+        wheel(form, true, Qt::ControlModifier);
+        QCOMPARE(grid->TopRow(), last);
+        QCOMPARE(grid->Row(), 100);
+        // Sideways the view stops where the last column is in view.
+        for (int i = 0; i < 6; ++i)
+            wheel(form, true, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(grid->Col(), 4);
+        QCOMPARE(grid->LeftCol(), 1); // every column is in view already
+    }
+
+    void wheelDoesNothingWhileEditing()
+    {
+        F f;
+        TForm1 &form = open(f);
+        f.SetRows(entryRows(100));
+        QPlainTextEdit *editor = edit(form, 3, 20);
+        QVERIFY(editor);
+        const int top = form.StringGrid1->TopRow();
+        wheel(form, true, Qt::ControlModifier);
+        wheel(form, true, {});
+        QCOMPARE(form.StringGrid1->Row(), 20);
+        QCOMPARE(form.StringGrid1->TopRow(), top);
+        QVERIFY(editor->isVisible());
+    }
+
+    void drawing_data()
+    {
+        QTest::addColumn<bool>("light");
+        QTest::newRow("light set") << true;
+        QTest::newRow("dark set") << false;
+    }
+    void drawing()
+    {
+        QFETCH(bool, light);
+        F f;
+        TForm1 &form = open(f);
+        f.SetRows({{" ", "Label1.Caption", "", "", ""}, {"!", "Label2.Caption", "", "", Mark + "abc"},
+                   {"x", "Label3.Caption"}, {"", "Label4.Caption", "", "", "abc"}, {"?", "Label5.Caption"}});
+        form.sGroupBox6->setChecked(light);
+        form.sGroupBox7->setChecked(!light);
+        TStringGrid *grid = form.StringGrid1;
+        const QColor translated = ColorFromInt((light ? form.sColorSelect1 : form.sColorSelect5)->colorValue());
+        const QColor untranslated = ColorFromInt((light ? form.sColorSelect2 : form.sColorSelect6)->colorValue());
+        const QColor deleted = ColorFromInt((light ? form.sColorSelect3 : form.sColorSelect7)->colorValue());
+        const QColor fixed = form.StringGrid1->palette().color(QPalette::Button);
+        const auto markerPixel = [&](int row) { return pixel(form, grid->CellRect(0, row).topLeft() + QPoint(2, 2)); };
+        QCOMPARE(markerPixel(1), translated);
+        QCOMPARE(markerPixel(2), untranslated);
+        QCOMPARE(markerPixel(3), deleted);
+        QCOMPARE(markerPixel(4), fixed);
+        QCOMPARE(markerPixel(5), fixed);
+
+        // A changed previous translation lies on the untranslated colour, in the selected row too.
+        const QPoint changed = grid->CellRect(4, 2).topLeft() + QPoint(1, 1);
+        QCOMPARE(pixel(form, changed), untranslated);
+        grid->SetSelection(QRect(QPoint(1, 2), QPoint(4, 2)));
+        QCOMPARE(pixel(form, changed), untranslated);
+        QVERIFY(pixel(form, grid->CellRect(4, 4).topLeft() + QPoint(1, 1)) != untranslated);
+    }
+
+    void editingCycle_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier);
+        QTest::newRow("F2") << int(Qt::Key_F2) << 0;
+        QTest::newRow("Shift+F2") << int(Qt::Key_F2) << int(Qt::ShiftModifier);
+    }
+    void editingCycle()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        F f;
+        TForm1 &form = open(f);
+        // Ctrl+S in the editor saves the cell, not the project.
+        form.N11->setEnabled(true);
+        QSignalSpy projectSaves(form.N11, &QAction::triggered);
+        form.sButton3->setEnabled(false);
+        form.C2->setEnabled(false);
+        form.N20->setEnabled(true);
+        QPlainTextEdit *editor = edit(form, 3, 3);
+        QVERIFY(editor);
+        QVERIFY(!editor->isReadOnly());
+        QCOMPARE(editor->toPlainText(), QStringLiteral("Öffnen"));
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("Öffnen"));
+        QCOMPARE(editor->geometry().topLeft(), form.StringGrid1->CellRect(3, 3).topLeft());
+        QCOMPARE(editor->height(), 96);
+        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Alt+R — Заменить все виды переносов на #13#10"));
+        QCOMPARE(form.FCol, 3);
+        QCOMPARE(form.FRow, 3);
+
+        QTest::keyClicks(editor, QStringLiteral("Aufmachen "));
+        QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(form.StringGrid1->Cells(3, 3), QStringLiteral("Aufmachen"));
+        QCOMPARE(form.StringGrid1->Cells(0, 3), QStringLiteral(" "));
+        QVERIFY(form.flagModifyGrid);
+        QVERIFY(!form.flagModifyCell);
+        QVERIFY(form.sButton3->isEnabled());
+        QVERIFY(form.C2->isEnabled());
+        QVERIFY(!form.N20->isEnabled());
+        QCOMPARE(form.StringGrid1->Row(), 4);
+        QVERIFY(form.StringGrid1->hasFocus());
+        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Alt+A — Перейти к первой строке, отмеченной как непереведённая"));
+        QCOMPARE(projectSaves.count(), 0);
+    }
+
+    void discarding_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("click elsewhere") << false;
+    }
+    void discarding()
+    {
+        QFETCH(bool, byEscape);
+        F f;
+        TForm1 &form = open(f);
+        form.StringGrid1->SetCells(3, 3, QStringLiteral("  Öffnen \r\n"));
+        QPlainTextEdit *editor = edit(form, 3, 3);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("typed"));
+        if (byEscape)
+            QTest::keyClick(editor, Qt::Key_Escape);
+        else
+            QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCentre(form, 1, 6));
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(form.StringGrid1->Cells(3, 3), QStringLiteral("Öffnen"));
+        QCOMPARE(form.StringGrid1->Cells(0, 3), QString());
+        QVERIFY(!form.flagModifyGrid);
+        QVERIFY(!form.NoSaveCell);
+        QCOMPARE(form.StringGrid1->Row(), byEscape ? 3 : 6);
+    }
+
+    void readOnlyCells_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("openHeight");
+        QTest::newRow("translation of an entry") << 3 << 3 << false << true;
+        QTest::newRow("name of an entry") << 1 << 3 << true << true;
+        QTest::newRow("previous translation of an entry") << 4 << 3 << true << true;
+        QTest::newRow("translation of a section row") << 3 << 1 << true << false;
+        QTest::newRow("translation of an empty row") << 3 << 5 << true << false;
+    }
+    void readOnlyCells()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, openHeight);
+        F f;
+        TForm1 &form = open(f);
+        QPlainTextEdit *editor = edit(form, col, row);
+        QVERIFY(editor);
+        QCOMPARE(editor->isReadOnly(), readOnly);
+        QCOMPARE(editor->height(), openHeight ? int(form.sTrackEdit1->value()) : form.StringGrid1->RowHeights(row));
+        const QString before = form.StringGrid1->Cells(col, row);
+        QTest::keyClicks(editor, QStringLiteral("zz"));
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(form.StringGrid1->Cells(col, row), readOnly ? before : QStringLiteral("zz"));
+        QCOMPARE(form.flagModifyGrid, !readOnly);
+    }
+
+    void typedCharacterOpensTheEditor()
+    {
+        F f;
+        TForm1 &form = open(f);
+        form.StringGrid1->SetCol(3);
+        form.StringGrid1->SetRow(3);
+        form.StringGrid1->setFocus();
+        QTest::keyClick(form.StringGrid1, Qt::Key_Q);
+        QVERIFY(form.sMemo1->isVisible());
+        QCOMPARE(form.sMemo1->toPlainText(), QStringLiteral("Öffnen"));
+    }
+
+    void realLineBreaks_data()
+    {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("committed");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("shown as breaks") << true << 2 << "a\r\nb" << true;
+        QTest::newRow("shown as stored") << false << 1 << "a\u00B6b" << false;
+    }
+    void realLineBreaks()
+    {
+        QFETCH(bool, option);
+        QFETCH(int, lines);
+        QFETCH(QString, committed);
+        QFETCH(bool, changed);
+        F f;
+        TForm1 &form = open(f);
+        form.sEdit2->setText(QStringLiteral("\u00B6"));
+        form.sCheckBox4->setChecked(option);
+        QCOMPARE(form.sCheckBox5->isChecked(), option);
+        form.StringGrid1->SetCells(3, 3, QStringLiteral("a\u00B6b"));
+        QPlainTextEdit *editor = edit(form, 3, 3);
+        QVERIFY(editor);
+        QCOMPARE(editor->document()->blockCount(), lines);
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(form.StringGrid1->Cells(3, 3), committed);
+        QCOMPARE(form.flagModifyGrid, changed);
+        QCOMPARE(form.StringGrid1->Cells(0, 3), changed ? QStringLiteral(" ") : QString());
+    }
+
+    void mirroredLineBreakOption()
+    {
+        F f;
+        TForm1 &form = open(f);
+        form.sCheckBox5->setChecked(false);
+        QVERIFY(!form.sCheckBox4->isChecked());
+        form.sCheckBox4->setChecked(true);
+        QVERIFY(form.sCheckBox5->isChecked());
+    }
+
+    void keysInsideTheEditor()
+    {
+        F f;
+        TForm1 &form = open(f);
+        form.sCheckBox19->setChecked(false);
+        QPlainTextEdit *editor = edit(form, 3, 3);
+        QVERIFY(editor);
+        QVERIFY(editor->textCursor().selectedText().isEmpty());
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        QTest::keyClick(editor, Qt::Key_R, Qt::AltModifier);
+        QVERIFY(editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(form.StringGrid1->Cells(3, 3), QStringLiteral("Öffnen\r\nx"));
+    }
+
+    void editorSurvivesAnotherWindow()
+    {
+        F f;
+        TForm1 &form = open(f);
+        QPlainTextEdit *editor = edit(form, 3, 3);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("kept"));
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(editor, &out);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->toPlainText(), QStringLiteral("kept"));
+    }
+
+    void commitOnTheLastRow()
+    {
+        F f;
+        TForm1 &form = open(f);
+        const int last = form.StringGrid1->RowCount() - 1;
+        QPlainTextEdit *editor = edit(form, 3, last);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("Tschuess"));
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(form.StringGrid1->Cells(3, last), QStringLiteral("Tschuess"));
+        QCOMPARE(form.StringGrid1->Cells(0, last), QStringLiteral(" "));
+        QCOMPARE(form.StringGrid1->Row(), last);
+    }
+
+    void tableShiftsOnTheFirstCommitOfARow()
+    {
+        F f;
+        TForm1 &form = open(f);
+        f.SetRows(entryRows(200));
+        TStringGrid *grid = form.StringGrid1;
+        form.sCheckBox10->setChecked(true);
+        form.sTrackEdit4->setValue(2);
+        grid->SetCol(3);
+        grid->SetRow(5);
+        grid->SetTopRow(5);
+        grid->setFocus();
+        QList<int> tops;
+        for (int row = 5; row <= 9; ++row) {
+            QTest::keyClick(grid, Qt::Key_F2);
+            QVERIFY(form.sMemo1->isVisible());
+            QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(grid->Row(), row + 1);
+            tops.append(grid->TopRow());
+        }
+        QCOMPARE(tops, (QList<int>{5, 5, 6, 7, 8}));
+        // Back up to row 9 and commit it again: the table stays.
+        QTest::keyClick(grid, Qt::Key_Up);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(grid->Row(), 10);
+        QCOMPARE(grid->TopRow(), 8);
+    }
+};
+
+QTEST_MAIN(TestTranslationGrid)
+#include "tst_translationgrid.moc"

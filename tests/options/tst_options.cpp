@@ -1,0 +1,171 @@
+#include "app/Unit1.h"
+#include "app/options/AlphaHints.h"
+#include "localizer/ZELWIN.Localizer.h"
+#include "platform/seam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char *const EnglishFile = "\xEF\xBB\xBF; Zelwin Language File.\n"
+                                "ZelwinFile=language\n"
+                                "Humanize=1\n"
+                                "HumanizeDivider=\\\n"
+                                "HumanizedCR=\\r\n"
+                                "HumanizedCRLF=\\r\\n\n"
+                                "HumanizedLF=\\n\n"
+                                "[TForm1]\n"
+                                "sButton7.text=Service folder\n"
+                                "sComboBox4.Items.Strings=Do not hide\\r1\\r2\\r3\\r4\\r5\\r6\\r7\\r8\\r9\\r10\n";
+const char *const RussianFile = "\xEF\xBB\xBF; Zelwin Language File.\n"
+                                "ZelwinFile=language\n"
+                                "Humanize=1\n"
+                                "HumanizeDivider=\\\n"
+                                "HumanizedCR=\\r\n"
+                                "HumanizedCRLF=\\r\\n\n"
+                                "HumanizedLF=\\n\n"
+                                "[TForm1]\n"
+                                "sButton7.text=Служебная папка\n"
+                                "sComboBox4.Items.Strings=Не гасить\\r1\\r2\\r3\\r4\\r5\\r6\\r7\\r8\\r9\\r10\n";
+
+void writeFile(const QString &path, const char *text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+class tst_options : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_config.isValid() && m_work.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        QDir::setCurrent(m_work.path());
+        writeFile(m_work.filePath(QStringLiteral("zelwingui.ru.lng")), RussianFile);
+        writeFile(m_work.filePath(QStringLiteral("zelwingui.en.lng")), EnglishFile);
+        TestSeam::Activate();
+        TestSeam::Reset();
+        m_form = std::make_unique<TForm1>();
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        QFile::remove(m_config.filePath(QStringLiteral("ZELWIN/zelwingdi.ini")));
+    }
+
+    void automaticChoiceFollowsTheLocale()
+    {
+        m_form->sRadioButton3->setChecked(true);
+        QCOMPARE(m_form->sButton7->text(), QStringLiteral("Service folder"));
+        m_form->sRadioButton1->setChecked(true);
+        QCOMPARE(m_form->locale, 1059);
+        QCOMPARE(m_form->sButton7->text(), QStringLiteral("Служебная папка"));
+    }
+
+    void hintPauseSurvivesLanguageSwitch_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("3 s") << "3" << 3000 << "3";
+        QTest::newRow("typed 15") << "15" << 15000 << "15";
+        QTest::newRow("not a number") << "soon" << -1 << "Do not hide";
+    }
+    void hintPauseSurvivesLanguageSwitch()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, pause);
+        QFETCH(QString, shown);
+        m_form->sComboBox4->setCurrentText(typed);
+        QCOMPARE(m_form->sAlphaHints1->HintPause(), pause);
+        m_form->sRadioButton3->setChecked(true);
+        QCOMPARE(m_form->sAlphaHints1->HintPause(), pause);
+        QCOMPARE(m_form->sComboBox4->currentText(), shown);
+    }
+
+    void missingLanguageFileKeepsTexts()
+    {
+        QFile::remove(m_work.filePath(QStringLiteral("zelwingui.en.lng")));
+        const QString before = m_form->sButton7->text();
+        m_form->sRadioButton3->setChecked(true);
+        QCOMPARE(m_form->sButton7->text(), before);
+        QVERIFY(m_form->sRadioButton3->isChecked());
+    }
+
+    void colourSetsExcludeEachOther()
+    {
+        m_form->sGroupBox6->setChecked(true);
+        QVERIFY(!m_form->sGroupBox7->isChecked());
+        m_form->sGroupBox7->setChecked(true);
+        QVERIFY(!m_form->sGroupBox6->isChecked());
+        m_form->sGroupBox7->setChecked(false);
+        QVERIFY(m_form->sGroupBox6->isChecked());
+    }
+
+    void rowHeightRaisesOpenCellHeight()
+    {
+        m_form->sTrackEdit1->setValue(96);
+        m_form->sTrackEdit3->setValue(120);
+        QCOMPARE(m_form->sTrackEdit1->value(), 120);
+        QCOMPARE(m_form->StringGrid1->DefaultRowHeight(), 120);
+        m_form->sTrackEdit3->setValue(48);
+        QCOMPARE(m_form->sTrackEdit1->value(), 120);
+        QCOMPARE(m_form->sTrackEdit1->minimum(), 48);
+    }
+
+    void shiftCaptions_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("del");
+        QTest::newRow("shift") << int(Qt::ShiftModifier) << "↑" << "Удалить!";
+        QTest::newRow("shift+ctrl") << int(Qt::ShiftModifier | Qt::ControlModifier) << "↓" << "Удалить";
+        QTest::newRow("shift+alt") << int(Qt::ShiftModifier | Qt::AltModifier) << "↓" << "Удалить";
+        QTest::newRow("none") << int(Qt::NoModifier) << "↓" << "Удалить";
+    }
+    void shiftCaptions()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(QString, find);
+        QFETCH(QString, del);
+        QTest::keyPress(m_form->sEdit4, Qt::Key_Shift, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_form->sButton4->text(), find);
+        QCOMPARE(m_form->sButtonDel->text(), del);
+        QTest::keyRelease(m_form->sEdit4, Qt::Key_Shift, Qt::NoModifier);
+        QCOMPARE(m_form->sButton4->text(), QStringLiteral("↓"));
+    }
+
+    void hintsOffKeepGridAndProjectCount()
+    {
+        m_form->sCheckBox8->setChecked(false);
+        QVERIFY(!m_form->sAlphaHints1->HintAllowed(m_form->sButton4));
+        QVERIFY(m_form->sAlphaHints1->HintAllowed(m_form->StringGrid1));
+        QVERIFY(m_form->sAlphaHints1->HintAllowed(m_form->sTrackEdit2));
+        m_form->sCheckBox8->setChecked(true);
+        QVERIFY(m_form->sAlphaHints1->HintAllowed(m_form->sButton4));
+    }
+
+    void serviceFolderOpens()
+    {
+        m_form->sButton7->click();
+        QCOMPARE(TestSeam::OpenedUrls().size(), 1);
+        QCOMPARE(TestSeam::OpenedUrls().first(), QUrl::fromLocalFile(ServiceFolder));
+    }
+
+private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_work;
+    std::unique_ptr<TForm1> m_form;
+};
+
+QTEST_MAIN(tst_options)
+#include "tst_options.moc"

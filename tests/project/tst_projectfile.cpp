@@ -1,0 +1,227 @@
+#include "platform/inifile.h"
+#include "project/ProjectFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Names = QList<TProjectLanguageName>;
+Q_DECLARE_METATYPE(TProjectLanguageName)
+
+class TestProjectFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    const QString m_appDir = QStringLiteral("/opt/zelwin/");
+
+    QString write(const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("p.zelwinproj"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+            qFatal("cannot write the fixture");
+        return path;
+    }
+    static QByteArray read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void minimalProject()
+    {
+        const TProjectSettings s = ReadProjectFile(write("[DIR]\nLoc=/work/lang/\nProgect=/work/app\n"), m_appDir);
+        QCOMPARE(s.Loc, QStringLiteral("/work/lang/"));
+        QCOMPARE(s.Progect, QStringLiteral("/work/app"));
+        QVERIFY(s.DupTrans);
+        QVERIFY(s.lng.isEmpty());
+        QCOMPARE(s.MyLng, -1);
+        QVERIFY(s.Names.isEmpty());
+        QCOMPARE(s.CurFileInCombo, 0);
+        QCOMPARE(s.TopRow, 1);
+        QCOMPARE(s.CurRow, 1);
+        QCOMPARE(s.CurCol, 1);
+    }
+
+    void folderDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("loc");
+        QTest::addColumn<QString>("loc2");
+        QTest::addColumn<QString>("progect");
+        QTest::newRow("nothing") << QByteArray() << m_appDir << QString() << m_appDir;
+        QTest::newRow("Loc is the program folder") << QByteArray("[DIR]\nLoc=/opt/zelwin/\n") << m_appDir << QString() << m_appDir;
+        QTest::newRow("Loc elsewhere") << QByteArray("[DIR]\nLoc=/l/\n") << "/l/" << "/l/" << m_appDir;
+        QTest::newRow("Loc2 stored") << QByteArray("[DIR]\nLoc=/l/\nLoc2=/d/\n") << "/l/" << "/d/" << m_appDir;
+        QTest::newRow("Loc2 stored empty") << QByteArray("[DIR]\nLoc=/l/\nLoc2=\n") << "/l/" << QString() << m_appDir;
+    }
+    void folderDefaults()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, loc);
+        QFETCH(QString, loc2);
+        QFETCH(QString, progect);
+        const TProjectSettings s = ReadProjectFile(write(content), m_appDir);
+        QCOMPARE(s.Loc, loc);
+        QCOMPARE(s.Loc2, loc2);
+        QCOMPARE(s.Progect, progect);
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QByteArray>("lng");
+        QTest::addColumn<Names>("expected");
+        QTest::newRow("two checked and unchecked")
+            << QByteArray("Count=2\nTranslate_0=a.en.lng\nTranslateChk_0=1\nTranslate_1=a.de.lng\nTranslateChk_1=0\n")
+            << Names{{"a.en.lng", true}, {"a.de.lng", false}};
+        QTest::newRow("empty name skipped, its check not applied")
+            << QByteArray("Count=3\nTranslate_0=a\nTranslateChk_0=0\nTranslate_1=\nTranslateChk_1=1\n"
+                          "Translate_2=c\nTranslateChk_2=0\n")
+            << Names{{"a", false}, {"c", false}};
+        QTest::newRow("names beyond Count ignored")
+            << QByteArray("Count=1\nTranslate_0=a\nTranslate_1=b\nTranslateChk_1=1\n") << Names{{"a", false}};
+        QTest::newRow("Count missing") << QByteArray("Translate_0=a\n") << Names{};
+        QTest::newRow("Count negative") << QByteArray("Count=-4\nTranslate_0=a\n") << Names{};
+        QTest::newRow("Count no number") << QByteArray("Count=many\nTranslate_0=a\n") << Names{};
+        QTest::newRow("names that leave the folder")
+            << QByteArray("Count=5\nTranslate_0=../../x.lng\nTranslate_1=/etc/x.lng\nTranslate_2=..\n"
+                          "Translate_3=.\nTranslate_4=ok.lng\n")
+            << Names{{"ok.lng", false}};
+        QTest::newRow("check written as no number") << QByteArray("Count=1\nTranslate_0=a\nTranslateChk_0=yes\n")
+                                                    << Names{{"a", false}};
+    }
+    void names()
+    {
+        QFETCH(QByteArray, lng);
+        QFETCH(Names, expected);
+        QCOMPARE(ReadProjectFile(write("[LNG]\n" + lng), m_appDir).Names, expected);
+    }
+
+    // A Count far beyond the names in the file stops at the last name key there is.
+    void hugeCountStopsAtTheLastName()
+    {
+        QByteArray lng = "[LNG]\nCount=2000000000\nTranslate_0=a\nTranslate_7=b\nTranslateChk_7=1\nTranslate_x=c\n"
+                         "translate_9=d\nTranslate_010=e\n";
+        const TProjectSettings s = ReadProjectFile(write(lng), m_appDir);
+        QCOMPARE(s.Names, (Names{{"a", false}, {"b", true}, {"d", false}}));
+    }
+
+    void gridPosition_data()
+    {
+        QTest::addColumn<QByteArray>("grid");
+        QTest::addColumn<QList<int>>("expected"); // CurFileInCombo, TopRow, CurRow, CurCol
+        QTest::newRow("stored") << QByteArray("CurFileInCombo=2\nTopRow=10\nCurRow=12\nCurCol=3\n") << QList<int>{2, 10, 12, 3};
+        QTest::newRow("below 1 raised") << QByteArray("CurFileInCombo=-1\nTopRow=0\nCurRow=-5\nCurCol=0\n")
+                                        << QList<int>{-1, 1, 1, 1};
+        QTest::newRow("unparsable") << QByteArray("CurFileInCombo=x\nTopRow=y\nCurRow=\nCurCol=2.5\n") << QList<int>{0, 1, 1, 1};
+    }
+    void gridPosition()
+    {
+        QFETCH(QByteArray, grid);
+        QFETCH(QList<int>, expected);
+        const TProjectSettings s = ReadProjectFile(write("[GRID]\n" + grid), m_appDir);
+        QCOMPARE((QList<int>{s.CurFileInCombo, s.TopRow, s.CurRow, s.CurCol}), expected);
+    }
+
+    void writtenInOrderAndReadBack()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("new.zelwinproj"));
+        QFile::remove(path);
+        TProjectSettings s;
+        s.Loc = QStringLiteral("/l/");
+        s.Loc2 = QStringLiteral("/d/");
+        s.DupTrans = false;
+        s.Progect = QStringLiteral("/l/prog");
+        s.lng = QStringLiteral("de");
+        s.MyLng = 1;
+        s.Names = {{"prog.en.lng", true}, {"prog.ru.lng", false}};
+        s.CurFileInCombo = 1;
+        s.TopRow = 5;
+        s.CurRow = 7;
+        s.CurCol = 3;
+        WriteProjectFile(path, s);
+        QCOMPARE(read(path), QByteArray("[DIR]\nLoc=/l/\nLoc2=/d/\nDupTrans=0\nProgect=/l/prog\n\n"
+                                        "[LNG]\nlng=de\nMyLng=1\nCount=2\nTranslate_0=prog.en.lng\nTranslateChk_0=1\n"
+                                        "Translate_1=prog.ru.lng\nTranslateChk_1=0\n\n"
+                                        "[GRID]\nCurFileInCombo=1\nTopRow=5\nCurRow=7\nCurCol=3\n"));
+        QCOMPARE(ReadProjectFile(path, m_appDir), s);
+    }
+
+    void shorterListKeepsTheOldPairsAndUnknownLines()
+    {
+        const QString path = write("; my project\n[LNG]\nCount=3\nTranslate_0=a\nTranslateChk_0=1\nTranslate_1=b\n"
+                                   "TranslateChk_1=1\nTranslate_2=c\nTranslateChk_2=1\nNote=kept\n[EXTRA]\nX=1\n");
+        TProjectSettings s = ReadProjectFile(path, m_appDir);
+        s.Names = {{"z", false}};
+        WriteProjectFile(path, s);
+        const QByteArray written = read(path);
+        QVERIFY(written.startsWith("; my project\n[LNG]\nCount=1\nTranslate_0=z\nTranslateChk_0=0\nTranslate_1=b\n"));
+        QVERIFY(written.contains("Note=kept\n"));
+        QVERIFY(written.contains("[EXTRA]\nX=1\n"));
+        QCOMPARE(ReadProjectFile(path, m_appDir).Names, (Names{{"z", false}}));
+    }
+
+    void projectExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("other extension") << "/work/My.project" << "/work/My.zelwinproj";
+        QTest::newRow("no extension") << "My" << "My.zelwinproj";
+        QTest::newRow("dot in folder") << "/a.b/My" << "/a.b/My.zelwinproj";
+        QTest::newRow("already") << "NewProjrct.zelwinproj" << "NewProjrct.zelwinproj";
+    }
+    void projectExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(WithProjectExtension(name), expected);
+    }
+
+    void existingLanguageFiles()
+    {
+        const QString folder = m_dir.path() + QLatin1Char('/');
+        for (const char *name : {"p.en.lng", "p.fr.lng", "p.ru.lng"}) {
+            QFile file(folder + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QStringList missing;
+        const Names names{{"p.en.lng", true}, {"p.de.lng", true}, {"p.fr.lng", true}, {"p.ru.lng", false}};
+        QCOMPARE(ExistingLanguageFiles(names, folder, &missing), (QStringList{"p.en.lng", "p.fr.lng"}));
+        QCOMPARE(missing, QStringList{folder + QStringLiteral("p.de.lng")});
+    }
+
+    void nativeChoice()
+    {
+        TNativeLanguageChoice choice;
+        QCOMPARE(choice.Select({"a", "b"}), -1);
+
+        // Opening selects by the stored index, once.
+        choice.OpenWithIndex(1);
+        QCOMPARE(choice.Select({"a", "b"}), 1);
+        QCOMPARE(choice.Name(), QStringLiteral("b"));
+        // A file added in front keeps the choice on the same file.
+        QCOMPARE(choice.Select({"new", "a", "b"}), 2);
+        // Gone from the list: no selection, and never another file later.
+        QCOMPARE(choice.Select({"a"}), -1);
+        QCOMPARE(choice.Select({"b", "a"}), 0);
+
+        choice.Choose(QStringLiteral("a"));
+        QCOMPARE(choice.Select({"b", "a"}), 1);
+
+        // An index beyond the list at opening chooses nothing, also after the list grows.
+        choice.OpenWithIndex(5);
+        QCOMPARE(choice.Select({"a"}), -1);
+        QCOMPARE(choice.Select({"a", "b", "c", "d", "e", "f"}), -1);
+
+        choice.OpenWithIndex(0);
+        choice.Clear();
+        QCOMPARE(choice.Select({"a"}), -1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectFile)
+#include "tst_projectfile.moc"

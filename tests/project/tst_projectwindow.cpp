@@ -1,0 +1,663 @@
+#include "app/Unit1.h"
+#include "platform/seam.h"
+#include "platform/zelwinresources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The project part of the main window: the project's lifecycle, the project settings on the
+// project tab and the close-time questions.
+class TestProjectWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_work;
+
+    QString path(const QString &name) const { return m_work.filePath(name); }
+    QString folder(const QString &name) const { return m_work.filePath(name) + QLatin1Char('/'); }
+    QString write(const QString &name, const QByteArray &content)
+    {
+        const QString file = path(name);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(content) != content.size())
+            qFatal("cannot write the fixture %s", qPrintable(file));
+        return file;
+    }
+    static QByteArray read(const QString &file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    static QStringList asked()
+    {
+        QStringList texts;
+        for (const TestSeam::Question &q : TestSeam::Questions())
+            texts.append(q.Text);
+        return texts;
+    }
+    static QStringList names(const TForm1 &form)
+    {
+        QStringList list;
+        for (int i = 0; i < form.sCheckListBox1->count(); ++i)
+            list.append(form.sCheckListBox1->item(i)->text() + (form.sCheckListBox1->isChecked(i) ? "+" : "-"));
+        return list;
+    }
+    static QStringList items(const QComboBox *box)
+    {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list.append(box->itemText(i));
+        return list;
+    }
+    // A language folder with the head file and two language files of the program "prog", and
+    // a project file naming them; the native-language file is stored by Native.
+    QString translatedProject(const QString &name, const QByteArray &grid = QByteArray(), int native = -1)
+    {
+        const QByteArray header = "; Zelwin Language File.\r\nZelwinFile=language\r\nHumanize=1\r\n";
+        QByteArray table = "[TMainForm]\r\n";
+        for (int i = 1; i <= 30; ++i)
+            table += "lbl" + QByteArray::number(i) + ".text=Text " + QByteArray::number(i) + "\r\n";
+        write(name + QStringLiteral("/prog.lng"), header + table);
+        write(name + QStringLiteral("/prog.en.lng"), header + table);
+        write(name + QStringLiteral("/prog.ru.lng"), header + table);
+        const QByteArray lang = folder(name).toUtf8();
+        return write(name + QStringLiteral("/p.zelwinproj"),
+                     "[DIR]\nLoc=" + lang + "\nLoc2=\nDupTrans=0\nProgect=" + lang + "prog\n[LNG]\nlng=en\nMyLng="
+                         + QByteArray::number(native) + "\nCount=2\nTranslate_0=prog.en.lng\nTranslateChk_0=1\n"
+                         "Translate_1=prog.ru.lng\nTranslateChk_1=1\n[GRID]\n" + grid);
+    }
+    // A new project whose target program is App/prog, chosen in the file dialog.
+    void newProjectWithTarget(TForm1 &form)
+    {
+        form.N3->trigger();
+        TestSeam::QueuePath(path(QStringLiteral("App/prog")));
+        form.sFilenameEdit1->openDialog();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_work.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        QVERIFY(RegisterZelwinResources());
+        TestSeam::Activate();
+    }
+    void init()
+    {
+        TestSeam::Reset();
+        QFile::remove(m_config.filePath(QStringLiteral("ZELWIN/zelwingdi.ini")));
+    }
+    void cleanup() { QCOMPARE(TestSeam::PendingAnswers(), 0); }
+
+    void windowStates_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QList<bool>>("enabled"); // N3 N1 N12 G5 N11 C1 P1 sButton6 settings, sLabel18 shown
+        QTest::newRow("no project") << "none" << QList<bool>{true, true, false, false, false, false, false, false, false, true};
+        QTest::newRow("new project") << "new" << QList<bool>{false, false, false, false, true, true, true, true, true, false};
+        QTest::newRow("open project") << "open" << QList<bool>{false, false, false, true, true, true, true, true, true, false};
+        QTest::newRow("closed again") << "closed" << QList<bool>{true, true, true, false, false, false, false, false, false, true};
+    }
+    void windowStates()
+    {
+        QFETCH(QString, state);
+        QFETCH(QList<bool>, enabled);
+        TForm1 form;
+        QString title = form.windowTitle();
+        if (state == "new") {
+            form.N3->trigger();
+            title = QStringLiteral("Zelwin - NewProjrct.zelwinproj");
+            QCOMPARE(form.sEdit5->text(), NewProjectName);
+            QCOMPARE(form.FileNameProject, NewProjectName);
+        } else if (state == "open" || state == "closed") {
+            const QString file = write(QStringLiteral("states.zelwinproj"), "[DIR]\nLoc=/nowhere/\nProgect=/nowhere/p\n");
+            TestSeam::QueuePath(file);
+            form.N1->trigger();
+            title = QStringLiteral("Zelwin в.%1.%2.%3.%4 - %5").arg(form.MyMajor).arg(form.MyMinor)
+                        .arg(form.MyRelease).arg(form.MyBuild).arg(file);
+            QCOMPARE(TestSeam::FileChoices().constFirst().Filter, QStringLiteral("Проекты локализаций (*.zelwinproj)"));
+            if (state == "closed") {
+                form.P1->trigger();
+                title = QStringLiteral("Zelwin");
+                QVERIFY(form.FileNameProject.isEmpty());
+            }
+        }
+        QCOMPARE(form.windowTitle(), title);
+        const QList<bool> got{form.N3->isEnabled(), form.N1->isEnabled(), form.N12->isEnabled(), form.G5->isEnabled(),
+                              form.N11->isEnabled(), form.C1->isEnabled(), form.P1->isEnabled(),
+                              form.sButton6->isEnabled(), form.sCheckListBox1->isEnabled(), !form.sLabel18->isHidden()};
+        QCOMPARE(got, enabled);
+        const bool settings = enabled[8];
+        for (QWidget *control : std::initializer_list<QWidget *>{
+                 form.sEdit5, form.sFilenameEdit1, form.sDirectoryEdit1, form.sDirectoryEdit3, form.sComboBox5,
+                 form.sComboBox1, form.sButtonDel, form.sButtonAdd, form.sButton5, form.sButton2, form.sTabSheet2,
+                 form.sCheckBox11, form.sLabel32, form.sLabel1, form.sLabel2, form.sLabel3, form.sLabel31,
+                 form.sLabel5, form.sLabel24})
+            QVERIFY2(control->isEnabled() == settings, qPrintable(control->objectName()));
+        QCOMPARE(form.N19->isEnabled(), settings);
+        QVERIFY(!form.flagModifyProj);
+    }
+
+    void choosingTheTarget()
+    {
+        TForm1 form;
+        newProjectWithTarget(form);
+        QCOMPARE(form.sDirectoryEdit1->text(), folder(QStringLiteral("App")));
+        QCOMPARE(form.sDirectoryEdit3->text(), folder(QStringLiteral("App")));
+        QCOMPARE(form.Dir_lng, folder(QStringLiteral("App")));
+        QCOMPARE(form.Dir_lng2, folder(QStringLiteral("App")));
+        QCOMPARE(form.FileNameFull_progect, path(QStringLiteral("App/prog")));
+        QCOMPARE(form.FileName_lng, QStringLiteral("prog.lng"));
+        QCOMPARE(names(form), QStringList{"prog.en.lng+"});
+        QVERIFY(form.flagModifyProj);
+        QCOMPARE(TestSeam::FileChoices().constFirst().InitialDir, form.AppDir);
+        QCOMPARE(TestSeam::FileChoices().constFirst().Filter, form.sFilenameEdit1->filter());
+
+        // Another target program leaves the folders and the names as they are.
+        form.sFilenameEdit1->setText(path(QStringLiteral("Other/tool.bin")));
+        QCOMPARE(form.sDirectoryEdit1->text(), folder(QStringLiteral("App")));
+        QCOMPARE(form.sDirectoryEdit3->text(), folder(QStringLiteral("App")));
+        QCOMPARE(form.FileName_lng, QStringLiteral("tool.lng"));
+        QCOMPARE(names(form), QStringList{"prog.en.lng+"});
+    }
+
+    void folderEditsEndWithASeparator()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.N3->trigger();
+        form.sDirectoryEdit1->setFocus();
+        form.sDirectoryEdit1->setText(QStringLiteral("/x/Lang"));
+        form.sDirectoryEdit3->setFocus();
+        QCOMPARE(form.sDirectoryEdit1->text(), QStringLiteral("/x/Lang/"));
+        QCOMPARE(form.Dir_lng, QStringLiteral("/x/Lang/"));
+        form.sDirectoryEdit1->setFocus();
+        QVERIFY(form.sDirectoryEdit3->text().isEmpty());
+
+        TestSeam::QueuePath(QStringLiteral("/x/Copies"));
+        form.sDirectoryEdit3->openDialog();
+        QCOMPARE(form.sDirectoryEdit3->text(), QStringLiteral("/x/Copies/"));
+        QCOMPARE(form.Dir_lng2, QStringLiteral("/x/Copies/"));
+        // The language folder's picker starts in the program's folder, the duplicate folder's
+        // nowhere in particular.
+        TestSeam::QueuePath(QString());
+        form.sDirectoryEdit1->clear();
+        form.sDirectoryEdit1->openDialog();
+        QCOMPARE(TestSeam::FileChoices().at(0).InitialDir, QString());
+        QCOMPARE(TestSeam::FileChoices().at(1).InitialDir, form.AppDir);
+        QVERIFY(form.sDirectoryEdit1->text().isEmpty());
+    }
+
+    void modifiedFlag()
+    {
+        TForm1 form;
+        newProjectWithTarget(form);
+        form.flagModifyProj = false;
+        form.sEdit5->setText(QStringLiteral("Named"));
+        form.sCheckBox11->toggle();
+        form.sComboBox1->setCurrentText(QStringLiteral("fr"));
+        QVERIFY(!form.flagModifyProj);
+        QCOMPARE(form.FileNameProject, QStringLiteral("Named"));
+        form.sEdit5->clear();
+        QCOMPARE(form.FileNameProject, NewProjectName);
+
+        form.sCheckListBox1->setChecked(0, false);
+        QVERIFY(!form.flagModifyProj);
+        const QRect box = form.sCheckListBox1->visualItemRect(form.sCheckListBox1->item(0));
+        form.show();
+        QTest::mouseClick(form.sCheckListBox1->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 8, box.center().y()));
+        QCOMPARE(names(form), QStringList{"prog.en.lng+"});
+        QVERIFY(form.flagModifyProj);
+    }
+
+    void addNames_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("de") << "de" << QStringList{"prog.en.lng+", "prog.de.lng+"};
+        QTest::newRow("again") << "en" << QStringList{"prog.en.lng+", "prog.en.lng+"};
+        QTest::newRow("empty code") << "" << QStringList{"prog.en.lng+"};
+    }
+    void addNames()
+    {
+        QFETCH(QString, code);
+        QFETCH(QStringList, expected);
+        TForm1 form;
+        newProjectWithTarget(form);
+        form.flagModifyProj = false;
+        form.sComboBox1->setCurrentText(code);
+        QTest::mouseClick(form.sButtonAdd, Qt::LeftButton);
+        QCOMPARE(names(form), expected);
+        QCOMPARE(form.flagModifyProj, !code.isEmpty());
+    }
+
+    void deleteNames_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<bool>("nameKept");
+        QTest::addColumn<bool>("fileKept");
+        const QString sure = QStringLiteral("Вы уверены, что хотите удалить файл prog.en.lng с диска?");
+        const QString deleted = QStringLiteral("Файл удалён");
+        QTest::newRow("no key") << 0 << true << QList<int>{} << QStringList{} << false << true;
+        QTest::newRow("shift") << int(Qt::ShiftModifier) << true << QList<int>{1, 1} << QStringList{sure, deleted} << true << false;
+        QTest::newRow("ctrl") << int(Qt::ControlModifier) << true << QList<int>{1, 1} << QStringList{sure, deleted} << false << false;
+        QTest::newRow("ctrl shift") << int(Qt::ControlModifier | Qt::ShiftModifier) << true << QList<int>{1, 1}
+                                    << QStringList{sure, deleted} << false << false;
+        QTest::newRow("shift, cancelled") << int(Qt::ShiftModifier) << true << QList<int>{2} << QStringList{sure} << true << true;
+        QTest::newRow("shift, no file") << int(Qt::ShiftModifier) << false << QList<int>{1}
+                                        << QStringList{"Файла<br><br>" + folder("Del") + "prog.en.lng<br><br>не существует"}
+                                        << true << false;
+    }
+    void deleteNames()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, fileExists);
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, questions);
+        QFETCH(bool, nameKept);
+        QFETCH(bool, fileKept);
+        const QString file = path(QStringLiteral("Del/prog.en.lng"));
+        if (fileExists)
+            write(QStringLiteral("Del/prog.en.lng"), "x");
+        else
+            QFile::remove(file);
+        TForm1 form;
+        form.show();
+        form.N3->trigger();
+        form.sFilenameEdit1->setText(path(QStringLiteral("Del/prog")));
+        form.sCheckListBox1->setCurrentRow(0);
+        form.flagModifyProj = false;
+        for (int answer : answers)
+            TestSeam::QueueAnswer(answer);
+        form.sButtonDel->setText(QStringLiteral("Удалить!"));
+        QTest::mouseClick(form.sButtonDel, Qt::LeftButton, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(asked(), questions);
+        QCOMPARE(form.sCheckListBox1->count() == 1, nameKept);
+        QCOMPARE(QFile::exists(file), fileKept);
+        QVERIFY(form.flagModifyProj);
+        QCOMPARE(form.sButtonDel->text(), QStringLiteral("Удалить"));
+    }
+
+    void deleteWithoutSelection()
+    {
+        TForm1 form;
+        newProjectWithTarget(form);
+        form.sCheckListBox1->clearSelection();
+        form.flagModifyProj = false;
+        TestSeam::QueueAnswer(1);
+        QTest::mouseClick(form.sButtonDel, Qt::LeftButton);
+        QCOMPARE(asked(), QStringList{"Файл не выбран"});
+        QCOMPARE(names(form), QStringList{"prog.en.lng+"});
+        QVERIFY(!form.flagModifyProj);
+    }
+
+    void languageFileLists()
+    {
+        TForm1 form;
+        form.N3->trigger();
+        form.sFilenameEdit1->setText(path(QStringLiteral("Lists/prog")));
+        form.sCheckListBox1->clear();
+        for (const char *name : {"prog.en.lng", "prog.de.lng", "prog.fr.lng", "prog.ru.lng"})
+            form.sCheckListBox1->addCheckItem(QLatin1String(name), true);
+        form.sCheckListBox1->setChecked(3, false);
+        for (const char *name : {"prog.en.lng", "prog.fr.lng", "prog.ru.lng"})
+            write(QStringLiteral("Lists/") + QLatin1String(name), "x");
+        TestSeam::QueueAnswer(1);
+        form.FillComboTrans();
+        QCOMPARE(asked(), QStringList{"Не найду файл перевода " + folder("Lists") + "prog.de.lng"});
+        QCOMPARE(items(form.sComboBox2), (QStringList{"prog.en.lng", "prog.fr.lng"}));
+        QCOMPARE(items(form.sComboBox5), (QStringList{"prog.en.lng", "prog.fr.lng"}));
+        QCOMPARE(form.sComboBox2->currentIndex(), -1);
+        QCOMPARE(form.sComboBox5->currentIndex(), -1);
+    }
+
+    // The native-language file stays the file the user chose when a rebuild puts another
+    // file in its place in the list.
+    void nativeChoiceFollowsTheFile()
+    {
+        TForm1 form;
+        form.N3->trigger();
+        form.sFilenameEdit1->setText(path(QStringLiteral("Native/prog")));
+        form.sCheckListBox1->clear();
+        form.sCheckListBox1->addCheckItem(QStringLiteral("prog.en.lng"), true);
+        form.sCheckListBox1->addCheckItem(QStringLiteral("prog.ru.lng"), true);
+        write(QStringLiteral("Native/prog.ru.lng"), "x");
+        QFile::remove(path(QStringLiteral("Native/prog.en.lng")));
+        TestSeam::QueueAnswer(1);
+        form.FillComboTrans();
+        QCOMPARE(items(form.sComboBox5), QStringList{"prog.ru.lng"});
+        QCOMPARE(form.sComboBox5->currentIndex(), -1);
+        form.flagModifyProj = false;
+        form.sComboBox5->setCurrentIndex(0);
+        emit form.sComboBox5->activated(0);
+        QVERIFY(form.flagModifyProj);
+
+        write(QStringLiteral("Native/prog.en.lng"), "x");
+        form.FillComboTrans();
+        QCOMPARE(items(form.sComboBox5), (QStringList{"prog.en.lng", "prog.ru.lng"}));
+        QCOMPARE(form.sComboBox5->currentText(), QStringLiteral("prog.ru.lng"));
+
+        QFile::remove(path(QStringLiteral("Native/prog.ru.lng")));
+        TestSeam::QueueAnswer(1);
+        form.FillComboTrans();
+        QCOMPARE(form.sComboBox5->currentIndex(), -1);
+    }
+
+    void openingAProject_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("loc2");
+        QTest::addColumn<QList<int>>("cell"); // row, column
+        QTest::newRow("minimal") << QByteArray("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/prog\n") << QStringList{}
+                                 << "/nowhere/" << QList<int>{1, 1};
+        QTest::newRow("empty name; an empty duplicate folder takes the language folder")
+            << QByteArray("[DIR]\nLoc=/nowhere/\nLoc2=\nProgect=/nowhere/prog\n[LNG]\nCount=3\nTranslate_0=a.lng\n"
+                          "TranslateChk_0=0\nTranslate_1=\nTranslateChk_1=1\nTranslate_2=c.lng\n")
+            << QStringList{"a.lng-", "c.lng-"} << "/nowhere/" << QList<int>{1, 1};
+        QTest::newRow("TopRow beyond the table")
+            << QByteArray("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/prog\n[GRID]\nTopRow=40\nCurRow=40\nCurCol=3\n")
+            << QStringList{} << "/nowhere/" << QList<int>{1, 1};
+        QTest::newRow("column kept") << QByteArray("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/prog\n[GRID]\nCurRow=40\nCurCol=3\n")
+                                     << QStringList{} << "/nowhere/" << QList<int>{1, 3};
+    }
+    void openingAProject()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, names);
+        QFETCH(QString, loc2);
+        QFETCH(QList<int>, cell);
+        const QString file = write(QStringLiteral("open.zelwinproj"), content);
+        TForm1 form;
+        QVERIFY(form.LoadProject(file));
+        QCOMPARE(TestProjectWindow::names(form), names);
+        QCOMPARE(form.sEdit5->text(), file);
+        QCOMPARE(form.FileNameProject, file);
+        QCOMPARE(form.sDirectoryEdit3->text(), loc2);
+        QCOMPARE(form.sComboBox2->count(), 0);
+        QCOMPARE(form.sComboBox5->currentIndex(), -1);
+        QCOMPARE((QList<int>{form.StringGrid1->Row(), form.StringGrid1->Col()}), cell);
+        QVERIFY(!form.flagModifyProj);
+        QCOMPARE(form.G5->actions().size(), 1);
+        QCOMPARE(form.G5->actions().constFirst()->text(), file);
+    }
+
+    void openingFails_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << QByteArray() << "Файл проекта отсутствует: \r\n\r\n%1";
+        QTest::newRow("column beyond the grid")
+            << QByteArray("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/prog\n[GRID]\nCurCol=9\n")
+            << "Не могу прочитать файл проекта:<br><br>EInvalidGridOperation: Grid index out of range";
+        QTest::newRow("a folder") << QByteArray("folder") << "Файл проекта отсутствует: \r\n\r\n%1";
+    }
+    void openingFails()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QString file = path(QStringLiteral("fails.zelwinproj"));
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+        if (content == "folder")
+            QDir().mkpath(file + QStringLiteral("/x"));
+        else if (!content.isEmpty())
+            write(QStringLiteral("fails.zelwinproj"), content);
+        TForm1 form;
+        const QString title = form.windowTitle();
+        TestSeam::QueueAnswer(1);
+        QVERIFY(!form.LoadProject(file));
+        QCOMPARE(TestSeam::Questions().size(), 1);
+        QVERIFY2(TestSeam::Questions().constFirst().Text.startsWith(message.arg(file)),
+                 qPrintable(TestSeam::Questions().constFirst().Text));
+        QCOMPARE(TestSeam::Questions().constFirst().Caption, QStringLiteral("Сообщение"));
+        QVERIFY(form.FileNameProject.isEmpty());
+        QVERIFY(form.N3->isEnabled());
+        QVERIFY(!form.sCheckListBox1->isEnabled());
+        QCOMPARE(form.N12->actions().size(), 0);
+        if (message.startsWith(QStringLiteral("Файл проекта отсутствует")))
+            QCOMPARE(form.windowTitle(), title);
+    }
+
+    void openingLoadsTheTranslation_data()
+    {
+        QTest::addColumn<QByteArray>("grid");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QList<int>>("view"); // top row, row, column
+        QTest::newRow("stored place") << QByteArray("CurFileInCombo=1\nTopRow=5\nCurRow=5\nCurCol=3\n") << "prog.ru.lng"
+                                      << QList<int>{5, 5, 3};
+        // The current row stays where loading left it, and the grid keeps it in view.
+        QTest::newRow("row beyond the table") << QByteArray("TopRow=2\nCurRow=900\nCurCol=2\n") << "prog.en.lng"
+                                              << QList<int>{1, 1, 2};
+        QTest::newRow("TopRow beyond the table") << QByteArray("CurFileInCombo=7\nTopRow=900\nCurRow=3\nCurCol=3\n")
+                                                 << "prog.en.lng" << QList<int>{-1, -1, 1};
+    }
+    void openingLoadsTheTranslation()
+    {
+        QFETCH(QByteArray, grid);
+        QFETCH(QString, file);
+        QFETCH(QList<int>, view);
+        const QString project = translatedProject(QStringLiteral("Load"), grid);
+        TForm1 form;
+        QVERIFY(form.LoadProject(project));
+        QCOMPARE(form.sComboBox2->currentText(), file);
+        const int last = form.StringGrid1->RowCount() - 1;
+        QVERIFY(last > 20);
+        if (view[0] < 0)
+            view = {form.StringGrid1->TopRow(), last, 1};
+        QCOMPARE((QList<int>{form.StringGrid1->TopRow(), form.StringGrid1->Row(), form.StringGrid1->Col()}), view);
+        if (grid.contains("TopRow=900"))
+            QCOMPARE(form.StringGrid1->Row(), last);
+        QVERIFY(!form.flagModifyProj);
+    }
+
+    void nativeIndexFromTheProjectFile()
+    {
+        TForm1 form;
+        QVERIFY(form.LoadProject(translatedProject(QStringLiteral("NativeIndex"), QByteArray(), 1)));
+        QCOMPARE(form.sComboBox5->currentText(), QStringLiteral("prog.ru.lng"));
+        // A file added in front of it keeps the choice on prog.ru.lng.
+        form.sCheckListBox1->insertItem(0, QStringLiteral("prog.de.lng"));
+        form.sCheckListBox1->item(0)->setFlags(form.sCheckListBox1->item(1)->flags());
+        form.sCheckListBox1->setChecked(0, true);
+        write(QStringLiteral("NativeIndex/prog.de.lng"), "x");
+        form.FillComboTrans();
+        QCOMPARE(form.sComboBox5->currentText(), QStringLiteral("prog.ru.lng"));
+        QCOMPARE(form.sComboBox5->currentIndex(), 2);
+    }
+
+    void missingHeadFileClosesTheProject()
+    {
+        const QString project = translatedProject(QStringLiteral("NoHead"));
+        QFile::remove(path(QStringLiteral("NoHead/prog.lng")));
+        TForm1 form;
+        TestSeam::QueueAnswer(1);
+        QVERIFY(!form.LoadProject(project));
+        QVERIFY(asked().constFirst().startsWith(QStringLiteral("Не могу прочитать файл проекта:<br><br>EFOpenError: ")));
+        QVERIFY(form.FileNameProject.isEmpty());
+        QVERIFY(form.N3->isEnabled());
+    }
+
+    void savingAfterTheTranslationIsLoaded()
+    {
+        const QString project = translatedProject(QStringLiteral("Save"));
+        const QByteArray original = read(project);
+        TForm1 form;
+        QVERIFY(form.LoadProject(project));
+
+        // A name with another extension is saved beside it as a project file, without a dialog.
+        form.sEdit5->setText(path(QStringLiteral("Save/My.project")));
+        form.sCheckListBox1->setChecked(1, false);
+        form.flagModifyProj = true;
+        form.N11->trigger();
+        const QString saved = path(QStringLiteral("Save/My.zelwinproj"));
+        QVERIFY(TestSeam::FileChoices().isEmpty());
+        QCOMPARE(form.FileNameProject, saved);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Zelwin - ") + saved);
+        QVERIFY(!form.flagModifyProj);
+        QVERIFY(read(saved).contains("TranslateChk_1=0\n"));
+        QCOMPARE(read(project), original);
+        QCOMPARE(form.N12->actions().constFirst()->data().toString(), saved);
+        QVERIFY(!form.N12->actions().constFirst()->isEnabled());
+
+        // "Сохранить как..." onto an existing file, cancelled at the question.
+        TestSeam::QueuePath(project);
+        TestSeam::QueueAnswer(2);
+        form.C1->trigger();
+        QCOMPARE(asked(), QStringList{"Проект с таким именем уже существует. Всё равно продолжить?"});
+        QCOMPARE(TestSeam::Questions().constFirst().Caption, QStringLiteral("Подтверждение"));
+        QCOMPARE(read(project), original);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Zelwin - ") + saved);
+
+        // A name chosen without the extension is checked as it will be written.
+        TestSeam::QueuePath(path(QStringLiteral("Save/p")));
+        TestSeam::QueueAnswer(1);
+        form.C1->trigger();
+        QCOMPARE(TestSeam::Questions().size(), 2);
+        QCOMPARE(form.FileNameProject, project);
+        QVERIFY(read(project).contains("TranslateChk_1=0\n"));
+        QVERIFY(read(project).contains("[GRID]\nCurFileInCombo=0\n"));
+    }
+
+    void savingANewProjectAsksWhere()
+    {
+        const QString project = translatedProject(QStringLiteral("New"));
+        TForm1 form;
+        QVERIFY(form.LoadProject(project));
+        // A project loaded under the new-project name, as after the first scan of a new one.
+        form.sEdit5->setText(NewProjectName);
+        TestSeam::QueuePath(QString());
+        form.N11->trigger();
+        QCOMPARE(TestSeam::FileChoices().constFirst().InitialDir, NewProjectName);
+        QCOMPARE(TestSeam::FileChoices().constFirst().Filter, QStringLiteral("Проекты локализаций (*.zelwinproj)"));
+        QCOMPARE(form.FileNameProject, NewProjectName);
+
+        TestSeam::QueuePath(path(QStringLiteral("New/Placed")));
+        form.N11->trigger();
+        QCOMPARE(form.FileNameProject, path(QStringLiteral("New/Placed.zelwinproj")));
+        QCOMPARE(form.sEdit5->text(), form.FileNameProject);
+        QVERIFY(QFile::exists(form.FileNameProject));
+    }
+
+    void savingWithoutATranslationWritesNothing()
+    {
+        TForm1 form;
+        newProjectWithTarget(form);
+        form.N11->trigger();
+        QTest::mouseClick(form.sButton6, Qt::LeftButton);
+        form.sEdit5->setText(path(QStringLiteral("My.project")));
+        form.N11->trigger();
+        QVERIFY(TestSeam::Questions().isEmpty());
+        QCOMPARE(TestSeam::FileChoices().size(), 1); // only the target program's
+        QVERIFY(!QFile::exists(path(QStringLiteral("My.zelwinproj"))));
+        QVERIFY(form.flagModifyProj);
+        QCOMPARE(form.N12->actions().size(), 0);
+    }
+
+    void closingTheProject_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("unmodified") << false << 0 << true;
+        QTest::newRow("yes") << true << 6 << true;
+        QTest::newRow("no") << true << 7 << true;
+        QTest::newRow("cancel") << true << 2 << false;
+    }
+    void closingTheProject()
+    {
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        TForm1 form;
+        newProjectWithTarget(form);
+        form.flagModifyProj = modified;
+        if (answer)
+            TestSeam::QueueAnswer(answer);
+        form.P1->trigger();
+        QCOMPARE(asked(), modified ? QStringList{"Проект не сохранён. Сохранить?"} : QStringList{});
+        QCOMPARE(form.FileNameProject.isEmpty(), closed);
+        QCOMPARE(form.sCheckListBox1->count() == 0, closed);
+        QCOMPARE(form.sFilenameEdit1->text().isEmpty(), closed);
+        if (!closed) {
+            QVERIFY(form.flagModifyProj);
+            return;
+        }
+        QVERIFY(!form.flagModifyGrid);
+        // The next new project starts empty.
+        form.N3->trigger();
+        QCOMPARE(form.sComboBox2->count(), 0);
+        QCOMPARE(form.sCheckListBox1->count(), 0);
+        QVERIFY(!form.flagModifyGrid);
+    }
+
+    // What closing the window asks, and whether it closes.
+    void closeQuestions_data()
+    {
+        QTest::addColumn<QString>("project"); // none, new, named, unloaded
+        QTest::addColumn<bool>("projModified");
+        QTest::addColumn<bool>("gridModified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("closes");
+        const QString project = QStringLiteral("Проект не сохранён. Сохранить?");
+        const QString grid = QStringLiteral("Перевод не сохранён. Сохранить?");
+        const QString both = QStringLiteral("Перевод и проект не сохранены. Сохранить всё?");
+        QTest::newRow("no project") << "none" << false << false << 0 << "" << true;
+        QTest::newRow("last project not loaded") << "unloaded" << false << false << 0 << "" << true;
+        QTest::newRow("named, nothing modified") << "named" << false << false << 0 << "" << true;
+        QTest::newRow("named, project, yes") << "named" << true << false << 6 << project << false;
+        QTest::newRow("named, project, no") << "named" << true << false << 7 << project << true;
+        QTest::newRow("named, project, cancel") << "named" << true << false << 2 << project << false;
+        QTest::newRow("named, translation") << "named" << false << true << 2 << grid << false;
+        QTest::newRow("named, both") << "named" << true << true << 7 << both << true;
+        QTest::newRow("new, nothing, yes") << "new" << false << false << 6 << project << true;
+        QTest::newRow("new, project") << "new" << true << false << 2 << project << false;
+        QTest::newRow("new, translation") << "new" << false << true << 7 << both << true;
+    }
+    void closeQuestions()
+    {
+        QFETCH(QString, project);
+        QFETCH(bool, projModified);
+        QFETCH(bool, gridModified);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(bool, closes);
+        TForm1 form;
+        const QString file = write(QStringLiteral("close.zelwinproj"), "[DIR]\nLoc=/nowhere/\nProgect=/nowhere/prog\n");
+        if (project == "new")
+            form.N3->trigger();
+        else if (project == "named")
+            QVERIFY(form.LoadProject(file));
+        else if (project == "unloaded")
+            form.FileNameProject = file;
+        form.flagModifyProj = projModified;
+        form.flagModifyGrid = gridModified;
+        if (answer)
+            TestSeam::QueueAnswer(answer);
+        // Yes for a new project runs "Сохранить как...": its dialog, cancelled here.
+        const bool saveAs = project == "new" && answer == 6;
+        if (saveAs)
+            TestSeam::QueuePath(QString());
+        form.show();
+        QCOMPARE(form.close(), closes);
+        QCOMPARE(asked(), question.isEmpty() ? QStringList{} : QStringList{question});
+        if (!question.isEmpty())
+            QCOMPARE(TestSeam::Questions().constFirst().Buttons, 3);
+        QCOMPARE(TestSeam::FileChoices().size(), saveAs ? 1 : 0);
+        if (saveAs)
+            QCOMPARE(TestSeam::FileChoices().constFirst().InitialDir, NewProjectName);
+        QCOMPARE(read(file), QByteArray("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/prog\n"));
+    }
+};
+
+QTEST_MAIN(TestProjectWindow)
+#include "tst_projectwindow.moc"
