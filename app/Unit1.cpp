@@ -88,6 +88,7 @@ void TForm1::connectHandlers()
     connectHelpHandlers();
     connectProjectHandlers();
     connectScanHandlers();
+    connectOptionsHandlers();
 }
 
 void TForm1::FormCreate()

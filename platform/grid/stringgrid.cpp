@@ -274,12 +274,13 @@ void TStringGrid::SetOptions(const TGridOptions &options)
 
 bool TStringGrid::event(QEvent *event)
 {
-    // An emptied hint withdraws the grid's hint on display, as the pointer has left the
-    // place the hint was about.
+    // An emptied hint withdraws the hint on display, as the pointer has left the place the
+    // hint was about. The hint changes only while the pointer is over the grid, so the hint
+    // on display is the grid's, whatever form the window's hint component gave its text.
     if (event->type() == QEvent::ToolTipChange) {
-        const QString shown = m_hint;
+        const bool hadHint = !m_hint.isEmpty();
         m_hint = toolTip();
-        if (m_hint.isEmpty() && QToolTip::isVisible() && QToolTip::text() == shown)
+        if (m_hint.isEmpty() && hadHint && QToolTip::isVisible())
             QToolTip::hideText();
     }
     return QAbstractScrollArea::event(event);

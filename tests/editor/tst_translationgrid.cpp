@@ -4,6 +4,7 @@
 #include "translationfixture.h"
 
 #include "Unit1.rs.h"
+#include "app/options/AlphaHints.h"
 #include "app/settings/AppSettings.h"
 #include "platform/exceptions.h"
 #include "platform/seam.h"
@@ -369,7 +370,7 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, cellCentre(form, 0, 2), view->mapToGlobal(cellCentre(form, 0, 2)));
         QApplication::sendEvent(view, &help);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), ResStr(Unit1::rs64735));
+        QCOMPARE(QToolTip::text(), TAlphaHints::HintText(ResStr(Unit1::rs64735)));
         QTest::mouseMove(view, cellCentre(form, 2, 2));
         QTRY_VERIFY(!QToolTip::isVisible());
     }

@@ -45,6 +45,10 @@ class tst_options : public QObject
     Q_OBJECT
 
 private slots:
+    // As at program start: windows are translated when they are created and when a language
+    // file is loaded.
+    void initTestCase() { ZariRavivivoz->SetAutoTranslate(true); }
+
     void init()
     {
         QVERIFY(m_config.isValid() && m_work.isValid());
@@ -122,26 +126,36 @@ private slots:
         QCOMPARE(m_form->sTrackEdit1->minimum(), 48);
     }
 
+    // Key events as the window system delivers them: the modifiers are the state before the
+    // key, and a modifier key's own event reports the state after it.
     void shiftCaptions_data()
     {
-        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("held");
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("del");
-        QTest::newRow("shift") << int(Qt::ShiftModifier) << "↑" << "Удалить!";
-        QTest::newRow("shift+ctrl") << int(Qt::ShiftModifier | Qt::ControlModifier) << "↓" << "Удалить";
-        QTest::newRow("shift+alt") << int(Qt::ShiftModifier | Qt::AltModifier) << "↓" << "Удалить";
-        QTest::newRow("none") << int(Qt::NoModifier) << "↓" << "Удалить";
+        QTest::newRow("shift") << int(Qt::Key_Shift) << int(Qt::NoModifier) << "↑" << "Удалить!";
+        QTest::newRow("shift+ctrl") << int(Qt::Key_Shift) << int(Qt::ControlModifier) << "↓" << "Удалить";
+        QTest::newRow("shift+alt") << int(Qt::Key_Shift) << int(Qt::AltModifier) << "↓" << "Удалить";
+        QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier) << "↓" << "Удалить";
     }
     void shiftCaptions()
     {
-        QFETCH(int, modifiers);
+        QFETCH(int, key);
+        QFETCH(int, held);
         QFETCH(QString, find);
         QFETCH(QString, del);
-        QTest::keyPress(m_form->sEdit4, Qt::Key_Shift, Qt::KeyboardModifiers(modifiers));
+        const auto send = [this](QEvent::Type type, int key, Qt::KeyboardModifiers before) {
+            QKeyEvent event(type, key, before);
+            QApplication::sendEvent(m_form->sEdit4, &event);
+        };
+        const Qt::KeyboardModifiers before(held);
+        send(QEvent::KeyPress, key, before);
         QCOMPARE(m_form->sButton4->text(), find);
         QCOMPARE(m_form->sButtonDel->text(), del);
-        QTest::keyRelease(m_form->sEdit4, Qt::Key_Shift, Qt::NoModifier);
+        send(QEvent::KeyRelease, key, key == Qt::Key_Shift ? before | Qt::ShiftModifier : before);
         QCOMPARE(m_form->sButton4->text(), QStringLiteral("↓"));
+        QCOMPARE(m_form->sButtonDel->text(), QStringLiteral("Удалить"));
     }
 
     void hintsOffKeepGridAndProjectCount()
