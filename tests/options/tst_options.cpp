@@ -2,8 +2,12 @@
 #include "app/options/AlphaHints.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/seam.h"
+#include "Unit1.rs.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +40,35 @@ void writeFile(const QString &path, const char *text)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
+}
+
+// Every text the window shows: the text properties of its widgets and actions, list items
+// and tab captions, by object name.
+QMap<QString, QString> shownTexts(const QWidget *window)
+{
+    QMap<QString, QString> texts;
+    static const char *const properties[] = {"text", "toolTip", "title", "windowTitle", "placeholderText"};
+    QList<const QObject *> objects{window};
+    for (const QObject *o : window->findChildren<QObject *>())
+        objects.append(o);
+    for (const QObject *o : objects) {
+        if (o->objectName().isEmpty())
+            continue;
+        for (const char *property : properties) {
+            const QVariant value = o->property(property);
+            if (value.metaType().id() == QMetaType::QString)
+                texts.insert(o->objectName() + QLatin1Char('.') + QLatin1String(property), value.toString());
+        }
+        if (const auto *combo = qobject_cast<const QComboBox *>(o)) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts.insert(o->objectName() + QStringLiteral(".item") + QString::number(i), combo->itemText(i));
+        }
+        if (const auto *tabs = qobject_cast<const QTabWidget *>(o)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                texts.insert(o->objectName() + QStringLiteral(".tab") + QString::number(i), tabs->tabText(i));
+        }
+    }
+    return texts;
 }
 
 } // namespace
@@ -94,6 +127,43 @@ private slots:
         m_form->sRadioButton3->setChecked(true);
         QCOMPARE(m_form->sAlphaHints1->HintPause(), pause);
         QCOMPARE(m_form->sComboBox4->currentText(), shown);
+    }
+
+    // The language files the program ships: English changes the window and the messages at
+    // once, and Russian brings back every built-in text.
+    void shippedLanguagesSwitchBothWays()
+    {
+        const QString bin = qEnvironmentVariable("ZELWIN_BIN_DIR") + QLatin1Char('/');
+        for (const QString name : {QStringLiteral("zelwingui.ru.lng"), QStringLiteral("zelwingui.en.lng")}) {
+            QFile::remove(m_work.filePath(name));
+            QVERIFY(QFile::copy(bin + name, m_work.filePath(name)));
+        }
+        m_form = std::make_unique<TForm1>();
+        m_form->sRadioButton2->setChecked(true);
+        const QMap<QString, QString> russian = shownTexts(m_form.get());
+        const QString message = ResStr(Unit1::rs64730);
+        QCOMPARE(message, QStringLiteral("Непереведённых строк не найдено"));
+
+        m_form->sRadioButton3->setChecked(true);
+        QCOMPARE(m_form->sPageControl1->tabText(0), QStringLiteral("Project"));
+        QCOMPARE(m_form->sButton7->text(), QStringLiteral("Service Folder"));
+        QCOMPARE(ResStr(Unit1::rs64730), QStringLiteral("No untranslated rows found"));
+        const QMap<QString, QString> english = shownTexts(m_form.get());
+        QStringList stillRussian;
+        static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        for (auto it = english.cbegin(); it != english.cend(); ++it) {
+            // The version's " в." in the title is a fixed text, and skins keep their names.
+            if (it.value().contains(cyrillic) && it.key() != QLatin1String("TForm1.windowTitle")
+                && !it.key().startsWith(QLatin1String("sSkinSelector1")))
+                stillRussian.append(it.key() + QLatin1Char('=') + it.value());
+        }
+        QVERIFY2(stillRussian.isEmpty(), qPrintable(stillRussian.join(QLatin1Char('\n'))));
+
+        m_form->sRadioButton2->setChecked(true);
+        QCOMPARE(ResStr(Unit1::rs64730), message);
+        const QMap<QString, QString> back = shownTexts(m_form.get());
+        for (auto it = russian.cbegin(); it != russian.cend(); ++it)
+            QCOMPARE(it.key() + QLatin1Char('=') + back.value(it.key()), it.key() + QLatin1Char('=') + it.value());
     }
 
     void missingLanguageFileKeepsTexts()
