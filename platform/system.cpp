@@ -8,6 +8,26 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+namespace {
+
+// A process that has ended but whose parent has not collected it yet (a zombie) still has
+// its /proc entry; it runs nothing and must not count as running.
+bool ProcessHasEnded(const QString &ProcFolder)
+{
+    QFile stat(ProcFolder + QStringLiteral("stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (comm) state ...": the name may hold blanks and parentheses, the state follows the last ")".
+    const QByteArray text = stat.read(4096);
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0 || close + 2 >= text.size())
+        return false;
+    const char state = text.at(close + 2);
+    return state == 'Z' || state == 'X';
+}
+
+} // namespace
+
 QStringList RunningProcessNames()
 {
     QStringList names;
@@ -22,6 +42,8 @@ QStringList RunningProcessNames()
     std::sort(pids.begin(), pids.end());
     for (qulonglong pid : pids) {
         const QString base = QStringLiteral("/proc/%1/").arg(pid);
+        if (ProcessHasEnded(base))
+            continue;
         QString exe = QFileInfo(base + QStringLiteral("exe")).symLinkTarget();
         if (exe.endsWith(QLatin1String(" (deleted)")))
             exe.chop(10);

@@ -5,8 +5,12 @@
 #include "platform/system.h"
 #include "platform/zelwinresources.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestPlatform : public QObject
 {
@@ -74,6 +78,27 @@ private slots:
     {
         const QString own = ExtractFileName(QCoreApplication::applicationFilePath());
         QVERIFY(RunningProcessNames().contains(own));
+    }
+
+    // A copy of this program that has ended but is not collected yet runs nothing: it must
+    // not block the start as a second instance.
+    void endedProcessIsNotRunning()
+    {
+        const QString own = ExtractFileName(QCoreApplication::applicationFilePath());
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(0);
+        QVERIFY(child > 0);
+        const QString stat = QStringLiteral("/proc/%1/stat").arg(child);
+        const auto ended = [&stat] {
+            QFile file(stat);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains(") Z ");
+        };
+        QTRY_VERIFY(ended());
+        const QStringList names = RunningProcessNames();
+        waitpid(child, nullptr, 0);
+        QCOMPARE(names.count(own), 1);
+        QVERIFY(!IsSecondInstance(own, names));
     }
 
     void paths_data()
