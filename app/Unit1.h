@@ -318,6 +318,9 @@ private:
     QString cellEditorText() const;
     void setCellEditorText(const QString &Text);
     bool translationGridShowing() const;
+    // The column captions name their column in the interface language: a language switch
+    // renames them and keeps the file names below.
+    void retitleColumnCaptions();
     bool ColumnWidthGuard = false;
     TMoveDown MoveDown;
 

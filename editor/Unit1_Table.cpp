@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <array>
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -76,6 +78,21 @@ void TForm1::LoadOrigTransFile(const QString &FileNameTranslate)
     QStringList sour = ProgramStrings(StringGrid1->Cols(CurrentColumnComp), lines);
     sour[0] = StringGrid1->Cells(CurrentColumnSour, 0);
     StringGrid1->SetCols(CurrentColumnSour, std::move(sour));
+}
+
+void TForm1::retitleColumnCaptions()
+{
+    const std::array<std::pair<int, const TResStringRec *>, 4> captions{{{CurrentColumnComp, &Unit1::rs64765},
+                                                                         {CurrentColumnSour, &Unit1::rs64766},
+                                                                         {CurrentColumnDest, &Unit1::rs64764},
+                                                                         {CurrentColumnOld, &Unit1::rs64763}}};
+    for (const auto &[col, caption] : captions) {
+        const QString cell = StringGrid1->Cells(col, 0);
+        if (cell.isEmpty())
+            continue;
+        const qsizetype fileName = cell.indexOf(CRLF);
+        StringGrid1->SetCells(col, 0, ResStr(*caption) + (fileName < 0 ? QString() : cell.mid(fileName)));
+    }
 }
 
 int TForm1::IniStringListHeader(const QStringList &StringList)

@@ -83,6 +83,7 @@ bool TForm1::loadInterfaceLanguage(const QString &Name)
     m_switchingLanguage = true;
     ZariRavivivoz->LoadLanguageFile(Name);
     m_switchingLanguage = false;
+    retitleColumnCaptions();
     return true;
 }
 

@@ -140,6 +140,11 @@ private slots:
         }
         m_form = std::make_unique<TForm1>();
         m_form->sRadioButton2->setChecked(true);
+        const QString table = m_work.filePath(QStringLiteral("demo.en.lng"));
+        writeFile(table, "\xEF\xBB\xBF; Zelwin Language File.\r\nZelwinFile=language\r\n[TForm]\r\nCaption=Title\r\n");
+        QCOMPARE(m_form->LoadTranslateFile(table), 4);
+        const QString column = m_form->StringGrid1->Cells(m_form->CurrentColumnDest, 0);
+        QCOMPARE(column, QStringLiteral("Перевод\r\ndemo.en.lng"));
         const QMap<QString, QString> russian = shownTexts(m_form.get());
         const QString message = ResStr(Unit1::rs64730);
         QCOMPARE(message, QStringLiteral("Непереведённых строк не найдено"));
@@ -148,6 +153,8 @@ private slots:
         QCOMPARE(m_form->sPageControl1->tabText(0), QStringLiteral("Project"));
         QCOMPARE(m_form->sButton7->text(), QStringLiteral("Service Folder"));
         QCOMPARE(ResStr(Unit1::rs64730), QStringLiteral("No untranslated rows found"));
+        QCOMPARE(m_form->StringGrid1->Cells(m_form->CurrentColumnDest, 0), QStringLiteral("Translation\r\ndemo.en.lng"));
+        QCOMPARE(m_form->StringGrid1->Cells(m_form->CurrentColumnComp, 0), QStringLiteral("String properties"));
         const QMap<QString, QString> english = shownTexts(m_form.get());
         QStringList stillRussian;
         static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
@@ -161,6 +168,7 @@ private slots:
 
         m_form->sRadioButton2->setChecked(true);
         QCOMPARE(ResStr(Unit1::rs64730), message);
+        QCOMPARE(m_form->StringGrid1->Cells(m_form->CurrentColumnDest, 0), column);
         const QMap<QString, QString> back = shownTexts(m_form.get());
         for (auto it = russian.cbegin(); it != russian.cend(); ++it)
             QCOMPARE(it.key() + QLatin1Char('=') + back.value(it.key()), it.key() + QLatin1Char('=') + it.value());
