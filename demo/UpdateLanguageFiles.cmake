@@ -5,14 +5,7 @@
 #   -DNEW_LANGUAGES (list of bare names) -DSTAMP
 cmake_minimum_required(VERSION 3.25)
 
-function(run_tool)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${LANG_DIR}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  message(STATUS "${out}")
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${ARGV0} failed (${rc})")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../tools/RunTool.cmake)
 
 file(REMOVE_RECURSE ${LANG_DIR})
 file(MAKE_DIRECTORY ${LANG_DIR})
@@ -26,12 +19,12 @@ foreach(t IN LISTS TRANSLATIONS)
   list(APPEND languages ${name})
 endforeach()
 
-run_tool(${SCANNER} ${TARGET} ${LANG_DIR}/)
+zelwin_run_tool(${LANG_DIR} ${SCANNER} ${TARGET} ${LANG_DIR}/)
 foreach(name IN LISTS NEW_LANGUAGES)
   file(COPY_FILE ${LANG_DIR}/${head} ${LANG_DIR}/${name})
   list(APPEND languages ${name})
 endforeach()
 foreach(name IN LISTS languages)
-  run_tool(${UPDATER} ${name} ${head} -!)
+  zelwin_run_tool(${LANG_DIR} ${UPDATER} ${name} ${head} -!)
 endforeach()
 file(TOUCH ${STAMP})
