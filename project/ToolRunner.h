@@ -5,10 +5,9 @@
 #include <QStringList>
 
 // Runs one program at a time, hidden, and collects what it writes to its standard output and
-// standard error as one text, while the window goes on processing events: it repaints, its
-// clock runs and it takes input. Because the window stays usable, a second run is refused
-// while one goes on, and so is closing the window, which would pull the ground from under the
-// command that waits for the program.
+// standard error as one text, while the window goes on processing events: it repaints and its
+// clock runs. A second run is refused while one goes on, and so is closing the window, which
+// would pull the ground from under the command that waits for the program.
 class TToolRunner : public QObject
 {
     Q_OBJECT

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -203,10 +205,10 @@ void TForm1::ScanFieldEnabled(bool Enabled)
 void TForm1::SaveScanSettings()
 {
     // Only a file that was read is written back: the file is the scanner's, and a file made
-    // up from the tab alone would hold none of its other lines.
+    // up from the tab alone would hold none of its other lines. Without one the scan command
+    // reports the missing scanner itself.
     if (!StringListIni)
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". There is no scanner settings file in the tool folder")
-                              .arg(FileNameFull_zelwinscanIni));
+        return;
     QStringList &lines = StringListIni->Lines;
     SetProp(lines, KeySkipEmpty, sCheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     SetProp(lines, KeyMustHaveChars, SingleLineValue(sMemo2->toPlainText(), QString()));
@@ -276,7 +278,20 @@ void TForm1::sMemo3Exit(QPlainTextEdit *Sender)
 
 void TForm1::ExecAndWait(const QString &Exe, const QStringList &Params, QString &Output, const QString &WorkDir)
 {
-    if (ToolRunner->Run(Exe, Params, WorkDir, Output) == TToolRunner::TResult::NotStarted)
+    TToolRunner::TResult result;
+    {
+        // The window repaints and its clock runs while the program runs, but takes no input:
+        // an edit, a save or another project would change what the command works on.
+        const QPointer<QWidget> focus = focusWidget();
+        setEnabled(false);
+        const auto resume = qScopeGuard([this, &focus] {
+            setEnabled(true);
+            if (focus)
+                focus->setFocus();
+        });
+        result = ToolRunner->Run(Exe, Params, WorkDir, Output);
+    }
+    if (result == TToolRunner::TResult::NotStarted)
         Mess(this, ResStr(Unit1::rs64736) + QStringLiteral(": ") + Exe, MessageCaption, 0);
 }
 
@@ -290,7 +305,9 @@ bool TForm1::toolCommandRefused()
 
 void TForm1::sButton2Click()
 {
-    if (toolCommandRefused())
+    // An open cell editor is closed by its own rules first (a committed edit then stops the
+    // command below); left open, it would write into a row of the reloaded table.
+    if (toolCommandRefused() || !cellEditorClosed())
         return;
     const QScopedValueRollback<bool> command(toolCommandRunning, true);
 
@@ -383,7 +400,7 @@ void TForm1::N19Click()
 
 void TForm1::sBitBtn1Click()
 {
-    if (toolCommandRefused())
+    if (toolCommandRefused() || !cellEditorClosed())
         return;
     const QScopedValueRollback<bool> command(toolCommandRunning, true);
 

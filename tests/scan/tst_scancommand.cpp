@@ -287,8 +287,10 @@ private slots:
         QString refusedScan;
         QString clockWhileRunning;
         bool closed = true;
+        bool enabledWhileRunning = true;
         QTimer::singleShot(500, form.get(), [&] {
             clockWhileRunning = form->sStatusBar1->panelText(0);
+            enabledWhileRunning = form->isEnabled();
             form->sButton2Click();
             refusedScan = form->sStatusBar1->panelText(2);
             form->sStatusBar1->setPanelText(2, QString());
@@ -296,12 +298,51 @@ private slots:
         });
         form->N20Click();
         QVERIFY(clockWhileRunning != clock);
+        // Input waits meanwhile: nothing the command works on can change under it.
+        QVERIFY(!enabledWhileRunning);
+        QVERIFY(form->isEnabled());
         QCOMPARE(refusedScan, QStringLiteral("Дождитесь завершения запущенной программы"));
         QVERIFY(!closed);
         QCOMPARE(form->sStatusBar1->panelText(2), QStringLiteral("Дождитесь завершения запущенной программы"));
         QCOMPARE(F::ReadBytes(f.LangDir() + QStringLiteral("demo.lng")), head);
         QVERIFY(TestSeam::Questions().isEmpty());
         QVERIFY(form->isVisible());
+    }
+
+    // F5 with the cell editor open: the editor closes by its own rules before the table is
+    // reloaded (without a commit key the edit is dropped), so nothing it held lands in a row of
+    // the new table, whose rows have moved.
+    void scanWithCellEditorOpen()
+    {
+        F f;
+        const QString english = f.LangDir() + QStringLiteral("demo.en.lng");
+        QStringList lines = F::ReadLines(english);
+        QVERIFY(lines.removeOne(QStringLiteral("lblName.text=Your name:")));
+        F::WriteLines(english, lines);
+        auto form = f.OpenDemo(-1);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->sPageControl1->setCurrentWidget(form->sTabSheet2);
+        const int row = form->StringGrid1->Cols(form->CurrentColumnComp).indexOf(QStringLiteral("btnQuit.text"));
+        QVERIFY(row > 0);
+        form->StringGrid1->SetCol(form->CurrentColumnDest);
+        form->StringGrid1->SetRow(row);
+        form->StringGrid1->setFocus();
+        QTest::keyClick(form->StringGrid1, Qt::Key_F2);
+        QVERIFY(form->sMemo1->isVisible());
+        form->sMemo1->selectAll();
+        QTest::keyClicks(form->sMemo1, QStringLiteral("Leave"));
+
+        QTest::keyClick(form->sMemo1, Qt::Key_F5);
+        QVERIFY(!form->sMemo1->isVisible());
+        QVERIFY(!form->flagModifyGrid);
+        const QStringList names = form->StringGrid1->Cols(form->CurrentColumnComp);
+        QCOMPARE(names.indexOf(QStringLiteral("btnQuit.text")), row + 1);
+        const QStringList shown = form->StringGrid1->Cols(form->CurrentColumnDest);
+        QVERIFY(!shown.contains(QStringLiteral("Leave")));
+        form->LoadTranslate();
+        QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest), shown);
     }
 
     void languageFolderButton()

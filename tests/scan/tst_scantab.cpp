@@ -72,8 +72,13 @@ private slots:
         QVERIFY(!form->sLabel19->isHidden());
         QCOMPARE(form->sLabel19->text(), QStringLiteral("Настройте папку Zelwin на вкладке настроек сканирования."));
         QCOMPARE(form->sMemo2->toPlainText(), shown);
-        // Nothing made up from the tab is written into a folder without a settings file.
-        QVERIFY_THROWS_EXCEPTION(EFOpenError, form->SaveScanSettings());
+        // Nothing made up from the tab is written into a folder without a settings file, and
+        // saving is no error: the scan command reports the missing scanner itself.
+        QVERIFY(QDir().mkpath(f.Root() + QStringLiteral("nowhere")));
+        form->sMemo3->setPlainText(QStringLiteral("toolTip"));
+        QVERIFY(form->flagModifyScan);
+        form->SaveScanSettings();
+        QVERIFY(form->flagModifyScan);
         QVERIFY(!QFile::exists(form->FileNameFull_zelwinscanIni));
         QVERIFY(!QFile::exists(f.Root() + QStringLiteral("nowhere/zelwinscan.ini")));
 
