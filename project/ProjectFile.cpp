@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString SectionDir = QStringLiteral("DIR");
@@ -13,21 +15,24 @@ const QString SectionGrid = QStringLiteral("GRID");
 const QString NameKey = QStringLiteral("Translate_");
 const QString CheckKey = QStringLiteral("TranslateChk_");
 
-// One more than the highest N of a "Translate_N" key the section holds, so that a Count far
-// beyond the names in the file does not make the reader look for keys that are not there.
-int NameKeyLimit(const TIniFile &ini)
+// The numbers N below Count of the "Translate_N" keys the section holds, in ascending order:
+// the names are read in the order of their numbers, and a Count far beyond the names in the
+// file, or a single key with a huge number, costs no more than the keys that are there.
+QList<int> NameKeyNumbers(const TIniFile &ini, int count)
 {
-    int limit = 0;
+    QList<int> numbers;
     for (const QString &key : ini.ReadSection(SectionLng)) {
         if (!key.startsWith(NameKey, Qt::CaseInsensitive))
             continue;
         const QString digits = key.mid(NameKey.size());
         bool ok = false;
         const int n = digits.toInt(&ok);
-        if (ok && n >= 0 && n < INT_MAX && QString::number(n) == digits)
-            limit = qMax(limit, n + 1);
+        if (ok && n >= 0 && n < count && QString::number(n) == digits)
+            numbers.append(n);
     }
-    return limit;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 } // namespace
@@ -43,8 +48,8 @@ TProjectSettings ReadProjectFile(const QString &fileName, const QString &appDir)
     s.lng = ini.ReadString(SectionLng, QStringLiteral("lng"), QString());
     s.MyLng = ini.ReadInteger(SectionLng, QStringLiteral("MyLng"), -1);
 
-    const int count = qMin(ini.ReadInteger(SectionLng, QStringLiteral("Count"), 0), NameKeyLimit(ini));
-    for (int n = 0; n < count; ++n) {
+    const int count = ini.ReadInteger(SectionLng, QStringLiteral("Count"), 0);
+    for (const int n : NameKeyNumbers(ini, count)) {
         const QString name = ini.ReadString(SectionLng, NameKey + QString::number(n), QString());
         if (name.isEmpty() || !IsBareFileName(name))
             continue;

@@ -102,12 +102,14 @@ private slots:
     }
 
     // A Count far beyond the names in the file stops at the last name key there is.
-    void hugeCountStopsAtTheLastName()
+    // Only the keys that are there are read, in the order of their numbers: neither a huge
+    // Count nor a key with a huge number makes the reader walk the numbers in between.
+    void hugeCountReadsOnlyTheNamesThere()
     {
-        QByteArray lng = "[LNG]\nCount=2000000000\nTranslate_0=a\nTranslate_7=b\nTranslateChk_7=1\nTranslate_x=c\n"
-                         "translate_9=d\nTranslate_010=e\n";
+        QByteArray lng = "[LNG]\nCount=2000000000\nTranslate_1999999999=z\nTranslate_7=b\nTranslateChk_7=1\n"
+                         "Translate_x=c\nTranslate_0=a\ntranslate_9=d\nTranslate_010=e\nTranslate_2000000000=f\n";
         const TProjectSettings s = ReadProjectFile(write(lng), m_appDir);
-        QCOMPARE(s.Names, (Names{{"a", false}, {"b", true}, {"d", false}}));
+        QCOMPARE(s.Names, (Names{{"a", false}, {"b", true}, {"d", false}, {"z", false}}));
     }
 
     void gridPosition_data()
