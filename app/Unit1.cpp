@@ -79,6 +79,7 @@ void TForm1::connectHandlers()
     addActions({Find, FindRev, FindNewString, Error});
 
     sPageControl1->tabBar()->installEventFilter(this);
+    sPageControl1->installEventFilter(this);
     sPageControl1->tabBar()->setMouseTracking(true);
     sTabSheet2->installEventFilter(this);
     connect(sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sPageControl1Change);
@@ -200,40 +201,66 @@ void TForm1::sPageControl1TabMouseLeave()
     tabChangeDone = false;
 }
 
+namespace {
+
+// The tab a key of the tab bar or of the page control switches to, or -1 for a key that
+// switches nothing: Left and Right on the focused tab bar, Ctrl+Tab and Ctrl+PgUp/PgDn anywhere
+// in the page control.
+int TabAfterKey(const QTabWidget *Tabs, bool OnTabBar, const QKeyEvent *Key)
+{
+    const int current = Tabs->currentIndex();
+    int step = 0;
+    if (OnTabBar && Key->key() == Qt::Key_Left)
+        step = -1;
+    else if (OnTabBar && Key->key() == Qt::Key_Right)
+        step = 1;
+    else if (Key->modifiers() & Qt::ControlModifier) {
+        if (Key->key() == Qt::Key_Backtab || Key->key() == Qt::Key_PageUp
+            || (Key->key() == Qt::Key_Tab && (Key->modifiers() & Qt::ShiftModifier)))
+            step = -1;
+        else if (Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_PageDown)
+            step = 1;
+    }
+    if (step == 0)
+        return -1;
+    const int target = Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab
+                           ? (current + step + Tabs->count()) % Tabs->count()
+                           : current + step;
+    return target >= 0 && target < Tabs->count() && target != current ? target : -1;
+}
+
+} // namespace
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     QTabBar *tabBar = sPageControl1->tabBar();
-    if (watched == tabBar) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            // A click on a tab header asks before switching, as the page control did.
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const int index = tabBar->tabAt(mouse->position().toPoint());
-            if (mouse->button() == Qt::LeftButton && index >= 0 && index != sPageControl1->currentIndex()) {
-                bool allow = true;
-                sPageControl1Changing(index, allow);
-                if (!allow)
-                    return true;
-            }
-            break;
-        }
-        case QEvent::KeyPress:
-        case QEvent::Wheel: {
-            bool allow = true;
-            sPageControl1Changing(-1, allow);
-            if (!allow)
-                return true;
-            break;
-        }
-        case QEvent::Leave:
-            sPageControl1TabMouseLeave();
-            break;
-        default:
-            break;
-        }
-    } else if (watched == sTabSheet2 && event->type() == QEvent::Show) {
-        sTabSheet2Show();
+    // Every way of switching tabs by hand asks before it switches, as the page control did:
+    // a click on a tab header, a wheel turn over the headers, the keys of the tab bar and of
+    // the page control. Events that switch nothing ask nothing.
+    int target = -1;
+    if (watched == tabBar && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            target = tabBar->tabAt(mouse->position().toPoint());
+    } else if (watched == tabBar && event->type() == QEvent::Wheel) {
+        const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
+        const int turn = qAbs(delta.y()) >= qAbs(delta.x()) ? delta.y() : delta.x();
+        if (turn != 0)
+            target = sPageControl1->currentIndex() + (turn > 0 ? -1 : 1);
+    } else if ((watched == tabBar || watched == sPageControl1) && event->type() == QEvent::KeyPress) {
+        target = TabAfterKey(sPageControl1, watched == tabBar, static_cast<QKeyEvent *>(event));
     }
+    if (target >= 0 && target < sPageControl1->count() && target != sPageControl1->currentIndex()) {
+        bool allow = true;
+        sPageControl1Changing(target, allow);
+        if (!allow)
+            return true;
+    }
+
+    if (watched == tabBar && event->type() == QEvent::Leave)
+        sPageControl1TabMouseLeave();
+    else if (watched == sTabSheet2 && event->type() == QEvent::Show)
+        sTabSheet2Show();
     return QMainWindow::eventFilter(watched, event);
 }
 

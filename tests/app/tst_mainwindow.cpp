@@ -71,19 +71,51 @@ private slots:
         QVERIFY(form.tabChangeDone);
     }
 
+    // Every way of switching tabs by hand is refused while the cell editor is open.
+    void switchRefusedWhileTheCellEditorIsOpen_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("click on a tab") << "click";
+        QTest::newRow("Ctrl+Tab") << "ctrl+tab";
+        QTest::newRow("Ctrl+Shift+Tab") << "ctrl+shift+tab";
+        QTest::newRow("Left on the tab bar") << "left";
+        QTest::newRow("wheel over the tab bar") << "wheel";
+    }
     void switchRefusedWhileTheCellEditorIsOpen()
     {
+        QFETCH(QString, way);
         TForm1 form;
         form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.sTabSheet2->setEnabled(true);
+        QTabBar *bar = form.sPageControl1->tabBar();
+        const auto switchByHand = [&] {
+            if (way == QLatin1String("click")) {
+                clickTab(form, 0);
+            } else if (way.startsWith(QLatin1String("ctrl+"))) {
+                const Qt::KeyboardModifiers mods = way.contains(QLatin1String("shift"))
+                                                       ? Qt::ControlModifier | Qt::ShiftModifier
+                                                       : Qt::ControlModifier;
+                // The key as it reaches the page control when the focused control leaves it.
+                QTest::keyClick(form.sPageControl1, Qt::Key_Tab, mods);
+            } else if (way == QLatin1String("left")) {
+                QTest::keyClick(bar, Qt::Key_Left);
+            } else {
+                const QPoint at = bar->tabRect(1).center();
+                QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(bar, &wheel);
+            }
+        };
         clickTab(form, 1);
         QCOMPARE(form.sPageControl1->currentIndex(), 1);
         form.sMemo1->show();
-        clickTab(form, 0);
+        switchByHand();
         QCOMPARE(form.sPageControl1->currentIndex(), 1);
+        QVERIFY(form.sMemo1->isVisible());
         form.sMemo1->hide();
-        clickTab(form, 0);
-        QCOMPARE(form.sPageControl1->currentIndex(), 0);
+        switchByHand();
+        QVERIFY(form.sPageControl1->currentIndex() != 1);
     }
 
     void mainMenu_data()
