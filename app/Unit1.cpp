@@ -4,6 +4,7 @@
 #include "app/MyMessage.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
+#include "platform/widgets/typedlength.h"
 #include "platform/zelwinresources.h"
 
 #include <QDateTime>
@@ -90,6 +91,11 @@ void TForm1::connectHandlers()
     connectProjectHandlers();
     connectScanHandlers();
     connectOptionsHandlers();
+
+    // Paths are typed up to 255 characters; a longer one read from a file stays whole.
+    for (QLineEdit *path : std::initializer_list<QLineEdit *>{sEdit5, sFilenameEdit1, sDirectoryEdit1, sDirectoryEdit3,
+                                                              sDirectoryEdit2})
+        LimitTypedLength(path, 255);
 }
 
 void TForm1::FormCreate()

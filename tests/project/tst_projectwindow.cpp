@@ -474,6 +474,31 @@ private slots:
         QCOMPARE(form.sComboBox5->currentIndex(), 2);
     }
 
+    // A folder path longer than the 255 characters a user may type opens whole and is saved
+    // back whole; typing stops at 255.
+    void longPathsStayWhole()
+    {
+        const QString deep = QString(100, QLatin1Char('d')) + QLatin1Char('/') + QString(100, QLatin1Char('e'))
+                             + QLatin1Char('/') + QString(100, QLatin1Char('f'));
+        const QString project = translatedProject(deep);
+        const QString languageFolder = folder(deep);
+        QVERIFY(languageFolder.size() > 300);
+        TForm1 form;
+        QVERIFY(form.LoadProject(project));
+        QCOMPARE(form.sDirectoryEdit1->text(), languageFolder);
+        QCOMPARE(form.Dir_lng, languageFolder);
+        QCOMPARE(form.sFilenameEdit1->text(), languageFolder + QStringLiteral("prog"));
+        QCOMPARE(form.sComboBox2->currentText(), QStringLiteral("prog.en.lng"));
+        form.flagModifyProj = true;
+        form.N11->trigger();
+        QVERIFY(read(project).contains(("Loc=" + languageFolder + "\n").toUtf8()));
+
+        form.sEdit5->setEnabled(true);
+        form.sEdit5->clear();
+        QTest::keyClicks(form.sEdit5, QString(300, QLatin1Char('p')));
+        QCOMPARE(form.sEdit5->text(), QString(255, QLatin1Char('p')));
+    }
+
     void missingHeadFileClosesTheProject()
     {
         const QString project = translatedProject(QStringLiteral("NoHead"));
