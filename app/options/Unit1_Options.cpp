@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <climits>
+
 namespace {
 
 const QString RussianLanguage = QStringLiteral("zelwingui.ru");
@@ -102,7 +104,9 @@ void TForm1::sComboBox4Change()
         return;
     bool isNumber = false;
     const int seconds = sComboBox4->currentText().toInt(&isNumber);
-    sAlphaHints1->SetHintPause(isNumber && seconds != -1 ? seconds * 1000 : -1);
+    // A number of seconds too large for a pause in ms gives the longest pause in whole seconds.
+    const int pause = qBound(INT_MIN / 1000, seconds, INT_MAX / 1000) * 1000;
+    sAlphaHints1->SetHintPause(isNumber && seconds != -1 ? pause : -1);
 }
 
 void TForm1::sCheckBox8Click()

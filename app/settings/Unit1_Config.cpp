@@ -110,12 +110,11 @@ void TForm1::applySettings(const TAppSettings &Settings)
     const QString open = !m_startProject.isEmpty() ? m_startProject
                          : sCheckBox7->isChecked() ? FileNameProject
                                                    : QString();
-    if (!open.isEmpty()) {
-        if (LoadProject(open))
-            DisableCurrentProgectItems(open);
-    } else if (!N12->actions().isEmpty()) {
+    if (!open.isEmpty() && LoadProject(open))
+        DisableCurrentProgectItems(open);
+    // With no project open, also when the one to open failed, the recent projects are offered.
+    else if (m_projectState == TProjectState::None && !N12->actions().isEmpty())
         N12->setEnabled(true);
-    }
 }
 
 void TForm1::applyInterfaceLanguage(int Locale)

@@ -116,6 +116,7 @@ private slots:
         QTest::newRow("3 s") << "3" << 3000 << "3";
         QTest::newRow("typed 15") << "15" << 15000 << "15";
         QTest::newRow("not a number") << "soon" << -1 << "Do not hide";
+        QTest::newRow("too long for ms") << "9999999" << 2147483000 << "2147483";
     }
     void hintPauseSurvivesLanguageSwitch()
     {

@@ -223,6 +223,21 @@ private slots:
         QCOMPARE(form.StringGrid1->DefaultRowHeight(), 48);
     }
 
+    // A project named on the command line that is not there: the message, and the recent
+    // projects are offered as when no project was named.
+    void missingCommandLineProject()
+    {
+        const QString other = project(QStringLiteral("other.zelwinproj"));
+        writeSettings("[PROJ]\nOpenLastProj=1\nProjPath_1=" + other.toUtf8() + "\n");
+        TestSeam::QueueAnswer(1);
+        TForm1 form(m_work.filePath(QStringLiteral("gone.zelwinproj")));
+        QCOMPARE(TestSeam::Questions().size(), 1);
+        QVERIFY(TestSeam::Questions().constFirst().Text.startsWith(QStringLiteral("Файл проекта отсутствует")));
+        QVERIFY(form.N12->isEnabled());
+        QVERIFY(!form.G5->isEnabled());
+        QCOMPARE(entries(form.N12), QStringList{other});
+    }
+
     void lastProject_data()
     {
         QTest::addColumn<QString>("last");         // existing, deleted
