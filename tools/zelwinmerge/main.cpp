@@ -88,9 +88,21 @@ int merge(const Arguments &args)
     const QByteArray encoded = EncodeLangFile(lines);
     if (!staged.open(QIODevice::WriteOnly) || staged.write(encoded) != encoded.size())
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(args.Language, staged.errorString()));
+    // The backup goes with the language file it was made from: when the language file cannot
+    // be replaced, the backup of the file that stays is put back.
+    QFile previous(backup);
+    const bool hadBackup = previous.exists();
+    const QByteArray previousBytes = hadBackup && previous.open(QIODevice::ReadOnly) ? previous.readAll() : QByteArray();
+    previous.close();
     writeBytes(backup, languageBytes);
-    if (!staged.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(args.Language, staged.errorString()));
+    if (!staged.commit()) {
+        const QString reason = staged.errorString();
+        if (hadBackup)
+            writeBytes(backup, previousBytes);
+        else
+            QFile::remove(backup);
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(args.Language, reason));
+    }
 
     PrintReport(QStringLiteral("Language file: %1%2").arg(args.Language,
         report.FreshCopy ? QStringLiteral(" (a copy of a head file: every entry is new)") : QString()));
