@@ -625,6 +625,50 @@ private slots:
     }
 
     // What closing the window asks, and whether it closes.
+    // Closing with a project whose translation is loaded: what is saved on the way out.
+    void closeSavesWhatItShould_data()
+    {
+        QTest::addColumn<bool>("projModified");
+        QTest::addColumn<bool>("gridModified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("projectSaved");
+        QTest::addColumn<bool>("translationSaved");
+        QTest::newRow("nothing modified: saved silently") << false << false << 0 << true << false;
+        QTest::newRow("project, yes") << true << false << 6 << true << false;
+        QTest::newRow("project, no") << true << false << 7 << false << false;
+        QTest::newRow("translation, yes") << false << true << 6 << true << true;
+        QTest::newRow("translation, no") << false << true << 7 << false << false;
+    }
+    void closeSavesWhatItShould()
+    {
+        QFETCH(bool, projModified);
+        QFETCH(bool, gridModified);
+        QFETCH(int, answer);
+        QFETCH(bool, projectSaved);
+        QFETCH(bool, translationSaved);
+        const QString project = translatedProject(QStringLiteral("Close"));
+        const QString english = path(QStringLiteral("Close/prog.en.lng"));
+        const QByteArray projectBefore = read(project);
+        const QByteArray englishBefore = read(english);
+        TForm1 form;
+        QVERIFY(form.LoadProject(project));
+        if (gridModified) {
+            form.StringGrid1->SetCells(form.CurrentColumnDest, 2, QStringLiteral("Changed"));
+            form.flagModifyGrid = true;
+        }
+        form.flagModifyProj = projModified;
+        if (answer)
+            TestSeam::QueueAnswer(answer);
+        // The native-language file is not chosen and both files are clean: saving asks nothing more.
+        form.show();
+        QVERIFY(form.close());
+        QCOMPARE(read(project) != projectBefore, projectSaved);
+        // Saving the project saves the loaded translation first.
+        QCOMPARE(read(english).contains("=Changed\r\n"), translationSaved);
+        if (!projectSaved)
+            QCOMPARE(read(english), englishBefore);
+    }
+
     void closeQuestions_data()
     {
         QTest::addColumn<QString>("project"); // none, new, named, unloaded
