@@ -201,6 +201,27 @@ private slots:
             QVERIFY2(!re.match(l).hasMatch(), qPrintable(l));
     }
 
+    // Without zelwinscan.ini the scanner reads its settings from "zelwinscan ini".
+    void settingsFileWithABlank()
+    {
+        QStringList ini = InstalledSettings();
+        const qsizetype at = ini.indexOf(QStringLiteral("SkipNames="));
+        QVERIFY(at >= 0);
+        ini[at] = QStringLiteral("SkipNames=toolTip");
+        QTemporaryDir dir;
+        const QString tools = MakeToolFolder(dir.path(), {});
+        WriteLines(tools + QStringLiteral("zelwinscan ini"), ini);
+        const QString folder = dir.path() + QStringLiteral("/lang/");
+        QDir().mkpath(folder);
+        const ToolRun run = scan(tools, demoTarget(), folder);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("zelwinscan ini")), qPrintable(run.Output));
+        const QStringList lines = ReadLines(folder + QStringLiteral("demo.lng"));
+        QVERIFY(lines.contains(QStringLiteral("lblName.text=Ваше имя:")));
+        for (const QString &l : lines)
+            QVERIFY2(!l.contains(QStringLiteral(".toolTip=")), qPrintable(l));
+    }
+
     void zelwinguiHasEveryMessage()
     {
         const QString target = BinDir() + QStringLiteral("/zelwingui");
