@@ -188,6 +188,8 @@ public:
     void MenuItem1Click();
     void Y1Click();
     void sComboBox3Select();
+    // Prepares the search over the table as it is now; a load has it run once the window is idle.
+    void PrepareSearch();
 
     // Translation table, grid and cell editor
     QMenu *PopupMenu5 = nullptr;

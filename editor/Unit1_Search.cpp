@@ -47,6 +47,11 @@ void TForm1::findRevTextInGrid(const QString &findText)
     showSearchResult(m_textSearch.Backward(gridColumns(), searchedColumns(), findText, *start));
 }
 
+void TForm1::PrepareSearch()
+{
+    m_textSearch.Prepare(gridColumns());
+}
+
 QList<QStringList> TForm1::gridColumns() const
 {
     QList<QStringList> columns;

@@ -7,6 +7,7 @@
 #include "langfile/LangFile.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include <array>
 
@@ -37,6 +38,7 @@ int TForm1::LoadTranslate()
     sComboBox3->addItems(classes);
     if (!classes.isEmpty())
         sComboBox3->setCurrentIndex(0);
+    QTimer::singleShot(0, this, &TForm1::PrepareSearch);
     return lines;
 }
 

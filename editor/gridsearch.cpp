@@ -151,6 +151,12 @@ void TUpperCaseColumns::Clear()
     m_columns.clear();
 }
 
+void TGridTextSearch::Prepare(const QList<QStringList> &Columns)
+{
+    for (int col = 1; col < Columns.size(); ++col)
+        m_upper.Column(col, Columns.at(col));
+}
+
 std::optional<TGridCell> TGridTextSearch::Forward(const QList<QStringList> &Columns, const QList<bool> &Searched,
                                                   const QString &Text, TGridCell Start)
 {

@@ -69,6 +69,16 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     QTest::keyClick(form.sEdit4, Qt::Key_Q);
+    const double cold = Milliseconds(timer);
+
+    // As after a load: the copies are prepared while the window is idle.
+    form.StringGrid1->SetTable(GeneratedTable());
+    timer.restart();
+    form.PrepareSearch();
+    const double prepare = Milliseconds(timer);
+    timer.restart();
+    QTest::keyClick(form.sEdit4, Qt::Key_Backspace);
+    QTest::keyClick(form.sEdit4, Qt::Key_Q);
     const double first = Milliseconds(timer);
 
     QList<double> times;
@@ -88,10 +98,12 @@ int main(int argc, char **argv)
     const double afterEdit = Milliseconds(timer);
     const bool noMatch = form.sStatusBar1->panelText(2) == QStringLiteral("Поиск закончен, совпадений больше нет");
     std::printf("incremental search over %d rows, no match%s\n", Rows, noMatch ? "" : " (unexpected match!)");
-    std::printf("  first keystroke after filling the table: %.1f ms\n", first);
+    std::printf("  first keystroke on a table never searched nor prepared: %.1f ms\n", cold);
+    std::printf("  preparing the table after a load, while the window is idle: %.1f ms\n", prepare);
+    std::printf("  first two keystrokes after it: %.1f ms\n", first);
     std::printf("  keystrokes after it: median %.1f ms, worst %.1f ms (%lld keystrokes)\n", times.at(times.size() / 2),
                 times.last(), qlonglong(times.size()));
     std::printf("  first keystroke after one cell was edited: %.1f ms\n", afterEdit);
-    std::printf("  target: under 50 ms a keystroke: %s\n", times.last() < 50 && afterEdit < 50 ? "met" : "NOT met");
+    std::printf("  target: under 50 ms a keystroke: %s\n", first < 50 && times.last() < 50 && afterEdit < 50 ? "met" : "NOT met");
     return noMatch ? 0 : 1;
 }
