@@ -6,6 +6,7 @@
 #include "platform/exceptions.h"
 #include "platform/stacktrace.h"
 #include "platform/zelwinresources.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,12 +36,6 @@ __attribute__((noinline)) static void throwPlainValue(int *line)
 using Thrower = void (*)(int *);
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 qsizetype frameIndex(const QStringList &trace, const QString &start)
 {
@@ -143,7 +138,7 @@ private slots:
         QVERIFY(AppendErrorLog(path, ErrorLogText(QStringLiteral("Next"), {}), second));
         const QString expected = ErrorLogStamp(first) + "Ошибка\r\nвторая строка\r\n\r\nf\r\n\r\n"
             + ErrorLogStamp(second) + "Next\r\n\r\n\r\n";
-        QCOMPARE(readFile(path), expected.toUtf8());
+        QCOMPARE(ReadFileBytes(path), expected.toUtf8());
     }
 
     void unwritableLogFailsQuietly_data()

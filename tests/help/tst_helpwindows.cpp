@@ -10,6 +10,7 @@
 #include "platform/exceptions.h"
 #include "platform/seam.h"
 #include "platform/zelwinresources.h"
+#include "testfiles.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -49,12 +50,6 @@ void failInEventHandler(const QString &message)
     TFailingControl control(message);
     QEvent fail(TFailingControl::Fail);
     QCoreApplication::sendEvent(&control, &fail);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The time stamp of a log entry, for any moment.
@@ -119,7 +114,7 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("^TForm1::ErrorExecute\\(\\) \\(Unit1_Help\\.cpp:\\d+\\)\n")).match(stack).hasMatch(),
                  qPrintable(stack));
 
-        const QString log = QString::fromUtf8(readFile(logPath()));
+        const QString log = QString::fromUtf8(ReadFileBytes(logPath()));
         const QRegularExpression entry(QStringLiteral("^") + StampPattern + QRegularExpression::escape(TestMessage)
                                        + QStringLiteral("\r\n\r\nTForm1::ErrorExecute\\(\\)"));
         QVERIFY2(entry.match(log).hasMatch(), qPrintable(log));
@@ -151,7 +146,7 @@ private slots:
         QCOMPARE(QFile::exists(logPath()), logged);
         if (logged) {
             // The full text, the marker included, with CR LF line ends.
-            const QString log = QString::fromUtf8(readFile(logPath()));
+            const QString log = QString::fromUtf8(ReadFileBytes(logPath()));
             QVERIFY2(QRegularExpression(QStringLiteral("^") + StampPattern).match(log).hasMatch(), qPrintable(log));
             QVERIFY(log.contains(QString(message).replace(QStringLiteral("\n"), QStringLiteral("\r\n"))));
             QVERIFY(log.contains(QStringLiteral("failInEventHandler(")));
@@ -162,10 +157,10 @@ private slots:
     {
         TForm1 form;
         failInEventHandler(QStringLiteral("<LogOnly>first"));
-        const QByteArray first = readFile(logPath());
+        const QByteArray first = ReadFileBytes(logPath());
         QVERIFY(first.endsWith("\r\n\r\n"));
         failInEventHandler(QStringLiteral("<LogOnly>second"));
-        const QByteArray both = readFile(logPath());
+        const QByteArray both = ReadFileBytes(logPath());
         QVERIFY(both.startsWith(first));
         QVERIFY(QRegularExpression(QStringLiteral("^") + StampPattern + QStringLiteral("<LogOnly>second\r\n\r\n"))
                     .match(QString::fromUtf8(both.mid(first.size())))
@@ -178,7 +173,7 @@ private slots:
         form.ApplicationEvents1Exception(&form, CaughtException{QStringLiteral("No stack here"), {}});
         QCOMPARE(reports(form).size(), 1);
         QCOMPARE(reports(form).first()->sMemo2->toPlainText(), QString());
-        const QString log = QString::fromUtf8(readFile(logPath()));
+        const QString log = QString::fromUtf8(ReadFileBytes(logPath()));
         QVERIFY2(QRegularExpression(QStringLiteral("^") + StampPattern + QStringLiteral("No stack here\r\n\r\n\r\n$")).match(log).hasMatch(),
                  qPrintable(log));
     }
@@ -323,7 +318,7 @@ private slots:
         const QTextFrameFormat body = form.WebBrowser1->document()->rootFrame()->frameFormat();
         QCOMPARE(body.background().color(), QColor(0xFF, 0xFF, 0xDD));
         // Links between the pages are bare names, resolved against the page shown.
-        const QString html = QString::fromUtf8(readFile(ZelwinResourcePath(QStringLiteral("help/") + page)));
+        const QString html = QString::fromUtf8(ReadFileBytes(ZelwinResourcePath(QStringLiteral("help/") + page)));
         const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
         for (auto it = link.globalMatch(html); it.hasNext();) {
             const QString href = it.next().captured(1);

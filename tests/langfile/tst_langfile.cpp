@@ -3,6 +3,7 @@
 // round trip reader -> writer, the header-key lookup and the ANSI code page.
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,13 +17,6 @@
 namespace {
 QByteArray B(const char *s, qsizetype n = -1) { return n < 0 ? QByteArray(s) : QByteArray(s, n); }
 QString U(const char *utf8) { return QString::fromUtf8(utf8); }
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 QByteArray ReadBytes(const QString &path)
 {
@@ -198,7 +192,7 @@ void TestLangFile::readEditorFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Demo program.ru.lng"));
-    WriteBytes(path, B(kSample));
+    WriteFileBytes(path, B(kSample));
     const QStringList lines = ReadEditorLangFile(path);
     QCOMPARE(lines.size(), 16);
     QCOMPARE(lines[0], QStringLiteral("; Zelwin Language File."));
@@ -232,7 +226,7 @@ void TestLangFile::readRuntimeFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.lng"));
     // without a mark
-    WriteBytes(path, QByteArray(kSample).mid(3));
+    WriteFileBytes(path, QByteArray(kSample).mid(3));
     bool ok = false;
     QStringList lines = ReadRuntimeLangFile(path, &ok);
     QVERIFY(ok);
@@ -240,11 +234,11 @@ void TestLangFile::readRuntimeFile()
     QCOMPARE(lines[0], QStringLiteral("; Zelwin Language File."));
     QCOMPARE(lines[8], U("Label1.Caption{2}=Привет^мир"));
     // with a mark: the same lines
-    WriteBytes(path, B(kSample));
+    WriteFileBytes(path, B(kSample));
     QCOMPARE(ReadRuntimeLangFile(path, &ok), lines);
     QVERIFY(ok);
     // empty file: read, no lines
-    WriteBytes(path, QByteArray());
+    WriteFileBytes(path, QByteArray());
     ok = false;
     QCOMPARE(ReadRuntimeLangFile(path, &ok), QStringList());
     QVERIFY(ok);
@@ -284,7 +278,7 @@ void TestLangFile::writeFileBytesAndReplace()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("name with blanks.en.lng"));
-    WriteBytes(path, B("old contents that are longer than the new ones\r\n"));
+    WriteFileBytes(path, B("old contents that are longer than the new ones\r\n"));
     WriteLangFile(path, {QStringLiteral("; Zelwin Language File."), U("[TForm1]"), U("A=Б")});
     QCOMPARE(ReadBytes(path), B("\xEF\xBB\xBF; Zelwin Language File.\r\n[TForm1]\r\nA=\xD0\x91\r\n"));
     // no temporary file is left behind
@@ -330,7 +324,7 @@ void TestLangFile::writeFailureLeavesOldFileIntact()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.lng"));
     const QByteArray old = B(kSample);
-    WriteBytes(path, old);
+    WriteFileBytes(path, old);
 
     struct rlimit saved;
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -361,7 +355,7 @@ void TestLangFile::roundTripWriterForm()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.lng"));
     const QByteArray bytes = B(kSample);
-    WriteBytes(path, bytes);
+    WriteFileBytes(path, bytes);
     WriteLangFile(path, ReadEditorLangFile(path));
     QCOMPARE(ReadBytes(path), bytes);
     // and the runtime reads what the writer wrote the same way
@@ -392,7 +386,7 @@ void TestLangFile::roundTripOtherEncodings()
     QFETCH(QByteArray, input);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.lng"));
-    WriteBytes(path, input);
+    WriteFileBytes(path, input);
     const QStringList lines = ReadEditorLangFile(path);
     QCOMPARE(lines, (QStringList{"; Zelwin Language File.", "[TForm1]", U("A=Привет"), "B=x=y", ""}));
     WriteLangFile(path, lines);
@@ -548,7 +542,7 @@ void TestLangFile::chunkedLinesEqualWholeDecode()
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.lng"));
-    WriteBytes(path, bytes);
+    WriteFileBytes(path, bytes);
     QCOMPARE(ReadEditorLangFile(path), editor);
     QCOMPARE(ReadRuntimeLangFile(path), runtime);
 }

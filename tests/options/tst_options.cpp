@@ -2,6 +2,7 @@
 #include "app/options/AlphaHints.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/seam.h"
+#include "testfiles.h"
 #include "Unit1.rs.h"
 
 #include <QComboBox>
@@ -35,12 +36,6 @@ const char *const RussianFile = "\xEF\xBB\xBF; Zelwin Language File.\n"
                                 "sButton7.text=Служебная папка\n"
                                 "sComboBox4.Items.Strings=Не гасить\\r1\\r2\\r3\\r4\\r5\\r6\\r7\\r8\\r9\\r10\n";
 
-void writeFile(const QString &path, const char *text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
 
 // Every text the window shows: the text properties of its widgets and actions, list items
 // and tab captions, by object name.
@@ -87,8 +82,8 @@ private slots:
         QVERIFY(m_config.isValid() && m_work.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         QDir::setCurrent(m_work.path());
-        writeFile(m_work.filePath(QStringLiteral("zelwingui.ru.lng")), RussianFile);
-        writeFile(m_work.filePath(QStringLiteral("zelwingui.en.lng")), EnglishFile);
+        WriteFileBytes(m_work.filePath(QStringLiteral("zelwingui.ru.lng")), RussianFile);
+        WriteFileBytes(m_work.filePath(QStringLiteral("zelwingui.en.lng")), EnglishFile);
         TestSeam::Activate();
         TestSeam::Reset();
         m_form = std::make_unique<TForm1>();
@@ -142,7 +137,7 @@ private slots:
         m_form = std::make_unique<TForm1>();
         m_form->sRadioButton2->setChecked(true);
         const QString table = m_work.filePath(QStringLiteral("demo.en.lng"));
-        writeFile(table, "\xEF\xBB\xBF; Zelwin Language File.\r\nZelwinFile=language\r\n[TForm]\r\nCaption=Title\r\n");
+        WriteFileBytes(table, "\xEF\xBB\xBF; Zelwin Language File.\r\nZelwinFile=language\r\n[TForm]\r\nCaption=Title\r\n");
         QCOMPARE(m_form->LoadTranslateFile(table), 4);
         const QString column = m_form->StringGrid1->Cells(m_form->CurrentColumnDest, 0);
         QCOMPARE(column, QStringLiteral("Перевод\r\ndemo.en.lng"));

@@ -1,6 +1,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/settings/RecentProjects.h"
 #include "platform/inifile.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,20 +19,11 @@ class TestAppSettings : public QObject
 
     QString write(const QByteArray &content)
     {
-        const QString path = m_dir.filePath(QStringLiteral("zelwingdi.ini"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
-            qFatal("cannot write the fixture");
-        return path;
+        return WriteFileBytes(m_dir.filePath(QStringLiteral("zelwingdi.ini")), content);
     }
     TAppSettings readFrom(const QByteArray &content)
     {
         return TAppSettings::Read(TIniFile(write(content)), m_appDir, m_window);
-    }
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
 private slots:
@@ -167,7 +159,7 @@ private slots:
         s.Write(out);
         out.UpdateFile();
         QCOMPARE(TAppSettings::Read(TIniFile(path), m_appDir, m_window), s);
-        QVERIFY(read(path).contains("\nMarkColorTr=66051\n"));
+        QVERIFY(ReadFileBytes(path).contains("\nMarkColorTr=66051\n"));
     }
 
     void commentsAndUnknownKeysStay()
@@ -176,7 +168,7 @@ private slots:
         TIniFile ini(path);
         TAppSettings().Write(ini);
         ini.UpdateFile();
-        const QByteArray written = read(path);
+        const QByteArray written = ReadFileBytes(path);
         QVERIFY(written.startsWith("; written by hand\n[APP]\nShowHints=1\nFuture=keep me\nShiftGridUp=1\n"));
         QVERIFY(written.contains("\n[MINE]\nA=1\n"));
     }

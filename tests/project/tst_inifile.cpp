@@ -1,4 +1,5 @@
 #include "platform/inifile.h"
+#include "testfiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -14,16 +15,7 @@ class TestIniFile : public QObject
 
     QString write(const QByteArray &content, const QString &name = QStringLiteral("test.ini"))
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
-            qFatal("cannot write the fixture %s", qPrintable(path));
-        return path;
-    }
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return WriteFileBytes(m_dir.filePath(name), content);
     }
 
 private slots:
@@ -105,7 +97,7 @@ private slots:
         TIniFile out(path, QLocale(QStringLiteral("ru_RU")));
         out.WriteFloat(QStringLiteral("GRID"), QStringLiteral("Comp"), 1234.0625);
         out.UpdateFile();
-        QVERIFY2(read(path).contains("Comp=1234,0625"), read(path).constData());
+        QVERIFY2(ReadFileBytes(path).contains("Comp=1234,0625"), ReadFileBytes(path).constData());
         const TIniFile in(path, QLocale(QStringLiteral("ru_RU")));
         QCOMPARE(in.ReadFloat(QStringLiteral("GRID"), QStringLiteral("Comp"), 0), 1234.0625);
     }
@@ -146,7 +138,7 @@ private slots:
         ini.UpdateFile();
         // Updated in place with the key's own spelling, added after the section's last key,
         // new sections at the end; the file keeps its line breaks.
-        QCOMPARE(read(path), QByteArray("; settings\r\n[APP]\r\nShowHints=1\r\n; note\r\nUnknown=x\r\nWinState=3\r\n\r\n"
+        QCOMPARE(ReadFileBytes(path), QByteArray("; settings\r\n[APP]\r\nShowHints=1\r\n; note\r\nUnknown=x\r\nWinState=3\r\n\r\n"
                                         "[OTHER]\r\nA=1\r\n\r\n[NEW]\r\nKey=v\r\n"));
     }
 
@@ -160,7 +152,7 @@ private slots:
         QCOMPARE(ini.ReadInteger(QStringLiteral("P"), QStringLiteral("C"), 0), 3);
         ini.WriteInteger(QStringLiteral("P"), QStringLiteral("D"), 4);
         ini.UpdateFile();
-        QCOMPARE(read(path), QByteArray("[P]\nA=1\nC=3\nD=4\n"));
+        QCOMPARE(ReadFileBytes(path), QByteArray("[P]\nA=1\nC=3\nD=4\n"));
     }
 
     void valueNeverSpansLines()
@@ -169,7 +161,7 @@ private slots:
         TIniFile ini(path);
         ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\r\nb\nc\rd"));
         ini.UpdateFile();
-        QCOMPARE(read(path), QByteArray("[S]\nK=a b c d\n"));
+        QCOMPARE(ReadFileBytes(path), QByteArray("[S]\nK=a b c d\n"));
     }
 
     void byteOrderMarkAndUnicodeKept()
@@ -179,7 +171,7 @@ private slots:
         QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), QStringLiteral("Проект"));
         ini.WriteString(QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("Файл"));
         ini.UpdateFile();
-        QCOMPARE(read(path), QByteArray("\xEF\xBB\xBF[S]\nK=Проект\nL=Файл\n"));
+        QCOMPARE(ReadFileBytes(path), QByteArray("\xEF\xBB\xBF[S]\nK=Проект\nL=Файл\n"));
     }
 
     void missingFileReadsEmptyAndIsCreatedOnlyByAWrite()
@@ -191,7 +183,7 @@ private slots:
         QVERIFY(!QFile::exists(path));
         ini.WriteInteger(QStringLiteral("S"), QStringLiteral("K"), 8);
         ini.UpdateFile();
-        QCOMPARE(read(path), QByteArray("[S]\nK=8\n"));
+        QCOMPARE(ReadFileBytes(path), QByteArray("[S]\nK=8\n"));
     }
 
     void unreadableFileRaises()
@@ -219,7 +211,7 @@ private slots:
         ini.WriteInteger(QStringLiteral("S"), QStringLiteral("K"), 2);
         QVERIFY_THROWS_EXCEPTION(EIniFileException, ini.UpdateFile());
         if (readOnlyFile) {
-            QCOMPARE(read(path), QByteArray("[S]\nK=1\n"));
+            QCOMPARE(ReadFileBytes(path), QByteArray("[S]\nK=1\n"));
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/inifile.h"
 #include "project/ProjectFile.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,16 +18,7 @@ class TestProjectFile : public QObject
 
     QString write(const QByteArray &content)
     {
-        const QString path = m_dir.filePath(QStringLiteral("p.zelwinproj"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
-            qFatal("cannot write the fixture");
-        return path;
-    }
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return WriteFileBytes(m_dir.filePath(QStringLiteral("p.zelwinproj")), content);
     }
 
 private slots:
@@ -146,7 +138,7 @@ private slots:
         s.CurRow = 7;
         s.CurCol = 3;
         WriteProjectFile(path, s);
-        QCOMPARE(read(path), QByteArray("[DIR]\nLoc=/l/\nLoc2=/d/\nDupTrans=0\nProgect=/l/prog\n\n"
+        QCOMPARE(ReadFileBytes(path), QByteArray("[DIR]\nLoc=/l/\nLoc2=/d/\nDupTrans=0\nProgect=/l/prog\n\n"
                                         "[LNG]\nlng=de\nMyLng=1\nCount=2\nTranslate_0=prog.en.lng\nTranslateChk_0=1\n"
                                         "Translate_1=prog.ru.lng\nTranslateChk_1=0\n\n"
                                         "[GRID]\nCurFileInCombo=1\nTopRow=5\nCurRow=7\nCurCol=3\n"));
@@ -160,7 +152,7 @@ private slots:
         TProjectSettings s = ReadProjectFile(path, m_appDir);
         s.Names = {{"z", false}};
         WriteProjectFile(path, s);
-        const QByteArray written = read(path);
+        const QByteArray written = ReadFileBytes(path);
         QVERIFY(written.startsWith("; my project\n[LNG]\nCount=1\nTranslate_0=z\nTranslateChk_0=0\nTranslate_1=b\n"));
         QVERIFY(written.contains("Note=kept\n"));
         QVERIFY(written.contains("[EXTRA]\nX=1\n"));

@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 #include "platform/seam.h"
 #include "platform/zelwinresources.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,20 +19,7 @@ class TestProjectWindow : public QObject
 
     QString path(const QString &name) const { return m_work.filePath(name); }
     QString folder(const QString &name) const { return m_work.filePath(name) + QLatin1Char('/'); }
-    QString write(const QString &name, const QByteArray &content)
-    {
-        const QString file = path(name);
-        QDir().mkpath(QFileInfo(file).path());
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(content) != content.size())
-            qFatal("cannot write the fixture %s", qPrintable(file));
-        return file;
-    }
-    static QByteArray read(const QString &file)
-    {
-        QFile in(file);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
+    QString write(const QString &name, const QByteArray &content) { return WriteFileBytes(path(name), content); }
     static QStringList asked()
     {
         QStringList texts;
@@ -491,7 +479,7 @@ private slots:
         QCOMPARE(form.sComboBox2->currentText(), QStringLiteral("prog.en.lng"));
         form.flagModifyProj = true;
         form.N11->trigger();
-        QVERIFY(read(project).contains(("Loc=" + languageFolder + "\n").toUtf8()));
+        QVERIFY(ReadFileBytes(project).contains(("Loc=" + languageFolder + "\n").toUtf8()));
 
         form.sEdit5->setEnabled(true);
         form.sEdit5->clear();
@@ -514,7 +502,7 @@ private slots:
     void savingAfterTheTranslationIsLoaded()
     {
         const QString project = translatedProject(QStringLiteral("Save"));
-        const QByteArray original = read(project);
+        const QByteArray original = ReadFileBytes(project);
         TForm1 form;
         QVERIFY(form.LoadProject(project));
 
@@ -528,8 +516,8 @@ private slots:
         QCOMPARE(form.FileNameProject, saved);
         QCOMPARE(form.windowTitle(), QStringLiteral("Zelwin - ") + saved);
         QVERIFY(!form.flagModifyProj);
-        QVERIFY(read(saved).contains("TranslateChk_1=0\n"));
-        QCOMPARE(read(project), original);
+        QVERIFY(ReadFileBytes(saved).contains("TranslateChk_1=0\n"));
+        QCOMPARE(ReadFileBytes(project), original);
         QCOMPARE(form.N12->actions().constFirst()->data().toString(), saved);
         QVERIFY(!form.N12->actions().constFirst()->isEnabled());
 
@@ -539,7 +527,7 @@ private slots:
         form.C1->trigger();
         QCOMPARE(asked(), QStringList{"Проект с таким именем уже существует. Всё равно продолжить?"});
         QCOMPARE(TestSeam::Questions().constFirst().Caption, QStringLiteral("Подтверждение"));
-        QCOMPARE(read(project), original);
+        QCOMPARE(ReadFileBytes(project), original);
         QCOMPARE(form.windowTitle(), QStringLiteral("Zelwin - ") + saved);
 
         // A name chosen without the extension is checked as it will be written.
@@ -548,8 +536,8 @@ private slots:
         form.C1->trigger();
         QCOMPARE(TestSeam::Questions().size(), 2);
         QCOMPARE(form.FileNameProject, project);
-        QVERIFY(read(project).contains("TranslateChk_1=0\n"));
-        QVERIFY(read(project).contains("[GRID]\nCurFileInCombo=0\n"));
+        QVERIFY(ReadFileBytes(project).contains("TranslateChk_1=0\n"));
+        QVERIFY(ReadFileBytes(project).contains("[GRID]\nCurFileInCombo=0\n"));
     }
 
     void savingANewProjectAsksWhere()
@@ -648,8 +636,8 @@ private slots:
         QFETCH(bool, translationSaved);
         const QString project = translatedProject(QStringLiteral("Close"));
         const QString english = path(QStringLiteral("Close/prog.en.lng"));
-        const QByteArray projectBefore = read(project);
-        const QByteArray englishBefore = read(english);
+        const QByteArray projectBefore = ReadFileBytes(project);
+        const QByteArray englishBefore = ReadFileBytes(english);
         TForm1 form;
         QVERIFY(form.LoadProject(project));
         if (gridModified) {
@@ -662,11 +650,11 @@ private slots:
         // The native-language file is not chosen and both files are clean: saving asks nothing more.
         form.show();
         QVERIFY(form.close());
-        QCOMPARE(read(project) != projectBefore, projectSaved);
+        QCOMPARE(ReadFileBytes(project) != projectBefore, projectSaved);
         // Saving the project saves the loaded translation first.
-        QCOMPARE(read(english).contains("=Changed\r\n"), translationSaved);
+        QCOMPARE(ReadFileBytes(english).contains("=Changed\r\n"), translationSaved);
         if (!projectSaved)
-            QCOMPARE(read(english), englishBefore);
+            QCOMPARE(ReadFileBytes(english), englishBefore);
     }
 
     void closeQuestions_data()
@@ -724,7 +712,7 @@ private slots:
         QCOMPARE(TestSeam::FileChoices().size(), saveAs ? 1 : 0);
         if (saveAs)
             QCOMPARE(TestSeam::FileChoices().constFirst().InitialDir, NewProjectName);
-        QCOMPARE(read(file), QByteArray("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/prog\n"));
+        QCOMPARE(ReadFileBytes(file), QByteArray("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/prog\n"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/seam.h"
 #include "platform/system.h"
 #include "platform/zelwinresources.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,11 +35,6 @@ class TestSettingsWindow : public QObject
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/p\n") < 0)
             qFatal("cannot write the project fixture");
         return file;
-    }
-    static QByteArray read(const QString &file)
-    {
-        QFile in(file);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
     static QStringList entries(const QMenu *menu)
     {
@@ -97,7 +93,7 @@ private slots:
             QVERIFY(form.FileNameProject.isEmpty());
             QVERIFY(!form.N12->isEnabled());
         }
-        const QByteArray written = read(settingsFile());
+        const QByteArray written = ReadFileBytes(settingsFile());
         for (const char *line : {"[APP]\nShowHints=1\nShiftGridUp=1\ndurationShowHints=-1\nWinPos=1\nWinState=3\n",
                                  "\nLocale=0\n", "\n[GRID]\nColumnSequence=1234\nHeightOpenMemo=96\n",
                                  "\nMarkColorStyleLight=0\nMarkColorTr=13172680\n", "\n[FIND]\nCol1=1\n",
@@ -129,7 +125,7 @@ private slots:
             QVERIFY(buttons[button - 1]->isChecked());
             QCOMPARE(form.locale, stored ? stored : UserLocaleCode());
         }
-        QVERIFY(read(settingsFile()).contains("\nLocale=" + QByteArray::number(saved) + "\n"));
+        QVERIFY(ReadFileBytes(settingsFile()).contains("\nLocale=" + QByteArray::number(saved) + "\n"));
     }
 
     void windowPlacement_data()
@@ -158,7 +154,7 @@ private slots:
             else
                 QVERIFY(form.geometry() != QRect(50, 60, 1200, 900));
         }
-        const QByteArray written = read(settingsFile());
+        const QByteArray written = ReadFileBytes(settingsFile());
         const int show = state == Qt::WindowMaximized ? 3 : state == Qt::WindowMinimized ? 2 : 1;
         QVERIFY(written.contains("\nWinState=" + QByteArray::number(show) + "\n"));
         if (normal.isValid())
@@ -368,7 +364,7 @@ private slots:
             form.FileNameProject.clear();
             form.N3->trigger();
         }
-        QVERIFY(read(settingsFile()).contains("\nLastProjectName=" + kept.toUtf8() + "\n"));
+        QVERIFY(ReadFileBytes(settingsFile()).contains("\nLastProjectName=" + kept.toUtf8() + "\n"));
     }
 
     void unreadableSettingsFile()

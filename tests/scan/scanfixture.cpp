@@ -1,4 +1,5 @@
 #include "scanfixture.h"
+#include "testfiles.h"
 
 #include "app/Unit1.h"
 #include "langfile/LangFile.h"
@@ -6,7 +7,6 @@
 #include "platform/zelwinresources.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 namespace {
@@ -99,29 +99,16 @@ void TScanFixture::WriteLines(const QString &Path, const QStringList &Lines)
 
 QByteArray TScanFixture::ReadBytes(const QString &Path)
 {
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadFileBytes(Path);
 }
 
 void TScanFixture::WriteBytes(const QString &Path, const QByteArray &Bytes, bool Executable)
 {
+    // A new file, so that a running program's file is not written over.
     QFile::remove(Path);
-    QFile file(Path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size())
-        qFatal("cannot write %s", qPrintable(Path));
-    file.close();
+    WriteFileBytes(Path, Bytes);
     QFileDevice::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
     if (Executable)
         permissions |= QFile::ExeOwner;
-    file.setPermissions(permissions);
-}
-
-QHash<QString, QByteArray> TScanFixture::Snapshot(const QString &Dir)
-{
-    QHash<QString, QByteArray> files;
-    for (QDirIterator it(Dir, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString path = it.next();
-        files.insert(path, ReadBytes(path));
-    }
-    return files;
+    QFile::setPermissions(Path, permissions);
 }

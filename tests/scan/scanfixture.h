@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testfiles.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -44,8 +46,6 @@ public:
     static void WriteLines(const QString &Path, const QStringList &Lines);
     static QByteArray ReadBytes(const QString &Path);
     static void WriteBytes(const QString &Path, const QByteArray &Bytes, bool Executable = false);
-    // Every file of a folder with its bytes, to prove that nothing changed.
-    static QHash<QString, QByteArray> Snapshot(const QString &Dir);
 
 private:
     QTemporaryDir m_dir;

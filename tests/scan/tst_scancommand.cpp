@@ -162,7 +162,7 @@ private slots:
             QVERIFY(QFile::remove(f.Target()));
         else if (failure == QStringLiteral("folder"))
             form->sDirectoryEdit1->setText(f.Root() + QStringLiteral("gone/"));
-        const auto before = F::Snapshot(f.Root());
+        const auto before = FolderSnapshot(f.Root());
         const QString firstRow = form->StringGrid1->Cols(form->CurrentColumnDest).join(QLatin1Char('|'));
 
         TestSeam::QueueAnswer(1);
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(questionTexts(), QStringList{message.contains(QStringLiteral("%1")) ? message.arg(f.Root()) : message});
         QCOMPARE(TestSeam::Questions().first().Caption, Caption);
         QCOMPARE(TestSeam::Questions().first().Buttons, 0);
-        QCOMPARE(F::Snapshot(f.Root()), before);
+        QCOMPARE(FolderSnapshot(f.Root()), before);
         QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest).join(QLatin1Char('|')), firstRow);
     }
 

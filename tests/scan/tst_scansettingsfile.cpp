@@ -5,6 +5,7 @@
 #include "platform/exceptions.h"
 #include "project/LineFile.h"
 #include "project/ScanSettings.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,11 +26,6 @@ class TestScanSettingsFile : public QObject
         return path;
     }
 
-    static QByteArray readBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -224,7 +220,7 @@ private slots:
         TLineFile file = TLineFile::Read(path);
         QCOMPARE(file.Lines.first(), QStringLiteral("A=Я"));
         file.Write(path);
-        QCOMPARE(readBytes(path), written);
+        QCOMPARE(ReadFileBytes(path), written);
     }
 
     void ansiFileThatCannotHoldTheTextBecomesUtf8()
@@ -235,7 +231,7 @@ private slots:
         QCOMPARE(file.Encoding, TLineFile::TEncoding::Ansi);
         file.Lines.append(QStringLiteral("B=中文"));
         file.Write(path);
-        QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF") + QStringLiteral("A=Я\r\nB=中文\r\n").toUtf8());
+        QCOMPARE(ReadFileBytes(path), QByteArray("\xEF\xBB\xBF") + QStringLiteral("A=Я\r\nB=中文\r\n").toUtf8());
         QCOMPARE(file.Encoding, TLineFile::TEncoding::Utf8Bom);
     }
 

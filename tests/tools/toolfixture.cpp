@@ -3,7 +3,6 @@
 #include "langfile/LangFile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -89,18 +88,6 @@ QString EntryValue(const QStringList &Lines, const QString &Section, const QStri
             return line.mid(prefix.size());
     }
     return {};
-}
-
-QHash<QString, QByteArray> Snapshot(const QString &Dir)
-{
-    QHash<QString, QByteArray> files;
-    QDirIterator it(Dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly))
-            files.insert(f.fileName(), f.readAll());
-    }
-    return files;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testfiles.h"
+
 #include "platform/stringtable.h"
 
 #include <QByteArray>
@@ -40,8 +42,6 @@ QString EntryValue(const QStringList &Lines, const QString &Section, const QStri
 // The lines of one section, without its section line.
 QStringList SectionLines(const QStringList &Lines, const QString &Section);
 
-// Every file below Dir with its bytes, to prove that nothing changed.
-QHash<QString, QByteArray> Snapshot(const QString &Dir);
 
 // A target program: a copy of a small executable with a Zelwin resource section made from
 // forms, resource strings and a version.

@@ -264,11 +264,11 @@ private slots:
         junk.write(QByteArray("\x7f" "ELF\x00\x01\x02 not text", 16));
         junk.close();
 
-        const auto before = Snapshot(folder);
+        const auto before = FolderSnapshot(folder);
         const ToolRun run = merge(folder, args);
         QCOMPARE(run.ExitCode, exitCode);
         QVERIFY2(run.Output.contains(reason), qPrintable(run.Output));
-        QVERIFY(Snapshot(folder) == before);
+        QVERIFY(FolderSnapshot(folder) == before);
     }
 };
 

@@ -370,12 +370,12 @@ private slots:
             out.write(elf);
         }
 
-        const auto before = Snapshot(dir.path());
+        const auto before = FolderSnapshot(dir.path());
         const QStringList args = setup == QLatin1String("noargs") ? QStringList() : QStringList{target, folder};
         const ToolRun run = RunTool(tools + QStringLiteral("zelwinscan"), args, dir.path());
         QCOMPARE(run.ExitCode, exitCode);
         QVERIFY2(run.Output.contains(reason), qPrintable(run.Output));
-        QVERIFY(Snapshot(dir.path()) == before);
+        QVERIFY(FolderSnapshot(dir.path()) == before);
     }
 
     void fileNamesWithBlanksAndCyrillic()
