@@ -130,7 +130,8 @@ private slots:
     void shippedLanguagesSwitchBothWays()
     {
         const QString bin = qEnvironmentVariable("ZELWIN_BIN_DIR") + QLatin1Char('/');
-        for (const QString name : {QStringLiteral("zelwingui.ru.lng"), QStringLiteral("zelwingui.en.lng")}) {
+        for (const char *file : {"zelwingui.ru.lng", "zelwingui.en.lng"}) {
+            const QString name = QLatin1String(file);
             QFile::remove(m_work.filePath(name));
             QVERIFY(QFile::copy(bin + name, m_work.filePath(name)));
         }
