@@ -210,28 +210,21 @@ void TForm1::sPageControl1TabMouseLeave()
 namespace {
 
 // The tab a key of the tab bar or of the page control switches to, or -1 for a key that
-// switches nothing: Left and Right on the focused tab bar, Ctrl+Tab and Ctrl+PgUp/PgDn anywhere
+// switches nothing: Left and Right on the focused tab bar, Ctrl+Tab and Ctrl+Shift+Tab anywhere
 // in the page control.
 int TabAfterKey(const QTabWidget *Tabs, bool OnTabBar, const QKeyEvent *Key)
 {
     const int current = Tabs->currentIndex();
+    const bool tabKey = Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab;
     int step = 0;
-    if (OnTabBar && Key->key() == Qt::Key_Left)
-        step = -1;
-    else if (OnTabBar && Key->key() == Qt::Key_Right)
-        step = 1;
-    else if (Key->modifiers() & Qt::ControlModifier) {
-        if (Key->key() == Qt::Key_Backtab || Key->key() == Qt::Key_PageUp
-            || (Key->key() == Qt::Key_Tab && (Key->modifiers() & Qt::ShiftModifier)))
-            step = -1;
-        else if (Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_PageDown)
-            step = 1;
-    }
+    if (tabKey && (Key->modifiers() & Qt::ControlModifier))
+        step = Key->key() == Qt::Key_Backtab || (Key->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+    else if (OnTabBar && (Key->key() == Qt::Key_Left || Key->key() == Qt::Key_Right))
+        step = Key->key() == Qt::Key_Left ? -1 : 1;
     if (step == 0)
         return -1;
-    const int target = Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab
-                           ? (current + step + Tabs->count()) % Tabs->count()
-                           : current + step;
+    // Ctrl+Tab goes round; the arrows stop at the ends.
+    const int target = tabKey ? (current + step + Tabs->count()) % Tabs->count() : current + step;
     return target >= 0 && target < Tabs->count() && target != current ? target : -1;
 }
 
