@@ -336,6 +336,8 @@ private:
 
     // Interface language, styling and options
     void connectOptionsHandlers();
+    // Russian, Ukrainian and Belarusian users get the Russian interface.
+    static bool IsRussianLocale(int Locale);
     // Loads the interface language file Name (without ".lng") when it exists.
     bool loadInterfaceLanguage(const QString &Name);
     bool m_switchingLanguage = false;

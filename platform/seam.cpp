@@ -74,6 +74,14 @@ bool TestSeam::ShellOpensFail() { return state().shellOpensFail; }
 void TestSeam::RecordModalWindow(const QString &className) { state().modalWindows.append(className); }
 const QStringList &TestSeam::ModalWindows() { return state().modalWindows; }
 
+QStringList TestSeam::QuestionTexts()
+{
+    QStringList texts;
+    for (const Question &q : state().questions)
+        texts.append(q.Text);
+    return texts;
+}
+
 void TestSeam::QueueMenuChoice(const QString &itemName) { state().menuChoices.enqueue(itemName); }
 
 QString TestSeam::TakeMenuChoice(const MenuPopup &shown)

@@ -39,6 +39,8 @@ public:
     static void QueueAnswer(int result);
     static int TakeAnswer(const Question &asked);
     static const QList<Question> &Questions();
+    // The texts of the questions asked, in order.
+    static QStringList QuestionTexts();
 
     // File and folder dialogs; an empty path answers with a cancel.
     static void QueuePath(const QString &path);

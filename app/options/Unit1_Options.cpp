@@ -57,11 +57,15 @@ void TForm1::connectOptionsHandlers()
     connect(sButton7, &QPushButton::clicked, this, &TForm1::sButton7Click);
 }
 
+bool TForm1::IsRussianLocale(int Locale)
+{
+    return Locale == 1049 || Locale == 1058 || Locale == 1059;
+}
+
 void TForm1::sRadioButton1Click()
 {
     locale = UserLocaleCode();
-    const bool russian = locale == 1049 || locale == 1058 || locale == 1059;
-    loadInterfaceLanguage(russian ? RussianLanguage : EnglishLanguage);
+    loadInterfaceLanguage(IsRussianLocale(locale) ? RussianLanguage : EnglishLanguage);
     SetCombo();
 }
 

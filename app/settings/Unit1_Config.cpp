@@ -8,14 +8,11 @@
 #include "platform/system.h"
 
 #include <QFileInfo>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 
 namespace {
-
-bool IsRussianLocale(int code)
-{
-    return code == 1049 || code == 1058 || code == 1059;
-}
 
 QString SettingsFileName()
 {
@@ -119,17 +116,21 @@ void TForm1::applySettings(const TAppSettings &Settings)
 
 void TForm1::applyInterfaceLanguage(int Locale)
 {
-    bool russian = false;
-    if (Locale == 0) {
-        sRadioButton1->setChecked(true);
-        locale = UserLocaleCode();
-        russian = IsRussianLocale(locale);
-    } else {
-        russian = IsRussianLocale(Locale);
-        (russian ? sRadioButton2 : sRadioButton3)->setChecked(true);
+    // The stored choice is selected and its handler loads the language, once, also when the
+    // choice was selected already.
+    QRadioButton *choice = Locale == 0 ? sRadioButton1 : IsRussianLocale(Locale) ? sRadioButton2 : sRadioButton3;
+    if (Locale != 0)
         locale = Locale;
+    {
+        const QSignalBlocker silent(choice);
+        choice->setChecked(true);
     }
-    loadInterfaceLanguage(russian ? QStringLiteral("zelwingui.ru") : QStringLiteral("zelwingui.en"));
+    if (choice == sRadioButton1)
+        sRadioButton1Click();
+    else if (choice == sRadioButton2)
+        sRadioButton2Click();
+    else
+        sRadioButton3Click();
 }
 
 void TForm1::applyWindowPlacement(const TAppSettings &Settings)

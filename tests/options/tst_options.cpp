@@ -15,27 +15,22 @@
 
 namespace {
 
-const char *const EnglishFile = "\xEF\xBB\xBF; Zelwin Language File.\n"
-                                "ZelwinFile=language\n"
-                                "Humanize=1\n"
-                                "HumanizeDivider=\\\n"
-                                "HumanizedCR=\\r\n"
-                                "HumanizedCRLF=\\r\\n\n"
-                                "HumanizedLF=\\n\n"
-                                "[TForm1]\n"
-                                "sButton7.text=Service folder\n"
-                                "sComboBox4.Items.Strings=Do not hide\\r1\\r2\\r3\\r4\\r5\\r6\\r7\\r8\\r9\\r10\n";
-const char *const RussianFile = "\xEF\xBB\xBF; Zelwin Language File.\n"
-                                "ZelwinFile=language\n"
-                                "Humanize=1\n"
-                                "HumanizeDivider=\\\n"
-                                "HumanizedCR=\\r\n"
-                                "HumanizedCRLF=\\r\\n\n"
-                                "HumanizedLF=\\n\n"
-                                "[TForm1]\n"
-                                "sButton7.text=Служебная папка\n"
-                                "sComboBox4.Items.Strings=Не гасить\\r1\\r2\\r3\\r4\\r5\\r6\\r7\\r8\\r9\\r10\n";
-
+// A language file of the window with the two texts the tests switch.
+QByteArray LanguageFile(const QString &ServiceFolder, const QString &DoNotHide)
+{
+    return ("\xEF\xBB\xBF; Zelwin Language File.\n"
+            "ZelwinFile=language\n"
+            "Humanize=1\n"
+            "HumanizeDivider=\\\n"
+            "HumanizedCR=\\r\n"
+            "HumanizedCRLF=\\r\\n\n"
+            "HumanizedLF=\\n\n"
+            "[TForm1]\n"
+            "sButton7.text="
+            + ServiceFolder + "\nsComboBox4.Items.Strings=" + DoNotHide
+            + "\\r1\\r2\\r3\\r4\\r5\\r6\\r7\\r8\\r9\\r10\n")
+        .toUtf8();
+}
 
 // Every text the window shows: the text properties of its widgets and actions, list items
 // and tab captions, by object name.
@@ -82,8 +77,10 @@ private slots:
         QVERIFY(m_config.isValid() && m_work.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         QDir::setCurrent(m_work.path());
-        WriteFileBytes(m_work.filePath(QStringLiteral("zelwingui.ru.lng")), RussianFile);
-        WriteFileBytes(m_work.filePath(QStringLiteral("zelwingui.en.lng")), EnglishFile);
+        WriteFileBytes(m_work.filePath(QStringLiteral("zelwingui.ru.lng")),
+                       LanguageFile(QStringLiteral("Служебная папка"), QStringLiteral("Не гасить")));
+        WriteFileBytes(m_work.filePath(QStringLiteral("zelwingui.en.lng")),
+                       LanguageFile(QStringLiteral("Service folder"), QStringLiteral("Do not hide")));
         TestSeam::Activate();
         TestSeam::Reset();
         m_form = std::make_unique<TForm1>();

@@ -20,13 +20,6 @@ class TestProjectWindow : public QObject
     QString path(const QString &name) const { return m_work.filePath(name); }
     QString folder(const QString &name) const { return m_work.filePath(name) + QLatin1Char('/'); }
     QString write(const QString &name, const QByteArray &content) { return WriteFileBytes(path(name), content); }
-    static QStringList asked()
-    {
-        QStringList texts;
-        for (const TestSeam::Question &q : TestSeam::Questions())
-            texts.append(q.Text);
-        return texts;
-    }
     static QStringList names(const TForm1 &form)
     {
         QStringList list;
@@ -267,7 +260,7 @@ private slots:
             TestSeam::QueueAnswer(answer);
         form.sButtonDel->setText(QStringLiteral("Удалить!"));
         QTest::mouseClick(form.sButtonDel, Qt::LeftButton, Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(asked(), questions);
+        QCOMPARE(TestSeam::QuestionTexts(), questions);
         QCOMPARE(form.sCheckListBox1->count() == 1, nameKept);
         QCOMPARE(QFile::exists(file), fileKept);
         QVERIFY(form.flagModifyProj);
@@ -282,7 +275,7 @@ private slots:
         form.flagModifyProj = false;
         TestSeam::QueueAnswer(1);
         QTest::mouseClick(form.sButtonDel, Qt::LeftButton);
-        QCOMPARE(asked(), QStringList{"Файл не выбран"});
+        QCOMPARE(TestSeam::QuestionTexts(), QStringList{"Файл не выбран"});
         QCOMPARE(names(form), QStringList{"prog.en.lng+"});
         QVERIFY(!form.flagModifyProj);
     }
@@ -300,7 +293,7 @@ private slots:
             write(QStringLiteral("Lists/") + QLatin1String(name), "x");
         TestSeam::QueueAnswer(1);
         form.FillComboTrans();
-        QCOMPARE(asked(), QStringList{"Не найду файл перевода " + folder("Lists") + "prog.de.lng"});
+        QCOMPARE(TestSeam::QuestionTexts(), QStringList{"Не найду файл перевода " + folder("Lists") + "prog.de.lng"});
         QCOMPARE(items(form.sComboBox2), (QStringList{"prog.en.lng", "prog.fr.lng"}));
         QCOMPARE(items(form.sComboBox5), (QStringList{"prog.en.lng", "prog.fr.lng"}));
         QCOMPARE(form.sComboBox2->currentIndex(), -1);
@@ -494,7 +487,7 @@ private slots:
         TForm1 form;
         TestSeam::QueueAnswer(1);
         QVERIFY(!form.LoadProject(project));
-        QVERIFY(asked().constFirst().startsWith(QStringLiteral("Не могу прочитать файл проекта:<br><br>EFOpenError: ")));
+        QVERIFY(TestSeam::QuestionTexts().constFirst().startsWith(QStringLiteral("Не могу прочитать файл проекта:<br><br>EFOpenError: ")));
         QVERIFY(form.FileNameProject.isEmpty());
         QVERIFY(form.N3->isEnabled());
     }
@@ -525,7 +518,7 @@ private slots:
         TestSeam::QueuePath(project);
         TestSeam::QueueAnswer(2);
         form.C1->trigger();
-        QCOMPARE(asked(), QStringList{"Проект с таким именем уже существует. Всё равно продолжить?"});
+        QCOMPARE(TestSeam::QuestionTexts(), QStringList{"Проект с таким именем уже существует. Всё равно продолжить?"});
         QCOMPARE(TestSeam::Questions().constFirst().Caption, QStringLiteral("Подтверждение"));
         QCOMPARE(ReadFileBytes(project), original);
         QCOMPARE(form.windowTitle(), QStringLiteral("Zelwin - ") + saved);
@@ -596,7 +589,7 @@ private slots:
         if (answer)
             TestSeam::QueueAnswer(answer);
         form.P1->trigger();
-        QCOMPARE(asked(), modified ? QStringList{"Проект не сохранён. Сохранить?"} : QStringList{});
+        QCOMPARE(TestSeam::QuestionTexts(), modified ? QStringList{"Проект не сохранён. Сохранить?"} : QStringList{});
         QCOMPARE(form.FileNameProject.isEmpty(), closed);
         QCOMPARE(form.sCheckListBox1->count() == 0, closed);
         QCOMPARE(form.sFilenameEdit1->text().isEmpty(), closed);
@@ -706,7 +699,7 @@ private slots:
             TestSeam::QueuePath(QString());
         form.show();
         QCOMPARE(form.close(), closes);
-        QCOMPARE(asked(), question.isEmpty() ? QStringList{} : QStringList{question});
+        QCOMPARE(TestSeam::QuestionTexts(), question.isEmpty() ? QStringList{} : QStringList{question});
         if (!question.isEmpty())
             QCOMPARE(TestSeam::Questions().constFirst().Buttons, 3);
         QCOMPARE(TestSeam::FileChoices().size(), saveAs ? 1 : 0);

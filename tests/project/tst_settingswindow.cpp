@@ -43,13 +43,6 @@ class TestSettingsWindow : public QObject
             list.append(item->data().toString() + (item->isEnabled() ? "" : " (off)"));
         return list;
     }
-    static QStringList asked()
-    {
-        QStringList texts;
-        for (const TestSeam::Question &q : TestSeam::Questions())
-            texts.append(q.Text);
-        return texts;
-    }
 
 private slots:
     void initTestCase()
@@ -319,7 +312,7 @@ private slots:
             form.flagModifyProj = true;
             TestSeam::QueueAnswer(2);
             form.G5->actions().at(2)->trigger();
-            QCOMPARE(asked(), QStringList{"Проект не сохранён. Сохранить?"});
+            QCOMPARE(TestSeam::QuestionTexts(), QStringList{"Проект не сохранён. Сохранить?"});
             QCOMPARE(form.FileNameProject, a);
             QVERIFY(form.flagModifyProj);
 

@@ -15,14 +15,6 @@ namespace {
 
 const QString Caption = QStringLiteral("Сообщение");
 
-QStringList questionTexts()
-{
-    QStringList texts;
-    for (const TestSeam::Question &q : TestSeam::Questions())
-        texts.append(q.Text);
-    return texts;
-}
-
 int firstRowWithMarker(const TForm1 &form, const QString &marker)
 {
     return int(form.StringGrid1->Cols(0).indexOf(marker, 1));
@@ -76,7 +68,7 @@ private slots:
         QVERIFY(form->sButton2->isEnabled());
         QTest::mouseClick(form->sButton2, Qt::LeftButton);
 
-        const QStringList texts = questionTexts();
+        const QStringList texts = TestSeam::QuestionTexts();
         QCOMPARE(texts.size(), 3);
         QVERIFY2(texts[0].contains(QStringLiteral("Head file written: ") + folder + QStringLiteral("demo.lng")),
                  qPrintable(texts[0]));
@@ -168,7 +160,7 @@ private slots:
         TestSeam::QueueAnswer(1);
         form->N19->setEnabled(true);
         form->N19->trigger();
-        QCOMPARE(questionTexts(), QStringList{message.contains(QStringLiteral("%1")) ? message.arg(f.Root()) : message});
+        QCOMPARE(TestSeam::QuestionTexts(), QStringList{message.contains(QStringLiteral("%1")) ? message.arg(f.Root()) : message});
         QCOMPARE(TestSeam::Questions().first().Caption, Caption);
         QCOMPARE(TestSeam::Questions().first().Buttons, 0);
         QCOMPARE(FolderSnapshot(f.Root()), before);
@@ -241,7 +233,7 @@ private slots:
             TestSeam::QueueAnswer(1); // the scanner's own report
 
         form->sButton2Click();
-        QStringList texts = questionTexts();
+        QStringList texts = TestSeam::QuestionTexts();
         if (tool == QStringLiteral("zelwinmerge"))
             QVERIFY(texts.takeFirst().contains(QStringLiteral("Head file written")));
         QCOMPARE(texts, messages);
@@ -356,7 +348,7 @@ private slots:
         form->sDirectoryEdit1->setText(f.Root() + QStringLiteral("gone/"));
         TestSeam::QueueAnswer(1);
         form->sButton5Click();
-        QCOMPARE(questionTexts(), QStringList{QStringLiteral("Папки переводов не существует")});
+        QCOMPARE(TestSeam::QuestionTexts(), QStringList{QStringLiteral("Папки переводов не существует")});
         QCOMPARE(TestSeam::OpenedUrls().size(), 1);
     }
 };
