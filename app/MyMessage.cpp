@@ -3,6 +3,12 @@
 #include "app/Unit2.h"
 #include "platform/seam.h"
 
+QString PlainTextMessage(const QString &Text)
+{
+    // The message window turns line breaks into breaks of its rich text itself.
+    return Text.toHtmlEscaped();
+}
+
 int Mess(QWidget *Owner, const QString &Text, const QString &Caption, int Buttons)
 {
     TForm2 form(Owner);

@@ -10,3 +10,7 @@ enum MessResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 // Shows Text in the modal message window owned by Owner and returns the button's result.
 // Buttons: 0 = OK, 1 = OK/Cancel, 3 = Yes/No/Cancel, 4 = Yes/No.
 int Mess(QWidget *Owner, const QString &Text, const QString &Caption, int Buttons);
+
+// Text to show as it is, for example a program's console output: characters that would be
+// markup are escaped; line breaks stay line breaks.
+QString PlainTextMessage(const QString &Text);

@@ -36,14 +36,29 @@ QString MessagePlainText(const QString &Text)
     QString plain = Text;
     plain.replace(QStringLiteral("<br>"), QStringLiteral("\r\n"));
     plain.remove(tag);
+    // The escapes of PlainTextMessage; "&amp;" last, so that an escaped escape stays text.
+    plain.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    plain.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    plain.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    plain.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    plain.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     return plain;
+}
+
+QString MessageRichText(const QString &Text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QString rich = Text;
+    rich.replace(lineBreak, QStringLiteral("<br>"));
+    return rich;
 }
 
 QRect GetTextBounds(const QString &Text, const QFont &Font, const QRect &StartRect, int Flags)
 {
-    // Line breaks of the message are CR LF; the metrics want one break character.
+    // Line breaks of the message are CR LF, LF or CR; the metrics want one break character.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r"));
     QString text = Text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(lineBreak, QStringLiteral("\n"));
     const QRect bounds = QFontMetrics(Font).boundingRect(QRect(0, 0, StartRect.width(), INT_MAX / 2), Flags, text);
     return QRect(0, 0, bounds.width(), bounds.height());
 }
@@ -57,7 +72,7 @@ void TForm2::FormShow()
     setMinimumSize(0, 0);
     resize(width, height);
     setMinimumSize(width, height);
-    sHTMLLabel1->setText(sText);
+    sHTMLLabel1->setText(MessageRichText(sText));
 
     switch (ButtonsFlag) {
     case 0:

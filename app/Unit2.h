@@ -41,5 +41,10 @@ private:
 // included by the caller); returns a rectangle at (0, 0) with the size of the text.
 QRect GetTextBounds(const QString &Text, const QFont &Font, const QRect &StartRect, int Flags);
 
-// The message text as it is measured: "<br>" as a line break, every tag removed.
+// The message text as it is measured: "<br>" as a line break, every tag removed, escaped
+// characters as they are shown.
 QString MessagePlainText(const QString &Text);
+
+// The message text as the label shows it: the text with its markup, where CR LF, LF and CR
+// are line breaks too.
+QString MessageRichText(const QString &Text);

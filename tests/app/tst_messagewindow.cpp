@@ -4,6 +4,7 @@
 #include "platform/zelwinresources.h"
 
 #include <QFontMetrics>
+#include <QTextDocument>
 #include <QTest>
 
 namespace {
@@ -20,6 +21,14 @@ int lineHeight()
 {
     TForm2 form(nullptr);
     return QFontMetrics(form.font()).height();
+}
+
+// What the window's label shows, as plain text with "\n" between lines.
+QString shownText(const TForm2 &form)
+{
+    QTextDocument document;
+    document.setHtml(form.sHTMLLabel1->text());
+    return document.toPlainText();
 }
 
 int textWidth(const QString &text)
@@ -117,6 +126,36 @@ private slots:
         form.sText = QStringLiteral("<b>Жирный</b><br>текст");
         form.show();
         QCOMPARE(form.sHTMLLabel1->text(), form.sText);
+    }
+
+    void lineBreaksAndBracketsAreShown_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("CR LF between message and path")
+            << "Файл проекта отсутствует: \r\n\r\n/tmp/p.zelwinproj" << "Файл проекта отсутствует: \n\n/tmp/p.zelwinproj";
+        QTest::newRow("tool report")
+            << PlainTextMessage("zelwinscan 5.0.0.1\nTarget: /tmp/<demo>\nSettings: a & b <x>\nForm texts: 12")
+            << "zelwinscan 5.0.0.1\nTarget: /tmp/<demo>\nSettings: a & b <x>\nForm texts: 12";
+        QTest::newRow("escaped escape") << PlainTextMessage("&lt; stays") << "&lt; stays";
+        QTest::newRow("lone CR") << "a\rb" << "a\nb";
+        QTest::newRow("markup") << "<b>Жирный</b><br><br><i>текст</i>" << "Жирный\n\nтекст";
+    }
+
+    // The label shows every line of the text and every character of plain text, and the
+    // window is as high as those lines.
+    void lineBreaksAndBracketsAreShown()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        TForm2 form(nullptr);
+        form.sText = text;
+        form.show();
+        QCOMPARE(shownText(form), shown);
+        QCOMPARE(MessagePlainText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n'),
+                 shown);
+        QCOMPARE(form.height(), int(shown.count(QLatin1Char('\n')) + 1) * lineHeight() + 100);
+        QVERIFY(form.sHTMLLabel1->heightForWidth(form.sHTMLLabel1->width()) <= form.sHTMLLabel1->height());
     }
 
     void buttonSets_data()
