@@ -140,6 +140,8 @@ public:
     void P1Click();
     void sEdit5Change();
     void sFilenameEdit1Change();
+    // The defaults a finished path of the target program gives the other project settings.
+    void sFilenameEdit1Exit();
     void sDirectoryEdit1Change();
     void sDirectoryEdit1Exit(TDirectoryEdit *Sender);
     void sDirectoryEdit1AfterDialog(QString &Name);

@@ -37,6 +37,10 @@ void TForm1::connectProjectHandlers()
     connect(sEdit5, &QLineEdit::textChanged, this, &TForm1::sEdit5Change);
 
     connect(sFilenameEdit1, &QLineEdit::textChanged, this, &TForm1::sFilenameEdit1Change);
+    connect(sFilenameEdit1, &QLineEdit::editingFinished, this, [this] {
+        if (sFilenameEdit1->isModified())
+            sFilenameEdit1Exit();
+    });
     for (TDirectoryEdit *edit : {sDirectoryEdit1, sDirectoryEdit3}) {
         connect(edit, &QLineEdit::textChanged, this, &TForm1::sDirectoryEdit1Change);
         connect(edit, &TPathEdit::exited, this, [this, edit] { sDirectoryEdit1Exit(edit); });
@@ -390,8 +394,23 @@ void TForm1::sFilenameEdit1Change()
     sEdit5Change();
     FileNameFull_progect = sFilenameEdit1->text();
     FileName_lng = ChangeFileExt(ExtractFileName(FileNameFull_progect), QStringLiteral(".lng"));
-    if (sDirectoryEdit1->text().isEmpty())
-        sDirectoryEdit1->setText(ExtractFilePath(FileNameFull_progect));
+    // A path being typed is unfinished ("/", "/ho", ...): its defaults wait until the edit is
+    // left or the path names a file. A path set as a whole (dialog, project) is finished.
+    if (!sFilenameEdit1->isModified() || QFileInfo(FileNameFull_progect).isFile())
+        sFilenameEdit1Exit();
+}
+
+void TForm1::sFilenameEdit1Exit()
+{
+    sFilenameEdit1->setModified(false);
+    // Only a path that names the program proposes anything: the folder of a bare name, or the
+    // root folder, is no place for language files, and a name needs the program's name.
+    const QString name = ExtractFileName(FileNameFull_progect);
+    if (ChangeFileExt(name, QString()).isEmpty())
+        return;
+    const QString folder = ExtractFilePath(FileNameFull_progect);
+    if (sDirectoryEdit1->text().isEmpty() && folder != QString(PathDelim))
+        sDirectoryEdit1->setText(folder);
     if (!sDirectoryEdit1->text().isEmpty() && !sDirectoryEdit1->text().endsWith(PathDelim))
         sDirectoryEdit1->setText(sDirectoryEdit1->text() + PathDelim);
     Dir_lng = sDirectoryEdit1->text();
@@ -399,7 +418,7 @@ void TForm1::sFilenameEdit1Change()
         sDirectoryEdit3->setText(sDirectoryEdit1->text());
     Dir_lng2 = sDirectoryEdit3->text();
     if (sCheckListBox1->count() == 0)
-        sCheckListBox1->addCheckItem(ChangeFileExt(ExtractFileName(FileNameFull_progect), QStringLiteral(".en.lng")), true);
+        sCheckListBox1->addCheckItem(ChangeFileExt(name, QStringLiteral(".en.lng")), true);
 }
 
 void TForm1::sDirectoryEdit1Change()
