@@ -7,6 +7,7 @@
 #include "app/settings/RecentProjects.h"
 #include "project/LineFile.h"
 #include "project/ProjectFile.h"
+#include "project/ToolRunner.h"
 
 #include "editor/gridsearch.h"
 #include "editor/celledit.h"
@@ -22,7 +23,6 @@
 class QMenu;
 class QTimer;
 class TAlphaHints;
-class TToolRunner;
 struct TLineBreakSequences;
 
 // Help, versions and error report
@@ -235,8 +235,13 @@ public:
     void sCheckBox2Click();
     void sMemo3Enter(QPlainTextEdit *Sender);
     void sMemo3Exit(QPlainTextEdit *Sender);
-    void ExecAndWait(const QString &Exe, const QStringList &Params, QString &Output, const QString &WorkDir);
+    TToolRunner::TResult ExecAndWait(const QString &Exe, const QStringList &Params, QString &Output, const QString &WorkDir,
+                                     const QProcessEnvironment &Environment = QProcessEnvironment::systemEnvironment());
     void sButton2Click();
+    // Rebuilds the language-file lists after a scan and loads the chosen file; the lines loaded.
+    int reloadLanguageFiles();
+    // The full path of the language file the grid shows, as saved; empty when none is chosen.
+    QString shownLanguageFile() const;
     void N19Click();
     void sBitBtn1Click();
     void N20Click();

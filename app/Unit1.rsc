@@ -84,3 +84,13 @@ rs64799 64799 "есть красные (непереведённые или не
 rsProjectFilter "Проекты локализаций (*.zelwinproj)"
 ; A command that runs a program, or the close of the window, while a program runs.
 rsProgramRunning "Дождитесь завершения запущенной программы"
+; A tool of the scan command that ended with an error: the tool's name, then its exit code.
+rsToolExitCode "Программа %1 завершилась с кодом ошибки %2."
+; A tool of the scan command that crashed: the tool's name.
+rsToolCrashed "Программа %1 завершилась аварийно."
+; The scanner failed, so the command stopped before the updater.
+rsNoLanguageFileChanged "Файлы переводов не изменены."
+; The updater failed for one language file: then its path.
+rsLanguageFileNotUpdated "Файл перевода не обновлён"
+; The run command started the target program with the language file of the grid: then its path.
+rsStartedWithLanguageFile "Программа запущена с файлом перевода"

@@ -28,7 +28,8 @@ bool TToolRunner::eventFilter(QObject *watched, QEvent *event)
 }
 
 TToolRunner::TResult TToolRunner::Run(const QString &Program, const QStringList &Arguments,
-                                      const QString &WorkDir, QString &Output)
+                                      const QString &WorkDir, QString &Output,
+                                      const QProcessEnvironment &Environment)
 {
     Output.clear();
     if (m_running)
@@ -41,8 +42,11 @@ TToolRunner::TResult TToolRunner::Run(const QString &Program, const QStringList 
     process->setProgram(QFileInfo(Program).absoluteFilePath());
     process->setArguments(Arguments);
     process->setWorkingDirectory(WorkDir);
+    process->setProcessEnvironment(Environment);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    m_exitCode = -1;
+    m_crashed = false;
     process->start(QIODevice::ReadOnly);
     if (!process->waitForStarted(-1))
         return TResult::NotStarted;
@@ -74,6 +78,10 @@ TToolRunner::TResult TToolRunner::Run(const QString &Program, const QStringList 
         QProcess *left = process.release();
         left->setParent(this);
         connect(left, &QProcess::finished, left, &QObject::deleteLater);
+        return TResult::Failed;
     }
-    return TResult::Ended;
+    m_crashed = process->exitStatus() == QProcess::CrashExit;
+    if (!m_crashed)
+        m_exitCode = process->exitCode();
+    return m_crashed || m_exitCode != 0 ? TResult::Failed : TResult::Ended;
 }

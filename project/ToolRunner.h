@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,9 @@ class TToolRunner : public QObject
     Q_OBJECT
 
 public:
-    enum class TResult { Ended, NotStarted, Busy };
+    // Ended: the program ended by itself with exit code 0. Failed: it crashed, ended with another
+    // exit code or was still running when the wait gave up (ExitCode and Crashed tell which).
+    enum class TResult { Ended, Failed, NotStarted, Busy };
 
     // Output is read in chunks of at most this many bytes, with pending events after each.
     static constexpr qint64 ChunkSize = 1024;
@@ -24,13 +27,17 @@ public:
     explicit TToolRunner(QObject *Window);
 
     bool Running() const { return m_running; }
+    // How the last started program ended: its exit code (-1 when it did not end by itself) and
+    // whether it crashed.
+    int ExitCode() const { return m_exitCode; }
+    bool Crashed() const { return m_crashed; }
 
     // Runs Program with Arguments (passed as they are, never through a shell) in WorkDir with
-    // this program's environment and no standard input, and returns once the program has
-    // ended. Output receives its console text, decoded from the locale's encoding; it stays
-    // empty when the program could not start or when a run is already going on.
-    TResult Run(const QString &Program, const QStringList &Arguments, const QString &WorkDir,
-                QString &Output);
+    // Environment and no standard input, and returns once the program has ended. Output
+    // receives its console text, decoded from the locale's encoding; it stays empty when the
+    // program could not start or when a run is already going on.
+    TResult Run(const QString &Program, const QStringList &Arguments, const QString &WorkDir, QString &Output,
+                const QProcessEnvironment &Environment = QProcessEnvironment::systemEnvironment());
 
 signals:
     // The window was asked to close while a program runs.
@@ -42,4 +49,6 @@ protected:
 private:
     QObject *m_window;
     bool m_running = false;
+    int m_exitCode = 0;
+    bool m_crashed = false;
 };

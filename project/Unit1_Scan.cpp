@@ -80,6 +80,19 @@ bool isEmptyOutput(const QString &Output)
     return std::all_of(Output.cbegin(), Output.cend(), [](QChar c) { return c.unicode() <= 0x20; });
 }
 
+// How a tool ended that did not end well, what that means for the language files, and the
+// tool's own console text as it is.
+QString toolFailureText(const TToolRunner &Runner, const QString &Tool, const QString &Consequence,
+                        const QString &Output)
+{
+    const QString how = Runner.Crashed() ? ResStr(Unit1::rsToolCrashed).arg(Tool)
+                                         : ResStr(Unit1::rsToolExitCode).arg(Tool).arg(Runner.ExitCode());
+    QString text = how + QStringLiteral("<br><br>") + Consequence;
+    if (!isEmptyOutput(Output))
+        text += QStringLiteral("<br><br>") + PlainTextMessage(Output.trimmed());
+    return text;
+}
+
 } // namespace
 
 void TForm1::connectScanHandlers()
@@ -276,7 +289,8 @@ void TForm1::sMemo3Exit(QPlainTextEdit *Sender)
 
 // Tool runs
 
-void TForm1::ExecAndWait(const QString &Exe, const QStringList &Params, QString &Output, const QString &WorkDir)
+TToolRunner::TResult TForm1::ExecAndWait(const QString &Exe, const QStringList &Params, QString &Output,
+                                         const QString &WorkDir, const QProcessEnvironment &Environment)
 {
     TToolRunner::TResult result;
     {
@@ -289,10 +303,11 @@ void TForm1::ExecAndWait(const QString &Exe, const QStringList &Params, QString 
             if (focus)
                 focus->setFocus();
         });
-        result = ToolRunner->Run(Exe, Params, WorkDir, Output);
+        result = ToolRunner->Run(Exe, Params, WorkDir, Output, Environment);
     }
     if (result == TToolRunner::TResult::NotStarted)
         Mess(this, ResStr(Unit1::rs64736) + QStringLiteral(": ") + Exe, MessageCaption, 0);
+    return result;
 }
 
 bool TForm1::toolCommandRefused()
@@ -351,13 +366,20 @@ void TForm1::sButton2Click()
     }
 
     QString output;
-    ExecAndWait(scanner, {target, folder}, output, folder);
+    // A scanner that failed may have left no head file, or the one of the last scan: the
+    // updater must not spread either into the language files.
+    if (ExecAndWait(scanner, {target, folder}, output, folder) == TToolRunner::TResult::Failed) {
+        Mess(this, toolFailureText(*ToolRunner, ScannerName, ResStr(Unit1::rsNoLanguageFileChanged), output),
+             MessageCaption, 0);
+        return;
+    }
     if (isEmptyOutput(output))
         return;
     if (sCheckBox17->isChecked())
-        Mess(this, output, MessageCaption, 0);
+        Mess(this, PlainTextMessage(output), MessageCaption, 0);
 
     const QString head = folder + headName;
+    int updated = 0;
     for (const TProjectLanguageName &name : names) {
         // A name is joined to the language folder: one that is no bare file name would reach
         // outside it.
@@ -368,9 +390,11 @@ void TForm1::sButton2Click()
             return;
         }
         const QString languageFile = folder + name.Name;
+        bool copied = false;
         if (!QFileInfo::exists(languageFile)) {
             QFile copy(head);
-            if (copy.copy(languageFile))
+            copied = copy.copy(languageFile);
+            if (copied)
                 StatusBar(ResStr(Unit1::rs64740), 2);
             else
                 StatusBar(ResStr(Unit1::rs64741) + QStringLiteral(": ") + QString::number(copy.error()), 2);
@@ -378,19 +402,39 @@ void TForm1::sButton2Click()
         QStringList params{name.Name, headName, QStringLiteral("-!")};
         if (sCheckBox3->isChecked())
             params.append(QStringLiteral("-x"));
-        ExecAndWait(updater, params, output, folder);
+        if (ExecAndWait(updater, params, output, folder) == TToolRunner::TResult::Failed) {
+            // The copy made for this run holds no translation yet; it goes with the failed run.
+            if (copied)
+                QFile::remove(languageFile);
+            const QString failure = toolFailureText(
+                *ToolRunner, UpdaterName, ResStr(Unit1::rsLanguageFileNotUpdated) + QStringLiteral(": ") + languageFile,
+                output);
+            // Files updated before this one are shown as they are now; the table held no
+            // unsaved changes.
+            if (updated > 0)
+                reloadLanguageFiles();
+            Mess(this, failure, MessageCaption, 0);
+            StatusBar(ResStr(Unit1::rsLanguageFileNotUpdated) + QStringLiteral(": ") + languageFile, 2);
+            return;
+        }
         if (isEmptyOutput(output))
             return;
+        ++updated;
         if (sCheckBox18->isChecked())
-            Mess(this, output, MessageCaption, 0);
+            Mess(this, PlainTextMessage(output), MessageCaption, 0);
     }
 
+    const int loaded = reloadLanguageFiles();
+    StatusBar(ResStr(Unit1::rs64793) + QStringLiteral(": ") + QString::number(loaded), 2);
+    MenuItem1Click();
+}
+
+int TForm1::reloadLanguageFiles()
+{
     FillComboTrans();
     if (sComboBox2->currentIndex() < 0 && sComboBox2->count() > 0)
         sComboBox2->setCurrentIndex(0);
-    const int loaded = sComboBox2->currentText().isEmpty() ? 0 : LoadTranslate();
-    StatusBar(ResStr(Unit1::rs64793) + QStringLiteral(": ") + QString::number(loaded), 2);
-    MenuItem1Click();
+    return sComboBox2->currentText().isEmpty() ? 0 : LoadTranslate();
 }
 
 void TForm1::N19Click()

@@ -243,6 +243,81 @@ private slots:
         QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest), shown);
     }
 
+    void toolsThatEndWithAnError_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QStringList>("shown");  // parts of the one message
+        QTest::addColumn<QString>("removed");    // a language file missing before the command
+
+        QTest::newRow("scanner: a program without resources")
+            << "no resources"
+            << QStringList{"Программа zelwinscan завершилась с кодом ошибки 1.", "Файлы переводов не изменены.",
+                           "Zelwin resources"}
+            << "";
+        QTest::newRow("scanner crashes")
+            << "scanner crash"
+            << QStringList{"Программа zelwinscan завершилась аварийно.", "Файлы переводов не изменены.",
+                           "reading &lt;demo&gt;\nsection"}
+            << "";
+        QTest::newRow("updater fails")
+            << "updater fails"
+            << QStringList{"Программа zelwinmerge завершилась с кодом ошибки 2.",
+                           "Файл перевода не обновлён: %1demo.en.lng", "cannot merge"}
+            << "";
+        QTest::newRow("updater crashes on a new file")
+            << "updater crash"
+            << QStringList{"Программа zelwinmerge завершилась аварийно.", "Файл перевода не обновлён: %1demo.en.lng"}
+            << "demo.en.lng";
+    }
+
+    // A tool that ends with an error code or crashes stops the command where it is: its
+    // report is shown, no language file changes (a copy made for the failed run goes with it),
+    // and nothing says the update went well.
+    void toolsThatEndWithAnError()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, removed);
+        F f;
+        if (failure == QStringLiteral("no resources")) {
+            QVERIFY(QFile::remove(f.Target()));
+            QVERIFY(QFile::copy(QStringLiteral("/bin/ls"), f.Target()));
+        } else if (failure == QStringLiteral("scanner crash")) {
+            f.ReplaceTool(QStringLiteral("zelwinscan"), "#!/bin/sh\nprintf 'reading <demo>\\nsection'\nkill -SEGV $$\n", true);
+        } else if (failure == QStringLiteral("updater fails")) {
+            f.ReplaceTool(QStringLiteral("zelwinmerge"), "#!/bin/sh\necho 'cannot merge' >&2\nexit 2\n", true);
+        } else {
+            f.ReplaceTool(QStringLiteral("zelwinmerge"), "#!/bin/sh\nkill -SEGV $$\n", true);
+        }
+        auto form = f.OpenDemo(-1);
+        form->sCheckBox17->setChecked(false);
+        if (!removed.isEmpty())
+            QVERIFY(QFile::remove(f.LangDir() + removed));
+        const auto before = FolderSnapshot(f.LangDir());
+        const QStringList grid = form->StringGrid1->Cols(form->CurrentColumnDest);
+        form->sStatusBar1->setPanelText(2, QString());
+
+        TestSeam::QueueAnswer(1);
+        form->sButton2Click();
+
+        const QStringList texts = TestSeam::QuestionTexts();
+        QCOMPARE(texts.size(), 1);
+        for (const QString &part : shown)
+            QVERIFY2(texts.first().contains(part.arg(f.LangDir())), qPrintable(texts.first()));
+        QHash<QString, QByteArray> after = FolderSnapshot(f.LangDir());
+        // Before a failing updater the scanner has written the head file; it is no language file.
+        if (failure.startsWith(QStringLiteral("updater"))) {
+            const QString head = f.LangDir() + QStringLiteral("demo.lng");
+            QVERIFY(after.contains(head));
+            after[head] = before.value(head);
+        }
+        QCOMPARE(after, before);
+        QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest), grid);
+        const QString status = form->sStatusBar1->panelText(2);
+        QVERIFY2(!status.startsWith(QStringLiteral("Загружено строк")), qPrintable(status));
+        QVERIFY2(!status.startsWith(QStringLiteral("Осуществлён переход")), qPrintable(status));
+    }
+
     // Without a target file the run button saves the translation and does nothing else.
     void runWithoutTarget()
     {

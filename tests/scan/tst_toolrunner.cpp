@@ -24,7 +24,7 @@ class TestToolRunner : public QObject
     {
         QString output;
         const auto result = runner.Run(shell(), {QStringLiteral("-c"), script}, workDir, output);
-        if (result != TToolRunner::TResult::Ended)
+        if (result != TToolRunner::TResult::Ended && result != TToolRunner::TResult::Failed)
             qFatal("the script did not run: %s", qPrintable(script));
         return output;
     }
@@ -69,6 +69,59 @@ private slots:
                                QStringLiteral("a b"), QStringLiteral("\"q\""), QStringLiteral("$HOME;*")};
         QCOMPARE(runner.Run(shell(), args, folder, output), TToolRunner::TResult::Ended);
         QCOMPARE(output, QDir(folder).canonicalPath() + QStringLiteral("\na b|\"q\"|$HOME;*|"));
+    }
+
+    // Whether the program ended well: a zero exit code only; a crash, or any other code, fails.
+    void howTheProgramEnded_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("crashed");
+        QTest::newRow("exit 0") << "printf ok" << int(TToolRunner::TResult::Ended) << 0 << false;
+        QTest::newRow("exit 1 with a report") << "echo 'no resources' >&2; exit 1" << int(TToolRunner::TResult::Failed)
+                                              << 1 << false;
+        QTest::newRow("exit 255") << "exit 255" << int(TToolRunner::TResult::Failed) << 255 << false;
+        QTest::newRow("crash") << "printf partial; kill -SEGV $$" << int(TToolRunner::TResult::Failed) << -1 << true;
+    }
+
+    void howTheProgramEnded()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, result);
+        QFETCH(int, exitCode);
+        QFETCH(bool, crashed);
+        QWidget window;
+        TToolRunner runner(&window);
+        QString output;
+        QCOMPARE(int(runner.Run(shell(), {QStringLiteral("-c"), script}, m_dir.path(), output)), result);
+        QCOMPARE(runner.ExitCode(), exitCode);
+        QCOMPARE(runner.Crashed(), crashed);
+        // A run that ends well afterwards forgets the failure.
+        QCOMPARE(runner.Run(shell(), {QStringLiteral("-c"), QStringLiteral("true")}, m_dir.path(), output),
+                 TToolRunner::TResult::Ended);
+        QCOMPARE(runner.ExitCode(), 0);
+        QVERIFY(!runner.Crashed());
+    }
+
+    // The environment handed in is the program's; by default it is this program's own.
+    void environment()
+    {
+        QWidget window;
+        TToolRunner runner(&window);
+        qputenv("ZELWIN_RUNNER_TEST", "inherited");
+        QString output;
+        QCOMPARE(runner.Run(shell(), {QStringLiteral("-c"), QStringLiteral("printf \"$ZELWIN_RUNNER_TEST\"")},
+                            m_dir.path(), output),
+                 TToolRunner::TResult::Ended);
+        QCOMPARE(output, QStringLiteral("inherited"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZELWIN_RUNNER_TEST"), QStringLiteral("given"));
+        QCOMPARE(runner.Run(shell(), {QStringLiteral("-c"), QStringLiteral("printf \"$ZELWIN_RUNNER_TEST\"")},
+                            m_dir.path(), output, environment),
+                 TToolRunner::TResult::Ended);
+        QCOMPARE(output, QStringLiteral("given"));
+        qunsetenv("ZELWIN_RUNNER_TEST");
     }
 
     void notStarted_data()
