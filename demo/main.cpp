@@ -9,6 +9,7 @@
 #include "platform/zelwinresources.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
@@ -16,20 +17,24 @@ int main(int argc, char *argv[])
     RegisterZelwinResources();
 
     // The localizer runtime is switched on here, before the first form is created: automatic
-    // translation of new forms, then the language file to load: demo.<code>.lng for the code
-    // given with --lang, else for the user's locale (Russian for the Russian, Ukrainian and
-    // Belarusian locales, English otherwise).
+    // translation of new forms, then the language file to load: the one ZELWIN_LANGUAGE_FILE
+    // names, else demo.<code>.lng for the code given with --lang, else for the user's locale
+    // (Russian for the Russian, Ukrainian and Belarusian locales, English otherwise).
     const QStringList args = app.arguments();
     const qsizetype lang = args.indexOf(QStringLiteral("--lang"));
     const int locale = UserLocaleCode();
     const QString code = lang > 0 && lang + 1 < args.size()                  ? args[lang + 1]
                          : locale == 1049 || locale == 1058 || locale == 1059 ? QStringLiteral("ru")
                                                                               : QStringLiteral("en");
-    ZariRavivivoz->SetAutoTranslate(true);
-    ZariRavivivoz->SetLanguageFolder(AppDir() + QStringLiteral("lang"));
-    ZariRavivivoz->SetLanguageFile(QStringLiteral("demo.") + code);
+    ZelwinStartLocalizer(AppDir() + QStringLiteral("lang"), QStringLiteral("demo.") + code);
 
     TMainForm form;
+    // "--print-title": the main window's title as the chosen language gives it, on standard
+    // output, instead of showing the window; shows from a script which language was loaded.
+    if (args.contains(QStringLiteral("--print-title"))) {
+        QTextStream(stdout) << form.windowTitle() << Qt::endl;
+        return 0;
+    }
     form.show();
     return app.exec();
 }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
@@ -532,6 +533,24 @@ void TZariRavivivoz::SetStringsProp(TStrings &Strings, const QString &Value)
     }
     for (int n = Strings.Count(); n > i; --n)
         Strings.Delete(n - 1);
+}
+
+void ZelwinStartLocalizer(const QString &Folder, const QString &DefaultName)
+{
+    ZariRavivivoz->SetAutoTranslate(true);
+    const auto folderAfter = qScopeGuard([&Folder] { ZariRavivivoz->SetLanguageFolder(Folder); });
+    const QString given = qEnvironmentVariable(ZelwinLanguageFileVariable);
+    if (!given.isEmpty()) {
+        const QFileInfo file(given);
+        ZariRavivivoz->SetLanguageFolder(file.absolutePath());
+        ZariRavivivoz->LoadLanguageFile(file.fileName());
+        // A file that does not load has been reported; the program's own choice stands in.
+        if (ZariRavivivoz->LanguageFile() == file.fileName())
+            return;
+    }
+    ZariRavivivoz->SetLanguageFolder(Folder);
+    if (!DefaultName.isEmpty())
+        ZariRavivivoz->LoadLanguageFile(DefaultName);
 }
 
 std::unique_ptr<QMessageBox> ZelwinErrorBox(const QString &Text)

@@ -4,10 +4,9 @@
 // code. The one instance ZariRavivivoz loads a language file, sets the texts of every open
 // form from the file's form sections, translates every form created later as soon as it has
 // been built, and serves the program's resource strings from the file. A program switches it
-// on right after creating its application object:
+// on right after creating its application object and registering its resources:
 //
-//     ZariRavivivoz->SetAutoTranslate(true);
-//     ZariRavivivoz->SetLanguageFile(QStringLiteral("program.en"));
+//     ZelwinStartLocalizer(AppDir() + QStringLiteral("lang"), QStringLiteral("program.en"));
 //
 // Everything here runs on the user-interface thread.
 
@@ -187,6 +186,17 @@ private:
 
 // The runtime's one instance: created when the program starts, freed when it ends.
 extern TZariRavivivoz *ZariRavivivoz;
+
+// The environment variable that names a language file by its path. A program started with it
+// shows that file, whatever its own choice of language: a translator sees the translation at
+// work whatever the desktop's language.
+inline constexpr char ZelwinLanguageFileVariable[] = "ZELWIN_LANGUAGE_FILE";
+
+// The start call for main(): switches on the translation of every form as it is built, and
+// loads the program's language: the file named by ZELWIN_LANGUAGE_FILE when that variable is
+// set and the file loads, else DefaultName (without a folder, as LoadLanguageFile takes it) from
+// Folder; an empty DefaultName loads nothing. Later loads by name look in Folder.
+void ZelwinStartLocalizer(const QString &Folder, const QString &DefaultName);
 
 // The message box of error mode 1: Text with the caption "Z.E.L.W.I.N. Error", the error icon
 // and an OK button.

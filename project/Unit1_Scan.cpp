@@ -4,6 +4,7 @@
 #include "Unit1.rs.h"
 #include "app/Application.h"
 #include "app/MyMessage.h"
+#include "localizer/ZELWIN.Localizer.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
@@ -452,11 +453,29 @@ void TForm1::sBitBtn1Click()
     sButton3Click();
     const QString target = FileNameFull_progect;
     if (QFileInfo(target).isFile()) {
+        // The target shows the language file of the grid, whatever its own choice would be;
+        // without one it chooses by itself, also when this program was given a file.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString language = shownLanguageFile();
+        if (language.isEmpty()) {
+            environment.remove(QString::fromLatin1(ZelwinLanguageFileVariable));
+        } else {
+            environment.insert(QString::fromLatin1(ZelwinLanguageFileVariable), language);
+            StatusBar(ResStr(Unit1::rsStartedWithLanguageFile) + QStringLiteral(": ") + language, 2);
+        }
         QString output;
-        ExecAndWait(target, {}, output, ExcludeTrailingPathDelimiter(ExtractFilePath(target)));
+        ExecAndWait(target, {}, output, ExcludeTrailingPathDelimiter(ExtractFilePath(target)), environment);
     }
     if (sPageControl1->currentWidget() == sTabSheet2)
         StringGrid1->setFocus();
+}
+
+QString TForm1::shownLanguageFile() const
+{
+    if (sComboBox2->count() == 0 || sComboBox2->currentText().isEmpty())
+        return QString();
+    const QFileInfo file(Dir_lng + sComboBox2->currentText());
+    return file.isFile() ? file.absoluteFilePath() : QString();
 }
 
 void TForm1::N20Click()
