@@ -318,6 +318,44 @@ private slots:
         QVERIFY2(!status.startsWith(QStringLiteral("Осуществлён переход")), qPrintable(status));
     }
 
+    // An updater that fails on the second file stops there; the first file stays updated and
+    // the table shows it as it is now.
+    void updaterFailsAfterAnUpdate()
+    {
+        F f;
+        const QString english = f.LangDir() + QStringLiteral("demo.en.lng");
+        QStringList lines = F::ReadLines(english);
+        QVERIFY(lines.removeOne(QStringLiteral("lblName.text=Your name:")));
+        F::WriteLines(english, lines);
+        const QString realUpdater = f.Root() + QStringLiteral("zelwinmerge.real");
+        QVERIFY(QFile::rename(f.ToolDir() + QStringLiteral("zelwinmerge"), realUpdater));
+        f.ReplaceTool(QStringLiteral("zelwinmerge"),
+                      "#!/bin/sh\n[ \"$1\" = demo.ru.lng ] && { echo 'demo.ru.lng: bad line 3'; exit 4; }\nexec '"
+                          + realUpdater.toUtf8() + "' \"$@\"\n",
+                      true);
+        auto form = f.OpenDemo(-1);
+        const int names = form->CurrentColumnComp;
+        QVERIFY(!form->StringGrid1->Cols(names).contains(QStringLiteral("lblName.text")));
+        const QByteArray russian = F::ReadBytes(f.LangDir() + QStringLiteral("demo.ru.lng"));
+
+        TestSeam::QueueAnswer(1);
+        form->sButton2Click();
+
+        QCOMPARE(TestSeam::QuestionTexts().size(), 1);
+        const QString text = TestSeam::QuestionTexts().first();
+        QVERIFY2(text.startsWith(QStringLiteral("Программа zelwinmerge завершилась с кодом ошибки 4.<br><br>"
+                                                "Файл перевода не обновлён: ")
+                                 + f.LangDir() + QStringLiteral("demo.ru.lng<br><br>demo.ru.lng: bad line 3")),
+                 qPrintable(text));
+        QCOMPARE(F::ReadBytes(f.LangDir() + QStringLiteral("demo.ru.lng")), russian);
+        QVERIFY(F::ReadLines(english).contains(QStringLiteral("(!)lblName.text=Ваше имя:")));
+        const int row = int(form->StringGrid1->Cols(names).indexOf(QStringLiteral("lblName.text")));
+        QVERIFY(row > 0);
+        QCOMPARE(form->StringGrid1->Cells(0, row), QStringLiteral("!"));
+        QCOMPARE(form->sStatusBar1->panelText(2),
+                 QStringLiteral("Файл перевода не обновлён: ") + f.LangDir() + QStringLiteral("demo.ru.lng"));
+    }
+
     // Without a target file the run button saves the translation and does nothing else.
     void runWithoutTarget()
     {
