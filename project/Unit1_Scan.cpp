@@ -307,7 +307,7 @@ TToolRunner::TResult TForm1::ExecAndWait(const QString &Exe, const QStringList &
         result = ToolRunner->Run(Exe, Params, WorkDir, Output, Environment);
     }
     if (result == TToolRunner::TResult::NotStarted)
-        Mess(this, ResStr(Unit1::rs64736) + QStringLiteral(": ") + Exe, MessageCaption, 0);
+        Mess(this, ResStr(Unit1::rs64736) + QStringLiteral(": ") + PlainTextMessage(Exe), MessageCaption, 0);
     return result;
 }
 
@@ -341,16 +341,16 @@ void TForm1::sButton2Click()
     const QList<TProjectLanguageName> names = languageNames();
 
     if (!QFileInfo(scanner).isFile()) {
-        Mess(this, ResStr(Unit1::rs64737) + QLatin1Char(' ') + ScannerName + QStringLiteral(":<br><br>") + scanner,
+        Mess(this, ResStr(Unit1::rs64737) + QLatin1Char(' ') + ScannerName + QStringLiteral(":<br><br>") + PlainTextMessage(scanner),
              MessageCaption, 0);
         return;
     }
     if (!QFileInfo(target).isFile()) {
-        Mess(this, ResStr(Unit1::rs64738) + QStringLiteral(":<br><br>") + target, MessageCaption, 0);
+        Mess(this, ResStr(Unit1::rs64738) + QStringLiteral(":<br><br>") + PlainTextMessage(target), MessageCaption, 0);
         return;
     }
     if (!QFileInfo(folder).isDir()) {
-        Mess(this, ResStr(Unit1::rs64739) + QStringLiteral(":<br><br>") + folder, MessageCaption, 0);
+        Mess(this, ResStr(Unit1::rs64739) + QStringLiteral(":<br><br>") + PlainTextMessage(folder), MessageCaption, 0);
         return;
     }
     if (!sComboBox5->currentText().trimmed().isEmpty()) {
@@ -359,7 +359,7 @@ void TForm1::sButton2Click()
             if (item == sComboBox5->currentText() || !TestNoTranslate(folder + item))
                 continue;
             Mess(this,
-                 ResStr(Unit1::rs64798) + QStringLiteral("<br><br>\"") + folder + item + QStringLiteral("\"<br><br>")
+                 ResStr(Unit1::rs64798) + QStringLiteral("<br><br>\"") + PlainTextMessage(folder + item) + QStringLiteral("\"<br><br>")
                      + ResStr(Unit1::rs64799) + QLatin1Char(' ') + ResStr(Unit1::rs64769),
                  MessageCaption, 0);
             return;
@@ -387,7 +387,8 @@ void TForm1::sButton2Click()
         if (!name.Checked || !IsBareFileName(name.Name))
             continue;
         if (!QFileInfo(head).isFile()) {
-            Mess(this, ResStr(Unit1::rs64742) + QStringLiteral(": \"") + head + QLatin1Char('"'), MessageCaption, 0);
+            Mess(this, ResStr(Unit1::rs64742) + QStringLiteral(": \"") + PlainTextMessage(head) + QLatin1Char('"'),
+                 MessageCaption, 0);
             return;
         }
         const QString languageFile = folder + name.Name;
@@ -408,7 +409,7 @@ void TForm1::sButton2Click()
             if (copied)
                 QFile::remove(languageFile);
             const QString failure = toolFailureText(
-                *ToolRunner, UpdaterName, ResStr(Unit1::rsLanguageFileNotUpdated) + QStringLiteral(": ") + languageFile,
+                *ToolRunner, UpdaterName, ResStr(Unit1::rsLanguageFileNotUpdated) + QStringLiteral(": ") + PlainTextMessage(languageFile),
                 output);
             // Files updated before this one are shown as they are now; the table held no
             // unsaved changes.

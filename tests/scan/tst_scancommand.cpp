@@ -167,6 +167,19 @@ private slots:
         QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest).join(QLatin1Char('|')), firstRow);
     }
 
+    // A path in a message is shown as it is, whatever characters of markup it holds.
+    void pathsInMessagesAreText()
+    {
+        F f;
+        auto form = f.OpenDemo(-1);
+        form->sFilenameEdit1->setText(f.Root() + QStringLiteral("gone <b>1</b> & co"));
+        TestSeam::QueueAnswer(1);
+        form->sButton2Click();
+        QCOMPARE(TestSeam::QuestionTexts(),
+                 QStringList{QStringLiteral("Не найду файл локализуемой программы:<br><br>") + f.Root()
+                             + QStringLiteral("gone &lt;b&gt;1&lt;/b&gt; &amp; co")});
+    }
+
     // The native-language file itself is never tested; with none chosen no file is.
     void untranslatedEntriesThatDoNotStopTheScan_data()
     {
