@@ -27,8 +27,8 @@ public:
     explicit TToolRunner(QObject *Window);
 
     bool Running() const { return m_running; }
-    // How the last started program ended: its exit code (-1 when it did not end by itself) and
-    // whether it crashed.
+    // How the last started program ended: its exit code (-1 when it crashed or was still
+    // running) and whether it crashed.
     int ExitCode() const { return m_exitCode; }
     bool Crashed() const { return m_crashed; }
 
