@@ -351,7 +351,7 @@ void TForm1::sButton2Click()
     }
 
     QString output;
-    ExecAndWait(scanner, {target, folder}, output, folder);
+    ExecAndWait(scanner, {QStringLiteral("--"), target, folder}, output, folder);
     if (isEmptyOutput(output))
         return;
     if (sCheckBox17->isChecked())
@@ -375,9 +375,10 @@ void TForm1::sButton2Click()
             else
                 StatusBar(ResStr(Unit1::rs64741) + QStringLiteral(": ") + QString::number(copy.error()), 2);
         }
-        QStringList params{name.Name, headName, QStringLiteral("-!")};
+        QStringList params{QStringLiteral("-!")};
         if (sCheckBox3->isChecked())
             params.append(QStringLiteral("-x"));
+        params << QStringLiteral("--") << name.Name << headName;
         ExecAndWait(updater, params, output, folder);
         if (isEmptyOutput(output))
             return;
