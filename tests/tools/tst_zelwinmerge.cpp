@@ -323,6 +323,8 @@ private slots:
         QCOMPARE(run.ExitCode, 1);
         QVERIFY2(run.Output.contains(QStringLiteral("\"prog\\xFF.en.lng\". The name is not valid UTF-8")), qPrintable(run.Output));
         QVERIFY2(!run.Output.contains(QStringLiteral("No such file")), qPrintable(run.Output));
+        // The folder cannot remove a file it cannot name.
+        QCOMPARE(::unlink(name.constData()), 0);
     }
 
     // A write that fails on the disk leaves the language file and its backup as they were,
