@@ -1,9 +1,9 @@
 #include "langfile/LangFile.h"
 
 #include "platform/exceptions.h"
+#include "platform/fileio.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -77,21 +77,41 @@ public:
     virtual qsizetype ChunkSize() const { return kChunkSize; }
 };
 
+// A file read up to a size limit: a file that grows beyond it while it is read fails the read.
 class FileSource : public ByteSource
 {
 public:
-    explicit FileSource(QFile &file) : m_file(file) {}
-    qsizetype Read(char *buffer, qsizetype max) override { return m_file.read(buffer, max); }
+    FileSource(QFile &file, qint64 limit) : m_file(file), m_limit(limit) {}
+    qsizetype Read(char *buffer, qsizetype max) override
+    {
+        const qsizetype n = m_file.read(buffer, max);
+        if (n > 0 && (m_read += n) > m_limit)
+            return tooLarge();
+        return n;
+    }
     bool ReadAllFromStart(QByteArray *bytes) override
     {
         if (!m_file.seek(0))
             return false;
-        *bytes = m_file.readAll();
+        *bytes = m_file.read(m_limit + 1);
+        if (bytes->size() > m_limit)
+            return tooLarge() >= 0;
         return m_file.error() == QFileDevice::NoError;
     }
+    // Why the last read failed.
+    QString ErrorText() const { return m_tooLarge ? FileTooLargeText(m_limit) : m_file.errorString(); }
 
 private:
+    qsizetype tooLarge()
+    {
+        m_tooLarge = true;
+        return -1;
+    }
+
     QFile &m_file;
+    qint64 m_limit;
+    qint64 m_read = 0;
+    bool m_tooLarge = false;
 };
 
 class BytesSource : public ByteSource
@@ -308,16 +328,14 @@ QString DecodeEditorLangBytes(const QByteArray &Bytes, int AnsiCodePageValue)
 
 QStringList ReadEditorLangFile(const QString &Path)
 {
-    QFile file(Path);
-    auto fail = [&]() {
-        throw EFOpenError(FileErrorText(QStringLiteral("Cannot open file"), Path, file.errorString()));
-    };
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        fail();
-    FileSource source(file);
+    QFile file;
+    QString reason;
     QStringList lines;
+    if (!OpenRegularFile(file, Path, MaxLangFileSize, &reason))
+        throw EFOpenError(FileErrorText(QStringLiteral("Cannot open file"), Path, reason));
+    FileSource source(file, MaxLangFileSize);
     if (!ReadLines(source, LineMode::Editor, AnsiCodePage(), &lines))
-        fail();
+        throw EFOpenError(FileErrorText(QStringLiteral("Cannot read file"), Path, source.ErrorText()));
     return lines;
 }
 
@@ -327,17 +345,23 @@ QString DecodeRuntimeLangBytes(const QByteArray &Bytes)
     return DecodeUtf8(Bytes.constData() + skip, Bytes.size() - skip, nullptr);
 }
 
-QStringList ReadRuntimeLangFile(const QString &Path, bool *Ok)
+QStringList ReadRuntimeLangFile(const QString &Path, bool *Ok, QString *Reason)
 {
-    if (Ok)
-        *Ok = false;
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {};
-    FileSource source(file);
+    auto failed = [&](const QString &reason) {
+        if (Ok)
+            *Ok = false;
+        if (Reason)
+            *Reason = reason;
+        return QStringList();
+    };
+    QFile file;
+    QString reason;
+    if (!OpenRegularFile(file, Path, MaxLangFileSize, &reason))
+        return failed(reason);
+    FileSource source(file, MaxLangFileSize);
     QStringList lines;
     if (!ReadLines(source, LineMode::Runtime, 0, &lines))
-        return {};
+        return failed(source.ErrorText());
     if (Ok)
         *Ok = true;
     return lines;
@@ -377,25 +401,9 @@ QByteArray EncodeLangFile(const QStringList &Lines)
 
 void WriteLangFile(const QString &Path, const QStringList &Lines)
 {
-    const QByteArray bytes = EncodeLangFile(Lines);
-    QSaveFile file(Path);
-    // No direct-write fallback: a folder we cannot create a temporary file in is a failure,
-    // never a truncated file.
-    file.setDirectWriteFallback(false);
-    auto fail = [&](const QString &reason) {
-        file.cancelWriting();
+    QString reason;
+    if (!WriteFileAtomically(Path, EncodeLangFile(Lines), &reason))
         throw EFCreateError(FileErrorText(QStringLiteral("Cannot create file"), Path, reason));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    if (file.write(bytes) != bytes.size())
-        fail(file.errorString());
-    // A short write while the buffer is flushed on commit would go unnoticed by commit.
-    if (!file.flush())
-        fail(file.errorString());
-    if (!file.commit())
-        throw EFCreateError(
-            FileErrorText(QStringLiteral("Cannot create file"), Path, file.errorString()));
 }
 
 QString LangHeaderValue(const QStringList &Lines, const QString &Key, bool *Found)

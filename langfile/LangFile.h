@@ -26,20 +26,26 @@ QString DecodeEditorLangBytes(const QByteArray &Bytes);
 // The same, with the ANSI code page given explicitly.
 QString DecodeEditorLangBytes(const QByteArray &Bytes, int AnsiCodePage);
 
+// The largest language, head or backup file the readers take; no real one comes near it.
+inline constexpr qint64 MaxLangFileSize = qint64(1) << 30;
+
 // The editor's reader: the lines of the file as SplitLangLines(DecodeEditorLangBytes(bytes))
-// gives them (read in chunks and decoded line by line; see DecodeEditorLangLines). Throws EFOpenError (message: Cannot open file "<Path>". <reason>) when
-// the file cannot be opened or read.
+// gives them (read in chunks and decoded line by line; see DecodeEditorLangLines). Only a
+// regular file of at most MaxLangFileSize bytes is read: a FIFO or a device is refused without
+// waiting for it. Throws EFOpenError (message: Cannot open file "<Path>". <reason>, or Cannot
+// read file ... when reading fails midway).
 QStringList ReadEditorLangFile(const QString &Path);
 
 // Decodes the bytes the way the runtime reads them: UTF-8, a leading UTF-8 mark skipped;
 // invalid sequences become U+FFFD.
 QString DecodeRuntimeLangBytes(const QByteArray &Bytes);
 
-// The runtime's reader: UTF-8, a leading mark skipped, split as SplitLangLines does.
-// It never throws for a file problem: when the file cannot be opened or read, it returns an
-// empty list and sets *Ok to false (the runtime reports the failure itself); otherwise *Ok is
-// true (an existing empty file gives an empty list with *Ok true). Ok may be null.
-QStringList ReadRuntimeLangFile(const QString &Path, bool *Ok = nullptr);
+// The runtime's reader: UTF-8, a leading mark skipped, split as SplitLangLines does; the same
+// files as the editor's reader are refused. It never throws for a file problem: when the file
+// cannot be opened or read, it returns an empty list, sets *Ok to false and *Reason to the
+// cause (the runtime reports the failure itself); otherwise *Ok is true (an existing empty
+// file gives an empty list with *Ok true). Ok and Reason may be null.
+QStringList ReadRuntimeLangFile(const QString &Path, bool *Ok = nullptr, QString *Reason = nullptr);
 
 // The readers' line decoding on bytes in memory, fed in chunks of ChunkSize bytes (0: the
 // readers' own chunk size) exactly as the file readers feed the bytes they read. The result
@@ -52,9 +58,9 @@ QStringList DecodeRuntimeLangLines(const QByteArray &Bytes, qsizetype ChunkSize 
 // followed by CR LF (the last one included). No lines gives the mark alone.
 QByteArray EncodeLangFile(const QStringList &Lines);
 
-// The writer: EncodeLangFile into a temporary file in the same folder, then an atomic rename
-// over Path (QSaveFile). Throws EFCreateError (message: Cannot create file "<Path>". <reason>)
-// on any failure; the old file, if any, is then left intact.
+// The writer: EncodeLangFile written over Path by WriteFileAtomically. Throws EFCreateError
+// (message: Cannot create file "<Path>". <reason>) on any failure; the old file, if any, is
+// then left intact.
 void WriteLangFile(const QString &Path, const QStringList &Lines);
 
 // The header-key lookup: the first line that contains "=" and whose text before its first "="

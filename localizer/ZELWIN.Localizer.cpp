@@ -10,7 +10,6 @@
 #include "platform/seam.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -294,12 +293,10 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
             path += LangExtension;
 
         bool readable = false;
-        const QStringList lines = ReadRuntimeLangFile(path, &readable);
-        if (!readable) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            throw EFOpenError(QStringLiteral("Cannot open file ") + Quoted(path) + QStringLiteral(". ") + file.errorString());
-        }
+        QString reason;
+        const QStringList lines = ReadRuntimeLangFile(path, &readable, &reason);
+        if (!readable)
+            throw EFOpenError(QStringLiteral("Cannot open file ") + Quoted(path) + QStringLiteral(". ") + reason);
         if (lines.isEmpty() || lines.first() != LangSignature) {
             Error(QStringLiteral("Bad signature in language file ") + Quoted(path));
             return;

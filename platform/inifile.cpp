@@ -1,8 +1,8 @@
 #include "platform/inifile.h"
 
-#include <QFile>
+#include "platform/fileio.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -13,14 +13,13 @@ TIniFile::TIniFile(const QString &fileName, const QLocale &locale)
     , m_locale(locale)
 {
     m_locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QFile file(fileName);
-    if (!file.exists())
+    // A dangling symbolic link is a file that does not exist yet: writing creates its target.
+    if (!QFileInfo::exists(fileName))
         return;
-    if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    QByteArray data;
+    QString reason;
+    if (!ReadRegularFile(fileName, MaxSize, &data, &reason))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason));
 
     if (const auto bom = QStringConverter::encodingForData(data)) {
         m_encoding = *bom;
@@ -301,15 +300,8 @@ void TIniFile::UpdateFile()
                                                        : QStringEncoder::Flag::Default);
     const QByteArray data = encoder.encode(text);
 
-    // Replacing the file by renaming would succeed over a read-only file; refuse as writing
-    // into it would.
-    const QFileInfo info(m_fileName);
-    QSaveFile file(m_fileName);
-    if ((info.exists() && !info.isWritable()) || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size()
-        || !file.commit()) {
-        const QString reason = info.exists() && !info.isWritable() ? QStringLiteral("Permission denied")
-                                                                    : file.errorString();
+    QString reason;
+    if (!WriteFileAtomically(m_fileName, data, &reason))
         throw EIniFileException(QStringLiteral("Unable to write to %1: %2").arg(m_fileName, reason));
-    }
     m_modified = false;
 }

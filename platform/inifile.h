@@ -16,12 +16,16 @@
 // the file (comments, unknown sections and keys, blank lines) is written back unchanged.
 //
 // Reading never fails on content: a missing key, or a value that does not parse, gives the
-// default. A file that does not exist reads as empty; one that exists but cannot be read
-// raises EFOpenError; UpdateFile raises EIniFileException when the file cannot be written.
+// default. A file that does not exist reads as empty; one that exists but cannot be read, is
+// no regular file (a FIFO, a device) or is larger than MaxSize raises EFOpenError; UpdateFile
+// raises EIniFileException when the file cannot be written.
 class TIniFile
 {
 public:
     // Floats are read and written in the number format of Locale.
+    // Larger files are refused: no INI file of this program comes near it.
+    static constexpr qint64 MaxSize = 64 * 1024 * 1024;
+
     explicit TIniFile(const QString &fileName, const QLocale &locale = QLocale::system());
 
     QString FileName() const { return m_fileName; }

@@ -2,9 +2,8 @@
 
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
+#include "platform/fileio.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -72,15 +71,10 @@ std::optional<QByteArray> encodeAnsi(const QString &text, int codePage)
 
 TLineFile TLineFile::Read(const QString &Path)
 {
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Path, file.errorString()));
-    if (file.size() > MaxSize)
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". It is larger than %2 bytes")
-                              .arg(Path).arg(MaxSize));
-    const QByteArray bytes = file.read(MaxSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxSize)
-        throw EFOpenError(QStringLiteral("Cannot read file \"%1\". %2").arg(Path, file.errorString()));
+    QByteArray bytes;
+    QString reason;
+    if (!ReadRegularFile(Path, MaxSize, &bytes, &reason))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Path, reason));
 
     TLineFile result;
     result.Encoding = encodingOf(bytes);
@@ -114,7 +108,7 @@ QByteArray TLineFile::Encode()
 void TLineFile::Write(const QString &Path)
 {
     const QByteArray bytes = Encode();
-    QSaveFile file(Path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Path, file.errorString()));
+    QString reason;
+    if (!WriteFileAtomically(Path, bytes, &reason))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Path, reason));
 }

@@ -16,7 +16,8 @@ public:
 
     // The encoding is chosen by the byte-order mark; without one, valid UTF-8 is UTF-8 and
     // anything else is read in the system's ANSI code page. Lines end at CR LF, CR or LF.
-    // Throws EFOpenError when the file cannot be read or is larger than MaxSize.
+    // Throws EFOpenError when the file cannot be read, is no regular file or is larger than
+    // MaxSize.
     static TLineFile Read(const QString &Path);
 
     // Every line ended by CR LF, in the file's encoding. A text that the ANSI code page cannot

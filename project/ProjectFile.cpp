@@ -51,7 +51,7 @@ TProjectSettings ReadProjectFile(const QString &fileName, const QString &appDir)
     const int count = ini.ReadInteger(SectionLng, QStringLiteral("Count"), 0);
     for (const int n : NameKeyNumbers(ini, count)) {
         const QString name = ini.ReadString(SectionLng, NameKey + QString::number(n), QString());
-        if (name.isEmpty() || !IsBareFileName(name))
+        if (!IsLanguageFileName(name))
             continue;
         s.Names.append({name, ini.ReadBool(SectionLng, CheckKey + QString::number(n), false)});
     }
@@ -95,12 +95,18 @@ bool IsBareFileName(const QString &name)
            && name != QLatin1String("..");
 }
 
+bool IsLanguageFileName(const QString &name)
+{
+    return IsBareFileName(name) && name.size() > LanguageFileExtension.size()
+           && name.endsWith(LanguageFileExtension, Qt::CaseInsensitive);
+}
+
 QStringList ExistingLanguageFiles(const QList<TProjectLanguageName> &names, const QString &folder,
                                   QStringList *missing)
 {
     QStringList existing;
     for (const TProjectLanguageName &entry : names) {
-        if (!entry.Checked)
+        if (!entry.Checked || !IsLanguageFileName(entry.Name))
             continue;
         const QString path = folder + entry.Name;
         if (QFileInfo(path).isFile())

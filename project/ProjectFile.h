@@ -37,10 +37,13 @@ struct TProjectSettings
     bool operator==(const TProjectSettings &) const = default;
 };
 
+inline const QString LanguageFileExtension = QStringLiteral(".lng");
+
 // Reads a project file. Missing folder keys give AppDir; a missing duplicate folder gives the
-// language folder unless that is AppDir. Names that are empty, or that are not bare file
-// names, are left out: a name is joined to the language folder to make a file that the
-// scanner creates and rewrites, so it must never point outside that folder.
+// language folder unless that is AppDir. Names that are no language file names
+// (IsLanguageFileName) are left out: a name is joined to the language folder to make a file
+// that the scanner creates and every save rewrites, so it must never point outside that
+// folder nor at any other file in it.
 // Raises EFOpenError when the file cannot be read.
 TProjectSettings ReadProjectFile(const QString &fileName, const QString &appDir);
 
@@ -54,8 +57,12 @@ QString WithProjectExtension(const QString &fileName);
 // A file name without any folder part, and not "." or "..".
 bool IsBareFileName(const QString &name);
 
-// The checked names whose file exists in Folder, in list order; Missing receives the paths
-// of the checked names without a file.
+// A bare file name ending in ".lng" (in any letter case) with something before it: the only
+// names a project's language list takes, as the only files its saves may write.
+bool IsLanguageFileName(const QString &name);
+
+// The checked language file names (IsLanguageFileName) whose file exists in Folder, in list
+// order; Missing receives the paths of the checked ones without a file.
 QStringList ExistingLanguageFiles(const QList<TProjectLanguageName> &names, const QString &folder,
                                   QStringList *missing);
 

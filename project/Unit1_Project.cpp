@@ -450,7 +450,11 @@ void TForm1::sButtonAddClick()
     if (sComboBox1->currentText().isEmpty())
         return;
     const QString program = ChangeFileExt(ExtractFileName(FileNameFull_progect), QString());
-    sCheckListBox1->addCheckItem(program + QLatin1Char('.') + sComboBox1->currentText() + sLabel5->text(), true);
+    const QString name = program + QLatin1Char('.') + sComboBox1->currentText() + sLabel5->text();
+    // A code with a "/" would name a file outside the language folder.
+    if (!IsLanguageFileName(name))
+        return;
+    sCheckListBox1->addCheckItem(name, true);
     flagModifyProj = true;
 }
 

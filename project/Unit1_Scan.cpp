@@ -369,7 +369,7 @@ void TForm1::sButton2Click()
     QString output;
     // A scanner that failed may have left no head file, or the one of the last scan: the
     // updater must not spread either into the language files.
-    if (ExecAndWait(scanner, {target, folder}, output, folder) == TToolRunner::TResult::Failed) {
+    if (ExecAndWait(scanner, {QStringLiteral("--"), target, folder}, output, folder) == TToolRunner::TResult::Failed) {
         Mess(this, toolFailureText(*ToolRunner, ScannerName, ResStr(Unit1::rsNoLanguageFileChanged), output),
              MessageCaption, 0);
         return;
@@ -401,9 +401,10 @@ void TForm1::sButton2Click()
             else
                 StatusBar(ResStr(Unit1::rs64741) + QStringLiteral(": ") + QString::number(copy.error()), 2);
         }
-        QStringList params{name.Name, headName, QStringLiteral("-!")};
+        QStringList params{QStringLiteral("-!")};
         if (sCheckBox3->isChecked())
             params.append(QStringLiteral("-x"));
+        params << QStringLiteral("--") << name.Name << headName;
         if (ExecAndWait(updater, params, output, folder) == TToolRunner::TResult::Failed) {
             // The copy made for this run holds no translation yet; it goes with the failed run.
             if (copied)

@@ -1,8 +1,10 @@
 #include "app/help/versions.h"
 
 #include "Unit1.rs.h"
+#include "platform/fileio.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -51,10 +53,13 @@ QString ZelwinToolsVersion(const QString &ToolFolder, const QString &NoFolderTex
 {
     if (ToolFolder.isEmpty())
         return NoFolderText;
-    QFile diz(ToolFolder + QStringLiteral("zelwin.diz"));
-    if (!diz.exists())
+    const QString dizPath = ToolFolder + QStringLiteral("zelwin.diz");
+    if (!QFileInfo::exists(dizPath))
         return ResStr(Unit1::rs64729) + QStringLiteral(" zelwin.diz?");
-    if (!diz.open(QIODevice::ReadOnly))
+    // The tool folder is the user's choice: what lies there may be a FIFO or a device.
+    QFile diz;
+    QString reason;
+    if (!OpenRegularFile(diz, dizPath, 1024 * 1024, &reason))
         return QString();
     QString firstLine = QString::fromUtf8(diz.readLine());
     if (firstLine.startsWith(QChar(0xFEFF)))

@@ -10,12 +10,12 @@
 //   zelwinresgen header <script> <out.h>
 //   zelwinresgen table <out.cpp> <out.strings> <script>...
 
+#include "platform/fileio.h"
 #include "platform/stringtable.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -85,9 +85,9 @@ Script readScript(const QString &path)
 
 void writeFile(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        fail(QStringLiteral("cannot write %1").arg(path));
+    QString reason;
+    if (!WriteFileAtomically(path, data, &reason))
+        fail(QStringLiteral("cannot write %1: %2").arg(path, reason));
 }
 
 QString namespaceOf(const QString &unit)

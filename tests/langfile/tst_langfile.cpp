@@ -3,6 +3,7 @@
 // round trip reader -> writer, the header-key lookup and the ANSI code page.
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
+#include "platform/fileio.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -10,8 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +70,8 @@ private slots:
     void readEditorFileDirectory();
     void readRuntimeFile();
     void readRuntimeFileMissing();
+    void readersRefuseWhatIsNoRegularFile_data();
+    void readersRefuseWhatIsNoRegularFile();
 
     void encodeBytes_data();
     void encodeBytes();
@@ -256,6 +261,37 @@ void TestLangFile::readRuntimeFileMissing()
     QCOMPARE(ReadRuntimeLangFile(dir.filePath(QStringLiteral("missing.lng"))), QStringList());
 }
 
+void TestLangFile::readersRefuseWhatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+}
+
+void TestLangFile::readersRefuseWhatIsNoRegularFile()
+{
+    // A FIFO without a writer would block for ever, /dev/zero would fill the memory.
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = kind;
+    if (kind == QLatin1String("fifo")) {
+        path = dir.filePath(QStringLiteral("x.lng"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    const QString expected = QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(path);
+    try {
+        ReadEditorLangFile(path);
+        QFAIL("no error");
+    } catch (const EFOpenError &e) {
+        QCOMPARE(e.Message, expected);
+    }
+    bool ok = true;
+    QString reason;
+    QCOMPARE(ReadRuntimeLangFile(path, &ok, &reason), QStringList());
+    QVERIFY(!ok);
+    QCOMPARE(reason, QStringLiteral("It is not a regular file"));
+}
+
 void TestLangFile::encodeBytes_data()
 {
     QTest::addColumn<QStringList>("lines");
@@ -345,6 +381,7 @@ void TestLangFile::writeFailureLeavesOldFileIntact()
 
     QVERIFY(threw);
     QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY2(message.endsWith(SystemErrorText(EFBIG)), qPrintable(message));
     QCOMPARE(ReadBytes(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("x.lng")});
 }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestIniFile : public QObject
 {
     Q_OBJECT
@@ -189,6 +191,17 @@ private slots:
     void unreadableFileRaises()
     {
         QVERIFY_THROWS_EXCEPTION(EFOpenError, TIniFile(m_dir.path()));
+        // A FIFO would block the reader for ever, a device feed it without end.
+        const QString fifo = m_dir.filePath(QStringLiteral("fifo.ini"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString &path : {fifo, QStringLiteral("/dev/zero")}) {
+            try {
+                TIniFile ini(path);
+                QFAIL("no error");
+            } catch (const EFOpenError &e) {
+                QCOMPARE(e.Message, QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(path));
+            }
+        }
     }
 
     void unwritableFileRaisesAndStaysUnchanged_data()

@@ -1,13 +1,47 @@
+#include "platform/fileio.h"
 #include "platform/inifile.h"
+#include "project/LineFile.h"
 #include "project/ProjectFile.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using Names = QList<TProjectLanguageName>;
 Q_DECLARE_METATYPE(TProjectLanguageName)
+
+namespace {
+
+// Runs Write while files may grow to at most Limit bytes (no privileges needed to make a
+// write fail) and returns the message it raised; empty when it raised nothing.
+QString messageOfLimitedWrite(const std::function<void()> &Write, rlim_t Limit)
+{
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = Limit;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    QString message;
+    try {
+        Write();
+    } catch (const Exception &e) {
+        message = e.Message;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    return message;
+}
+
+} // namespace
 
 class TestProjectFile : public QObject
 {
@@ -71,20 +105,24 @@ private slots:
             << QByteArray("Count=2\nTranslate_0=a.en.lng\nTranslateChk_0=1\nTranslate_1=a.de.lng\nTranslateChk_1=0\n")
             << Names{{"a.en.lng", true}, {"a.de.lng", false}};
         QTest::newRow("empty name skipped, its check not applied")
-            << QByteArray("Count=3\nTranslate_0=a\nTranslateChk_0=0\nTranslate_1=\nTranslateChk_1=1\n"
-                          "Translate_2=c\nTranslateChk_2=0\n")
-            << Names{{"a", false}, {"c", false}};
+            << QByteArray("Count=3\nTranslate_0=a.lng\nTranslateChk_0=0\nTranslate_1=\nTranslateChk_1=1\n"
+                          "Translate_2=c.lng\nTranslateChk_2=0\n")
+            << Names{{"a.lng", false}, {"c.lng", false}};
         QTest::newRow("names beyond Count ignored")
-            << QByteArray("Count=1\nTranslate_0=a\nTranslate_1=b\nTranslateChk_1=1\n") << Names{{"a", false}};
-        QTest::newRow("Count missing") << QByteArray("Translate_0=a\n") << Names{};
-        QTest::newRow("Count negative") << QByteArray("Count=-4\nTranslate_0=a\n") << Names{};
-        QTest::newRow("Count no number") << QByteArray("Count=many\nTranslate_0=a\n") << Names{};
+            << QByteArray("Count=1\nTranslate_0=a.lng\nTranslate_1=b.lng\nTranslateChk_1=1\n") << Names{{"a.lng", false}};
+        QTest::newRow("Count missing") << QByteArray("Translate_0=a.lng\n") << Names{};
+        QTest::newRow("Count negative") << QByteArray("Count=-4\nTranslate_0=a.lng\n") << Names{};
+        QTest::newRow("Count no number") << QByteArray("Count=many\nTranslate_0=a.lng\n") << Names{};
         QTest::newRow("names that leave the folder")
             << QByteArray("Count=5\nTranslate_0=../../x.lng\nTranslate_1=/etc/x.lng\nTranslate_2=..\n"
                           "Translate_3=.\nTranslate_4=ok.lng\n")
             << Names{{"ok.lng", false}};
-        QTest::newRow("check written as no number") << QByteArray("Count=1\nTranslate_0=a\nTranslateChk_0=yes\n")
-                                                    << Names{{"a", false}};
+        QTest::newRow("names that are no language files")
+            << QByteArray("Count=6\nTranslate_0=.bashrc\nTranslateChk_0=1\nTranslate_1=notes.txt\nTranslate_2=.lng\n"
+                          "Translate_3=x.lng.txt\nTranslate_4=x.LNG\nTranslate_5=p.de.lng\n")
+            << Names{{"x.LNG", false}, {"p.de.lng", false}};
+        QTest::newRow("check written as no number") << QByteArray("Count=1\nTranslate_0=a.lng\nTranslateChk_0=yes\n")
+                                                    << Names{{"a.lng", false}};
     }
     void names()
     {
@@ -98,10 +136,11 @@ private slots:
     // Count nor a key with a huge number makes the reader walk the numbers in between.
     void hugeCountReadsOnlyTheNamesThere()
     {
-        QByteArray lng = "[LNG]\nCount=2000000000\nTranslate_1999999999=z\nTranslate_7=b\nTranslateChk_7=1\n"
-                         "Translate_x=c\nTranslate_0=a\ntranslate_9=d\nTranslate_010=e\nTranslate_2000000000=f\n";
+        QByteArray lng = "[LNG]\nCount=2000000000\nTranslate_1999999999=z.lng\nTranslate_7=b.lng\nTranslateChk_7=1\n"
+                         "Translate_x=c.lng\nTranslate_0=a.lng\ntranslate_9=d.lng\nTranslate_010=e.lng\n"
+                         "Translate_2000000000=f.lng\n";
         const TProjectSettings s = ReadProjectFile(write(lng), m_appDir);
-        QCOMPARE(s.Names, (Names{{"a", false}, {"b", true}, {"d", false}, {"z", false}}));
+        QCOMPARE(s.Names, (Names{{"a.lng", false}, {"b.lng", true}, {"d.lng", false}, {"z.lng", false}}));
     }
 
     void gridPosition_data()
@@ -147,16 +186,16 @@ private slots:
 
     void shorterListKeepsTheOldPairsAndUnknownLines()
     {
-        const QString path = write("; my project\n[LNG]\nCount=3\nTranslate_0=a\nTranslateChk_0=1\nTranslate_1=b\n"
-                                   "TranslateChk_1=1\nTranslate_2=c\nTranslateChk_2=1\nNote=kept\n[EXTRA]\nX=1\n");
+        const QString path = write("; my project\n[LNG]\nCount=3\nTranslate_0=a.lng\nTranslateChk_0=1\nTranslate_1=b.lng\n"
+                                   "TranslateChk_1=1\nTranslate_2=c.lng\nTranslateChk_2=1\nNote=kept\n[EXTRA]\nX=1\n");
         TProjectSettings s = ReadProjectFile(path, m_appDir);
-        s.Names = {{"z", false}};
+        s.Names = {{"z.lng", false}};
         WriteProjectFile(path, s);
         const QByteArray written = ReadFileBytes(path);
-        QVERIFY(written.startsWith("; my project\n[LNG]\nCount=1\nTranslate_0=z\nTranslateChk_0=0\nTranslate_1=b\n"));
+        QVERIFY(written.startsWith("; my project\n[LNG]\nCount=1\nTranslate_0=z.lng\nTranslateChk_0=0\nTranslate_1=b.lng\n"));
         QVERIFY(written.contains("Note=kept\n"));
         QVERIFY(written.contains("[EXTRA]\nX=1\n"));
-        QCOMPARE(ReadProjectFile(path, m_appDir).Names, (Names{{"z", false}}));
+        QCOMPARE(ReadProjectFile(path, m_appDir).Names, (Names{{"z.lng", false}}));
     }
 
     void projectExtension_data()
@@ -178,14 +217,45 @@ private slots:
     void existingLanguageFiles()
     {
         const QString folder = m_dir.path() + QLatin1Char('/');
-        for (const char *name : {"p.en.lng", "p.fr.lng", "p.ru.lng"}) {
+        for (const char *name : {"p.en.lng", "p.fr.lng", "p.ru.lng", ".bashrc"}) {
             QFile file(folder + QLatin1String(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         QStringList missing;
-        const Names names{{"p.en.lng", true}, {"p.de.lng", true}, {"p.fr.lng", true}, {"p.ru.lng", false}};
+        // A file that is no language file is never one to load or to save over.
+        const Names names{{"p.en.lng", true}, {"p.de.lng", true}, {"p.fr.lng", true}, {"p.ru.lng", false},
+                          {".bashrc", true}};
         QCOMPARE(ExistingLanguageFiles(names, folder, &missing), (QStringList{"p.en.lng", "p.fr.lng"}));
         QCOMPARE(missing, QStringList{folder + QStringLiteral("p.de.lng")});
+    }
+
+    // The project file and the scanner settings file: a failed write keeps the old file and
+    // says why; a FIFO is refused instead of blocking the reader.
+    void settingsFilesSurviveFailedWrites()
+    {
+        QTemporaryDir dir;
+        const QByteArray project = "[DIR]\nLoc=/old/\n";
+        const QString projectPath = WriteFileBytes(dir.filePath(QStringLiteral("p.zelwinproj")), project);
+        TProjectSettings s;
+        s.Loc = QString(2000, QLatin1Char('x'));
+        const QString projectMessage = messageOfLimitedWrite([&] { WriteProjectFile(projectPath, s); }, 512);
+        QVERIFY2(projectMessage.endsWith(SystemErrorText(EFBIG)), qPrintable(projectMessage));
+        QCOMPARE(ReadFileBytes(projectPath), project);
+
+        const QByteArray settings = "[Options]\r\nSkipEmpty=1\r\n";
+        const QString settingsPath = WriteFileBytes(dir.filePath(QStringLiteral("zelwinscan.ini")), settings);
+        TLineFile lines = TLineFile::Read(settingsPath);
+        lines.Lines.append(QString(2000, QLatin1Char('y')));
+        const QString settingsMessage = messageOfLimitedWrite([&] { lines.Write(settingsPath); }, 512);
+        QVERIFY2(settingsMessage.endsWith(SystemErrorText(EFBIG)), qPrintable(settingsMessage));
+        QCOMPARE(ReadFileBytes(settingsPath), settings);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("p.zelwinproj"), QStringLiteral("zelwinscan.ini")}));
+
+        const QString fifo = dir.filePath(QStringLiteral("fifo.ini"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, TLineFile::Read(fifo));
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, ReadProjectFile(fifo, m_appDir));
     }
 
     void nativeChoice()

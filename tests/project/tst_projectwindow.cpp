@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // The project part of the main window: the project's lifecycle, the project settings on the
 // project tab and the close-time questions.
 class TestProjectWindow : public QObject
@@ -203,6 +205,8 @@ private slots:
         QTest::newRow("de") << "de" << QStringList{"prog.en.lng+", "prog.de.lng+"};
         QTest::newRow("again") << "en" << QStringList{"prog.en.lng+", "prog.en.lng+"};
         QTest::newRow("empty code") << "" << QStringList{"prog.en.lng+"};
+        // A name with a folder part would make saves write outside the language folder.
+        QTest::newRow("code with a folder") << "x/../../y" << QStringList{"prog.en.lng+"};
     }
     void addNames()
     {
@@ -214,7 +218,7 @@ private slots:
         form.sComboBox1->setCurrentText(code);
         QTest::mouseClick(form.sButtonAdd, Qt::LeftButton);
         QCOMPARE(names(form), expected);
-        QCOMPARE(form.flagModifyProj, !code.isEmpty());
+        QCOMPARE(form.flagModifyProj, expected.size() > 1);
     }
 
     void deleteNames_data()
@@ -490,6 +494,21 @@ private slots:
         QVERIFY(TestSeam::QuestionTexts().constFirst().startsWith(QStringLiteral("Не могу прочитать файл проекта:<br><br>EFOpenError: ")));
         QVERIFY(form.FileNameProject.isEmpty());
         QVERIFY(form.N3->isEnabled());
+    }
+
+    // A head file that is a FIFO is refused at once: the window opens instead of waiting
+    // for a writer that never comes.
+    void fifoHeadFileClosesTheProject()
+    {
+        const QString project = translatedProject(QStringLiteral("FifoHead"));
+        const QString head = path(QStringLiteral("FifoHead/prog.lng"));
+        QFile::remove(head);
+        QCOMPARE(::mkfifo(QFile::encodeName(head).constData(), 0600), 0);
+        TForm1 form;
+        TestSeam::QueueAnswer(1);
+        QVERIFY(!form.LoadProject(project));
+        QVERIFY(TestSeam::QuestionTexts().constFirst().contains(QStringLiteral("It is not a regular file")));
+        QVERIFY(form.FileNameProject.isEmpty());
     }
 
     void savingAfterTheTranslationIsLoaded()

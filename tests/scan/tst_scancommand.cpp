@@ -227,9 +227,10 @@ private slots:
         QFETCH(QStringList, updates);
         F f;
         const QString calls = f.Root() + QStringLiteral("calls.txt");
-        // The updater stand-in notes the file it was run for.
+        // The updater stand-in notes the file it was run for: the first name after "--".
         const QByteArray script = tool == QStringLiteral("zelwinmerge")
-                                      ? "#!/bin/sh\necho \"$1\" >> '" + calls.toUtf8() + "'\n"
+                                      ? "#!/bin/sh\nwhile [ $# -gt 0 ] && [ \"$1\" != -- ]; do shift; done\n"
+                                        "echo \"$2\" >> '" + calls.toUtf8() + "'\n"
                                       : QByteArray("#!/bin/sh\nexit 0\n");
         f.ReplaceTool(tool, script, executable);
         auto form = f.OpenDemo(-1);

@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 ResStringEntry resString(quint32 id, const QString &unit, const QString &name, const QString &text)
@@ -242,6 +247,15 @@ private slots:
         QTest::newRow("a language file as the head file") << QStringList{QStringLiteral("prog.de.lng"), lang} << 1
                                                           << "is a language file, not a head file";
         QTest::newRow("the same file twice") << QStringList{head, QStringLiteral("./prog.lng")} << 1 << "are the same file";
+        // Nothing that is no regular file is waited for or read without end.
+        QTest::newRow("language file is a FIFO") << QStringList{QStringLiteral("fifo.lng"), head, QStringLiteral("-!")} << 1
+                                                 << "Cannot open file \"fifo.lng\". It is not a regular file";
+        QTest::newRow("head file is a FIFO") << QStringList{lang, QStringLiteral("fifo.lng"), QStringLiteral("-!")} << 1
+                                             << "Cannot open file \"fifo.lng\". It is not a regular file";
+        QTest::newRow("head file is an endless device") << QStringList{lang, QStringLiteral("/dev/zero"), QStringLiteral("-!")}
+                                                        << 1 << "Cannot open file \"/dev/zero\". It is not a regular file";
+        QTest::newRow("an option after \"--\" is a file name") << QStringList{QStringLiteral("--"), lang, head, QStringLiteral("-!")}
+                                                              << 2 << "Usage: zelwinmerge";
     }
 
     void badInput()
@@ -263,12 +277,108 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray("\x7f" "ELF\x00\x01\x02 not text", 16));
         junk.close();
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("fifo.lng")).constData(), 0600), 0);
 
         const auto before = FolderSnapshot(folder);
         const ToolRun run = merge(folder, args);
         QCOMPARE(run.ExitCode, exitCode);
         QVERIFY2(run.Output.contains(reason), qPrintable(run.Output));
         QVERIFY(FolderSnapshot(folder) == before);
+    }
+
+    // "--" ends the options: names beginning with "-" are file names after it.
+    void namesBeginningWithADash()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QString target = folder + QStringLiteral("-prog");
+        QString error;
+        QVERIFY2(BuildTarget(firstRelease(), target, &error), qPrintable(error));
+        QCOMPARE(RunTool(ToolDir() + QStringLiteral("zelwinscan"), {QStringLiteral("--"), target, folder}, folder).ExitCode, 0);
+        QVERIFY(QFile::copy(folder + QStringLiteral("-prog.lng"), folder + QStringLiteral("-prog.en.lng")));
+
+        const QStringList names{QStringLiteral("-prog.en.lng"), QStringLiteral("-prog.lng")};
+        QCOMPARE(merge(folder, names).ExitCode, 2);
+        const ToolRun run = merge(folder, QStringList{QStringLiteral("-!"), QStringLiteral("-x"), QStringLiteral("--")} + names);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY(QFile::exists(folder + QStringLiteral("-prog.en.lng.bak")));
+        QVERIFY(!entriesWithMarker(ReadLines(folder + QStringLiteral("-prog.en.lng")), QStringLiteral("(!)")).isEmpty());
+    }
+
+    // A name that is no valid UTF-8 cannot reach the file system unchanged: that is the
+    // reason given, not a missing file.
+    void nameInAnotherEncoding()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QByteArray name = QFile::encodeName(folder) + "prog\xff.en.lng";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        // Only a shell can hand such bytes to a program: QProcess takes names as text.
+        const ToolRun run = RunTool(QStringLiteral("/bin/sh"),
+                                    {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'prog\\377.en.lng')\" prog.lng -!"),
+                                     ToolDir() + QStringLiteral("zelwinmerge")},
+                                    folder);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(QStringLiteral("\"prog\\xFF.en.lng\". The name is not valid UTF-8")), qPrintable(run.Output));
+        QVERIFY2(!run.Output.contains(QStringLiteral("No such file")), qPrintable(run.Output));
+        // The folder cannot remove a file it cannot name.
+        QCOMPARE(::unlink(name.constData()), 0);
+    }
+
+    // A write that fails on the disk leaves the language file and its backup as they were,
+    // with the system's reason and a failing exit code. Files may grow to 512 bytes only, so
+    // the backup, the first file written, fails.
+    void failedWriteChangesNothing()
+    {
+        QTemporaryDir dir;
+        const QString folder = demoCopy(dir.path());
+        const auto before = FolderSnapshot(folder);
+        const ToolRun run = RunTool(QStringLiteral("/bin/sh"),
+                                    {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" demo.en.lng demo.lng -!"),
+                                     ToolDir() + QStringLiteral("zelwinmerge")},
+                                    folder);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(QStringLiteral("File too large")), qPrintable(run.Output));
+        QVERIFY2(!run.Output.contains(QStringLiteral("Language file written")), qPrintable(run.Output));
+        QVERIFY(FolderSnapshot(folder) == before);
+    }
+
+    // The same on a real full disk, where the test may mount one.
+    void fullDiskChangesNothing()
+    {
+        QTemporaryDir dir;
+        const QString disk = dir.path() + QStringLiteral("/disk");
+        QDir().mkpath(disk);
+        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=2m") != 0)
+            QSKIP("no tmpfs can be mounted here (needs root)");
+        const QString folder = demoCopy(disk);
+        QFile filler(folder + QStringLiteral("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        const auto before = FolderSnapshot(folder);
+        const ToolRun run = merge(folder, {QStringLiteral("demo.en.lng"), QStringLiteral("demo.lng"), QStringLiteral("-!")});
+        const auto after = FolderSnapshot(folder);
+        ::umount(QFile::encodeName(disk).constData());
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(QStringLiteral("No space left on device")), qPrintable(run.Output));
+        QVERIFY(after == before);
+        QVERIFY(!before.value(folder + QStringLiteral("demo.en.lng")).isEmpty());
+    }
+
+private:
+    // The demo's language file and head file, without a backup, in Dir; the folder with "/".
+    static QString demoCopy(const QString &Dir)
+    {
+        const QString demo = BinDir() + QStringLiteral("/demo/lang/");
+        const QString folder = Dir + QLatin1Char('/');
+        for (const char *name : {"demo.en.lng", "demo.lng"})
+            WriteFileBytes(folder + QLatin1String(name), ReadFileBytes(demo + QLatin1String(name)));
+        return folder;
     }
 };
 

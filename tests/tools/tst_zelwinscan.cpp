@@ -10,6 +10,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString Cr = QStringLiteral("\\r"); // the installed settings' sequence for a CR
@@ -307,6 +309,12 @@ private slots:
         QTest::newRow("bad subst rule") << "badsubst" << 1 << "names no part";
         QTest::newRow("file in the way of the head file") << "inway" << 1 << "no Zelwin language file";
         QTest::newRow("language file named like the head file") << "langhead" << 1 << "is a language file";
+        // Nothing that is no regular file is waited for or read without end.
+        QTest::newRow("target is a FIFO") << "fifotarget" << 1 << "It is not a regular file";
+        QTest::newRow("target is an endless device") << "devtarget" << 1 << "It is not a regular file";
+        QTest::newRow("previous head file is a FIFO") << "fifohead" << 1 << "It is not a regular file";
+        QTest::newRow("settings file is a FIFO") << "fifoini" << 1 << "It is not a regular file";
+        QTest::newRow("empty language folder") << "emptyfolder" << 1 << "No language folder given";
     }
 
     void badInput()
@@ -325,6 +333,10 @@ private slots:
         if (setup == QLatin1String("noini"))
             ini.clear();
         const QString tools = MakeToolFolder(dir.path(), ini);
+        if (setup == QLatin1String("fifoini")) {
+            QVERIFY(QFile::remove(tools + QStringLiteral("zelwinscan.ini")));
+            QCOMPARE(::mkfifo(QFile::encodeName(tools + QStringLiteral("zelwinscan.ini")).constData(), 0600), 0);
+        }
         const QString folder = base + QStringLiteral("lang/");
         if (setup != QLatin1String("nofolder"))
             QDir().mkpath(folder);
@@ -359,23 +371,46 @@ private slots:
             QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
         } else if (setup == QLatin1String("inway")) {
             WriteLines(folder + QStringLiteral("target.lng"), {QStringLiteral("Some other file")});
+        } else if (setup == QLatin1String("fifotarget")) {
+            target = base + QStringLiteral("fifo");
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        } else if (setup == QLatin1String("devtarget")) {
+            target = QStringLiteral("/dev/zero");
+        } else if (setup == QLatin1String("fifohead")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("target.lng")).constData(), 0600), 0);
         } else if (setup == QLatin1String("langhead")) {
             WriteLines(folder + QStringLiteral("target.lng"), {QStringLiteral("; Zelwin Language File."),
                                                               QStringLiteral("ZelwinFile=language"), QStringLiteral("[TForm1]"),
                                                               QStringLiteral("Label1.text=Hello")});
         }
-        if (setup != QLatin1String("missing") && setup != QLatin1String("badui")) {
+        if (setup != QLatin1String("missing") && target.startsWith(base) && !QFileInfo::exists(target)) {
             QFile out(target);
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(elf);
         }
 
         const auto before = FolderSnapshot(dir.path());
-        const QStringList args = setup == QLatin1String("noargs") ? QStringList() : QStringList{target, folder};
+        const QString folderArg = setup == QLatin1String("emptyfolder") ? QString() : folder;
+        const QStringList args = setup == QLatin1String("noargs") ? QStringList() : QStringList{target, folderArg};
+        const bool rootHeadBefore = QFileInfo::exists(QStringLiteral("/target.lng"));
         const ToolRun run = RunTool(tools + QStringLiteral("zelwinscan"), args, dir.path());
         QCOMPARE(run.ExitCode, exitCode);
         QVERIFY2(run.Output.contains(reason), qPrintable(run.Output));
         QVERIFY(FolderSnapshot(dir.path()) == before);
+        QCOMPARE(QFileInfo::exists(QStringLiteral("/target.lng")), rootHeadBefore);
+    }
+
+    // "--" ends the options, so that a name beginning with "-" is a file name.
+    void namesBeginningWithADash()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/-lang/");
+        QDir().mkpath(folder);
+        QVERIFY(QFile::copy(demoTarget(), dir.path() + QStringLiteral("/-prog")));
+        const ToolRun run = RunTool(ToolDir() + QStringLiteral("zelwinscan"),
+                                    {QStringLiteral("--"), QStringLiteral("-prog"), QStringLiteral("-lang/")}, dir.path());
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY(QFile::exists(folder + QStringLiteral("-prog.lng")));
     }
 
     void fileNamesWithBlanksAndCyrillic()

@@ -1,5 +1,7 @@
 #include "tools/common/elfsection.h"
 
+#include "platform/fileio.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -8,6 +10,9 @@
 
 namespace {
 
+// No program file comes near this size; a larger "target" is no program.
+constexpr qint64 MaxTargetSize = qint64(4) << 30;
+
 constexpr quint32 ShtNobits = 8;
 constexpr quint32 ShnXindex = 0xffff;
 
@@ -15,10 +20,11 @@ class ElfFile
 {
 public:
     explicit ElfFile(const QString &path)
-        : m_file(path), m_path(path)
+        : m_path(path)
     {
-        if (!m_file.open(QIODevice::ReadOnly))
-            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, m_file.errorString()));
+        QString reason;
+        if (!OpenRegularFile(m_file, path, MaxTargetSize, &reason))
+            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
         m_size = quint64(m_file.size());
     }
 

@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 
 #include <QString>
+#include <QStringList>
 
 // The version of the tool suite, as zelwin.diz states it.
 inline const QString ToolSuiteVersion = QStringLiteral(ZELWIN_SUITE_VERSION);
@@ -13,3 +14,13 @@ void PrintReport(const QString &Line);
 void PrintError(const QString &Line);
 // "Error: <class>: <message>", then what was left untouched.
 void PrintFailure(const Exception &Error, const QString &Untouched);
+
+// The command-line arguments after the program name. Throws EFOpenError for one that is no
+// valid UTF-8, the encoding of file names here: the name could not be handed to the system
+// unchanged, and "No such file or directory" would hide why.
+QStringList ToolArguments(int argc, char **argv);
+
+// The arguments split at the options: every one that begins with "-" is an option until "--",
+// which ends the options and is itself dropped; everything else is an operand, in order.
+// "-" alone is an operand.
+void SplitOptions(const QStringList &Args, QStringList *Options, QStringList *Operands);

@@ -1,17 +1,17 @@
-// zelwinmerge "<language file>" "<head file>" [-!] [-x]
+// zelwinmerge [-!] [-x] [--] "<language file>" "<head file>" [-!] [-x]
 //
 // Run in the language folder. Copies the language file to "<language file>.bak", then rewrites
 // it from the head file: -! marks new and changed entries "(!)", -x keeps the entries that left
 // the program, marked "(x)".
 
 #include "langfile/LangFile.h"
+#include "platform/fileio.h"
 #include "tools/common/merger.h"
 #include "tools/common/toolconsole.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -22,18 +22,18 @@ struct Arguments
     MergeOptions Options;
 };
 
+// Options may stand before and after the file names; after "--" every argument is a file name.
 bool parseArguments(const QStringList &args, Arguments *out)
 {
-    QStringList files;
-    for (const QString &a : args) {
+    QStringList options, files;
+    SplitOptions(args, &options, &files);
+    for (const QString &a : std::as_const(options)) {
         if (a == QLatin1String("-!"))
             out->Options.MarkUntranslated = true;
         else if (a == QLatin1String("-x"))
             out->Options.KeepDeleted = true;
-        else if (a.startsWith(QLatin1Char('-')))
-            return false;
         else
-            files.append(a);
+            return false;
     }
     if (files.size() != 2)
         return false;
@@ -44,20 +44,18 @@ bool parseArguments(const QStringList &args, Arguments *out)
 
 QByteArray readBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    QByteArray bytes;
+    QString reason;
+    if (!ReadRegularFile(path, MaxLangFileSize, &bytes, &reason))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
     return bytes;
 }
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    QString reason;
+    if (!WriteFileAtomically(path, bytes, &reason))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
 }
 
 LangDocument readDocument(const QString &path, const QByteArray &bytes)
@@ -81,27 +79,22 @@ int merge(const Arguments &args)
 
     MergeReport report;
     const QStringList lines = MergeLanguageFile(language, head, args.Options, &report);
-    // The new file is staged before the backup is written, so that a folder that takes no
-    // files fails before anything has changed; the language file is replaced last.
-    const QString backup = args.Language + QStringLiteral(".bak");
-    QSaveFile staged(args.Language);
-    const QByteArray encoded = EncodeLangFile(lines);
-    if (!staged.open(QIODevice::WriteOnly) || staged.write(encoded) != encoded.size())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(args.Language, staged.errorString()));
     // The backup goes with the language file it was made from: when the language file cannot
-    // be replaced, the backup of the file that stays is put back.
-    QFile previous(backup);
-    const bool hadBackup = previous.exists();
-    const QByteArray previousBytes = hadBackup && previous.open(QIODevice::ReadOnly) ? previous.readAll() : QByteArray();
-    previous.close();
+    // be replaced, the backup that was there before is put back.
+    const QString backup = args.Language + QStringLiteral(".bak");
+    const bool hadBackup = QFileInfo::exists(backup);
+    const QByteArray previousBackup = hadBackup ? readBytes(backup) : QByteArray();
     writeBytes(backup, languageBytes);
-    if (!staged.commit()) {
-        const QString reason = staged.errorString();
-        if (hadBackup)
-            writeBytes(backup, previousBytes);
-        else
-            QFile::remove(backup);
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(args.Language, reason));
+    try {
+        writeBytes(args.Language, EncodeLangFile(lines));
+    } catch (const Exception &) {
+        QString reason;
+        const bool restored = hadBackup ? WriteFileAtomically(backup, previousBackup, &reason)
+                                        : QFile::remove(backup);
+        if (!restored)
+            PrintError(QStringLiteral("The backup \"%1\" now holds the language file as it still is; its previous "
+                                      "content could not be put back. %2").arg(backup, reason));
+        throw;
     }
 
     PrintReport(QStringLiteral("Language file: %1%2").arg(args.Language,
@@ -126,12 +119,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     PrintReport(QStringLiteral("zelwinmerge %1").arg(ToolSuiteVersion));
-    Arguments args;
-    if (!parseArguments(app.arguments().mid(1), &args)) {
-        PrintError(QStringLiteral("Usage: zelwinmerge \"<language file>\" \"<head file>\" [-!] [-x]"));
-        return 2;
-    }
     try {
+        Arguments args;
+        if (!parseArguments(ToolArguments(argc, argv), &args)) {
+            PrintError(QStringLiteral("Usage: zelwinmerge [-!] [-x] [--] \"<language file>\" \"<head file>\" [-!] [-x]"));
+            return 2;
+        }
         return merge(args);
     } catch (const Exception &e) {
         PrintFailure(e, QStringLiteral("No file was changed."));

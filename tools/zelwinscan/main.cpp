@@ -1,4 +1,4 @@
-// zelwinscan "<target>" "<language folder>/"
+// zelwinscan [--] "<target>" "<language folder>/"
 //
 // Writes the head file of a target program: every text of its Zelwin resources that the
 // settings file zelwinscan.ini (or "zelwinscan ini") beside this program lets through. The
@@ -34,6 +34,9 @@ std::optional<LangDocument> readPreviousHead(const QString &path)
 
 int scan(const QString &target, const QString &folderArg)
 {
+    // An empty folder would make the head file's path a name in the root folder.
+    if (folderArg.isEmpty())
+        throw EFOpenError(QStringLiteral("No language folder given: the second argument is empty"));
     const QString folder = IncludeTrailingPathDelimiter(folderArg);
     if (!QFileInfo(folder).isDir())
         throw EFOpenError(QStringLiteral("The language folder \"%1\" does not exist").arg(folder));
@@ -72,12 +75,15 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     PrintReport(QStringLiteral("zelwinscan %1").arg(ToolSuiteVersion));
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() != 2) {
-        PrintError(QStringLiteral("Usage: zelwinscan \"<target program>\" \"<language folder>/\""));
-        return 2;
-    }
     try {
+        // The scanner has no options: "--" is taken so that names beginning with "-" can be
+        // passed as with the updater, and anything else is a file name.
+        QStringList args = ToolArguments(argc, argv);
+        args.removeOne(QStringLiteral("--"));
+        if (args.size() != 2) {
+            PrintError(QStringLiteral("Usage: zelwinscan [--] \"<target program>\" \"<language folder>/\""));
+            return 2;
+        }
         return scan(args[0], args[1]);
     } catch (const Exception &e) {
         PrintFailure(e, QStringLiteral("No file was changed."));

@@ -1,0 +1,273 @@
+// The file reading and writing every reader and writer of the program and the tools goes
+// through: only regular files are read, and a failed write leaves the old file and nothing
+// else behind, with the system's reason.
+
+#include "platform/fileio.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A write while files may grow to at most Limit bytes: the way to make a write fail on any
+// file system, without privileges.
+bool writeLimited(const QString &Path, const QByteArray &Bytes, rlim_t Limit, QString *Reason)
+{
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = Limit;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const bool written = WriteFileAtomically(Path, Bytes, Reason);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    return written;
+}
+
+mode_t fileMode(const QString &Path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(Path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+class TestFileIo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsRegularFiles();
+    void refusesWhatIsNoRegularFile_data();
+    void refusesWhatIsNoRegularFile();
+    void refusesFilesBeyondTheLimit();
+    void opensRegularFilesForStreaming();
+    void writesNewFileWithDefaultPermissions();
+    void keepsPermissionsOfReplacedFile();
+    void writesThroughSymbolicLinks();
+    void refusesReadOnlyFile();
+    void refusesFolderAndFifoTargets();
+    void failedWriteLeavesOldFileAndNoTemporary_data();
+    void failedWriteLeavesOldFileAndNoTemporary();
+    void fullDiskLeavesOldFile();
+};
+
+void TestFileIo::readsRegularFiles()
+{
+    QTemporaryDir dir;
+    const QString path = WriteFileBytes(dir.filePath(QStringLiteral("a.txt")), "hello");
+    QByteArray bytes;
+    QString reason;
+    QVERIFY(ReadRegularFile(path, 5, &bytes, &reason));
+    QCOMPARE(bytes, QByteArray("hello"));
+    const QString empty = WriteFileBytes(dir.filePath(QStringLiteral("empty.txt")), QByteArray());
+    QVERIFY(ReadRegularFile(empty, 5, &bytes, &reason));
+    QVERIFY(bytes.isEmpty());
+}
+
+void TestFileIo::refusesWhatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << QStringLiteral("fifo") << QStringLiteral("It is not a regular file");
+    QTest::newRow("endless device") << QStringLiteral("/dev/zero") << QStringLiteral("It is not a regular file");
+    QTest::newRow("folder") << QStringLiteral("folder") << SystemErrorText(EISDIR);
+    QTest::newRow("missing file") << QStringLiteral("missing") << SystemErrorText(ENOENT);
+}
+
+void TestFileIo::refusesWhatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString path = kind;
+    if (kind == QLatin1String("fifo")) {
+        path = dir.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        path = dir.path();
+    } else if (kind == QLatin1String("missing")) {
+        path = dir.filePath(QStringLiteral("missing"));
+    }
+    // A FIFO without a writer would block an ordinary open for ever: this returns at once.
+    QByteArray bytes;
+    QString got;
+    QVERIFY(!ReadRegularFile(path, 1 << 20, &bytes, &got));
+    QCOMPARE(got, reason);
+}
+
+void TestFileIo::refusesFilesBeyondTheLimit()
+{
+    QTemporaryDir dir;
+    const QString path = WriteFileBytes(dir.filePath(QStringLiteral("a.txt")), "123456");
+    QByteArray bytes;
+    QString reason;
+    QVERIFY(!ReadRegularFile(path, 5, &bytes, &reason));
+    QCOMPARE(reason, FileTooLargeText(5));
+    QFile file;
+    QVERIFY(!OpenRegularFile(file, path, 5, &reason));
+    QVERIFY(!file.isOpen());
+    QVERIFY(ReadRegularFile(path, 6, &bytes, &reason));
+    QCOMPARE(bytes, QByteArray("123456"));
+}
+
+void TestFileIo::opensRegularFilesForStreaming()
+{
+    QTemporaryDir dir;
+    const QString path = WriteFileBytes(dir.filePath(QStringLiteral("a.txt")), "abc");
+    QFile file;
+    QString reason;
+    QVERIFY(OpenRegularFile(file, path, 10, &reason));
+    QCOMPARE(file.readAll(), QByteArray("abc"));
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFile other;
+    QVERIFY(!OpenRegularFile(other, fifo, 10, &reason));
+    QCOMPARE(reason, QStringLiteral("It is not a regular file"));
+}
+
+void TestFileIo::writesNewFileWithDefaultPermissions()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.lng"));
+    QString reason;
+    QVERIFY2(WriteFileAtomically(path, "content", &reason), qPrintable(reason));
+    QCOMPARE(ReadFileBytes(path), QByteArray("content"));
+    QCOMPARE(fileMode(path), mode_t(0666 & ~currentUmask()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("new.lng")});
+}
+
+void TestFileIo::keepsPermissionsOfReplacedFile()
+{
+    QTemporaryDir dir;
+    const QString path = WriteFileBytes(dir.filePath(QStringLiteral("a.ini")), "old");
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    QString reason;
+    QVERIFY2(WriteFileAtomically(path, "new", &reason), qPrintable(reason));
+    QCOMPARE(ReadFileBytes(path), QByteArray("new"));
+    QCOMPARE(fileMode(path), mode_t(0640));
+}
+
+void TestFileIo::writesThroughSymbolicLinks()
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("real")));
+    const QString target = WriteFileBytes(dir.filePath(QStringLiteral("real/a.lng")), "old");
+    const QString link = dir.filePath(QStringLiteral("link.lng"));
+    // A relative link, followed from the folder it lies in.
+    QVERIFY(QFile::link(QStringLiteral("real/a.lng"), link));
+    QString reason;
+    QVERIFY2(WriteFileAtomically(link, "new", &reason), qPrintable(reason));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadFileBytes(target), QByteArray("new"));
+
+    // A link to a file that does not exist yet creates that file.
+    const QString dangling = dir.filePath(QStringLiteral("dangling.lng"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("real/b.lng")), dangling));
+    QVERIFY2(WriteFileAtomically(dangling, "fresh", &reason), qPrintable(reason));
+    QVERIFY(QFileInfo(dangling).isSymLink());
+    QCOMPARE(ReadFileBytes(dir.filePath(QStringLiteral("real/b.lng"))), QByteArray("fresh"));
+
+    // A loop of links is the system's error.
+    const QString loop = dir.filePath(QStringLiteral("loop"));
+    QVERIFY(QFile::link(loop, loop));
+    QVERIFY(!WriteFileAtomically(loop, "x", &reason));
+    QCOMPARE(reason, SystemErrorText(ELOOP));
+}
+
+void TestFileIo::refusesReadOnlyFile()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may write into a read-only file");
+    QTemporaryDir dir;
+    const QString path = WriteFileBytes(dir.filePath(QStringLiteral("a.lng")), "old");
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    QString reason;
+    QVERIFY(!WriteFileAtomically(path, "new", &reason));
+    QCOMPARE(reason, SystemErrorText(EACCES));
+    QCOMPARE(ReadFileBytes(path), QByteArray("old"));
+}
+
+void TestFileIo::refusesFolderAndFifoTargets()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString reason;
+    QVERIFY(!WriteFileAtomically(fifo, "x", &reason));
+    QCOMPARE(reason, QStringLiteral("It is not a regular file"));
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    QVERIFY(!WriteFileAtomically(dir.path(), "x", &reason));
+    QCOMPARE(reason, SystemErrorText(EISDIR));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{QStringLiteral("fifo")});
+}
+
+void TestFileIo::failedWriteLeavesOldFileAndNoTemporary_data()
+{
+    QTest::addColumn<int>("size");
+    // Smaller than any write buffer: such a file used to be written only when it was closed.
+    QTest::newRow("small file") << 600;
+    QTest::newRow("large file") << 300000;
+}
+
+void TestFileIo::failedWriteLeavesOldFileAndNoTemporary()
+{
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    const QString path = WriteFileBytes(dir.filePath(QStringLiteral("a.lng")), "old content");
+    QString reason;
+    QVERIFY(!writeLimited(path, QByteArray(size, 'x'), 512, &reason));
+    QCOMPARE(reason, SystemErrorText(EFBIG));
+    QCOMPARE(ReadFileBytes(path), QByteArray("old content"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.lng")});
+    // Within the limit the same write succeeds.
+    QVERIFY2(writeLimited(path, QByteArray(500, 'y'), 512, &reason), qPrintable(reason));
+    QCOMPARE(ReadFileBytes(path), QByteArray(500, 'y'));
+}
+
+void TestFileIo::fullDiskLeavesOldFile()
+{
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath(QStringLiteral("disk"));
+    QDir().mkpath(mountPoint);
+    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=256k") != 0)
+        QSKIP("no tmpfs can be mounted here (needs root)");
+    const QString path = WriteFileBytes(mountPoint + QStringLiteral("/a.lng"), "old content");
+    QFile filler(mountPoint + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    QString reason;
+    const bool written = WriteFileAtomically(path, "new content", &reason);
+    const QStringList left = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden);
+    const QByteArray kept = ReadFileBytes(path);
+    ::umount(QFile::encodeName(mountPoint).constData());
+    QVERIFY(!written);
+    QCOMPARE(reason, SystemErrorText(ENOSPC));
+    QCOMPARE(kept, QByteArray("old content"));
+    QCOMPARE(left, (QStringList{QStringLiteral("a.lng"), QStringLiteral("filler")}));
+}
+
+QTEST_GUILESS_MAIN(TestFileIo)
+#include "tst_fileio.moc"
