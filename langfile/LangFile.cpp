@@ -93,10 +93,16 @@ public:
     {
         if (!m_file.seek(0))
             return false;
-        *bytes = m_file.read(m_limit + 1);
-        if (bytes->size() > m_limit)
-            return tooLarge() >= 0;
-        return m_file.error() == QFileDevice::NoError;
+        m_read = 0;
+        bytes->clear();
+        bytes->reserve(qMin(m_file.size(), m_limit));
+        QByteArray chunk(ChunkSize(), Qt::Uninitialized);
+        for (;;) {
+            const qsizetype n = Read(chunk.data(), chunk.size());
+            if (n <= 0)
+                return n == 0;
+            bytes->append(chunk.constData(), n);
+        }
     }
     // Why the last read failed.
     QString ErrorText() const { return m_tooLarge ? FileTooLargeText(m_limit) : m_file.errorString(); }
