@@ -84,3 +84,11 @@ rs64799 64799 "есть красные (непереведённые или не
 rsProjectFilter "Проекты локализаций (*.zelwinproj)"
 ; A command that runs a program, or the close of the window, while a program runs.
 rsProgramRunning "Дождитесь завершения запущенной программы"
+; A language file that could not be loaded, and the files of a translation changed by another
+; program.
+rsTranslationNotLoaded "Файл перевода не загружен (пуст, не читается или не содержит ни одной секции)"
+rsFileChangedOnDisk "Файл перевода изменён другой программой после загрузки:"
+rsReloadOrOverwrite "Да — перечитать файл (несохранённые изменения таблицы будут потеряны).<br>Нет — перезаписать файл таблицей.<br>Отмена — ничего не сохранять."
+rsFilesChangedOnDisk "Другая программа изменила файлы загруженного перевода"
+rsReloadTranslation "Перечитать перевод?"
+rsUnsavedChangesLost "Несохранённые изменения таблицы будут потеряны."
