@@ -158,6 +158,7 @@ private slots:
         form.sEdit2->setText(crlf);
         const int row = RowOf(form, "Button1.Caption");
         form.StringGrid1->SetCells(form.CurrentColumnDest, row, translation);
+        setModified(form);
         QVERIFY(form.SaveTranslate(false, false));
 
         const QStringList lines = f.ReadFile(F::Russian);
@@ -190,6 +191,7 @@ private slots:
         TForm1 &form = f.Open({F::Russian});
         form.sCheckBox11->setChecked(ticked);
         form.Dir_lng2 = second == "other" ? other.path() + '/' : second == "same" ? f.Folder() : QString();
+        setModified(form);
         QVERIFY(form.SaveTranslate(false, false));
         const QByteArray written = FileBytes(f.Folder() + F::Russian);
         QCOMPARE(written, EncodeLangFile(F::File(QStringList(RussianBody).replaceInStrings("Memo1.Text=", "Memo1.Text"))));
@@ -355,6 +357,7 @@ private slots:
         TForm1 &form = f.Open({F::Russian});
         const QByteArray before = FileBytes(f.Folder() + F::Russian);
         form.StringGrid1->SetCells(form.CurrentColumnDest, RowOf(form, "Button1.Caption"), QString(8192, 'x'));
+        setModified(form);
         struct rlimit saved;
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         struct rlimit limited = saved;

@@ -591,8 +591,13 @@ private slots:
         form.flagModifyProj = modified;
         if (answer)
             TestSeam::QueueAnswer(answer);
+        // Yes saves the new project where the save dialog places it.
+        const QString placed = path(QStringLiteral("Closing-%1.zelwinproj").arg(QTest::currentDataTag()));
+        if (answer == 6)
+            TestSeam::QueuePath(placed);
         form.P1->trigger();
         QCOMPARE(TestSeam::QuestionTexts(), modified ? QStringList{"Проект не сохранён. Сохранить?"} : QStringList{});
+        QCOMPARE(QFile::exists(placed), answer == 6);
         QCOMPARE(form.FileNameProject.isEmpty(), closed);
         QCOMPARE(form.sCheckListBox1->count() == 0, closed);
         QCOMPARE(form.sFilenameEdit1->text().isEmpty(), closed);

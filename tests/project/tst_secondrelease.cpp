@@ -14,10 +14,19 @@ namespace {
 
 const QString Language = QStringLiteral("prog.en.lng");
 
+// A release of the program: its main form with Labels, and the localizer's mark that every
+// program equipped for Zelwin carries. The program's own language is Russian: the scanner
+// keeps only texts with Russian letters.
 TargetFiles Release(const QList<QPair<QString, QString>> &Labels)
 {
     TargetFiles files;
     files.Forms.append({QStringLiteral("TMainForm"), LabelForm(QStringLiteral("TMainForm"), Labels)});
+    ResStringEntry mark;
+    mark.Identifier = 65114;
+    mark.Unit = QStringLiteral("ZELWIN.Localizer");
+    mark.Name = QStringLiteral("rsZelwinMark");
+    mark.Text = QStringLiteral("*ZELWIN*Mark*");
+    files.Strings.append(mark);
     return files;
 }
 
@@ -70,7 +79,7 @@ private slots:
         const QString lang = root + QStringLiteral("app/lang/");
         QVERIFY(QDir().mkpath(lang));
         QString error;
-        QVERIFY2(BuildTarget(Release({{"lblKeep", "Keep me"}, {"lblChange", "Old text"}, {"lblRemove", "Going away"}}),
+        QVERIFY2(BuildTarget(Release({{"lblKeep", "Останусь"}, {"lblChange", "Старый текст"}, {"lblRemove", "Уйду"}}),
                              target, &error),
                  qPrintable(error));
         const QString project = WriteFileBytes(root + QStringLiteral("p.zelwinproj"),
@@ -93,9 +102,9 @@ private slots:
         QTest::keyClick(&form, Qt::Key_F5);
         QCOMPARE(form.sComboBox2->currentText(), Language);
         form.sPageControl1->setCurrentWidget(form.sTabSheet2);
-        const QHash<QString, QString> first{{"lblKeep.text", "Behalte mich"},
-                                            {"lblChange.text", "Alter Text"},
-                                            {"lblRemove.text", "Geht weg"}};
+        const QHash<QString, QString> first{{"lblKeep.text", "I stay"},
+                                            {"lblChange.text", "Old text"},
+                                            {"lblRemove.text", "Going away"}};
         for (auto it = first.cbegin(); it != first.cend(); ++it)
             Translate(form, it.key(), it.value());
         QTest::mouseClick(form.sButton3, Qt::LeftButton);
@@ -105,7 +114,7 @@ private slots:
             QVERIFY2(saved.contains(it.key() + "=" + it.value()), qPrintable(saved.join('\n')));
 
         // Second release.
-        QVERIFY2(BuildTarget(Release({{"lblKeep", "Keep me"}, {"lblChange", "New text"}, {"lblAdd", "Brand new"}}),
+        QVERIFY2(BuildTarget(Release({{"lblKeep", "Останусь"}, {"lblChange", "Новый текст"}, {"lblAdd", "Совсем новый"}}),
                              target, &error),
                  qPrintable(error));
         QTest::keyClick(&form, Qt::Key_F5);
@@ -115,20 +124,21 @@ private slots:
         const int keep = RowOf(form, "lblKeep.text");
         QVERIFY(keep > 0);
         QCOMPARE(grid->Cells(0, keep), QString());
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, keep), QStringLiteral("Behalte mich"));
-        QCOMPARE(grid->Cells(form.CurrentColumnSour, keep), QStringLiteral("Keep me"));
-        QCOMPARE(grid->Cells(form.CurrentColumnOld, keep), QStringLiteral("Behalte mich"));
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, keep), QStringLiteral("I stay"));
+        QCOMPARE(grid->Cells(form.CurrentColumnSour, keep), QStringLiteral("Останусь"));
+        QCOMPARE(grid->Cells(form.CurrentColumnOld, keep), QStringLiteral("I stay"));
 
-        const int changed = RowOf(form, "lblChange.text");
+        // A changed text comes back with the version of its name raised.
+        const int changed = RowOf(form, "lblChange.text{2}");
         QVERIFY(changed > 0);
         QCOMPARE(grid->Cells(0, changed), QStringLiteral("!"));
-        QCOMPARE(grid->Cells(form.CurrentColumnSour, changed), QStringLiteral("New text"));
-        QCOMPARE(grid->Cells(form.CurrentColumnOld, changed), QStringLiteral("‡Alter Text"));
+        QCOMPARE(grid->Cells(form.CurrentColumnSour, changed), QStringLiteral("Новый текст"));
+        QCOMPARE(grid->Cells(form.CurrentColumnOld, changed), QStringLiteral("‡Old text"));
 
         const int added = RowOf(form, "lblAdd.text");
         QVERIFY(added > 0);
         QCOMPARE(grid->Cells(0, added), QStringLiteral("!"));
-        QCOMPARE(grid->Cells(form.CurrentColumnSour, added), QStringLiteral("Brand new"));
+        QCOMPARE(grid->Cells(form.CurrentColumnSour, added), QStringLiteral("Совсем новый"));
         QCOMPARE(grid->Cells(form.CurrentColumnOld, added), QString());
 
         QCOMPARE(RowOf(form, "lblRemove.text"), -1);
