@@ -27,6 +27,10 @@ int TForm1::LoadTranslate()
     if (sComboBox2->count() == 0)
         return 0;
     const QString fileName = Dir_lng + sComboBox2->currentText();
+    const QString backup = fileName + QStringLiteral(".bak");
+    const QString head = Dir_lng + FileName_lng;
+    // Stamped before reading: a change made while the files are read counts as a change.
+    m_loadedTranslation.Loaded(fileName, {backup, head});
     int lines = 0;
     try {
         if (QFileInfo(fileName).isFile())
@@ -41,9 +45,6 @@ int TForm1::LoadTranslate()
     }
     // A freshly loaded table holds no unsaved changes, whatever the previous file held.
     setTranslationSaved();
-    const QString backup = fileName + QStringLiteral(".bak");
-    const QString head = Dir_lng + FileName_lng;
-    m_loadedTranslation.Loaded(fileName, {backup, head});
     watchLoadedFiles();
     if (QFileInfo(backup).isFile())
         LoadTranslateBakFile(backup);

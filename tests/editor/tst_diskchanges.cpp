@@ -175,6 +175,27 @@ private slots:
         QCOMPARE(TestSeam::Questions().size(), 2);
     }
 
+    // A program started from the window changes the language file while it runs: the offer
+    // waits until the program has ended.
+    void noQuestionWhileAProgramRuns()
+    {
+        F f;
+        writeFolder(f);
+        TForm1 &form = f.Open({F::German});
+        const QString target = f.Folder() + "target.sh";
+        WriteFileBytes(target, "#!/bin/sh\necho '[TForm2]' >> '" + (f.Folder() + F::German).toUtf8()
+                                   + "'\necho started\nsleep 1\necho done\n");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        form.FileNameFull_progect = target;
+
+        QTest::keyClick(&form, Qt::Key_F9);
+        QVERIFY(TestSeam::Questions().isEmpty());
+        TestSeam::QueueAnswer(6);
+        QTRY_COMPARE(TestSeam::Questions().size(), 1);
+        QVERIFY(TestSeam::Questions().constFirst().Text.contains("\"" + f.Folder() + F::German + "\""));
+        QVERIFY(form.StringGrid1->Cols(form.CurrentColumnComp).contains(QStringLiteral("[TForm2]")));
+    }
+
     // An empty or unreadable file, or one that is no language file, shows nothing of the
     // previous file, and nothing can be saved into it.
     void unloadableFile_data()
