@@ -85,6 +85,7 @@ void TForm1::connectHandlers()
     sTabSheet2->installEventFilter(this);
     connect(sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sPageControl1Change);
     connectGridHandlers();
+    connectFileWatch();
     connectMarkerHandlers();
     connectSearchHandlers();
     connectHelpHandlers();

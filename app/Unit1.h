@@ -12,6 +12,7 @@
 #include "editor/gridsearch.h"
 #include "editor/celledit.h"
 #include "editor/gridlook.h"
+#include "editor/loadedfiles.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -20,6 +21,7 @@
 
 #include <optional>
 
+class QFileSystemWatcher;
 class QMenu;
 class QTimer;
 class TAlphaHints;
@@ -288,6 +290,8 @@ private:
     // The save dialog for a project file, and the question when the file exists; empty when
     // the user cancels either.
     QString chooseProjectFileToSave(const QString &Preset);
+    // "Сохранить как...": true when the project was saved.
+    bool saveProjectAs();
     QList<TProjectLanguageName> languageNames() const;
     bool translationLoaded() const;
     void applySettings(const TAppSettings &Settings);
@@ -307,6 +311,9 @@ private:
     bool checkOtherTranslations(bool AskToContinue);
     TLineBreakSequences lineBreakSequences() const;
     void setTranslationSaved();
+    // Writes the table into the loaded language file, asking first when another program
+    // changed the file since it was loaded; false when nothing was written.
+    bool writeTranslation();
     void setRowsModified();
     void setSelectedRowMarker(const QString &Marker);
     void restoreTranslation(const QString &Text);
@@ -331,6 +338,18 @@ private:
     // renames them and keeps the file names below.
     void retitleColumnCaptions();
     bool ColumnWidthGuard = false;
+    // The files of the loaded translation, watched for changes by other programs.
+    TLoadedTranslation m_loadedTranslation;
+    QFileSystemWatcher *m_fileWatcher = nullptr;
+    QTimer *m_diskCheck = nullptr;
+    void connectFileWatch();
+    void watchLoadedFiles();
+    // Empties the table after a file could not be loaded: no rows of another file stay
+    // behind to be saved into it.
+    void forgetTranslation(const QString &FileName);
+    // Offers to reload when another program changed the loaded files; waits while a question
+    // or a started program is pending.
+    void offerReloadOfChangedFiles();
     TMoveDown MoveDown;
 
     // Scanner settings and tool runs

@@ -94,3 +94,11 @@ rsNoLanguageFileChanged "Файлы переводов не изменены."
 rsLanguageFileNotUpdated "Файл перевода не обновлён"
 ; The run command started the target program with the language file of the grid: then its path.
 rsStartedWithLanguageFile "Программа запущена с файлом перевода"
+; A language file that could not be loaded, and the files of a translation changed by another
+; program.
+rsTranslationNotLoaded "Файл перевода не загружен (пуст, не читается или не содержит ни одной секции)"
+rsFileChangedOnDisk "Файл перевода изменён другой программой после загрузки:"
+rsReloadOrOverwrite "Да — перечитать файл (несохранённые изменения таблицы будут потеряны).<br>Нет — перезаписать файл таблицей.<br>Отмена — ничего не сохранять."
+rsFilesChangedOnDisk "Другая программа изменила файлы загруженного перевода"
+rsReloadTranslation "Перечитать перевод?"
+rsUnsavedChangesLost "Несохранённые изменения таблицы будут потеряны."

@@ -197,7 +197,8 @@ int TForm1::selectTranslationFile()
     const int lines = LoadTranslate();
     if (sPageControl1->currentWidget() == sTabSheet2) {
         StringGrid1->setFocus();
-        if (sComboBox2->currentIndex() >= 0)
+        // A file that was not loaded keeps the reason in the status line.
+        if (sComboBox2->currentIndex() >= 0 && translationLoaded())
             StatusBar(ResStr(Unit1::rs64748) + QLatin1Char(' ') + sComboBox2->currentText() + QStringLiteral(". ")
                           + ResStr(Unit1::rs64793) + QStringLiteral(": ") + QString::number(lines),
                       2);

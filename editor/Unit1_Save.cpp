@@ -11,23 +11,42 @@
 
 bool TForm1::SaveTranslate(bool CheckOthers, bool AskToContinue)
 {
-    if (StringListHeader.size() < 2)
-        return false;
-    bool result = false;
-    if (StringGrid1->RowCount() >= 3) {
-        const QStringList lines = TranslationFileLines(StringListHeader, StringGrid1->Cols(0),
-                                                       StringGrid1->Cols(CurrentColumnComp),
-                                                       StringGrid1->Cols(CurrentColumnDest), lineBreakSequences());
-        const QString fileName = sComboBox2->currentText();
-        WriteLangFile(Dir_lng + fileName, lines);
-        if (sCheckBox11->isChecked() && !Dir_lng2.isEmpty() && Dir_lng2 != Dir_lng)
-            WriteLangFile(Dir_lng2 + fileName, lines);
-        setTranslationSaved();
-        result = !CheckOthers || checkOtherTranslations(AskToContinue);
-    }
+    // Only a table with changes is written: written unchanged, it would undo whatever another
+    // program wrote into the file since it was loaded. Without a loaded file there is nothing
+    // to lose and nothing to write.
+    const bool written = !m_loadedTranslation.IsLoaded() || !flagModifyGrid || writeTranslation();
+    const bool result = written && (!CheckOthers || checkOtherTranslations(AskToContinue));
     if (sPageControl1->currentWidget() == sTabSheet2)
         StringGrid1->setFocus();
     return result;
+}
+
+bool TForm1::writeTranslation()
+{
+    const QString fileName = sComboBox2->currentText();
+    const QString path = Dir_lng + fileName;
+    if (m_loadedTranslation.ChangedOnDisk(path)) {
+        const QString question = ResStr(Unit1::rsFileChangedOnDisk) + QStringLiteral("<br><br>\"") + path
+                                 + QStringLiteral("\"<br><br>") + ResStr(Unit1::rsReloadOrOverwrite);
+        switch (Mess(this, question, ResStr(Unit1::rs64792), 3)) {
+        case mrYes:
+            selectTranslationFile();
+            return false;
+        case mrNo:
+            break;
+        default:
+            return false;
+        }
+    }
+    const QStringList lines = TranslationFileLines(StringListHeader, StringGrid1->Cols(0),
+                                                   StringGrid1->Cols(CurrentColumnComp),
+                                                   StringGrid1->Cols(CurrentColumnDest), lineBreakSequences());
+    WriteLangFile(path, lines);
+    m_loadedTranslation.Saved(path);
+    if (sCheckBox11->isChecked() && !Dir_lng2.isEmpty() && Dir_lng2 != Dir_lng)
+        WriteLangFile(Dir_lng2 + fileName, lines);
+    setTranslationSaved();
+    return true;
 }
 
 bool TForm1::checkOtherTranslations(bool AskToContinue)

@@ -3,10 +3,15 @@
 #include "app/Unit1.h"
 
 #include "Unit1.rs.h"
+#include "app/MyMessage.h"
 #include "editor/translationtable.h"
 #include "langfile/LangFile.h"
+#include "platform/exceptions.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QTimer>
 
 #include <array>
@@ -22,17 +27,28 @@ int TForm1::LoadTranslate()
     if (sComboBox2->count() == 0)
         return 0;
     const QString fileName = Dir_lng + sComboBox2->currentText();
-    if (!QFileInfo(fileName).isFile())
-        return 0;
-    const int lines = LoadTranslateFile(fileName);
-    // An empty file leaves the table as it was; the other two files belong to it no more
-    // than to this one.
-    if (lines == 0)
-        return 0;
     const QString backup = fileName + QStringLiteral(".bak");
+    const QString head = Dir_lng + FileName_lng;
+    // Stamped before reading: a change made while the files are read counts as a change.
+    m_loadedTranslation.Loaded(fileName, {backup, head});
+    int lines = 0;
+    try {
+        if (QFileInfo(fileName).isFile())
+            lines = LoadTranslateFile(fileName);
+    } catch (const EFOpenError &) {
+        lines = 0;
+    }
+    // The table of the previous file must not stay: it would be saved into this one.
+    if (lines == 0) {
+        forgetTranslation(fileName);
+        return 0;
+    }
+    // A freshly loaded table holds no unsaved changes, whatever the previous file held.
+    setTranslationSaved();
+    watchLoadedFiles();
     if (QFileInfo(backup).isFile())
         LoadTranslateBakFile(backup);
-    LoadOrigTransFile(Dir_lng + FileName_lng);
+    LoadOrigTransFile(head);
     const QStringList classes = LoadClasses(StringGrid1, HashedStringList);
     sComboBox3->clear();
     sComboBox3->addItems(classes);
@@ -42,10 +58,21 @@ int TForm1::LoadTranslate()
     return lines;
 }
 
+void TForm1::forgetTranslation(const QString &FileName)
+{
+    clearTranslationGrid();
+    sComboBox3->clear();
+    HashedStringList.clear();
+    // Nothing is loaded, so there is nothing Save could write.
+    setTranslationSaved();
+    StatusBar(ResStr(Unit1::rsTranslationNotLoaded) + QStringLiteral(": ") + FileName, 2);
+}
+
 int TForm1::LoadTranslateFile(const QString &FileNameTranslate)
 {
     const QStringList lines = ReadEditorLangFile(FileNameTranslate);
-    if (lines.isEmpty())
+    // Without a section line the file holds no translation: random bytes, another kind of file.
+    if (lines.isEmpty() || FirstSectionLine(lines) == lines.size())
         return 0;
     IniStringListHeader(lines);
     TTranslationRows rows = TranslationRows(lines);
@@ -121,4 +148,61 @@ QStringList TForm1::LoadClasses(const TStringGrid *StringGrid, QHash<QString, in
         classes.append(name);
     }
     return classes;
+}
+
+// Watching the loaded files
+
+void TForm1::connectFileWatch()
+{
+    m_fileWatcher = new QFileSystemWatcher(this);
+    m_diskCheck = new QTimer(this);
+    m_diskCheck->setSingleShot(true);
+    // Writers replace a file in several steps; one look after they are done is enough.
+    m_diskCheck->setInterval(300);
+    connect(m_diskCheck, &QTimer::timeout, this, &TForm1::offerReloadOfChangedFiles);
+    connect(m_fileWatcher, &QFileSystemWatcher::fileChanged, m_diskCheck, qOverload<>(&QTimer::start));
+    connect(m_fileWatcher, &QFileSystemWatcher::directoryChanged, m_diskCheck, qOverload<>(&QTimer::start));
+}
+
+void TForm1::watchLoadedFiles()
+{
+    if (!m_fileWatcher)
+        return;
+    const QStringList watched = m_fileWatcher->files() + m_fileWatcher->directories();
+    if (!watched.isEmpty())
+        m_fileWatcher->removePaths(watched);
+    // A file replaced by a rename is no longer the one watched, and a deleted one may come
+    // back: their folders are watched too.
+    QStringList paths;
+    for (const QString &path : m_loadedTranslation.Paths()) {
+        const QFileInfo info(path);
+        if (info.isFile())
+            paths.append(info.absoluteFilePath());
+        if (info.absoluteDir().exists() && !paths.contains(info.absolutePath()))
+            paths.append(info.absolutePath());
+    }
+    if (!paths.isEmpty())
+        m_fileWatcher->addPaths(paths);
+}
+
+void TForm1::offerReloadOfChangedFiles()
+{
+    // No question in the middle of another one or of a started program: look again later.
+    if (toolCommandRunning || QApplication::activeModalWidget() || QApplication::activePopupWidget()
+        || sMemo1->isVisible()) {
+        m_diskCheck->start();
+        return;
+    }
+    watchLoadedFiles();
+    const QStringList changed = m_loadedTranslation.TakeNewChanges();
+    if (changed.isEmpty())
+        return;
+    QString text = ResStr(Unit1::rsFilesChangedOnDisk) + QStringLiteral(":<br><br>");
+    for (const QString &path : changed)
+        text += QLatin1Char('"') + path + QStringLiteral("\"<br>");
+    text += QStringLiteral("<br>") + ResStr(Unit1::rsReloadTranslation);
+    if (flagModifyGrid)
+        text += QLatin1Char(' ') + ResStr(Unit1::rsUnsavedChangesLost);
+    if (Mess(this, text, ResStr(Unit1::rs64792), 4) == mrYes)
+        selectTranslationFile();
 }

@@ -218,11 +218,13 @@ void TForm1::clearTranslationGrid()
     StringGrid1->SetRowCount(2);
     // The grid holds no translation any more, so there is none to save.
     StringListHeader.clear();
+    m_loadedTranslation.Clear();
+    watchLoadedFiles();
 }
 
 bool TForm1::translationLoaded() const
 {
-    return StringListHeader.size() >= 2;
+    return m_loadedTranslation.IsLoaded();
 }
 
 void TForm1::setEnabledProject(bool Enabled)
@@ -299,11 +301,16 @@ void TForm1::sButton6Click()
 
 void TForm1::C1Click()
 {
+    saveProjectAs();
+}
+
+bool TForm1::saveProjectAs()
+{
     const QString chosen = chooseProjectFileToSave(FileNameProject);
     if (chosen.isEmpty())
-        return;
+        return false;
     sEdit5->setText(chosen);
-    SaveProject(chosen);
+    return SaveProject(chosen);
 }
 
 QString TForm1::chooseProjectFileToSave(const QString &Preset)
@@ -327,8 +334,10 @@ void TForm1::P1Click()
     }
     switch (Mess(this, ResStr(Unit1::rs64794), ResStr(Unit1::rs64792), 3)) {
     case mrYes:
-        SaveProject(FileNameProject);
-        CloseInterface();
+        // A save that did not happen (a cancelled dialog or question, a failed write, said
+        // where it failed) keeps the project open with its changes.
+        if (SaveProject(FileNameProject))
+            CloseInterface();
         break;
     case mrNo:
         CloseInterface();
@@ -353,9 +362,10 @@ bool TForm1::FormCloseQuery()
     G1Click();
     const bool newProject = FileNameProject == NewProjectName;
     if (!newProject && !flagModifyProj && !flagModifyGrid) {
-        // Nothing is modified; without a loaded translation there is nothing to save either,
-        // and saving would refuse without a word.
-        return !translationLoaded() || SaveProject(FileNameProject);
+        // Nothing unsaved is at stake, only the place in the grid: a save that fails has said
+        // why, and the window closes all the same.
+        SaveProject(FileNameProject);
+        return true;
     }
     QString question;
     if ((flagModifyProj && flagModifyGrid) || (newProject && flagModifyGrid))
@@ -366,11 +376,8 @@ bool TForm1::FormCloseQuery()
         question = ResStr(Unit1::rs64794);
     switch (Mess(this, question, ResStr(Unit1::rs64792), 3)) {
     case mrYes:
-        if (newProject) {
-            C1Click();
-            return true;
-        }
-        return SaveProject(FileNameProject);
+        // Closes only when everything was saved: a cancelled dialog keeps the work.
+        return newProject ? saveProjectAs() : SaveProject(FileNameProject);
     case mrNo:
         return true;
     default:

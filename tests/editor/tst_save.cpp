@@ -158,6 +158,7 @@ private slots:
         form.sEdit2->setText(crlf);
         const int row = RowOf(form, "Button1.Caption");
         form.StringGrid1->SetCells(form.CurrentColumnDest, row, translation);
+        setModified(form);
         QVERIFY(form.SaveTranslate(false, false));
 
         const QStringList lines = f.ReadFile(F::Russian);
@@ -190,6 +191,7 @@ private slots:
         TForm1 &form = f.Open({F::Russian});
         form.sCheckBox11->setChecked(ticked);
         form.Dir_lng2 = second == "other" ? other.path() + '/' : second == "same" ? f.Folder() : QString();
+        setModified(form);
         QVERIFY(form.SaveTranslate(false, false));
         const QByteArray written = FileBytes(f.Folder() + F::Russian);
         QCOMPARE(written, EncodeLangFile(F::File(QStringList(RussianBody).replaceInStrings("Memo1.Text=", "Memo1.Text"))));
@@ -290,29 +292,32 @@ private slots:
             QCOMPARE(TestSeam::Questions().at(1).Text, Warning(f.Folder() + F::Russian) + "<br><br>Продолжить?");
     }
 
-    void nothingWritten_data()
+    // A loaded file is saved whatever its size: its kept header, however short, and its rows.
+    void smallFilesAreSaved_data()
     {
         QTest::addColumn<QStringList>("file");
-        QTest::newRow("one header line") << QStringList{"; Zelwin Language File.", "[TForm1]", "A.Caption=a",
-                                                        "B.Caption=b"};
-        QTest::newRow("no header") << QStringList{"[TForm1]", "A.Caption=a", "B.Caption=b"};
-        QTest::newRow("one data row") << F::File({"[TForm1]"});
+        QTest::addColumn<QStringList>("saved");
+        QTest::newRow("one header line") << QStringList{"; Zelwin Language File.", "[TForm1]", "A.Caption=a", "B.Caption=b"}
+                                         << QStringList{"; Zelwin Language File.", "[TForm1]", "A.Caption=a", "B.Caption=bb"};
+        QTest::newRow("no header") << QStringList{"[TForm1]", "A.Caption=a", "B.Caption=b"}
+                                   << QStringList{"[TForm1]", "A.Caption=a", "B.Caption=bb"};
+        QTest::newRow("one data row") << F::File({"[TForm1]"}) << F::File({"[TForm1]"});
     }
-    void nothingWritten()
+    void smallFilesAreSaved()
     {
         QFETCH(QStringList, file);
+        QFETCH(QStringList, saved);
         F f;
         writeFolder(f);
         f.WriteFile(F::Russian, file);
-        const QByteArray before = FileBytes(f.Folder() + F::Russian);
         TForm1 &form = f.Open({F::Russian});
+        const int row = RowOf(form, "B.Caption");
+        if (row > 0)
+            form.StringGrid1->SetCells(form.CurrentColumnDest, row, "bb");
         setModified(form);
-        QVERIFY(!form.SaveTranslate(true, true));
-        QCOMPARE(FileBytes(f.Folder() + F::Russian), before);
-        QVERIFY(form.flagModifyGrid);
-        QVERIFY(form.sButton3->isEnabled());
-        QVERIFY(form.C2->isEnabled());
-        QVERIFY(!form.N20->isEnabled());
+        QVERIFY(form.SaveTranslate(true, true));
+        QCOMPARE(f.ReadFile(F::Russian), saved);
+        expectSavedState(form);
         QCOMPARE(TestSeam::Questions().size(), 0);
     }
 
@@ -352,6 +357,7 @@ private slots:
         TForm1 &form = f.Open({F::Russian});
         const QByteArray before = FileBytes(f.Folder() + F::Russian);
         form.StringGrid1->SetCells(form.CurrentColumnDest, RowOf(form, "Button1.Caption"), QString(8192, 'x'));
+        setModified(form);
         struct rlimit saved;
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         struct rlimit limited = saved;

@@ -144,9 +144,6 @@ private slots:
             << QStringList{"[A]", "x=1", "y"} << QStringList{}
             << QStringList{"Строковые свойства", "[A]", "x", "y"} << QStringList{"", "", "", ""}
             << QStringList{"Перевод\r\ndemo.ru.lng", "", "1", ""};
-        QTest::newRow("file without a section: all header, no entries")
-            << QStringList{"; sig", "x=1"} << QStringList{"; sig", "x=1"} << QStringList{"Строковые свойства", ""}
-            << QStringList{"", ""} << QStringList{"Перевод\r\ndemo.ru.lng", ""};
     }
     void loadingEdgeCases()
     {
@@ -193,20 +190,30 @@ private slots:
         QCOMPARE(form.StringGrid1->Cells(1, 0), QStringLiteral("Перевод\r\ndemo.ru.lng"));
     }
 
-    void emptyFileKeepsTheTable()
+    // A file without lines, or without a section line, holds no translation: it is not loaded,
+    // and the table of the file shown before does not stay to be saved into it.
+    void fileWithoutATranslationEmptiesTheTable_data()
     {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty file") << QStringList{};
+        QTest::newRow("file without a section: all header, no entries") << QStringList{"; sig", "x=1"};
+    }
+    void fileWithoutATranslationEmptiesTheTable()
+    {
+        QFETCH(QStringList, lines);
         F f;
         TForm1 &form = open(f);
-        const QList<QStringList> before{column(form, 0), column(form, 1), column(form, 2), column(form, 3), column(form, 4)};
-        const QStringList header = form.StringListHeader;
-        f.WriteFile(F::English, {});
+        f.WriteFile(F::English, lines);
         f.WriteFile(F::English + QStringLiteral(".bak"), F::File(BackupBody));
         form.sComboBox2->addItem(F::English);
         form.sComboBox2->setCurrentIndex(1);
         QCOMPARE(form.LoadTranslate(), 0);
-        QCOMPARE((QList<QStringList>{column(form, 0), column(form, 1), column(form, 2), column(form, 3), column(form, 4)}),
-                 before);
-        QCOMPARE(form.StringListHeader, header);
+        QCOMPARE(form.StringGrid1->RowCount(), 2);
+        for (int col = 0; col < 5; ++col)
+            QCOMPARE(column(form, col), QStringList(2));
+        QVERIFY(form.StringListHeader.isEmpty());
+        QCOMPARE(form.sComboBox3->count(), 0);
+        QVERIFY(!form.sButton3->isEnabled());
     }
 
     void missingFiles()
@@ -214,11 +221,14 @@ private slots:
         F f;
         TForm1 &form = open(f);
         const QStringList classes{"[TForm1]", "[TForm2]", "[RESOURCESTRINGS]"};
-        // A language file that is not there: nothing happens.
+        // A language file that is not there: the table of the file before does not stay.
         form.sComboBox2->addItem(QStringLiteral("demo.none.lng"));
         form.sComboBox2->setCurrentIndex(1);
         QCOMPARE(form.LoadTranslate(), 0);
-        QCOMPARE(form.StringGrid1->Cells(3, 0), QStringLiteral("Перевод\r\ndemo.ru.lng"));
+        QCOMPARE(form.StringGrid1->Cells(3, 0), QString());
+        QCOMPARE(form.StringGrid1->RowCount(), 2);
+        form.sComboBox2->setCurrentIndex(0);
+        QVERIFY(form.LoadTranslate() > 0);
 
         // A missing head file fails after the table and its previous translations are filled,
         // before the class list is rebuilt.

@@ -572,19 +572,22 @@ private slots:
         QVERIFY(QFile::exists(form.FileNameProject));
     }
 
-    void savingWithoutATranslationWritesNothing()
+    // Without a loaded translation the project is saved all the same: nothing of the
+    // translation is at stake.
+    void savingWithoutATranslationWritesTheProject()
     {
         TForm1 form;
         newProjectWithTarget(form);
+        TestSeam::QueuePath(QString());
         form.N11->trigger();
-        QTest::mouseClick(form.sButton6, Qt::LeftButton);
+        QCOMPARE(TestSeam::FileChoices().size(), 2); // the target program's, then the cancelled save
         form.sEdit5->setText(path(QStringLiteral("My.project")));
         form.N11->trigger();
         QVERIFY(TestSeam::Questions().isEmpty());
-        QCOMPARE(TestSeam::FileChoices().size(), 1); // only the target program's
-        QVERIFY(!QFile::exists(path(QStringLiteral("My.zelwinproj"))));
-        QVERIFY(form.flagModifyProj);
-        QCOMPARE(form.N12->actions().size(), 0);
+        QCOMPARE(TestSeam::FileChoices().size(), 2);
+        QVERIFY(ReadFileBytes(path(QStringLiteral("My.zelwinproj"))).contains("Progect=" + path(QStringLiteral("App/prog")).toUtf8()));
+        QVERIFY(!form.flagModifyProj);
+        QCOMPARE(form.N12->actions().size(), 1);
     }
 
     void closingTheProject_data()
@@ -607,8 +610,13 @@ private slots:
         form.flagModifyProj = modified;
         if (answer)
             TestSeam::QueueAnswer(answer);
+        // Yes saves the new project where the save dialog places it.
+        const QString placed = path(QStringLiteral("Closing-%1.zelwinproj").arg(QTest::currentDataTag()));
+        if (answer == 6)
+            TestSeam::QueuePath(placed);
         form.P1->trigger();
         QCOMPARE(TestSeam::QuestionTexts(), modified ? QStringList{"Проект не сохранён. Сохранить?"} : QStringList{});
+        QCOMPARE(QFile::exists(placed), answer == 6);
         QCOMPARE(form.FileNameProject.isEmpty(), closed);
         QCOMPARE(form.sCheckListBox1->count() == 0, closed);
         QCOMPARE(form.sFilenameEdit1->text().isEmpty(), closed);
@@ -683,12 +691,12 @@ private slots:
         QTest::newRow("no project") << "none" << false << false << 0 << "" << true;
         QTest::newRow("last project not loaded") << "unloaded" << false << false << 0 << "" << true;
         QTest::newRow("named, nothing modified") << "named" << false << false << 0 << "" << true;
-        QTest::newRow("named, project, yes") << "named" << true << false << 6 << project << false;
+        QTest::newRow("named, project, yes") << "named" << true << false << 6 << project << true;
         QTest::newRow("named, project, no") << "named" << true << false << 7 << project << true;
         QTest::newRow("named, project, cancel") << "named" << true << false << 2 << project << false;
         QTest::newRow("named, translation") << "named" << false << true << 2 << grid << false;
         QTest::newRow("named, both") << "named" << true << true << 7 << both << true;
-        QTest::newRow("new, nothing, yes") << "new" << false << false << 6 << project << true;
+        QTest::newRow("new, nothing, yes") << "new" << false << false << 6 << project << false;
         QTest::newRow("new, project") << "new" << true << false << 2 << project << false;
         QTest::newRow("new, translation") << "new" << false << true << 7 << both << true;
     }
@@ -724,7 +732,10 @@ private slots:
         QCOMPARE(TestSeam::FileChoices().size(), saveAs ? 1 : 0);
         if (saveAs)
             QCOMPARE(TestSeam::FileChoices().constFirst().InitialDir, NewProjectName);
-        QCOMPARE(ReadFileBytes(file), QByteArray("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/prog\n"));
+        // A named project is written on Yes, and silently when nothing is modified; it needs no
+        // translation for that.
+        const bool written = project == "named" && (answer == 6 || (!projModified && !gridModified));
+        QCOMPARE(ReadFileBytes(file) != QByteArray("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/prog\n"), written);
     }
 };
 

@@ -1,0 +1,74 @@
+#include "editor/loadedfiles.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+TFileStamp TFileStamp::Of(const QString &Path)
+{
+    TFileStamp stamp;
+    QFile file(Path);
+    if (!QFileInfo(Path).isFile() || !file.open(QIODevice::ReadOnly))
+        return stamp;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!hash.addData(&file))
+        return stamp;
+    const QFileInfo info(file);
+    stamp.m_exists = true;
+    stamp.m_size = info.size();
+    stamp.m_modified = info.lastModified().toUTC();
+    stamp.m_hash = hash.result();
+    return stamp;
+}
+
+void TLoadedTranslation::Loaded(const QString &Language, const QStringList &Others)
+{
+    Clear();
+    m_language = Language;
+    for (const QString &path : QStringList{Language} + Others) {
+        if (m_stamps.contains(path))
+            continue;
+        m_order.append(path);
+        m_stamps.insert(path, TFileStamp::Of(path));
+    }
+}
+
+void TLoadedTranslation::Clear()
+{
+    m_language.clear();
+    m_order.clear();
+    m_stamps.clear();
+    m_offered.clear();
+}
+
+void TLoadedTranslation::Saved(const QString &Path)
+{
+    if (!m_stamps.contains(Path))
+        return;
+    m_stamps.insert(Path, TFileStamp::Of(Path));
+    m_offered.remove(Path);
+}
+
+bool TLoadedTranslation::ChangedOnDisk(const QString &Path) const
+{
+    const auto stamp = m_stamps.constFind(Path);
+    return stamp != m_stamps.cend() && !(TFileStamp::Of(Path) == *stamp);
+}
+
+QStringList TLoadedTranslation::TakeNewChanges()
+{
+    QStringList changed;
+    for (const QString &path : std::as_const(m_order)) {
+        const TFileStamp now = TFileStamp::Of(path);
+        if (now == m_stamps.value(path)) {
+            m_offered.remove(path);
+            continue;
+        }
+        const auto offered = m_offered.constFind(path);
+        if (offered != m_offered.cend() && *offered == now)
+            continue;
+        m_offered.insert(path, now);
+        changed.append(path);
+    }
+    return changed;
+}

@@ -1,0 +1,180 @@
+// Closing a project and the window never loses work silently: a cancelled save keeps the
+// window and the project with everything unsaved, a project without language files is saved,
+// a small or broken language file does not keep the window open, and a closing save does not
+// overwrite what another program wrote into the language file.
+#include "app/Unit1.h"
+#include "langfile/LangFile.h"
+#include "platform/seam.h"
+#include "platform/zelwinresources.h"
+#include "testfiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCloseIntegrity : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_work;
+
+    QString path(const QString &name) const { return m_work.filePath(name); }
+    QString write(const QString &name, const QByteArray &content) { return WriteFileBytes(path(name), content); }
+
+    static QByteArray header() { return "; Zelwin Language File.\r\nZelwinFile=language\r\nHumanize=1\r\n"; }
+    static QByteArray table()
+    {
+        QByteArray lines = "[TMainForm]\r\n";
+        for (int i = 1; i <= 5; ++i)
+            lines += "lbl" + QByteArray::number(i) + ".text=Text " + QByteArray::number(i) + "\r\n";
+        return lines;
+    }
+    // A project in folder Name for the program "prog" with the one language file prog.en.lng,
+    // whose content is English; an empty English writes no language files at all.
+    QString project(const QString &name, const QByteArray &english)
+    {
+        const QByteArray lang = (m_work.filePath(name) + QLatin1Char('/')).toUtf8();
+        write(name + QStringLiteral("/prog.lng"), header() + table());
+        if (!english.isNull())
+            write(name + QStringLiteral("/prog.en.lng"), english);
+        return write(name + QStringLiteral("/p.zelwinproj"),
+                     "[DIR]\nLoc=" + lang + "\nLoc2=\nDupTrans=0\nProgect=" + lang
+                         + "prog\n[LNG]\nlng=en\nMyLng=-1\nCount=1\nTranslate_0=prog.en.lng\nTranslateChk_0=1\n");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_work.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        QVERIFY(RegisterZelwinResources());
+        TestSeam::Activate();
+    }
+    void init()
+    {
+        TestSeam::Reset();
+        QFile::remove(m_config.filePath(QStringLiteral("ZELWIN/zelwingdi.ini")));
+    }
+    void cleanup() { QCOMPARE(TestSeam::PendingAnswers(), 0); }
+
+    // Yes to the close question of a project never saved, then Cancel in the save dialog.
+    void cancelledSaveDialogKeepsTheWork_data()
+    {
+        QTest::addColumn<bool>("window"); // the window's close, else "Закрыть"
+        QTest::newRow("window") << true;
+        QTest::newRow("Закрыть") << false;
+    }
+    void cancelledSaveDialogKeepsTheWork()
+    {
+        QFETCH(bool, window);
+        const QString file = project(QStringLiteral("Cancel") + (window ? "W" : "P"), header() + table());
+        TForm1 form;
+        QVERIFY(form.LoadProject(file));
+        // As after the first scan of a new project.
+        form.sEdit5->setText(NewProjectName);
+        form.StringGrid1->SetCells(form.CurrentColumnDest, 2, QStringLiteral("Changed"));
+        form.flagModifyGrid = true;
+        form.flagModifyProj = true;
+        TestSeam::QueueAnswer(6);
+        TestSeam::QueuePath(QString());
+        form.show();
+        if (window)
+            QVERIFY(!form.close());
+        else
+            form.P1->trigger();
+        QCOMPARE(TestSeam::FileChoices().size(), 1);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.FileNameProject, NewProjectName);
+        QVERIFY(form.flagModifyProj);
+        QCOMPARE(form.sCheckListBox1->count(), 1);
+        QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, 2), QStringLiteral("Changed"));
+        // The window's close saves nothing before the dialog; "Закрыть" has saved the translation.
+        QCOMPARE(form.flagModifyGrid, window);
+    }
+
+    // A project whose language files do not exist is saved when the user says so.
+    void projectWithoutLanguageFilesIsSaved_data()
+    {
+        QTest::addColumn<bool>("window");
+        QTest::newRow("window") << true;
+        QTest::newRow("Закрыть") << false;
+    }
+    void projectWithoutLanguageFilesIsSaved()
+    {
+        QFETCH(bool, window);
+        const QString file = project(QStringLiteral("NoFiles") + (window ? "W" : "P"), QByteArray());
+        TestSeam::QueueAnswer(1); // the missing language file is reported
+        TForm1 form;
+        QVERIFY(form.LoadProject(file));
+        form.sCheckListBox1->setChecked(0, false);
+        form.sCheckListBox1ClickCheck();
+        QVERIFY(form.flagModifyProj);
+        TestSeam::QueueAnswer(6);
+        form.show();
+        if (window)
+            QVERIFY(form.close());
+        else
+            form.P1->trigger();
+        QCOMPARE(TestSeam::QuestionTexts().constLast(), QStringLiteral("Проект не сохранён. Сохранить?"));
+        QVERIFY(ReadFileBytes(file).contains("TranslateChk_0=0\n"));
+        if (!window)
+            QVERIFY(form.FileNameProject.isEmpty());
+    }
+
+    // The window closes with a language file of at most one data row, or one that is no
+    // language file, loaded.
+    void smallOrBrokenFileCloses_data()
+    {
+        QTest::addColumn<QByteArray>("english");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("one section") << header() + "[TMainForm]\r\n" << false;
+        QTest::newRow("one section, modified") << header() + "[TMainForm]\r\n" << true;
+        QByteArray random;
+        for (int i = 0; i < 2048; ++i)
+            random += char((i * 131 + 7) % 256 == '[' ? 1 : (i * 131 + 7) % 256);
+        QTest::newRow("random bytes") << random << false;
+        QTest::newRow("random bytes, modified") << random << true;
+    }
+    void smallOrBrokenFileCloses()
+    {
+        QFETCH(QByteArray, english);
+        QFETCH(bool, modified);
+        const QString file = project(QStringLiteral("Small%1").arg(QTest::currentDataTag()), english);
+        TForm1 form;
+        QVERIFY(form.LoadProject(file));
+        if (modified) {
+            form.flagModifyGrid = true;
+            TestSeam::QueueAnswer(6);
+        }
+        form.show();
+        QVERIFY(form.close());
+        QCOMPARE(TestSeam::Questions().size(), modified ? 1 : 0);
+        QVERIFY(ReadFileBytes(file).contains("[GRID]"));
+        // A file that is no language file is never written; the small one keeps its lines.
+        const QString language = path(QStringLiteral("Small%1/prog.en.lng").arg(QTest::currentDataTag()));
+        if (english.startsWith("; Zelwin"))
+            QCOMPARE(ReadEditorLangFile(language), SplitLangLines(QString::fromUtf8(english)));
+        else
+            QCOMPARE(ReadFileBytes(language), english);
+    }
+
+    // Closing with nothing unsaved writes the project, not the language file another program
+    // changed meanwhile.
+    void closeKeepsAnotherProgramsChange()
+    {
+        const QString file = project(QStringLiteral("Stale"), header() + table());
+        TForm1 form;
+        QVERIFY(form.LoadProject(file));
+        const QByteArray external = header() + "[TMainForm]\r\nlbl1.text=Updated elsewhere\r\n";
+        write(QStringLiteral("Stale/prog.en.lng"), external);
+        form.show();
+        QVERIFY(form.close());
+        QCOMPARE(ReadFileBytes(path(QStringLiteral("Stale/prog.en.lng"))), external);
+        QVERIFY(ReadFileBytes(file).contains("[GRID]"));
+        QVERIFY(TestSeam::Questions().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCloseIntegrity)
+#include "tst_closeintegrity.moc"
