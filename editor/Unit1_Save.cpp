@@ -26,7 +26,7 @@ bool TForm1::writeTranslation()
     const QString fileName = sComboBox2->currentText();
     const QString path = Dir_lng + fileName;
     if (m_loadedTranslation.ChangedOnDisk(path)) {
-        const QString question = ResStr(Unit1::rsFileChangedOnDisk) + QStringLiteral("<br><br>\"") + path
+        const QString question = ResStr(Unit1::rsFileChangedOnDisk) + QStringLiteral("<br><br>\"") + PlainTextMessage(path)
                                  + QStringLiteral("\"<br><br>") + ResStr(Unit1::rsReloadOrOverwrite);
         switch (Mess(this, question, ResStr(Unit1::rs64792), 3)) {
         case mrYes:

@@ -451,8 +451,10 @@ void TForm1::sBitBtn1Click()
         return;
     const QScopedValueRollback<bool> command(toolCommandRunning, true);
 
-    // The Save button's own work, whether or not the button is enabled.
-    sButton3Click();
+    // The Save button's own work, whether or not the button is enabled; a save that was
+    // cancelled or not made leaves the target unstarted, since it would show the file on disk.
+    if (!SaveTranslate(true, false))
+        return;
     const QString target = FileNameFull_progect;
     if (QFileInfo(target).isFile()) {
         // The target shows the language file of the grid, whatever its own choice would be;
