@@ -472,10 +472,15 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
     default: {
         const QString typed = event->text();
         const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (m_options.Editing && !command && !typed.isEmpty() && typed.at(0).isPrint())
+        if (m_options.Editing && !command && !typed.isEmpty() && typed.at(0).isPrint()) {
             emit GetEditText(Col(), Row());
-        else
+            // The editor that opened takes the character that opened it.
+            QWidget *editor = QApplication::focusWidget();
+            if (editor && editor != this && isAncestorOf(editor))
+                QCoreApplication::sendEvent(editor, event);
+        } else {
             event->ignore();
+        }
         return;
     }
     }
@@ -548,6 +553,13 @@ void TStringGrid::mousePressEvent(QMouseEvent *event)
     m_mouseState = TMouseState::Selecting;
     if (moveCurrent(col, row, !extend))
         scrollIntoView(Col(), Row());
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click comes as this event alone; the scroll area would
+    // drop it, and with it the click on the cell the first press made current.
+    mousePressEvent(event);
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent *event)
