@@ -63,7 +63,6 @@ public:
     // The scanner settings file as read from the tool folder; none when there is no such file.
     std::optional<TLineFile> StringListIni;
     bool flagModifyGrid = false;
-    bool flagModifyCell = false;
     bool flagModifyProj = false;
     bool flagModifyScan = false;
     int CurrentTabIndex = 0;
@@ -218,6 +217,8 @@ public:
     void StringGrid1SelectCell(int ACol, int ARow, bool *CanSelect);
     void sMemo1KeyDown(int Key, Qt::KeyboardModifiers Shift);
     void sMemo1Exit();
+    // The open editor moves with its cell when the view scrolls or resizes.
+    void followEditedCell();
     void DownCell();
 
     // Scanner settings and tool runs
@@ -319,6 +320,11 @@ private:
     void turnWheel(bool Down, Qt::KeyboardModifiers Shift, bool *Handled);
     QString cellEditorText() const;
     void setCellEditorText(const QString &Text);
+    bool cellEditChanged() const;
+    // Puts the editor over its cell; false when the cell is out of view.
+    bool placeCellEditor();
+    // Closes the editor the way every exit but Escape does: a changed text is kept.
+    void leaveCellEditor();
     bool translationGridShowing() const;
     // The column captions name their column in the interface language: a language switch
     // renames them and keeps the file names below.
