@@ -270,6 +270,36 @@ private slots:
         QCOMPARE(EditorRect(cell, height, QSize(300, 200)), editor);
     }
 
+    void shownText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString limit(ShownTextLimit, QLatin1Char('a'));
+        QTest::newRow("short") << "abc" << "abc";
+        QTest::newRow("at the limit") << limit << limit;
+        QTest::newRow("one more") << limit + "b" << limit + "\u2026";
+        QTest::newRow("surrogate pair at the cut")
+            << limit.left(ShownTextLimit - 1) + "\U0001F600" << limit.left(ShownTextLimit - 1) + "\u2026";
+    }
+    void shownText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(ShownText(text), shown);
+    }
+
+    // A value of any length is drawn and measured from a bounded prefix, in every column.
+    void longValueIsDrawnFromAPrefix()
+    {
+        const QString value = "[" + QString(30 * 1024 * 1024, QLatin1Char('x'));
+        for (int col = 1; col <= 4; ++col) {
+            const TCellLook look = CellLook(col, 5, value, QRect(0, 0, 200, 48), context());
+            QCOMPARE(look.Text.size(), ShownTextLimit + 1);
+            QVERIFY(look.Text.endsWith(QChar(0x2026)));
+            QCOMPARE(look.Bold, col != 4);
+        }
+    }
+
     void unifyLineBreaks()
     {
         QCOMPARE(UnifyLineBreaks("a\r\nb\rc\nd\n\re"), QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne"));
