@@ -217,8 +217,10 @@ public:
     void StringGrid1SelectCell(int ACol, int ARow, bool *CanSelect);
     void sMemo1KeyDown(int Key, Qt::KeyboardModifiers Shift);
     void sMemo1Exit();
-    // The open editor moves with its cell when the view scrolls or resizes.
+    // The open editor moves with its cell when the view scrolls; scrolled out of view, it closes.
     void followEditedCell();
+    // The open editor moves with its cell when sizes change, the view following the cell.
+    void keepEditedCellInView();
     void DownCell();
 
     // Scanner settings and tool runs

@@ -57,8 +57,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_form->sMemo1)
-            return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::ShortcutOverride: {
             const auto *key = static_cast<QKeyEvent *>(event);
@@ -113,7 +111,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Resize)
-            m_form->followEditedCell();
+            m_form->keepEditedCellInView();
         return QObject::eventFilter(watched, event);
     }
 
@@ -129,9 +127,10 @@ void TForm1::connectCellEditHandlers()
     StringGrid1->viewport()->installEventFilter(new TCellEditorViewWatch(this));
     connect(StringGrid1, &TStringGrid::GetEditText, this, &TForm1::StringGrid1GetEditText);
     connect(StringGrid1, &TStringGrid::SelectCell, this, &TForm1::StringGrid1SelectCell);
-    for (auto moved : {&TStringGrid::TopLeftChanged, &TStringGrid::ColWidthsChanged, &TStringGrid::RowHeightsChanged})
-        connect(StringGrid1, moved, this, &TForm1::followEditedCell);
-    connect(StringGrid1, &TStringGrid::ColumnMoved, this, &TForm1::followEditedCell);
+    connect(StringGrid1, &TStringGrid::TopLeftChanged, this, &TForm1::followEditedCell);
+    for (auto resized : {&TStringGrid::ColWidthsChanged, &TStringGrid::RowHeightsChanged})
+        connect(StringGrid1, resized, this, &TForm1::keepEditedCellInView);
+    connect(StringGrid1, &TStringGrid::ColumnMoved, this, &TForm1::keepEditedCellInView);
 }
 
 QString TForm1::cellEditorText() const
@@ -168,6 +167,15 @@ void TForm1::followEditedCell()
 {
     // A cell scrolled out of view can no longer be edited: the edit is kept and the editor closes.
     if (sMemo1->isVisible() && !placeCellEditor())
+        leaveCellEditor();
+}
+
+void TForm1::keepEditedCellInView()
+{
+    if (!sMemo1->isVisible() || placeCellEditor())
+        return;
+    StringGrid1->ScrollIntoView(FCol, FRow);
+    if (!placeCellEditor())
         leaveCellEditor();
 }
 

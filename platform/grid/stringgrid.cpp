@@ -167,13 +167,13 @@ void TStringGrid::MoveColumn(int fromIndex, int toIndex)
 void TStringGrid::SetCol(int col)
 {
     if (col != Col() && moveCurrent(col, Row(), true))
-        scrollIntoView(Col(), Row());
+        ScrollIntoView(Col(), Row());
 }
 
 void TStringGrid::SetRow(int row)
 {
     if (row != Row() && moveCurrent(Col(), row, true))
-        scrollIntoView(Col(), Row());
+        ScrollIntoView(Col(), Row());
 }
 
 QRect TStringGrid::Selection() const
@@ -485,7 +485,7 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
     }
     }
     if (moveCurrent(target.x(), target.y(), !extend))
-        scrollIntoView(Col(), Row());
+        ScrollIntoView(Col(), Row());
 }
 
 QPoint TStringGrid::tabTarget(bool forward) const
@@ -552,7 +552,7 @@ void TStringGrid::mousePressEvent(QMouseEvent *event)
     m_pressOnCurrent = !extend && m_pressCell == m_current;
     m_mouseState = TMouseState::Selecting;
     if (moveCurrent(col, row, !extend))
-        scrollIntoView(Col(), Row());
+        ScrollIntoView(Col(), Row());
 }
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent *event)
@@ -574,7 +574,7 @@ void TStringGrid::mouseMoveEvent(QMouseEvent *event)
         int row;
         MouseToCell(pos, col, row);
         if (isDataCell(col, row) && QPoint(col, row) != m_current && moveCurrent(col, row, false))
-            scrollIntoView(Col(), Row());
+            ScrollIntoView(Col(), Row());
         break;
     }
     case TMouseState::SizingCol:
@@ -669,7 +669,7 @@ void TStringGrid::wheelEvent(QWheelEvent *event)
         else
             emit MouseWheelUp(event->modifiers(), pos, &handled);
         if (!handled && moveCurrent(Col(), Row() + (down ? 1 : -1), true))
-            scrollIntoView(Col(), Row());
+            ScrollIntoView(Col(), Row());
     }
     event->accept();
 }
@@ -718,7 +718,7 @@ bool TStringGrid::moveCurrent(int col, int row, bool moveAnchor)
     return true;
 }
 
-void TStringGrid::scrollIntoView(int col, int row)
+void TStringGrid::ScrollIntoView(int col, int row)
 {
     SetTopRow(m_rows.FirstToShow(row, viewHeight()));
     if (!m_options.RowSelect)

@@ -95,6 +95,8 @@ public:
     void SetTopRow(int row);
     int LeftCol() const { return m_cols.First(); }
     void SetLeftCol(int col);
+    // Scrolls the least needed to bring a cell fully into view, as far as the view allows.
+    void ScrollIntoView(int col, int row);
     // Scrolled rows and columns fully in view from TopRow and LeftCol.
     int VisibleRowCount() const;
     int VisibleColCount() const;
@@ -166,7 +168,6 @@ private:
     bool isDataCell(int col, int row) const;
     // Moves the current cell (clamped to the scrolled cells) if SelectCell allows it.
     bool moveCurrent(int col, int row, bool moveAnchor);
-    void scrollIntoView(int col, int row);
     void setFirst(TGridAxis &axis, int first, int extent);
     void topLeftMoved();
     void clampCurrent();

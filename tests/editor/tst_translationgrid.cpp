@@ -768,6 +768,25 @@ private slots:
         QCOMPARE(grid->Cells(0, 5), QStringLiteral(" "));
     }
 
+    // A smaller window scrolls the table to keep the open cell in view.
+    void smallerWindowKeepsTheCellInView()
+    {
+        F f;
+        TForm1 &form = open(f);
+        f.SetRows(entryRows(200));
+        TStringGrid *grid = form.StringGrid1;
+        const int row = grid->TopRow() + grid->VisibleRowCount() - 1;
+        QPlainTextEdit *editor = edit(form, 3, row);
+        QVERIFY(editor);
+        const int viewHeight = grid->viewport()->height();
+        form.setMinimumSize(0, 0);
+        form.resize(form.width(), form.height() - 3 * grid->RowHeights(row));
+        QTRY_VERIFY(grid->viewport()->height() < viewHeight - 2 * grid->RowHeights(row));
+        QVERIFY(editor->isVisible());
+        QVERIFY(grid->viewport()->rect().contains(editor->geometry()));
+        QVERIFY(editor->geometry().contains(grid->CellRect(3, row)));
+    }
+
     void editorIsFullyVisible_data()
     {
         QTest::addColumn<int>("row");
