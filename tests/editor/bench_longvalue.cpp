@@ -1,11 +1,13 @@
 // Benchmark (not a test): a language file holding one value of 30 MB among ordinary rows.
 // Prints the time to load the file and show the translation tab, to paint the view with the
 // long row in it, and the worst and median of Down and Up keys that move onto and off the
-// long row, each with the repaint it causes; the target is under 100 ms for each paint and key.
+// long row, each with the repaint it causes (the target is under 100 ms for each paint and key),
+// and the time the editor takes to open the whole value.
 #include "translationfixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <algorithm>
@@ -70,5 +72,13 @@ int main(int argc, char **argv)
     std::sort(keys.begin(), keys.end());
     std::printf("Down/Up onto and off the long row: median %.1f ms, worst %.1f ms\n", keys.at(keys.size() / 2),
                 keys.last());
+
+    grid->SetRow(LongRow);
+    timer.restart();
+    QTest::keyClick(grid, Qt::Key_F2);
+    form.sMemo1->repaint();
+    std::printf("open the whole value in the editor: %.1f ms (%lld characters)\n", Milliseconds(timer),
+                qlonglong(form.sMemo1->document()->characterCount()));
+    QTest::keyClick(form.sMemo1, Qt::Key_Escape);
     return 0;
 }
