@@ -58,6 +58,7 @@ TCellLook CellLook(int Col, int Row, const QString &Text, const QRect &CellRect,
         look.TextColor = Context.Colors.OldText;
     }
     const QString shown = ShownText(Text);
+    look.Shortened = Text.size() > ShownTextLimit;
     look.Text = Col == Context.Roles.Comp ? shown : ShowLineBreaks(shown, Context.RealLineBreaks, Context.CRLFSequence);
     if (oldColumn) {
         if (look.Text.startsWith(ChangedTranslationMark))

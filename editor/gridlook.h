@@ -48,6 +48,7 @@ struct TCellLook
     QRect FillRect;             // where Fill goes: the cell, or wider
     bool HasText = true;        // marker cells show no text
     QString Text;               // CR LF pairs are line breaks; "&" is a mnemonic prefix
+    bool Shortened = false;     // Text is a prefix of the cell's text (see ShownText)
     std::optional<QColor> TextColor;
     bool Bold = false;
     bool Centred = false;       // horizontally; every text is centred vertically when it fits

@@ -286,6 +286,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(ShownText(text), shown);
+        QCOMPARE(CellLook(3, 1, text, QRect(), context()).Shortened, text != shown);
     }
 
     // A value of any length is drawn and measured from a bounded prefix, in every column.
@@ -296,6 +297,7 @@ private slots:
             const TCellLook look = CellLook(col, 5, value, QRect(0, 0, 200, 48), context());
             QCOMPARE(look.Text.size(), ShownTextLimit + 1);
             QVERIFY(look.Text.endsWith(QChar(0x2026)));
+            QVERIFY(look.Shortened);
             QCOMPARE(look.Bold, col != 4);
         }
     }

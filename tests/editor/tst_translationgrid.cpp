@@ -4,6 +4,7 @@
 #include "translationfixture.h"
 
 #include "Unit1.rs.h"
+#include "editor/gridlook.h"
 #include "app/options/AlphaHints.h"
 #include "app/settings/AppSettings.h"
 #include "platform/exceptions.h"
@@ -518,6 +519,32 @@ private slots:
         grid->SetSelection(QRect(QPoint(1, 2), QPoint(4, 2)));
         QCOMPARE(pixel(form, changed), untranslated);
         QVERIFY(pixel(form, grid->CellRect(4, 4).topLeft() + QPoint(1, 1)) != untranslated);
+    }
+
+    // A cell drawn from a prefix of its text says in its corner that the text goes on; a
+    // text cut only by the cell's edge is drawn as it is.
+    void shortenedTextShowsItGoesOn()
+    {
+        F f;
+        TForm1 &form = open(f);
+        const QString lines = QStringLiteral("\\r\\n");
+        f.SetRows({{"", "Label1.Caption", "", lines.repeated(ShownTextLimit / lines.size() + 10)},
+                   {"", "Label2.Caption", "", lines.repeated(ShownTextLimit / lines.size() - 10)}});
+        TStringGrid *grid = form.StringGrid1;
+        const QColor background = grid->palette().color(QPalette::Base);
+        const auto cornerHasInk = [&](int row) {
+            const QRect cell = grid->CellRect(3, row);
+            const QImage image = grid->viewport()->grab(QRect(cell.right() - 16, cell.bottom() - 16, 14, 14)).toImage();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (QColor(image.pixel(x, y)) != background)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(cornerHasInk(1));
+        QVERIFY(!cornerHasInk(2));
     }
 
     void editingCycle_data()
