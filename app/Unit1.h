@@ -65,7 +65,6 @@ public:
     // The scanner settings file as read from the tool folder; none when there is no such file.
     std::optional<TLineFile> StringListIni;
     bool flagModifyGrid = false;
-    bool flagModifyCell = false;
     bool flagModifyProj = false;
     bool flagModifyScan = false;
     int CurrentTabIndex = 0;
@@ -222,6 +221,10 @@ public:
     void StringGrid1SelectCell(int ACol, int ARow, bool *CanSelect);
     void sMemo1KeyDown(int Key, Qt::KeyboardModifiers Shift);
     void sMemo1Exit();
+    // The open editor moves with its cell when the view scrolls; scrolled out of view, it closes.
+    void followEditedCell();
+    // The open editor moves with its cell when sizes change, the view following the cell.
+    void keepEditedCellInView();
     void DownCell();
 
     // Scanner settings and tool runs
@@ -333,6 +336,11 @@ private:
     void turnWheel(bool Down, Qt::KeyboardModifiers Shift, bool *Handled);
     QString cellEditorText() const;
     void setCellEditorText(const QString &Text);
+    bool cellEditChanged() const;
+    // Puts the editor over its cell; false when the cell is out of view.
+    bool placeCellEditor();
+    // Closes the editor the way every exit but Escape does: a changed text is kept.
+    void leaveCellEditor();
     bool translationGridShowing() const;
     // The column captions name their column in the interface language: a language switch
     // renames them and keeps the file names below.

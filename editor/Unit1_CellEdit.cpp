@@ -14,7 +14,7 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-enum class TEditorKey { None, Cancel, Commit, UnifyLineBreaks };
+enum class TEditorKey { None, Cancel, Commit, Leave, UnifyLineBreaks };
 
 TEditorKey editorKey(int Key, Qt::KeyboardModifiers Shift)
 {
@@ -28,11 +28,20 @@ TEditorKey editorKey(int Key, Qt::KeyboardModifiers Shift)
     case Qt::Key_Enter:
     case Qt::Key_S:
         return mods == Qt::ControlModifier ? TEditorKey::Commit : TEditorKey::None;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return mods & (Qt::ControlModifier | Qt::AltModifier) ? TEditorKey::None : TEditorKey::Leave;
     case Qt::Key_R:
         return mods == Qt::AltModifier ? TEditorKey::UnifyLineBreaks : TEditorKey::None;
     default:
         return TEditorKey::None;
     }
+}
+
+bool isMouseButtonEvent(QEvent::Type Type)
+{
+    return Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonRelease
+        || Type == QEvent::MouseButtonDblClick || Type == QEvent::ContextMenu;
 }
 
 // Routes the editor's keys and its loss of focus to the window's handlers. The editor's own
@@ -67,15 +76,42 @@ protected:
         }
         case QEvent::FocusOut: {
             // Another window or a popup taking the focus for a while is no reason to close
-            // the editor and lose the edit.
+            // the editor.
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_form->sMemo1->isVisible())
                 m_form->sMemo1Exit();
             break;
         }
         default:
+            // A click on the editor's frame, or one its text area leaves unused, would reach
+            // the grid beneath and act on the cell under the pointer.
+            if (isMouseButtonEvent(event->type())) {
+                event->accept();
+                return true;
+            }
             break;
         }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm1 *m_form;
+};
+
+// Keeps the open editor over its cell while the view's size changes.
+class TCellEditorViewWatch : public QObject
+{
+public:
+    explicit TCellEditorViewWatch(TForm1 *form)
+        : QObject(form), m_form(form)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_form->keepEditedCellInView();
         return QObject::eventFilter(watched, event);
     }
 
@@ -88,8 +124,13 @@ private:
 void TForm1::connectCellEditHandlers()
 {
     sMemo1->installEventFilter(new TCellEditorEvents(this));
+    StringGrid1->viewport()->installEventFilter(new TCellEditorViewWatch(this));
     connect(StringGrid1, &TStringGrid::GetEditText, this, &TForm1::StringGrid1GetEditText);
     connect(StringGrid1, &TStringGrid::SelectCell, this, &TForm1::StringGrid1SelectCell);
+    connect(StringGrid1, &TStringGrid::TopLeftChanged, this, &TForm1::followEditedCell);
+    for (auto resized : {&TStringGrid::ColWidthsChanged, &TStringGrid::RowHeightsChanged})
+        connect(StringGrid1, resized, this, &TForm1::keepEditedCellInView);
+    connect(StringGrid1, &TStringGrid::ColumnMoved, this, &TForm1::keepEditedCellInView);
 }
 
 QString TForm1::cellEditorText() const
@@ -111,15 +152,58 @@ bool TForm1::translationGridShowing() const
     return StringGrid1->isVisible() && sPageControl1->currentWidget() == sTabSheet2;
 }
 
+bool TForm1::placeCellEditor()
+{
+    const QRect cell = StringGrid1->CellRect(FCol, FRow);
+    const int height = EditorHeight(cell.height(), StringGrid1->Cells(CurrentColumnComp, FRow), sTrackEdit1->value());
+    const QRect rect = EditorRect(cell, height, StringGrid1->viewport()->size());
+    if (rect.isEmpty())
+        return false;
+    sMemo1->setGeometry(rect);
+    return true;
+}
+
+void TForm1::followEditedCell()
+{
+    // A cell scrolled out of view can no longer be edited: the edit is kept and the editor closes.
+    if (sMemo1->isVisible() && !placeCellEditor())
+        leaveCellEditor();
+}
+
+void TForm1::keepEditedCellInView()
+{
+    if (!sMemo1->isVisible() || placeCellEditor())
+        return;
+    StringGrid1->ScrollIntoView(FCol, FRow);
+    if (!placeCellEditor())
+        leaveCellEditor();
+}
+
+void TForm1::leaveCellEditor()
+{
+    if (translationGridShowing())
+        StringGrid1->setFocus();
+    // Without the focus (another window active) the editor closes here.
+    if (sMemo1->isVisible())
+        sMemo1Exit();
+}
+
+bool TForm1::cellEditChanged() const
+{
+    return !sMemo1->isReadOnly() && cellEditorText() != saveCellText;
+}
+
 void TForm1::StringGrid1GetEditText(int ACol, int ARow)
 {
-    const QString cell = StringGrid1->Cells(ACol, ARow);
-    const QString name = StringGrid1->Cells(CurrentColumnComp, ARow);
-    saveCellText = TrimCell(cell);
-    sMemo1->setReadOnly(!CellIsEditable(ACol, name, CurrentColumnDest));
-    const QRect rect = StringGrid1->CellRect(ACol, ARow);
-    sMemo1->setGeometry(rect.left(), rect.top(), rect.width(), EditorHeight(rect.height(), name, sTrackEdit1->value()));
-    setCellEditorText(EditorText(cell, sCheckBox4->isChecked(), sEdit2->text()));
+    FCol = ACol;
+    FRow = ARow;
+    if (!placeCellEditor())
+        return;
+    sMemo1->setReadOnly(!CellIsEditable(ACol, StringGrid1->Cells(CurrentColumnComp, ARow), CurrentColumnDest));
+    setCellEditorText(EditorText(StringGrid1->Cells(ACol, ARow), sCheckBox4->isChecked(), sEdit2->text()));
+    // Compared with the editor's own reading, so that a text the user did not touch never
+    // counts as changed, whatever its line breaks.
+    saveCellText = cellEditorText();
     sMemo1->show();
     sMemo1->raise();
     sMemo1->setFocus();
@@ -127,14 +211,16 @@ void TForm1::StringGrid1GetEditText(int ACol, int ARow)
         sMemo1->selectAll();
     else
         sMemo1->moveCursor(QTextCursor::End);
-    FCol = ACol;
-    FRow = ARow;
     StatusBar(QStringLiteral("Alt+R — ") + ResStr(Unit1::rs64777) + QStringLiteral(" #13#10"), 2);
 }
 
 void TForm1::StringGrid1SelectCell(int ACol, int ARow, bool *CanSelect)
 {
-    Q_UNUSED(CanSelect);
+    // The open editor writes into its own cell; the current cell stays on it until it closes.
+    if (sMemo1->isVisible()) {
+        *CanSelect = false;
+        return;
+    }
     FCol = ACol;
     FRow = ARow;
 }
@@ -144,23 +230,18 @@ void TForm1::sMemo1KeyDown(int Key, Qt::KeyboardModifiers Shift)
     switch (editorKey(Key, Shift)) {
     case TEditorKey::Cancel:
         NoSaveCell = true;
-        if (translationGridShowing())
-            StringGrid1->setFocus();
+        leaveCellEditor();
         break;
     case TEditorKey::Commit:
-        if (TrimCell(saveCellText) != TrimCell(cellEditorText())) {
-            flagModifyGrid = true;
-            flagModifyCell = true;
-            sButton3->setEnabled(true);
-            C2->setEnabled(true);
-            N20->setEnabled(false);
-        }
-        if (translationGridShowing())
-            StringGrid1->setFocus();
+        leaveCellEditor();
         DownCell();
         break;
+    case TEditorKey::Leave:
+        leaveCellEditor();
+        break;
     case TEditorKey::UnifyLineBreaks:
-        setCellEditorText(UnifyLineBreaks(cellEditorText()));
+        if (!sMemo1->isReadOnly())
+            setCellEditorText(UnifyLineBreaks(cellEditorText()));
         break;
     case TEditorKey::None:
         break;
@@ -169,19 +250,17 @@ void TForm1::sMemo1KeyDown(int Key, Qt::KeyboardModifiers Shift)
 
 void TForm1::sMemo1Exit()
 {
-    if (NoSaveCell || !flagModifyCell) {
-        StringGrid1->SetCells(FCol, FRow, TrimCell(saveCellText));
-        sMemo1->hide();
-    } else {
-        StringGrid1->SetCells(FCol, FRow, TrimCell(cellEditorText()));
+    // Every way out but Escape keeps a changed text as it was typed; an unchanged cell is
+    // left exactly as it was.
+    if (!NoSaveCell && cellEditChanged()) {
+        StringGrid1->SetCells(FCol, FRow, cellEditorText());
         if (sCheckBox6->isChecked() && RowKind(StringGrid1->Cells(CurrentColumnComp, FRow)) == TRowKind::Entry
             && FCol == CurrentColumnDest)
             StringGrid1->SetCells(0, FRow, QStringLiteral(" "));
-        sMemo1->hide();
-        flagModifyGrid = true;
+        setRowsModified();
     }
+    sMemo1->hide();
     NoSaveCell = false;
-    flagModifyCell = false;
     StatusBar(MenuItem1->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(" — ") + ResStr(Unit1::rs64776), 2);
 }
 

@@ -134,6 +134,15 @@ void TForm1::StringGrid1DrawCell(QPainter *painter, int ACol, int ARow, const QR
     const int height = painter->boundingRect(textRect, flags, text).height();
     const int top = TextTop(textRect, height);
     painter->drawText(QRect(textRect.left(), top, textRect.width(), textRect.bottom() - top + 1), flags, text);
+    // Only a prefix of a very long text is laid out; its cut end would not show in the cell,
+    // so the cell's corner says that the text goes on.
+    if (look.Shortened && height > textRect.height()) {
+        const QString more(QChar(0x2026));
+        const int alignment = Qt::AlignRight | Qt::AlignBottom;
+        const QRect mark = painter->boundingRect(textRect, alignment, more);
+        painter->fillRect(mark, look.Fill ? *look.Fill : painter->brush().color());
+        painter->drawText(mark, alignment, more);
+    }
 }
 
 void TForm1::StringGrid1ColumnMoved(int FromIndex, int ToIndex)

@@ -88,10 +88,10 @@ void TForm1::moveToCell(int Col, int Row, int TopRow)
 
 bool TForm1::cellEditorClosed()
 {
-    // A jump moves the cell being edited; the open editor would then write into the cell
-    // it lands on. Closing it first keeps the edit rules of a click elsewhere.
+    // A jump moves away from the cell being edited: the editor closes first and keeps the
+    // edit, as leaving it by a click elsewhere does.
     if (sMemo1->isVisible())
-        StringGrid1->setFocus();
+        leaveCellEditor();
     return !sMemo1->isVisible();
 }
 

@@ -3,26 +3,6 @@
 #include "editor/gridlook.h"
 #include "editor/translationtable.h"
 
-namespace {
-
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
-} // namespace
-
-QString TrimCell(const QString &Text)
-{
-    qsizetype begin = 0;
-    qsizetype end = Text.size();
-    while (begin < end && isBlankOrControl(Text[begin]))
-        ++begin;
-    while (end > begin && isBlankOrControl(Text[end - 1]))
-        --end;
-    return Text.mid(begin, end - begin);
-}
-
 bool CellIsEditable(int Col, const QString &Name, int DestCol)
 {
     return Col == DestCol && RowKind(Name) == TRowKind::Entry;
@@ -37,7 +17,18 @@ int EditorHeight(int CellHeight, const QString &Name, double OpenHeight)
 
 QString EditorText(const QString &Cell, bool RealLineBreaks, const QString &CRLFSequence)
 {
-    return RealLineBreaks ? ShowLineBreaks(Cell, true, CRLFSequence) : TrimCell(Cell);
+    return ShowLineBreaks(Cell, RealLineBreaks, CRLFSequence);
+}
+
+QRect EditorRect(const QRect &CellRect, int Height, const QSize &ViewSize)
+{
+    if (CellRect.isEmpty() || ViewSize.isEmpty())
+        return {};
+    const int width = qMin(CellRect.width(), ViewSize.width());
+    const int height = qMin(Height, ViewSize.height());
+    const int left = qBound(0, CellRect.left(), ViewSize.width() - width);
+    const int top = qBound(0, CellRect.top(), ViewSize.height() - height);
+    return QRect(left, top, width, height);
 }
 
 QString UnifyLineBreaks(const QString &Text)

@@ -3,10 +3,9 @@
 // The rules of editing a cell in the overlay editor: which cells open read-only, how high the
 // editor opens, the texts it opens and closes with, and the move to the next row after a commit.
 
+#include <QRect>
+#include <QSize>
 #include <QString>
-
-// Removes spaces and control characters (everything up to U+0020) from both ends.
-QString TrimCell(const QString &Text);
 
 // Only the translation of an entry row can be changed.
 bool CellIsEditable(int Col, const QString &Name, int DestCol);
@@ -14,9 +13,14 @@ bool CellIsEditable(int Col, const QString &Name, int DestCol);
 // An entry row's editor is at least OpenHeight high (whole pixels); other rows keep the cell's height.
 int EditorHeight(int CellHeight, const QString &Name, double OpenHeight);
 
-// The text the editor opens with: with real line breaks the cell's text with the CR LF
-// sequence as CR LF, otherwise the cell's text trimmed.
+// The text the editor opens with: the cell's text, spaces included; with real line breaks
+// the CR LF sequence becomes CR LF.
 QString EditorText(const QString &Cell, bool RealLineBreaks, const QString &CRLFSequence);
+
+// Where the editor lies: over the cell, Height high and the cell's width, moved up and left as
+// far as needed to lie fully inside a view of ViewSize (and cut to it when larger). Empty when
+// the cell is out of view.
+QRect EditorRect(const QRect &CellRect, int Height, const QSize &ViewSize);
 
 // Every CR LF, lone CR and lone LF becomes CR LF.
 QString UnifyLineBreaks(const QString &Text);

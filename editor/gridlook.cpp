@@ -29,6 +29,16 @@ QString ShowLineBreaks(const QString &Text, bool RealLineBreaks, const QString &
     return QString(Text).replace(CRLFSequence, CRLF);
 }
 
+QString ShownText(const QString &Text)
+{
+    if (Text.size() <= ShownTextLimit)
+        return Text;
+    qsizetype length = ShownTextLimit;
+    if (Text.at(length - 1).isHighSurrogate())
+        --length;
+    return Text.first(length) + QChar(0x2026);
+}
+
 TCellLook CellLook(int Col, int Row, const QString &Text, const QRect &CellRect, const TCellContext &Context)
 {
     TCellLook look;
@@ -47,7 +57,9 @@ TCellLook CellLook(int Col, int Row, const QString &Text, const QRect &CellRect,
         look.FillRect = CellRect.adjusted(-ChangedFillLeft, 0, 0, 0);
         look.TextColor = Context.Colors.OldText;
     }
-    look.Text = Col == Context.Roles.Comp ? Text : ShowLineBreaks(Text, Context.RealLineBreaks, Context.CRLFSequence);
+    const QString shown = ShownText(Text);
+    look.Shortened = Text.size() > ShownTextLimit;
+    look.Text = Col == Context.Roles.Comp ? shown : ShowLineBreaks(shown, Context.RealLineBreaks, Context.CRLFSequence);
     if (oldColumn) {
         if (look.Text.startsWith(ChangedTranslationMark))
             look.Text.remove(0, 1);

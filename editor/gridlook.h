@@ -34,6 +34,13 @@ std::optional<QColor> MarkerColor(const QString &Marker, const TMarkerColors &Co
 // and edited as a real line break. An empty sequence stands for nothing.
 QString ShowLineBreaks(const QString &Text, bool RealLineBreaks, const QString &CRLFSequence);
 
+// Drawing and measuring work on at most this many characters of a cell: far more than any
+// cell shows, so that a value of any length costs no more than one that fills the cell.
+constexpr qsizetype ShownTextLimit = 4000;
+// The part of a cell's text that is drawn: all of it, or its first ShownTextLimit characters
+// (never half a surrogate pair) followed by "…" to show that the text goes on.
+QString ShownText(const QString &Text);
+
 // What a cell shows over the background the grid prepared for its state.
 struct TCellLook
 {
@@ -41,6 +48,7 @@ struct TCellLook
     QRect FillRect;             // where Fill goes: the cell, or wider
     bool HasText = true;        // marker cells show no text
     QString Text;               // CR LF pairs are line breaks; "&" is a mnemonic prefix
+    bool Shortened = false;     // Text is a prefix of the cell's text (see ShownText)
     std::optional<QColor> TextColor;
     bool Bold = false;
     bool Centred = false;       // horizontally; every text is centred vertically when it fits

@@ -167,13 +167,13 @@ void TStringGrid::MoveColumn(int fromIndex, int toIndex)
 void TStringGrid::SetCol(int col)
 {
     if (col != Col() && moveCurrent(col, Row(), true))
-        scrollIntoView(Col(), Row());
+        ScrollIntoView(Col(), Row());
 }
 
 void TStringGrid::SetRow(int row)
 {
     if (row != Row() && moveCurrent(Col(), row, true))
-        scrollIntoView(Col(), Row());
+        ScrollIntoView(Col(), Row());
 }
 
 QRect TStringGrid::Selection() const
@@ -472,15 +472,20 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
     default: {
         const QString typed = event->text();
         const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (m_options.Editing && !command && !typed.isEmpty() && typed.at(0).isPrint())
+        if (m_options.Editing && !command && !typed.isEmpty() && typed.at(0).isPrint()) {
             emit GetEditText(Col(), Row());
-        else
+            // The editor that opened takes the character that opened it.
+            QWidget *editor = QApplication::focusWidget();
+            if (editor && editor != this && isAncestorOf(editor))
+                QCoreApplication::sendEvent(editor, event);
+        } else {
             event->ignore();
+        }
         return;
     }
     }
     if (moveCurrent(target.x(), target.y(), !extend))
-        scrollIntoView(Col(), Row());
+        ScrollIntoView(Col(), Row());
 }
 
 QPoint TStringGrid::tabTarget(bool forward) const
@@ -547,7 +552,14 @@ void TStringGrid::mousePressEvent(QMouseEvent *event)
     m_pressOnCurrent = !extend && m_pressCell == m_current;
     m_mouseState = TMouseState::Selecting;
     if (moveCurrent(col, row, !extend))
-        scrollIntoView(Col(), Row());
+        ScrollIntoView(Col(), Row());
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click comes as this event alone; the scroll area would
+    // drop it, and with it the click on the cell the first press made current.
+    mousePressEvent(event);
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent *event)
@@ -562,7 +574,7 @@ void TStringGrid::mouseMoveEvent(QMouseEvent *event)
         int row;
         MouseToCell(pos, col, row);
         if (isDataCell(col, row) && QPoint(col, row) != m_current && moveCurrent(col, row, false))
-            scrollIntoView(Col(), Row());
+            ScrollIntoView(Col(), Row());
         break;
     }
     case TMouseState::SizingCol:
@@ -657,7 +669,7 @@ void TStringGrid::wheelEvent(QWheelEvent *event)
         else
             emit MouseWheelUp(event->modifiers(), pos, &handled);
         if (!handled && moveCurrent(Col(), Row() + (down ? 1 : -1), true))
-            scrollIntoView(Col(), Row());
+            ScrollIntoView(Col(), Row());
     }
     event->accept();
 }
@@ -706,7 +718,7 @@ bool TStringGrid::moveCurrent(int col, int row, bool moveAnchor)
     return true;
 }
 
-void TStringGrid::scrollIntoView(int col, int row)
+void TStringGrid::ScrollIntoView(int col, int row)
 {
     SetTopRow(m_rows.FirstToShow(row, viewHeight()));
     if (!m_options.RowSelect)

@@ -42,7 +42,8 @@ public:
         bool ColSizing = false;          // column borders in the fixed row can be dragged
         bool RowSizing = false;          // row borders in the fixed column can be dragged
         bool ColMoving = false;          // a scrolled column moves by dragging its fixed-row cell
-        bool Editing = false;            // Enter, F2, a typed character or a click on the current cell emit GetEditText
+        bool Editing = false;            // Enter, F2, a typed character or a click on the current cell emit
+                                         // GetEditText; a typed character goes on to the editor that opened
         bool Tabs = false;               // Tab and Shift+Tab move between cells instead of the focus
         bool ThumbTracking = false;      // the view follows the scroll bar thumb while it is dragged
         bool FixedColClick = false;      // clicks on fixed-column cells emit FixedCellClick
@@ -94,6 +95,8 @@ public:
     void SetTopRow(int row);
     int LeftCol() const { return m_cols.First(); }
     void SetLeftCol(int col);
+    // Scrolls the least needed to bring a cell fully into view, as far as the view allows.
+    void ScrollIntoView(int col, int row);
     // Scrolled rows and columns fully in view from TopRow and LeftCol.
     int VisibleRowCount() const;
     int VisibleColCount() const;
@@ -149,6 +152,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -164,7 +168,6 @@ private:
     bool isDataCell(int col, int row) const;
     // Moves the current cell (clamped to the scrolled cells) if SelectCell allows it.
     bool moveCurrent(int col, int row, bool moveAnchor);
-    void scrollIntoView(int col, int row);
     void setFirst(TGridAxis &axis, int first, int extent);
     void topLeftMoved();
     void clampCurrent();

@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(form.FRow, -1);
         QCOMPARE(form.MyLngItemIndex, -1);
         QVERIFY(form.FileNameProject.isEmpty());
-        QVERIFY(!form.flagModifyGrid && !form.flagModifyProj && !form.flagModifyScan && !form.flagModifyCell);
+        QVERIFY(!form.flagModifyGrid && !form.flagModifyProj && !form.flagModifyScan);
         QCOMPARE(ServiceFolder, m_config.path() + QStringLiteral("/ZELWIN"));
         QVERIFY(QDir(ServiceFolder).exists());
         QVERIFY(form.AppDir.endsWith(QLatin1Char('/')));

@@ -214,22 +214,6 @@ private slots:
         QCOMPARE(TextTop(textRect, textHeight), top);
     }
 
-    void trimCell_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("spaces") << "  a b  " << "a b";
-        QTest::newRow("line breaks and tabs") << "\r\n\ta\r\n" << "a";
-        QTest::newRow("no-break space stays") << "\u00A0a" << "\u00A0a";
-        QTest::newRow("blank") << " \r\n" << "";
-    }
-    void trimCell()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, expected);
-        QCOMPARE(TrimCell(text), expected);
-    }
-
     void editableCells_data()
     {
         QTest::addColumn<int>("col");
@@ -260,7 +244,62 @@ private slots:
     void editorText()
     {
         QCOMPARE(EditorText(" a\u00B6b ", true, "\u00B6"), QStringLiteral(" a\r\nb "));
-        QCOMPARE(EditorText(" a\u00B6b ", false, "\u00B6"), QStringLiteral("a\u00B6b"));
+        QCOMPARE(EditorText(" a\u00B6b ", false, "\u00B6"), QStringLiteral(" a\u00B6b "));
+        QCOMPARE(EditorText("  indented", true, "\u00B6"), QStringLiteral("  indented"));
+    }
+
+    // The editor lies over its cell, moved into the view (300 x 200) where the cell reaches past it.
+    void editorRect_data()
+    {
+        QTest::addColumn<QRect>("cell");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QRect>("editor");
+        QTest::newRow("fits") << QRect(17, 49, 100, 48) << 96 << QRect(17, 49, 100, 96);
+        QTest::newRow("near the bottom") << QRect(17, 150, 100, 48) << 96 << QRect(17, 104, 100, 96);
+        QTest::newRow("cell past the bottom") << QRect(17, 190, 100, 48) << 96 << QRect(17, 104, 100, 96);
+        QTest::newRow("past the right edge") << QRect(250, 49, 100, 48) << 48 << QRect(200, 49, 100, 48);
+        QTest::newRow("wider than the view") << QRect(17, 49, 400, 48) << 48 << QRect(0, 49, 300, 48);
+        QTest::newRow("higher than the view") << QRect(17, 49, 100, 48) << 368 << QRect(17, 0, 100, 200);
+        QTest::newRow("out of view") << QRect() << 96 << QRect();
+    }
+    void editorRect()
+    {
+        QFETCH(QRect, cell);
+        QFETCH(int, height);
+        QFETCH(QRect, editor);
+        QCOMPARE(EditorRect(cell, height, QSize(300, 200)), editor);
+    }
+
+    void shownText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString limit(ShownTextLimit, QLatin1Char('a'));
+        QTest::newRow("short") << "abc" << "abc";
+        QTest::newRow("at the limit") << limit << limit;
+        QTest::newRow("one more") << limit + "b" << limit + "\u2026";
+        QTest::newRow("surrogate pair at the cut")
+            << limit.left(ShownTextLimit - 1) + "\U0001F600" << limit.left(ShownTextLimit - 1) + "\u2026";
+    }
+    void shownText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(ShownText(text), shown);
+        QCOMPARE(CellLook(3, 1, text, QRect(), context()).Shortened, text != shown);
+    }
+
+    // A value of any length is drawn and measured from a bounded prefix, in every column.
+    void longValueIsDrawnFromAPrefix()
+    {
+        const QString value = "[" + QString(30 * 1024 * 1024, QLatin1Char('x'));
+        for (int col = 1; col <= 4; ++col) {
+            const TCellLook look = CellLook(col, 5, value, QRect(0, 0, 200, 48), context());
+            QCOMPARE(look.Text.size(), ShownTextLimit + 1);
+            QVERIFY(look.Text.endsWith(QChar(0x2026)));
+            QVERIFY(look.Shortened);
+            QCOMPARE(look.Bold, col != 4);
+        }
     }
 
     void unifyLineBreaks()

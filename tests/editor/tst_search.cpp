@@ -299,7 +299,7 @@ private slots:
 
     void searchClosesTheCellEditor()
     {
-        // The edit of an open cell must not land in the cell the search moves to.
+        // The edit of an open cell is kept in that cell, never in the cell the search moves to.
         F f;
         TForm1 &form = open(f);
         TStringGrid *grid = form.StringGrid1;
@@ -317,7 +317,7 @@ private slots:
         QVERIFY(!form.sMemo1->isVisible());
         QCOMPARE(current(form), (TGridCell{3, 5}));
         QCOMPARE(grid->Cells(3, 5), QStringLiteral("zz"));
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 1), QString());
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 1), QStringLiteral("typed"));
     }
 };
 

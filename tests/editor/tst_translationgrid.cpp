@@ -4,12 +4,14 @@
 #include "translationfixture.h"
 
 #include "Unit1.rs.h"
+#include "editor/gridlook.h"
 #include "app/options/AlphaHints.h"
 #include "app/settings/AppSettings.h"
 #include "platform/exceptions.h"
 #include "platform/seam.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QtTest>
 
@@ -67,6 +69,40 @@ QList<QStringList> entryRows(int count)
     for (int i = 2; i <= count; ++i)
         rows.append({"", QStringLiteral("Label%1.Caption").arg(i), "", QStringLiteral("text %1").arg(i)});
     return rows;
+}
+
+// The ways of leaving the open editor.
+enum class TLeave { Escape, CtrlEnter, Tab, ClickElsewhere, F3, ShiftF3, AltA, SearchBox };
+
+void leave(TForm1 &form, TLeave way)
+{
+    QWidget *editor = form.sMemo1;
+    switch (way) {
+    case TLeave::Escape:
+        QTest::keyClick(editor, Qt::Key_Escape);
+        break;
+    case TLeave::CtrlEnter:
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        break;
+    case TLeave::Tab:
+        QTest::keyClick(editor, Qt::Key_Tab);
+        break;
+    case TLeave::ClickElsewhere:
+        QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCentre(form, 1, 6));
+        break;
+    case TLeave::F3:
+        QTest::keyClick(editor, Qt::Key_F3);
+        break;
+    case TLeave::ShiftF3:
+        QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);
+        break;
+    case TLeave::AltA:
+        QTest::keyClick(editor, Qt::Key_A, Qt::AltModifier);
+        break;
+    case TLeave::SearchBox:
+        QTest::mouseClick(form.sEdit4, Qt::LeftButton);
+        break;
+    }
 }
 
 QColor pixel(TForm1 &form, const QPoint &pos)
@@ -495,6 +531,32 @@ private slots:
         QVERIFY(pixel(form, grid->CellRect(4, 4).topLeft() + QPoint(1, 1)) != untranslated);
     }
 
+    // A cell drawn from a prefix of its text says in its corner that the text goes on; a
+    // text cut only by the cell's edge is drawn as it is.
+    void shortenedTextShowsItGoesOn()
+    {
+        F f;
+        TForm1 &form = open(f);
+        const QString lines = QStringLiteral("\\r\\n");
+        f.SetRows({{"", "Label1.Caption", "", lines.repeated(ShownTextLimit / lines.size() + 10)},
+                   {"", "Label2.Caption", "", lines.repeated(ShownTextLimit / lines.size() - 10)}});
+        TStringGrid *grid = form.StringGrid1;
+        const QColor background = grid->palette().color(QPalette::Base);
+        const auto cornerHasInk = [&](int row) {
+            const QRect cell = grid->CellRect(3, row);
+            const QImage image = grid->viewport()->grab(QRect(cell.right() - 16, cell.bottom() - 16, 14, 14)).toImage();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (QColor(image.pixel(x, y)) != background)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(cornerHasInk(1));
+        QVERIFY(!cornerHasInk(2));
+    }
+
     void editingCycle_data()
     {
         QTest::addColumn<int>("key");
@@ -530,10 +592,9 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("Aufmachen "));
         QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY(!editor->isVisible());
-        QCOMPARE(form.StringGrid1->Cells(3, 3), QStringLiteral("Aufmachen"));
+        QCOMPARE(form.StringGrid1->Cells(3, 3), QStringLiteral("Aufmachen "));
         QCOMPARE(form.StringGrid1->Cells(0, 3), QStringLiteral(" "));
         QVERIFY(form.flagModifyGrid);
-        QVERIFY(!form.flagModifyCell);
         QVERIFY(form.sButton3->isEnabled());
         QVERIFY(form.C2->isEnabled());
         QVERIFY(!form.N20->isEnabled());
@@ -543,31 +604,244 @@ private slots:
         QCOMPARE(projectSaves.count(), 0);
     }
 
-    void discarding_data()
+    void discardingByEscape()
     {
-        QTest::addColumn<bool>("byEscape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("click elsewhere") << false;
-    }
-    void discarding()
-    {
-        QFETCH(bool, byEscape);
         F f;
         TForm1 &form = open(f);
         form.StringGrid1->SetCells(3, 3, QStringLiteral("  Öffnen \r\n"));
         QPlainTextEdit *editor = edit(form, 3, 3);
         QVERIFY(editor);
         QTest::keyClicks(editor, QStringLiteral("typed"));
-        if (byEscape)
-            QTest::keyClick(editor, Qt::Key_Escape);
-        else
-            QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCentre(form, 1, 6));
+        QTest::keyClick(editor, Qt::Key_Escape);
         QVERIFY(!editor->isVisible());
-        QCOMPARE(form.StringGrid1->Cells(3, 3), QStringLiteral("Öffnen"));
+        QCOMPARE(form.StringGrid1->Cells(3, 3), QStringLiteral("  Öffnen \r\n"));
         QCOMPARE(form.StringGrid1->Cells(0, 3), QString());
         QVERIFY(!form.flagModifyGrid);
         QVERIFY(!form.NoSaveCell);
-        QCOMPARE(form.StringGrid1->Row(), byEscape ? 3 : 6);
+        QCOMPARE(form.StringGrid1->Row(), 3);
+        QVERIFY(form.StringGrid1->hasFocus());
+    }
+
+    // Every way out of the editor but Escape keeps what was typed, with its spaces.
+    void leavingKeepsTheEdit_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Ctrl+Enter") << int(TLeave::CtrlEnter);
+        QTest::newRow("Tab") << int(TLeave::Tab);
+        QTest::newRow("click on another cell") << int(TLeave::ClickElsewhere);
+        QTest::newRow("F3") << int(TLeave::F3);
+        QTest::newRow("Shift+F3") << int(TLeave::ShiftF3);
+        QTest::newRow("Alt+A") << int(TLeave::AltA);
+        QTest::newRow("the search box") << int(TLeave::SearchBox);
+    }
+    void leavingKeepsTheEdit()
+    {
+        QFETCH(int, way);
+        F f;
+        TForm1 &form = open(f);
+        QPlainTextEdit *editor = edit(form, 3, 3);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral(" Neu  "));
+        leave(form, TLeave(way));
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(form.StringGrid1->Cells(3, 3), QStringLiteral(" Neu  "));
+        QCOMPARE(form.StringGrid1->Cells(0, 3), QStringLiteral(" "));
+        QVERIFY(form.flagModifyGrid);
+        QVERIFY(form.sButton3->isEnabled());
+    }
+
+    // Opening a cell and leaving it unchanged never changes it, however it is left.
+    void untouchedCellStaysAsItWas_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("realLineBreaks");
+        QTest::newRow("trailing space, Escape") << "Name: " << int(TLeave::Escape) << true;
+        QTest::newRow("leading spaces, Escape") << "  indented" << int(TLeave::Escape) << false;
+        QTest::newRow("trailing space, Ctrl+Enter") << "Name: " << int(TLeave::CtrlEnter) << false;
+        QTest::newRow("leading spaces, click elsewhere") << "  indented" << int(TLeave::ClickElsewhere) << true;
+        QTest::newRow("line break sequence, Ctrl+Enter") << "a\\r\\nb " << int(TLeave::CtrlEnter) << true;
+        QTest::newRow("lone LF, Tab") << "a\nb" << int(TLeave::Tab) << true;
+    }
+    void untouchedCellStaysAsItWas()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, way);
+        QFETCH(bool, realLineBreaks);
+        F f;
+        TForm1 &form = open(f);
+        form.sCheckBox4->setChecked(realLineBreaks);
+        form.StringGrid1->SetCells(3, 3, text);
+        QPlainTextEdit *editor = edit(form, 3, 3);
+        QVERIFY(editor);
+        leave(form, TLeave(way));
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(form.StringGrid1->Cells(3, 3), text);
+        QCOMPARE(form.StringGrid1->Cells(0, 3), QString());
+        QVERIFY(!form.flagModifyGrid);
+    }
+
+    // A click on the editor's frame lands on the grid cell beneath it; the edit still
+    // belongs to the cell it was opened on.
+    void frameClickKeepsTheCell_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("left button") << int(Qt::LeftButton);
+        QTest::newRow("right button") << int(Qt::RightButton);
+    }
+    void frameClickKeepsTheCell()
+    {
+        QFETCH(int, button);
+        F f;
+        TForm1 &form = open(f);
+        QPlainTextEdit *editor = edit(form, 3, 2);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("eins"));
+        const QPoint bottomFrame(editor->width() / 2, editor->height() - 1);
+        int col = -1;
+        int row = -1;
+        form.StringGrid1->MouseToCell(editor->geometry().topLeft() + bottomFrame, col, row);
+        QCOMPARE(row, 3);
+        QTest::mouseClick(editor, Qt::MouseButton(button), {}, bottomFrame);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(form.StringGrid1->Row(), 2);
+        QCOMPARE(form.FRow, 2);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zwei"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(form.StringGrid1->Cells(3, 2), QStringLiteral("Hallo"));
+        QCOMPARE(form.StringGrid1->Cells(3, 3), QStringLiteral("Öffnen"));
+        QVERIFY(!form.flagModifyGrid);
+
+        edit(form, 3, 2);
+        QTest::keyClicks(editor, QStringLiteral("eins"));
+        QTest::mouseClick(editor, Qt::MouseButton(button), {}, bottomFrame);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zwei"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(form.StringGrid1->Cells(3, 2), QStringLiteral("einszwei"));
+        QCOMPARE(form.StringGrid1->Cells(3, 3), QStringLiteral("Öffnen"));
+        QCOMPARE(form.StringGrid1->Cells(0, 3), QString());
+    }
+
+    // While a cell is open the grid's current cell stays on it.
+    void currentCellStaysWhileEditing()
+    {
+        F f;
+        TForm1 &form = open(f);
+        QPlainTextEdit *editor = edit(form, 3, 2);
+        QVERIFY(editor);
+        form.StringGrid1->SetRow(4);
+        QCOMPARE(form.StringGrid1->Row(), 2);
+        QCOMPARE(form.FRow, 2);
+        QVERIFY(editor->isVisible());
+    }
+
+    void typedCharacterOpensTheEditor_data()
+    {
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("replacing the selected text") << true << "Settings";
+        QTest::newRow("after the text") << false << "ÖffnenSettings";
+    }
+    void typedCharacterOpensTheEditor()
+    {
+        QFETCH(bool, selectAll);
+        QFETCH(QString, text);
+        F f;
+        TForm1 &form = open(f);
+        form.sCheckBox19->setChecked(selectAll);
+        form.StringGrid1->SetCol(3);
+        form.StringGrid1->SetRow(3);
+        form.StringGrid1->setFocus();
+        // Each key goes where the keyboard is at that moment, as typing does.
+        for (const QChar c : QStringLiteral("Settings"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QVERIFY(form.sMemo1->isVisible());
+        QCOMPARE(form.sMemo1->toPlainText(), text);
+    }
+
+    void doubleClickOpensTheEditor()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetCol(3);
+        grid->SetRow(2);
+        grid->setFocus();
+        // As the window system delivers a double click: the second press comes as the double click.
+        const QPoint centre = cellCentre(form, 3, 4);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre);
+        QVERIFY(form.sMemo1->isVisible());
+        QCOMPARE(form.FRow, 4);
+        QCOMPARE(form.sMemo1->geometry().topLeft(), grid->CellRect(3, 4).topLeft());
+    }
+
+    void editorFollowsItsCell()
+    {
+        F f;
+        TForm1 &form = open(f);
+        f.SetRows(entryRows(200));
+        TStringGrid *grid = form.StringGrid1;
+        QPlainTextEdit *editor = edit(form, 3, 5);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("kept"));
+        form.resize(form.width() + 160, form.height() + 80);
+        QTRY_COMPARE(editor->geometry().topLeft(), grid->CellRect(3, 5).topLeft());
+        QCOMPARE(editor->width(), grid->ColWidths(3));
+
+        grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(grid->TopRow(), 2);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->geometry().topLeft(), grid->CellRect(3, 5).topLeft());
+        QCOMPARE(editor->toPlainText(), QStringLiteral("kept"));
+
+        // Scrolled out of view the edit is kept and the editor closes.
+        QWidget *bar = grid->verticalScrollBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() * 3 / 4));
+        QVERIFY(grid->TopRow() > 5);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(grid->Cells(3, 5), QStringLiteral("kept"));
+        QCOMPARE(grid->Cells(0, 5), QStringLiteral(" "));
+    }
+
+    // A smaller window scrolls the table to keep the open cell in view.
+    void smallerWindowKeepsTheCellInView()
+    {
+        F f;
+        TForm1 &form = open(f);
+        f.SetRows(entryRows(200));
+        TStringGrid *grid = form.StringGrid1;
+        const int row = grid->TopRow() + grid->VisibleRowCount() - 1;
+        QPlainTextEdit *editor = edit(form, 3, row);
+        QVERIFY(editor);
+        const int viewHeight = grid->viewport()->height();
+        form.setMinimumSize(0, 0);
+        form.resize(form.width(), form.height() - 3 * grid->RowHeights(row));
+        QTRY_VERIFY(grid->viewport()->height() < viewHeight - 2 * grid->RowHeights(row));
+        QVERIFY(editor->isVisible());
+        QVERIFY(grid->viewport()->rect().contains(editor->geometry()));
+        QVERIFY(editor->geometry().contains(grid->CellRect(3, row)));
+    }
+
+    void editorIsFullyVisible_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("last row") << 200;
+        QTest::newRow("row before the last") << 199;
+        QTest::newRow("first entry row") << 2;
+    }
+    void editorIsFullyVisible()
+    {
+        QFETCH(int, row);
+        F f;
+        TForm1 &form = open(f);
+        f.SetRows(entryRows(200));
+        QPlainTextEdit *editor = edit(form, 3, row);
+        QVERIFY(editor);
+        QCOMPARE(editor->height(), 96);
+        QVERIFY(form.StringGrid1->viewport()->rect().contains(editor->geometry()));
+        QVERIFY(editor->geometry().intersects(form.StringGrid1->CellRect(3, row)));
     }
 
     void readOnlyCells_data()
@@ -601,46 +875,34 @@ private slots:
         QCOMPARE(form.flagModifyGrid, !readOnly);
     }
 
-    void typedCharacterOpensTheEditor()
-    {
-        F f;
-        TForm1 &form = open(f);
-        form.StringGrid1->SetCol(3);
-        form.StringGrid1->SetRow(3);
-        form.StringGrid1->setFocus();
-        QTest::keyClick(form.StringGrid1, Qt::Key_Q);
-        QVERIFY(form.sMemo1->isVisible());
-        QCOMPARE(form.sMemo1->toPlainText(), QStringLiteral("Öffnen"));
-    }
-
     void realLineBreaks_data()
     {
         QTest::addColumn<bool>("option");
         QTest::addColumn<int>("lines");
         QTest::addColumn<QString>("committed");
-        QTest::addColumn<bool>("changed");
-        QTest::newRow("shown as breaks") << true << 2 << "a\r\nb" << true;
-        QTest::newRow("shown as stored") << false << 1 << "a\u00B6b" << false;
+        QTest::newRow("shown as breaks") << true << 2 << "a\r\nbc";
+        QTest::newRow("shown as stored") << false << 1 << "a\u00B6bc";
     }
     void realLineBreaks()
     {
         QFETCH(bool, option);
         QFETCH(int, lines);
         QFETCH(QString, committed);
-        QFETCH(bool, changed);
         F f;
         TForm1 &form = open(f);
         form.sEdit2->setText(QStringLiteral("\u00B6"));
         form.sCheckBox4->setChecked(option);
         QCOMPARE(form.sCheckBox5->isChecked(), option);
+        form.sCheckBox19->setChecked(false);
         form.StringGrid1->SetCells(3, 3, QStringLiteral("a\u00B6b"));
         QPlainTextEdit *editor = edit(form, 3, 3);
         QVERIFY(editor);
         QCOMPARE(editor->document()->blockCount(), lines);
+        QTest::keyClicks(editor, QStringLiteral("c"));
         QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(form.StringGrid1->Cells(3, 3), committed);
-        QCOMPARE(form.flagModifyGrid, changed);
-        QCOMPARE(form.StringGrid1->Cells(0, 3), changed ? QStringLiteral(" ") : QString());
+        QVERIFY(form.flagModifyGrid);
+        QCOMPARE(form.StringGrid1->Cells(0, 3), QStringLiteral(" "));
     }
 
     void mirroredLineBreakOption()

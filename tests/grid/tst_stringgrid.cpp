@@ -85,6 +85,8 @@ private slots:
     void editRequests_data();
     void editRequests();
     void overlayKeepsItsKeys();
+    void typedCharacterGoesToTheEditor();
+    void doubleClickAsksForTheEditor();
     void drawCellStates();
     void drawCellPaints();
     void hintShowsAndWithdraws();
@@ -949,6 +951,36 @@ void TestStringGrid::overlayKeepsItsKeys()
 
     QCOMPARE(edits.count(), 0);
     QCOMPARE(overlay->mapTo(m_grid->viewport(), QPoint(0, 0)), m_grid->CellRect(2, 3).topLeft());
+}
+
+void TestStringGrid::typedCharacterGoesToTheEditor()
+{
+    setOption(&TStringGrid::TGridOptions::Editing, true);
+    auto *overlay = new QPlainTextEdit(view());
+    overlay->hide();
+    connect(m_grid, &TStringGrid::GetEditText, overlay, [&](int col, int row) {
+        overlay->setGeometry(m_grid->CellRect(col, row));
+        overlay->show();
+        overlay->setFocus();
+    });
+    m_grid->setFocus();
+    QTest::keyClick(m_grid, 'S');
+    QVERIFY(overlay->hasFocus());
+    QCOMPARE(overlay->toPlainText(), QStringLiteral("S"));
+}
+
+void TestStringGrid::doubleClickAsksForTheEditor()
+{
+    setOption(&TStringGrid::TGridOptions::Editing, true);
+    m_grid->SetCol(2);
+    m_grid->SetRow(5);
+    QSignalSpy edits(m_grid, &TStringGrid::GetEditText);
+    // As the window system delivers a double click: the second press comes as the double click.
+    QTest::mouseClick(view(), Qt::LeftButton, {}, centre(3, 6));
+    QTest::mouseDClick(view(), Qt::LeftButton, {}, centre(3, 6));
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, centre(3, 6));
+    QCOMPARE(edits.count(), 1);
+    QCOMPARE(Cell(edits.at(0).at(0).toInt(), edits.at(0).at(1).toInt()), Cell(3, 6));
 }
 
 void TestStringGrid::drawCellStates()

@@ -428,9 +428,8 @@ private slots:
         QVERIFY(form->isVisible());
     }
 
-    // F5 with the cell editor open: the editor closes by its own rules before the table is
-    // reloaded (without a commit key the edit is dropped), so nothing it held lands in a row of
-    // the new table, whose rows have moved.
+    // F5 with the cell editor open: the editor closes by its own rules before anything else,
+    // so nothing it held can land in a row of a reloaded table, whose rows have moved.
     void scanWithCellEditorOpen()
     {
         F f;
@@ -453,15 +452,17 @@ private slots:
         form->sMemo1->selectAll();
         QTest::keyClicks(form->sMemo1, QStringLiteral("Leave"));
 
+        // Leaving the editor keeps the edit in its own row; the command then stops to have it
+        // saved before the files change.
+        const QStringList before = F::ReadLines(english);
+        TestSeam::QueueAnswer(1);
         QTest::keyClick(form->sMemo1, Qt::Key_F5);
         QVERIFY(!form->sMemo1->isVisible());
-        QVERIFY(!form->flagModifyGrid);
-        const QStringList names = form->StringGrid1->Cols(form->CurrentColumnComp);
-        QCOMPARE(names.indexOf(QStringLiteral("btnQuit.text")), row + 1);
-        const QStringList shown = form->StringGrid1->Cols(form->CurrentColumnDest);
-        QVERIFY(!shown.contains(QStringLiteral("Leave")));
-        form->LoadTranslate();
-        QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest), shown);
+        QVERIFY(form->flagModifyGrid);
+        QCOMPARE(TestSeam::QuestionTexts(), QStringList{QStringLiteral("Сохраните текущий перевод перед обновлением")});
+        QCOMPARE(form->StringGrid1->Cells(form->CurrentColumnDest, row), QStringLiteral("Leave"));
+        QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnComp).indexOf(QStringLiteral("btnQuit.text")), row);
+        QCOMPARE(F::ReadLines(english), before);
     }
 
     void languageFolderButton()
