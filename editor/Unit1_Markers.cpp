@@ -208,7 +208,9 @@ int TForm1::selectTranslationFile()
 
 void TForm1::sButton3Click()
 {
-    SaveTranslate(true, false);
+    // Saving from the menu leaves the focus in the open editor; its text is saved with the rest.
+    if (cellEditorClosed())
+        SaveTranslate(true, false);
 }
 
 void TForm1::C2Click()

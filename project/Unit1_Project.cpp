@@ -357,6 +357,9 @@ void TForm1::sEdit5Change()
 
 bool TForm1::FormCloseQuery()
 {
+    // An open cell editor's text is part of the table's unsaved changes.
+    if (!cellEditorClosed())
+        return false;
     if (FileNameProject.isEmpty() || m_projectState == TProjectState::None)
         return true;
     G1Click();

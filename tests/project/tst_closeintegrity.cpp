@@ -159,6 +159,27 @@ private slots:
             QCOMPARE(ReadFileBytes(language), english);
     }
 
+    // The text of a cell editor left open is an unsaved change of the table: closing asks and
+    // saves it.
+    void openCellEditorIsSaved()
+    {
+        const QString file = project(QStringLiteral("Editing"), header() + table());
+        TForm1 form;
+        QVERIFY(form.LoadProject(file));
+        form.show();
+        form.sPageControl1->setCurrentWidget(form.sTabSheet2);
+        form.StringGrid1->SetCol(form.CurrentColumnDest);
+        form.StringGrid1->SetRow(2);
+        form.StringGrid1->setFocus();
+        QTest::keyClick(form.StringGrid1, Qt::Key_F2);
+        QVERIFY(form.sMemo1->isVisible());
+        QTest::keyClicks(form.sMemo1, QStringLiteral("Typed"));
+        TestSeam::QueueAnswer(6);
+        QVERIFY(form.close());
+        QCOMPARE(TestSeam::Questions().size(), 1);
+        QVERIFY(ReadFileBytes(path(QStringLiteral("Editing/prog.en.lng"))).contains("Typed"));
+    }
+
     // Closing with nothing unsaved writes the project, not the language file another program
     // changed meanwhile.
     void closeKeepsAnotherProgramsChange()
