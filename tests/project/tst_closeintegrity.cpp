@@ -167,6 +167,8 @@ private slots:
         TForm1 form;
         QVERIFY(form.LoadProject(file));
         form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
         form.sPageControl1->setCurrentWidget(form.sTabSheet2);
         form.StringGrid1->SetCol(form.CurrentColumnDest);
         form.StringGrid1->SetRow(2);

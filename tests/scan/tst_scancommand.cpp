@@ -344,7 +344,8 @@ private slots:
         const QString realUpdater = f.Root() + QStringLiteral("zelwinmerge.real");
         QVERIFY(QFile::rename(f.ToolDir() + QStringLiteral("zelwinmerge"), realUpdater));
         f.ReplaceTool(QStringLiteral("zelwinmerge"),
-                      "#!/bin/sh\n[ \"$1\" = demo.ru.lng ] && { echo 'demo.ru.lng: bad line 3'; exit 4; }\nexec '"
+                      "#!/bin/sh\nfor a; do [ -n \"$named\" ] && { name=$a; break; }; [ \"$a\" = -- ] && named=1; done\n"
+                      "[ \"$name\" = demo.ru.lng ] && { echo 'demo.ru.lng: bad line 3'; exit 4; }\nexec '"
                           + realUpdater.toUtf8() + "' \"$@\"\n",
                       true);
         auto form = f.OpenDemo(-1);
