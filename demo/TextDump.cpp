@@ -23,7 +23,9 @@ QString Line(const QObject *object, const QString &what, const QString &text)
 {
     QString oneLine = text;
     oneLine.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return object->objectName() + QLatin1Char('.') + what + QLatin1Char('=') + oneLine;
+    // Unnamed objects, such as the action of a menu, go by their class.
+    const QString name = object->objectName().isEmpty() ? QLatin1String(object->metaObject()->className()) : object->objectName();
+    return name + QLatin1Char('.') + what + QLatin1Char('=') + oneLine;
 }
 
 void AddTexts(const QObject *object, QStringList &lines)

@@ -47,7 +47,7 @@ private slots:
         const QStringList texts = DemoTexts(QStringLiteral("en"));
         // Every form and the messages are in the dump.
         for (const QString &expected : {QStringLiteral("TMainForm.windowTitle=Demo program"),
-                                        QStringLiteral("TSettingsDialog.windowTitle=Settings"),
+                                        QStringLiteral("tabsSettings.tab(0)=General"),
                                         QStringLiteral("lblCity.text=City:"), QStringLiteral("btnOk.text=Apply"),
                                         QStringLiteral("MainUnit_rsHello=Hello, %1!")})
             QVERIFY2(texts.contains(expected), qPrintable(expected + QStringLiteral(" is not in\n") + texts.join(QLatin1Char('\n'))));
