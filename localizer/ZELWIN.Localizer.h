@@ -8,7 +8,8 @@
 //
 //     ZelwinStartLocalizer(AppDir() + QStringLiteral("lang"), QStringLiteral("program.en"));
 //
-// Everything here runs on the user-interface thread.
+// Everything here runs on the user-interface thread, except fetching resource strings, which
+// any thread may do while no language file is being loaded.
 
 #include "platform/exceptions.h"
 #include "platform/resstrings.h"
