@@ -2,6 +2,8 @@
 // resources, so that the tool suite and the front end have something real to localize.
 
 #include "MainForm.h"
+#include "SettingsDialog.h"
+#include "TextDump.h"
 
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/paths.h"
@@ -33,6 +35,18 @@ int main(int argc, char *argv[])
     // output, instead of showing the window; shows from a script which language was loaded.
     if (args.contains(QStringLiteral("--print-title"))) {
         QTextStream(stdout) << form.windowTitle() << Qt::endl;
+        return 0;
+    }
+    // "--dump-texts": every text of every form (the main window with its frame, the settings
+    // dialog with its base dialog) and every message, on standard output, instead of showing
+    // anything; lets a script check a translation for completeness.
+    if (args.contains(QStringLiteral("--dump-texts"))) {
+        const TSettingsDialog settings;
+        QTextStream out(stdout);
+        for (const QStringList &texts : {VisibleTexts(&form), VisibleTexts(&settings), MessageTexts()}) {
+            for (const QString &line : texts)
+                out << line << '\n';
+        }
         return 0;
     }
     form.show();

@@ -1,6 +1,5 @@
 #include "localizer/ZELWIN.Localizer.h"
 
-#include "ZELWIN.Localizer.rs.h"
 #include "langfile/LangFile.h"
 #include "langfile/StringUtils.h"
 #include "localizer/ComponentModel.h"
@@ -11,10 +10,12 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -33,6 +34,18 @@ QString Quoted(const QString &text)
 
 // The stringer that MyLoadResString answers from.
 TResStringer *ActiveStringer = nullptr;
+
+// The running build's resource strings by qualified name.
+const QHash<QString, int> &BuildIdentifiers()
+{
+    static const QHash<QString, int> identifiers = [] {
+        QHash<QString, int> byName;
+        for (const ResStringEntry &e : ProgramStringTable())
+            byName.insert(e.QualifiedName(), int(e.Identifier));
+        return byName;
+    }();
+    return identifiers;
+}
 
 // The channel a debugger would show: standard error.
 void WriteDebugOutput(const QString &Text)
@@ -111,7 +124,9 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
     else
         Table.emplace();
 
+    const QHash<QString, int> &identifiers = BuildIdentifiers();
     bool markFound = false;
+    QStringList unknown;
     for (; Index < List.size(); ++Index) {
         const QString &line = List[Index];
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
@@ -130,17 +145,28 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
         QString rest = line;
         const QString idText = SplitBy(rest, QStringLiteral("_"));
         bool ok = false;
-        const int id = idText.toInt(&ok);
+        idText.toInt(&ok);
         if (!ok) {
-            // Kept, it would stand out of the ascending order that the bisection relies on.
             Report(QStringLiteral("Bad resource ID in language file: ") + Quoted(idText));
             continue;
         }
+        // The identifier the file gives is that of the build it was made for; the name says
+        // which string of this build the entry translates.
         const QString name = SplitBy(rest, QStringLiteral("="));
-        if (!markFound)
-            markFound = name == MarkName;
-        Table->append({id, LngToString(rest, Humanize, CRSeq, CRLFSeq, LFSeq, CRLF)});
+        const QString text = LngToString(rest, Humanize, CRSeq, CRLFSeq, LFSeq, CRLF);
+        if (name == MarkName && text == MarkText)
+            markFound = true;
+        const auto id = identifiers.constFind(name);
+        if (id == identifiers.cend()) {
+            unknown.append(line);
+            continue;
+        }
+        Table->append({*id, text});
     }
+    // Sorted for the bisection; of entries for the same string the first one answers.
+    std::stable_sort(Table->begin(), Table->end(), [](const TItem &a, const TItem &b) { return a.Id < b.Id; });
+    Table->erase(std::unique(Table->begin(), Table->end(), [](const TItem &a, const TItem &b) { return a.Id == b.Id; }),
+                 Table->end());
 
     if (!markFound) {
         Table->clear();
@@ -149,44 +175,24 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
     } else if (!Replacement) {
         Table->clear();
         Report(ReplacementError + CRLF + QStringLiteral("Messages of this application will not be translated."));
-    } else if (!MarkMatches()) {
-        Table->clear();
-        Report(QStringLiteral("Strings section in the loaded language file is outdated.") + CRLF
-               + QStringLiteral("Messages of this application will not be translated."));
+    } else if (!unknown.isEmpty()) {
+        Report(QStringLiteral("Resource strings this application does not have, in language file:") + CRLF
+               + Quoted(unknown.join(QStringLiteral("\"") + CRLF + QStringLiteral("\""))) + CRLF
+               + QStringLiteral("They are ignored; update the language file."));
     }
     Switch(wanted && !Table->isEmpty());
     Suspended = wanted && !fEnabled;
-}
-
-bool TResStringer::MarkMatches()
-{
-    // The mark is fetched under this build's identifier: a file whose identifiers have moved
-    // has nothing there, and while testing a missing identifier gives an empty text.
-    Testing = true;
-    Switch(true);
-    const auto done = qScopeGuard([this] {
-        Switch(false);
-        Testing = false;
-    });
-    return LoadResString(&ZELWIN::Localizer::rsZelwinMark) == MarkText;
 }
 
 bool TResStringer::GetString(int Id, QString &S) const
 {
     if (!Table || Table->isEmpty())
         return false;
-    qsizetype lo = 0;
-    qsizetype hi = Table->size() - 1;
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi) / 2;
-        if ((*Table)[mid].Id < Id)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    if ((*Table)[lo].Id != Id)
+    const auto it = std::lower_bound(Table->cbegin(), Table->cend(), Id,
+                                     [](const TItem &item, int id) { return item.Id < id; });
+    if (it == Table->cend() || it->Id != Id)
         return false;
-    S = (*Table)[lo].Text;
+    S = it->Text;
     return true;
 }
 
@@ -194,24 +200,14 @@ QString TResStringer::MyLoadResString(const TResStringRec *ResStringRec)
 {
     if (!ResStringRec)
         return QString();
-    TResStringer *stringer = ActiveStringer;
-    if (!stringer || !stringer->fEnabled)
-        return LoadResString(ResStringRec);
     if (ResStringRec->Identifier >= 65536)
         return QString::fromUtf8(reinterpret_cast<const char *>(ResStringRec->Identifier));
+    const TResStringer *stringer = ActiveStringer;
     QString text;
-    if (stringer->GetString(int(ResStringRec->Identifier), text))
+    if (stringer && stringer->fEnabled && stringer->GetString(int(ResStringRec->Identifier), text))
         return text;
-    if (stringer->Testing)
-        return QString();
-    return stringer->GetNotTranslated(ResStringRec);
-}
-
-QString TResStringer::GetNotTranslated(const TResStringRec *ResStringRec)
-{
-    Switch(false);
-    const auto back = qScopeGuard([this] { Switch(true); });
-    return LoadResString(ResStringRec);
+    // A miss: the program's own text, from the table the real routine reads.
+    return ProgramResString(quint32(ResStringRec->Identifier));
 }
 
 // ---- TZariRavivivoz ----

@@ -8,7 +8,8 @@
 //
 //     ZelwinStartLocalizer(AppDir() + QStringLiteral("lang"), QStringLiteral("program.en"));
 //
-// Everything here runs on the user-interface thread.
+// Everything here runs on the user-interface thread, except fetching resource strings, which
+// any thread may do while no language file is being loaded.
 
 #include "platform/exceptions.h"
 #include "platform/resstrings.h"
@@ -42,8 +43,14 @@ public:
 };
 
 // Serves LoadResString from the resource-string section of the loaded language file by
-// redirecting it to MyLoadResString. Identifiers the file lacks get the program's own text.
-// A mark entry proves that the section was made for this build of the program.
+// redirecting it to MyLoadResString. An entry is matched to the running build's string by its
+// qualified name, whatever identifier it carries, so a file made for an older build still gives
+// every string that exists in both; strings the file lacks get the program's own text, answered
+// from the program's table without touching the redirection. The mark entry proves that the
+// section is one of this runtime's language files.
+//
+// Fetching is safe from any number of threads at once; loading a section and switching the
+// redirection belong to the user-interface thread and must not overlap a fetch.
 class TResStringer
 {
 public:
@@ -56,13 +63,13 @@ public:
     void SetEnabled(bool Value);
 
     // Reads the entries of a resource-string section from List, starting at line Index; on
-    // return Index is the next section line or the line count. A section without the mark, or
-    // with a mark under another identifier than this build's, is rejected as a whole.
+    // return Index is the next section line or the line count. A section without the mark is
+    // rejected as a whole; entries naming a string this build lacks are reported and ignored.
     void LoadResStrings(const QStringList &List, qsizetype &Index, bool Humanize, const QString &CRSeq,
                         const QString &CRLFSeq, const QString &LFSeq);
-    // The text of Id in the table.
+    // The translated text of this build's string Id.
     bool GetString(int Id, QString &S) const;
-    // Whether a table has been loaded, and how many entries it holds.
+    // Whether a table has been loaded, and how many strings of this build it translates.
     bool HasTable() const { return Table.has_value(); }
     qsizetype TableCount() const { return Table ? Table->size() : 0; }
 
@@ -75,25 +82,21 @@ private:
 
     struct TItem
     {
-        int Id;
+        int Id; // the running build's identifier
         QString Text;
     };
 
     // Writes or removes the jump, leaving the wish to have it untouched.
     void Switch(bool Value);
-    // Whether the table answers this build's mark with the mark's text.
-    bool MarkMatches();
-    // The program's own text of the record, fetched from the real routine.
-    QString GetNotTranslated(const TResStringRec *ResStringRec);
     void Report(const QString &Text);
 
     TZariRavivivoz &Owner;
     std::unique_ptr<TFuncReplacement> Replacement;
     // Why the routine cannot be redirected, when it cannot.
     QString ReplacementError;
+    // Sorted by identifier, one item per identifier.
     std::optional<QList<TItem>> Table;
     bool fEnabled = false;
-    bool Testing = false;
     // Wanted on but switched off because the last section was rejected or failed: a later
     // sound section switches the redirection on again.
     bool Suspended = false;

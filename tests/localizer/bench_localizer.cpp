@@ -1,10 +1,12 @@
-// The localizer runtime's two costs: a translated LoadResString hit (target: below 1 us) and
+// The localizer runtime's costs: a translated LoadResString hit (target: below 50 ns), an
+// untranslated one answered with the program's own text (target: below 100 ns), and
 // translating TForm1 with every property the scanner finds in it (target: below 50 ms).
 // A plain timer harness; it scans the built zelwingui with the built scanner.
 
 #include "RoundTrip.h"
 
 #include "app/Unit1.h"
+#include "langfile/LangFile.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/resstrings.h"
 #include "platform/seam.h"
@@ -88,27 +90,45 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // A hit: an identifier of the loaded table; a miss: one the table lacks.
-    const TResStringRec hit{nullptr, head.Strings.firstKey()};
-    const TResStringRec miss{nullptr, 1};
+    // A hit: a string the loaded file translates; a miss: a string of the program that the
+    // file leaves out, so that the program's own text answers.
+    const quint32 hitId = head.Strings.firstKey();
+    quint32 missId = 0;
+    for (auto it = head.Strings.cbegin(); it != head.Strings.cend() && !missId; ++it) {
+        if (it.key() != hitId && it->Path != QLatin1String("ZELWIN_Localizer_rsZelwinMark"))
+            missId = it.key();
+    }
+    const QString withoutMiss = dir.filePath(QStringLiteral("without_one.lng"));
+    {
+        bool read = false;
+        QStringList lines = ReadRuntimeLangFile(head.LanguageFile, &read);
+        lines.removeIf([missId](const QString &line) { return line.startsWith(QString::number(missId) + QLatin1Char('_')); });
+        WriteLangFile(withoutMiss, lines);
+    }
+    ZariRavivivoz->LoadLanguageFile(withoutMiss);
     QString text;
-    if (ZariRavivivoz->Stringer().GetString(1, text)) {
-        std::fprintf(stderr, "identifier 1 is translated; no miss to measure\n");
+    if (!ZariRavivivoz->Stringer().GetString(int(hitId), text) || ZariRavivivoz->Stringer().GetString(int(missId), text)
+        || ProgramResString(missId).isEmpty()) {
+        std::fprintf(stderr, "no hit and miss to measure\n");
         return 1;
     }
+    const TResStringRec hit{nullptr, hitId};
+    const TResStringRec miss{nullptr, missId};
     std::vector<double> hits;
-    for (int run = 0; run < 5; ++run)
+    std::vector<double> misses;
+    for (int run = 0; run < 5; ++run) {
         hits.push_back(FetchCost(hit, 1000000));
-    const double missCost = FetchCost(miss, 20000);
+        misses.push_back(FetchCost(miss, 1000000));
+    }
 
     std::printf("TForm1: %lld scanned properties in %d classes' sections, %lld resource strings in the table\n",
                 (long long)properties, int(head.Sections.size()), (long long)ZariRavivivoz->Stringer().TableCount());
     std::printf("Translate(TForm1):                  median %7.3f ms, best %7.3f ms (target below 50 ms)\n",
                 Median(translate), *std::min_element(translate.begin(), translate.end()));
     std::printf("LoadLanguageFile + TranslateScreen: median %7.3f ms\n", Median(load));
-    std::printf("LoadResString, translated hit:      median %7.1f ns (target below 1000 ns)\n", Median(hits));
-    std::printf("LoadResString, miss (two patches):         %7.1f ns\n", missCost);
-    const bool ok = Median(translate) < 50 && Median(hits) < 1000;
+    std::printf("LoadResString, translated hit:      median %7.1f ns (target below 50 ns)\n", Median(hits));
+    std::printf("LoadResString, miss (program text): median %7.1f ns (target below 100 ns)\n", Median(misses));
+    const bool ok = Median(translate) < 50 && Median(hits) < 50 && Median(misses) < 100;
     if (!ok)
         std::printf("FAIL: a target is missed\n");
     return ok ? 0 : 1;

@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 const QStringList NativeTexts{QStringLiteral("Первая строка"), QStringLiteral("Вторая строка"),
@@ -32,8 +36,11 @@ const QString Second = Entry(200, QStringLiteral("rsSecond"), QStringLiteral("Se
 const QString Third = Entry(300, QStringLiteral("rsThird"), QStringLiteral("Third"));
 const QString Fourth = Entry(400, QStringLiteral("rsFourth"), QStringLiteral("Fourth"));
 
-const QString Outdated = QStringLiteral("Strings section in the loaded language file is outdated.\r\n"
-                                        "Messages of this application will not be translated.");
+QString Unknown(const QStringList &lines)
+{
+    return QStringLiteral("Resource strings this application does not have, in language file:\r\n\"")
+        + lines.join(QStringLiteral("\"\r\n\"")) + QStringLiteral("\"\r\nThey are ignored; update the language file.");
+}
 const QString Corrupted = QStringLiteral("Can't find the special string ZELWIN_Localizer_rsZelwinMark in the loaded "
                                          "language file. This language file is corrupted.");
 
@@ -75,8 +82,44 @@ private slots:
     {
         QVERIFY(ZariRavivivoz->Stringer().Enabled());
         QCOMPARE(Messages(), NativeTexts);
-        // Each miss switches the jump off around the real routine and back on.
-        QCOMPARE(std::uint8_t(CodeBytes(reinterpret_cast<const void *>(&LoadResString), 1)[0]), NearJump);
+        // A miss is answered from the program's table: the jump stays as it was written.
+        const QByteArray jump = CodeBytes(reinterpret_cast<const void *>(&LoadResString), 5);
+        QCOMPARE(std::uint8_t(jump[0]), NearJump);
+        QCOMPARE(TResStringer::MyLoadResString(&TestUnit::rsThird), NativeTexts[2]);
+        QCOMPARE(CodeBytes(reinterpret_cast<const void *>(&LoadResString), 5), jump);
+    }
+
+    // Four threads fetch translated and untranslated strings while the user-interface thread
+    // switches nothing: every fetch gives its right text.
+    void concurrentFetchesOfHitsAndMisses()
+    {
+        load({QStringLiteral("[RESOURCESTRINGS]"), First, Third, MarkEntry()});
+        QVERIFY(ZariRavivivoz->Stringer().Enabled());
+        const QStringList expected{QStringLiteral("First"), NativeTexts[1], QStringLiteral("Third"), NativeTexts[3]};
+        std::atomic<bool> stop{false};
+        std::atomic<qint64> fetches{0};
+        std::atomic<qint64> wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&] {
+                qint64 n = 0;
+                qint64 bad = 0;
+                while (!stop.load(std::memory_order_relaxed)) {
+                    if (Messages() != expected)
+                        ++bad;
+                    ++n;
+                }
+                fetches += n;
+                wrong += bad;
+            });
+        }
+        QTest::qSleep(1000);
+        stop = true;
+        for (std::thread &t : threads)
+            t.join();
+        QCOMPARE(wrong.load(), qint64(0));
+        QVERIFY(fetches.load() > 0);
+        QCOMPARE(Messages(), expected);
     }
 
     void switchingRestoresTheRoutine()
@@ -99,19 +142,27 @@ private slots:
         const QStringList h = HumanizedHeader();
         const QStringList all{QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third"), QStringLiteral("Fourth")};
         QTest::newRow("sorted") << h << QStringList{First, Second, Third, Fourth, MarkEntry()} << all << QStringList{} << true;
-        // The bisection lands only on some of them.
-        QTest::newRow("unsorted") << h << QStringList{Third, First, Fourth, Second, MarkEntry()}
-                                  << QStringList{NativeTexts[0], NativeTexts[1], NativeTexts[2], QStringLiteral("Fourth")}
-                                  << QStringList{} << true;
+        QTest::newRow("unsorted") << h << QStringList{Third, First, Fourth, Second, MarkEntry()} << all << QStringList{}
+                                  << true;
         QTest::newRow("lower-case section line, comments and empty lines")
             << h << QStringList{QStringLiteral("; a comment=with equals"), First, QString(), MarkEntry()}
             << QStringList{QStringLiteral("First"), NativeTexts[1], NativeTexts[2], NativeTexts[3]} << QStringList{} << true;
-        QTest::newRow("outdated: the mark under another identifier")
-            << h << QStringList{First, Second, QStringLiteral("65113_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*")}
-            << NativeTexts << QStringList{Outdated} << false;
-        QTest::newRow("outdated: the mark with another text")
+        // A file of an older build: its identifiers are those of that build, one of them is
+        // now another string's, and one string is gone.
+        const QString gone = QStringLiteral("300_TestUnit_rsGone=Gone");
+        QTest::newRow("older build: entries found by name")
+            << h
+            << QStringList{Entry(99, QStringLiteral("rsFirst"), QStringLiteral("First")),
+                           Entry(400, QStringLiteral("rsThird"), QStringLiteral("Third")), gone,
+                           QStringLiteral("65113_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*")}
+            << QStringList{QStringLiteral("First"), NativeTexts[1], QStringLiteral("Third"), NativeTexts[3]}
+            << QStringList{Unknown({gone})} << true;
+        QTest::newRow("older build: only strings this build lacks")
+            << h << QStringList{gone, QStringLiteral("500_TestUnit_rsAlsoGone=Also gone"), MarkEntry()} << NativeTexts
+            << QStringList{Unknown({gone, QStringLiteral("500_TestUnit_rsAlsoGone=Also gone")})} << true;
+        QTest::newRow("corrupted: the mark with another text")
             << h << QStringList{First, QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Marx*")} << NativeTexts
-            << QStringList{Outdated} << false;
+            << QStringList{Corrupted} << false;
         QTest::newRow("corrupted: no mark") << h << QStringList{First, Second} << NativeTexts << QStringList{Corrupted} << false;
         QTest::newRow("corrupted: the mark under another name")
             << h << QStringList{First, QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMarks=*ZELWIN*Mark*")} << NativeTexts
@@ -219,11 +270,12 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("first") << -5 << true << QStringLiteral("minus five");
-        QTest::newRow("middle, first of two") << 200 << true << QStringLiteral("two hundred");
+        QTest::newRow("first") << 100 << true << QStringLiteral("one hundred");
+        QTest::newRow("middle, first of two for the string") << 200 << true << QStringLiteral("two hundred");
         QTest::newRow("last") << 65114 << true << QStringLiteral("*ZELWIN*Mark*");
         QTest::newRow("between") << 150 << false << QString();
-        QTest::newRow("below all") << -6 << false << QString();
+        QTest::newRow("a string of the program the file lacks") << 300 << false << QString();
+        QTest::newRow("the identifier of a string the program lacks") << -5 << false << QString();
         QTest::newRow("above all") << 65115 << false << QString();
     }
 
@@ -235,7 +287,7 @@ private slots:
         load({QStringLiteral("[RESOURCESTRINGS]"), QStringLiteral("-5_TestUnit_rsNegative=minus five"),
               Entry(100, QStringLiteral("rsFirst"), QStringLiteral("one hundred")),
               Entry(200, QStringLiteral("rsSecond"), QStringLiteral("two hundred")),
-              Entry(200, QStringLiteral("rsSecondAgain"), QStringLiteral("again")), MarkEntry()});
+              Entry(250, QStringLiteral("rsSecond"), QStringLiteral("again")), MarkEntry()});
         QString s;
         QCOMPARE(ZariRavivivoz->Stringer().GetString(id, s), found);
         QCOMPARE(s, text);

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 QString binDir()
@@ -85,6 +87,22 @@ std::unique_ptr<TForm1> TScanFixture::OpenDemo(int MyLng) const
 void TScanFixture::ReplaceTool(const QString &Name, const QByteArray &Script, bool Executable) const
 {
     WriteBytes(ToolDir() + Name, Script, Executable);
+}
+
+void TScanFixture::LeaveEnglishUntranslated() const
+{
+    const QString path = LangDir() + QStringLiteral("demo.en.lng");
+    QStringList lines = ReadLines(path);
+    const QList<std::pair<QString, QString>> untranslated{
+        {QStringLiteral("lblGreeting.text{2}="), QStringLiteral("Добро пожаловать в демонстрационную программу!")},
+        {QStringLiteral("btnSettings.text="), QStringLiteral("Настройки...")}};
+    for (const auto &[key, native] : untranslated) {
+        const auto line = std::find_if(lines.begin(), lines.end(), [&key](const QString &l) { return l.startsWith(key); });
+        if (line == lines.end())
+            qFatal("the English file of the demo has no %s", qPrintable(key));
+        *line = QStringLiteral("(!)") + key + native;
+    }
+    WriteLines(path, lines);
 }
 
 QStringList TScanFixture::ReadLines(const QString &Path)

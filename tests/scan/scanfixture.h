@@ -39,6 +39,10 @@ public:
     // The same with the demo project opened.
     std::unique_ptr<TForm1> OpenDemo(int MyLng) const;
 
+    // Leaves entries of the copied English file untranslated, as a translator finds them after
+    // a scan: the greeting changed since it was translated, "Settings..." new.
+    void LeaveEnglishUntranslated() const;
+
     // Puts a script in the place of a tool.
     void ReplaceTool(const QString &Name, const QByteArray &Script, bool Executable) const;
 

@@ -145,6 +145,7 @@ private slots:
         QFETCH(int, myLng);
         QFETCH(QString, message);
         F f;
+        f.LeaveEnglishUntranslated();
         auto form = f.OpenDemo(myLng);
         if (failure == QStringLiteral("unsaved"))
             form->flagModifyGrid = true;

@@ -43,6 +43,7 @@ private slots:
     void cycle()
     {
         F f;
+        f.LeaveEnglishUntranslated();
         // No native-language file: the Russian file is new and untranslated, which would stop
         // the scan of the English one otherwise.
         auto form = f.OpenDemo(-1);

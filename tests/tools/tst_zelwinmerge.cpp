@@ -210,10 +210,12 @@ private slots:
         const QString demo = BinDir() + QStringLiteral("/demo/");
         const QStringList en = ReadLines(demo + QStringLiteral("lang/demo.en.lng"));
         const QStringList main = SectionLines(en, QStringLiteral("TMainForm"));
-        QVERIFY(main.contains(QStringLiteral("btnHello.text=Say hello")));            // translated
-        QVERIFY(main.contains(QStringLiteral("(!)btnSettings.text=Настройки...")));   // untranslated
-        QVERIFY(main.contains(QStringLiteral("(!)lblGreeting.text{2}=Добро пожаловать в демонстрационную программу!"))); // changed
-        QVERIFY(ReadLines(demo + QStringLiteral("lang/demo.en.lng.bak")).contains(QStringLiteral("lblGreeting.text=Welcome!")));
+        // The English translation is complete and stays so through the update.
+        QVERIFY(main.contains(QStringLiteral("btnHello.text=Say hello")));
+        QVERIFY(main.contains(QStringLiteral("lblGreeting.text{2}=Welcome to the demo program!")));
+        for (const QString &line : en)
+            QVERIFY2(!line.startsWith(QLatin1Char('(')), qPrintable(line));
+        QVERIFY(ReadLines(demo + QStringLiteral("lang/demo.en.lng.bak")).contains(QStringLiteral("btnSettings.text=Settings...")));
         const QStringList ru = ReadLines(demo + QStringLiteral("lang/demo.ru.lng"));
         QVERIFY(ru.contains(QStringLiteral("(!)btnHello.text=Поздороваться")));
         QVERIFY(QFile::exists(demo + QStringLiteral("lang/demo.lng")));
