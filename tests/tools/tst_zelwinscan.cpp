@@ -385,6 +385,29 @@ private slots:
         QVERIFY(FolderSnapshot(dir.path()) == before);
     }
 
+    // Names that no reader would read back as the same entry (they come only from a damaged
+    // program) are left out with a warning; the rest of the form is scanned.
+    void namesThatCannotBeEntriesAreLeftOut()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/lang/");
+        QDir().mkpath(folder);
+        TargetFiles files;
+        files.Forms.append({QStringLiteral("TForm1"), LabelForm(QStringLiteral("TForm1"),
+                                                                {{QStringLiteral("lbl=Odd"), QStringLiteral("Равно")},
+                                                                 {QStringLiteral("(x)lblMarked"), QStringLiteral("Метка")},
+                                                                 {QStringLiteral("lblPlain"), QStringLiteral("Обычная")}})});
+        const QString target = dir.path() + QStringLiteral("/target");
+        QString error;
+        QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
+        const ToolRun run = scan(ToolDir(), target, folder);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("[TForm1] lbl=Odd.text cannot be written as an entry")), qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("[TForm1] (x)lblMarked.text cannot be written as an entry")), qPrintable(run.Output));
+        const QStringList section = SectionLines(ReadLines(folder + QStringLiteral("target.lng")), QStringLiteral("TForm1"));
+        QCOMPARE(section, QStringList{QStringLiteral("lblPlain.text=Обычная")});
+    }
+
     void fileNamesWithBlanksAndCyrillic()
     {
         QTemporaryDir dir;
