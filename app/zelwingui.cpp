@@ -20,24 +20,16 @@ QString OwnExecutableName()
     return ExtractFileName(exe.isEmpty() ? QCoreApplication::applicationFilePath() : exe);
 }
 
-// True when the start may go on. Any failure of the check itself lets the start go on.
-bool SingleInstanceCheck()
+// Tells the user that the program is open already.
+void ReportSecondInstance(const QString &own)
 {
-    try {
-        const QString own = OwnExecutableName();
-        if (!IsSecondInstance(own, RunningProcessNames()))
-            return true;
-        const QString text = QStringLiteral("Процесс ") + QLatin1Char('"') + own + QLatin1Char('"')
-            + QStringLiteral(" в системе уже запущен, значит программа уже открыта!");
-        if (TestSeam::Active()) {
-            TestSeam::RecordMessageBox(text);
-        } else {
-            QMessageBox box(QMessageBox::NoIcon, own, text, QMessageBox::Ok);
-            box.exec();
-        }
-        return false;
-    } catch (...) {
-        return true;
+    const QString text = QStringLiteral("Процесс ") + QLatin1Char('"') + own + QLatin1Char('"')
+        + QStringLiteral(" в системе уже запущен, значит программа уже открыта!");
+    if (TestSeam::Active()) {
+        TestSeam::RecordMessageBox(text);
+    } else {
+        QMessageBox box(QMessageBox::NoIcon, own, text, QMessageBox::Ok);
+        box.exec();
     }
 }
 
@@ -48,8 +40,13 @@ int main(int argc, char *argv[])
     // The message box of the check needs the application object; nothing else happens
     // before the check.
     TApplication app(argc, argv);
-    if (!SingleInstanceCheck())
+    // Holds this copy's place for the whole run.
+    const QString own = OwnExecutableName();
+    const TSingleInstance instance(own);
+    if (instance.AnotherRuns()) {
+        ReportSecondInstance(own);
         return 0;
+    }
     RegisterZelwinResources();
     ZariRavivivoz->SetAutoTranslate(true);
 

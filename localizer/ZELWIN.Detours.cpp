@@ -8,6 +8,7 @@
 #include <limits>
 
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -49,23 +50,89 @@ QString AddressText(const void *p)
     return QStringLiteral("0x") + QString::number(reinterpret_cast<std::uintptr_t>(p), 16);
 }
 
-// Makes every page that holds one of the Size bytes at P readable, writable and executable.
-// Executable stays on: the page may hold the very code that is running.
-void MakeCodeWritable(std::uint8_t *p, std::size_t size)
+// The step of a code write that the system refused, and its error number.
+struct TCodeWriteResult
 {
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto first = reinterpret_cast<std::uintptr_t>(p) & ~(pageSize - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(p) + size;
-    if (mprotect(reinterpret_cast<void *>(first), end - first, PROT_READ | PROT_WRITE | PROT_EXEC) != 0) {
-        const int error = errno;
-        throw EOSError(QStringLiteral("Cannot make the code at %1 writable: %2")
-                           .arg(AddressText(p), QString::fromLocal8Bit(std::strerror(error))));
-    }
+    enum TStep { Done, MakeWritable, MakeExecutable } Step = Done;
+    long Error = 0;
+};
+
+#if defined(__x86_64__)
+// mprotect without a call: the code that writes code calls nothing that might lie on the very
+// pages it makes non-executable (a PLT entry of the program does).
+[[gnu::always_inline]] inline long ChangeProtection(std::uintptr_t first, std::size_t length, int protection)
+{
+    long result;
+    asm volatile("syscall"
+                 : "=a"(result)
+                 : "0"(long(SYS_mprotect)), "D"(first), "S"(length), "d"(long(protection))
+                 : "rcx", "r11", "memory");
+    return result < 0 ? -result : 0;
+}
+#else
+inline long ChangeProtection(std::uintptr_t first, std::size_t length, int protection)
+{
+    return mprotect(reinterpret_cast<void *>(first), length, protection) == 0 ? 0 : errno;
+}
+#endif
+
+// The code that writes code: kept whole in a section of its own (never inlined or cloned
+// into other code), and without sanitizer or coverage instrumentation, which would call into
+// code that may lie on the very pages being written.
+#if defined(__clang__)
+#define ZELWIN_CODE_WRITER \
+    __attribute__((noinline, section("zelwin_codewriter"), no_sanitize("address", "undefined", "coverage")))
+#else
+#define ZELWIN_CODE_WRITER \
+    __attribute__((noipa, section("zelwin_codewriter"), no_sanitize_address, no_sanitize_undefined))
+#endif
+
+// Writes Size bytes of code at At, which lies in the Length bytes of whole pages at First: the
+// pages become writable with WritableProtection, take the bytes and end up readable and
+// executable, never writable. This routine lives in a section of its own and calls nothing,
+// so that the only code that runs while the pages cannot be executed is its own, and the
+// caller can tell from the section's bounds whether a write touches that code.
+ZELWIN_CODE_WRITER TCodeWriteResult WriteCodeBytes(
+    std::uint8_t *at, const std::uint8_t *code, std::size_t size, std::uintptr_t first, std::size_t length,
+    int writableProtection)
+{
+    if (const long error = ChangeProtection(first, length, writableProtection))
+        return {TCodeWriteResult::MakeWritable, error};
+    for (std::size_t i = 0; i < size; ++i)
+        static_cast<volatile std::uint8_t *>(at)[i] = code[i];
+    if (const long error = ChangeProtection(first, length, PROT_READ | PROT_EXEC))
+        return {TCodeWriteResult::MakeExecutable, error};
+    return {};
 }
 
+} // namespace
+
+// The bounds of the section of WriteCodeBytes, set by the linker.
+extern "C" const std::uint8_t __start_zelwin_codewriter[];
+extern "C" const std::uint8_t __stop_zelwin_codewriter[];
+
+namespace {
+
+// Writes Code at At and leaves its pages readable and executable. While it writes, the pages
+// are writable and not executable, unless they hold the writing code itself: that must stay
+// executable while it runs, so those pages alone are writable and executable for the write.
 void WriteCode(std::uint8_t *at, std::span<const std::uint8_t> code)
 {
-    std::memcpy(at, code.data(), code.size());
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(at) & ~(pageSize - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(at) + code.size() + pageSize - 1) & ~(pageSize - 1);
+    const auto writerFirst = reinterpret_cast<std::uintptr_t>(__start_zelwin_codewriter) & ~(pageSize - 1);
+    const auto writerEnd = reinterpret_cast<std::uintptr_t>(__stop_zelwin_codewriter);
+    const bool holdsWriter = first < writerEnd && writerFirst < end;
+    const int writable = PROT_READ | PROT_WRITE | (holdsWriter ? PROT_EXEC : 0);
+
+    const TCodeWriteResult result = WriteCodeBytes(at, code.data(), code.size(), first, end - first, writable);
+    if (result.Step != TCodeWriteResult::Done) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(int(result.Error)));
+        throw EOSError(result.Step == TCodeWriteResult::MakeWritable
+                           ? QStringLiteral("Cannot make the code at %1 writable: %2").arg(AddressText(at), reason)
+                           : QStringLiteral("Cannot make the code at %1 executable again: %2").arg(AddressText(at), reason));
+    }
     __builtin___clear_cache(reinterpret_cast<char *>(at), reinterpret_cast<char *>(at + code.size()));
 }
 
@@ -103,12 +170,19 @@ TFuncReplacement::TFuncReplacement(void *aOrigFunc, void *aMyFunc)
     fJump = JumpCode(reinterpret_cast<std::uintptr_t>(OrigFunc), reinterpret_cast<std::uintptr_t>(MyFunc));
     std::memcpy(OrigDump.Bytes.data(), OrigFunc, fJump.Size);
     OrigDump.Size = fJump.Size;
-    MakeCodeWritable(OrigFunc, fJump.Size);
+    // Writing the routine's own bytes changes no code, but finds out now, rather than at the
+    // first switch, whether the system lets the code be written.
+    WriteCode(OrigFunc, OrigDump.View());
 }
 
 TFuncReplacement::~TFuncReplacement()
 {
-    SetReplaced(false);
+    // A destructor cannot report; the system refusing a protection change it granted before
+    // leaves the jump in place, which still lands in the replacement.
+    try {
+        SetReplaced(false);
+    } catch (const Exception &) {
+    }
 }
 
 void TFuncReplacement::SetReplaced(bool Value)

@@ -37,9 +37,10 @@ TCodeBytes JumpCode(std::uintptr_t From, std::uintptr_t To);
 class TFuncReplacement
 {
 public:
-    // Prepares the redirection without switching it on; makes the page(s) of the routine's entry
-    // writable and executable for good. Throws EFuncReplacementError for a null address or on a
-    // processor other than x86-64, EOSError when the system refuses the protection change.
+    // Prepares the redirection without switching it on. Each switch writes the routine's entry
+    // and leaves its page(s) readable and executable, never writable. Throws
+    // EFuncReplacementError for a null address or on a processor other than x86-64, EOSError
+    // when the system refuses the protection change (SetReplaced throws EOSError then too).
     TFuncReplacement(void *aOrigFunc, void *aMyFunc);
 
     // The same for two routines of one signature, so that a replacement cannot receive

@@ -34,14 +34,23 @@ TIniFile::TIniFile(const QString &fileName, const QLocale &locale)
 
 void TIniFile::parse(const QString &text)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
+    // Lines end at CR LF, CR or LF: a value never holds a line break, as none can be written.
     // A final line break ends the last line; it does not open another one.
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
     QStringList *target = &m_preamble;
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    for (const QString &line : lines) {
         QString name;
         if (sectionName(line, &name)) {
             Section section;
@@ -276,10 +285,13 @@ void TIniFile::DeleteKey(const QString &section, const QString &key)
     if (it == m_sectionIndex.constEnd())
         return;
     Section &s = m_sections[*it];
-    const auto line = s.Keys.constFind(fold(key));
-    if (line == s.Keys.constEnd())
+    // Every line of the key: a later one would otherwise take the place of the deleted one.
+    const QString folded = fold(key);
+    QString name;
+    const qsizetype removed = s.Lines.removeIf(
+        [&](const QString &line) { return parseEntry(line, &name, nullptr) && fold(name) == folded; });
+    if (removed == 0)
         return;
-    s.Lines.removeAt(*line);
     indexKeys(s);
     m_modified = true;
 }

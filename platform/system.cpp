@@ -7,42 +7,60 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
-// A process that has ended but whose parent has not collected it yet (a zombie) still has
-// its /proc entry; it runs nothing and must not count as running.
-bool ProcessHasEnded(const QString &ProcFolder)
+// What /proc/<pid>/stat tells: "pid (comm) state ppid ... starttime ...". The name may hold
+// blanks and parentheses, so the fields are counted from the last ")".
+struct TProcessStat
+{
+    // A process that has ended but whose parent has not collected it yet (a zombie) still has
+    // its /proc entry; it runs nothing and must not count as running.
+    bool Ended = false;
+    qulonglong StartTime = 0;
+};
+
+bool ReadProcessStat(const QString &ProcFolder, TProcessStat *Stat)
 {
     QFile stat(ProcFolder + QStringLiteral("stat"));
     if (!stat.open(QIODevice::ReadOnly))
         return false;
-    // "pid (comm) state ...": the name may hold blanks and parentheses, the state follows the last ")".
     const QByteArray text = stat.read(4096);
     const qsizetype close = text.lastIndexOf(')');
     if (close < 0 || close + 2 >= text.size())
         return false;
-    const char state = text.at(close + 2);
-    return state == 'Z' || state == 'X';
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    constexpr int StateField = 0, StartTimeField = 19;
+    const QByteArray state = fields.value(StateField);
+    Stat->Ended = state == "Z" || state == "X";
+    Stat->StartTime = fields.value(StartTimeField).toULongLong();
+    return true;
 }
 
 } // namespace
 
-QStringList RunningProcessNames()
+QList<TRunningProcess> RunningProcesses(const QString &ProcFolder)
 {
-    QStringList names;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QDir proc(ProcFolder);
     QList<qulonglong> pids;
-    for (const QString &e : entries) {
+    for (const QString &e : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool ok = false;
         const qulonglong pid = e.toULongLong(&ok);
         if (ok)
             pids.append(pid);
     }
     std::sort(pids.begin(), pids.end());
+    QList<TRunningProcess> processes;
     for (qulonglong pid : pids) {
-        const QString base = QStringLiteral("/proc/%1/").arg(pid);
-        if (ProcessHasEnded(base))
+        const QString base = proc.filePath(QString::number(pid)) + QLatin1Char('/');
+        TProcessStat stat;
+        if (ReadProcessStat(base, &stat) && stat.Ended)
             continue;
         QString exe = QFileInfo(base + QStringLiteral("exe")).symLinkTarget();
         if (exe.endsWith(QLatin1String(" (deleted)")))
@@ -52,10 +70,61 @@ QStringList RunningProcessNames()
             if (comm.open(QIODevice::ReadOnly))
                 exe = QString::fromUtf8(comm.readAll()).trimmed();
         }
-        if (!exe.isEmpty())
-            names.append(ExtractFileName(exe));
+        if (exe.isEmpty())
+            continue;
+        const QFileInfo entry(proc.filePath(QString::number(pid)));
+        processes.append({pid, ExtractFileName(exe), entry.ownerId(), stat.StartTime});
+    }
+    return processes;
+}
+
+QStringList RunningProcessNames()
+{
+    QStringList names;
+    for (const TRunningProcess &p : RunningProcesses())
+        names.append(p.Name);
+    return names;
+}
+
+QStringList EarlierProcessNamesOfOwner(const QList<TRunningProcess> &Processes, qulonglong Self)
+{
+    const auto self = std::find_if(Processes.cbegin(), Processes.cend(),
+                                   [Self](const TRunningProcess &p) { return p.Pid == Self; });
+    if (self == Processes.cend())
+        return {};
+    QStringList names{self->Name};
+    for (const TRunningProcess &p : Processes) {
+        const bool earlier = p.StartTime < self->StartTime || (p.StartTime == self->StartTime && p.Pid < self->Pid);
+        if (p.Owner == self->Owner && earlier)
+            names.append(p.Name);
     }
     return names;
+}
+
+TSingleInstance::TSingleInstance(const QString &OwnName)
+{
+    if (IsSecondInstance(OwnName, EarlierProcessNamesOfOwner(RunningProcesses(), qulonglong(getpid())))) {
+        m_anotherRuns = true;
+        return;
+    }
+    const QString path = LockFilePath(OwnName);
+    if (path.isEmpty())
+        return;
+    m_lock = std::make_unique<QLockFile>(path);
+    // Held for the whole run: only a holder that no longer runs leaves a stale lock.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0))
+        m_anotherRuns = m_lock->error() == QLockFile::LockFailedError;
+}
+
+TSingleInstance::~TSingleInstance() = default;
+
+QString TSingleInstance::LockFilePath(const QString &OwnName)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return QString();
+    return folder + QLatin1Char('/') + AnsiUpperAscii(OwnName) + QStringLiteral(".instance.lock");
 }
 
 QString AnsiUpperAscii(const QString &text)

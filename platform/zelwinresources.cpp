@@ -1,5 +1,7 @@
 #include "platform/zelwinresources.h"
 
+#include "platform/zelwinresourcesimage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QResource>
@@ -7,11 +9,28 @@
 // Defined by the linker for a section whose name is a valid identifier; weak so that a
 // program without Zelwin resources still links.
 extern "C" const unsigned char __start_zelwin_res[] __attribute__((weak));
+extern "C" const unsigned char __stop_zelwin_res[] __attribute__((weak));
+
+namespace {
+
+bool RegisterImage(const uchar *start, const uchar *stop)
+{
+    if (!start || !stop || stop < start)
+        return false;
+    // The section is part of a file that anyone may have edited; Qt reads a registered image
+    // without any bounds, so an unsound one is left out rather than registered.
+    if (const QString problem = CheckZelwinResourceImage(start, stop - start); !problem.isEmpty()) {
+        qWarning("The Zelwin resources of this program are corrupt: %s", qUtf8Printable(problem));
+        return false;
+    }
+    return QResource::registerResource(start);
+}
+
+} // namespace
 
 bool RegisterZelwinResources()
 {
-    static const bool registered = __start_zelwin_res
-        && QResource::registerResource(__start_zelwin_res);
+    static const bool registered = RegisterImage(__start_zelwin_res, __stop_zelwin_res);
     return registered;
 }
 

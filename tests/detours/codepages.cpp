@@ -64,6 +64,12 @@ void TCodePages::MakeCodeOnly()
         throw std::runtime_error("mprotect of the test's code pages failed");
 }
 
+void TCodePages::MakeWritable()
+{
+    if (mprotect(m_base, m_size, PROT_READ | PROT_WRITE) != 0)
+        throw std::runtime_error("mprotect of the test's code pages failed");
+}
+
 int CallRoutine(const std::uint8_t *p)
 {
     int (*volatile routine)() = reinterpret_cast<int (*)()>(const_cast<std::uint8_t *>(p));

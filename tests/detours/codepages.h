@@ -30,6 +30,8 @@ public:
 
     // Readable and executable only, as the code of a program is loaded.
     void MakeCodeOnly();
+    // Readable and writable, as another patcher makes them before it writes.
+    void MakeWritable();
 
 private:
     std::uint8_t *m_base = nullptr;

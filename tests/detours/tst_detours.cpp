@@ -123,7 +123,53 @@ bool NamingInitInheritedComponent(QObject *Instance, const QMetaObject *FormClas
     return built;
 }
 
+// Shares the section of the code that writes code, so that a write to it has to keep that
+// code executable.
+[[gnu::noipa, gnu::section("zelwin_codewriter")]] int BesideTheCodeWriter(int value)
+{
+    volatile int factor = 5;
+    return value * factor + 2;
+}
+
+[[gnu::noipa]] int Doubled(int value)
+{
+    return value * 2;
+}
+
+// The permissions ("r-xp", ...) of the mapping that holds P, from /proc/self/maps.
+QString Permissions(const void *p)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return QString();
+    const auto address = reinterpret_cast<quint64>(p);
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const QList<QByteArray> range = fields.value(0).split('-');
+        if (range.size() == 2 && address >= range[0].toULongLong(nullptr, 16) && address < range[1].toULongLong(nullptr, 16))
+            return QString::fromLatin1(fields.value(1));
+    }
+    return QString();
+}
+
+// The lines of /proc/self/maps of mappings that are writable and executable at once.
+QStringList WritableExecutableMappings()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("/proc/self/maps cannot be read")};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        if (line.split(' ').value(1).startsWith("rwx"))
+            found.append(QString::fromLatin1(line));
+    }
+    return found;
+}
+
 } // namespace
+
+extern "C" const std::uint8_t __start_zelwin_codewriter[];
+extern "C" const std::uint8_t __stop_zelwin_codewriter[];
 
 class TestDetours : public QObject
 {
@@ -146,6 +192,8 @@ private slots:
     void redirectsCompiledRoutine();
     void redirectsLoadResString();
     void redirectsInitInheritedComponent();
+    void codeNeverStaysWritable_data();
+    void codeNeverStaysWritable();
 };
 
 void TestDetours::jumpCode_data()
@@ -322,7 +370,9 @@ void TestDetours::switchingOnTwiceWritesOnce()
     TFuncReplacement replaced(pages.At(0x100), pages.At(0x200));
     replaced.SetReplaced(true);
     // Retargeted behind the object's back: a second switch-on must not write its jump again.
+    pages.MakeWritable();
     PutNearJump(pages.At(0x100), pages.At(0x300));
+    pages.MakeCodeOnly();
     replaced.SetReplaced(true);
     QVERIFY(replaced.Replaced());
     QCOMPARE(CallRoutine(pages.At(0x100)), 3);
@@ -343,7 +393,9 @@ void TestDetours::switchingOffWhenOffWritesNothing()
         TFuncReplacement replaced(pages.At(0x100), pages.At(0x200));
         // Another patch written after the object was made; neither switching off nor the
         // destruction of an object that never switched on may overwrite it.
+        pages.MakeWritable();
         PutNearJump(pages.At(0x100), pages.At(0x300));
+        pages.MakeCodeOnly();
         replaced.SetReplaced(false);
         QVERIFY(!replaced.Replaced());
         QCOMPARE(CallRoutine(pages.At(0x100)), 3);
@@ -459,6 +511,59 @@ void TestDetours::redirectsInitInheritedComponent()
     QVERIFY(InitInheritedComponent(&second, &QObject::staticMetaObject, setupUi));
     QCOMPARE(built, 2);
     QCOMPARE(second.objectName(), QString());
+}
+
+void TestDetours::codeNeverStaysWritable_data()
+{
+    QTest::addColumn<QString>("routine");
+    QTest::newRow("synthetic code") << "synthetic";
+    QTest::newRow("compiled routine") << "compiled";
+    QTest::newRow("beside the code writer") << "beside";
+}
+
+void TestDetours::codeNeverStaysWritable()
+{
+    QFETCH(QString, routine);
+    TCodePages pages(1);
+    pages.PutReturning(0x100, 1);
+    pages.PutReturning(0x200, 2);
+    pages.MakeCodeOnly();
+
+    std::uint8_t *original = pages.At(0x100);
+    void *replacement = pages.At(0x200);
+    int argument = 0, before = 1, after = 2;
+    if (routine == QLatin1String("compiled")) {
+        original = reinterpret_cast<std::uint8_t *>(&TripledPlusOne);
+        replacement = reinterpret_cast<void *>(&Doubled);
+        argument = 4, before = 13, after = 8;
+    } else if (routine == QLatin1String("beside")) {
+        original = reinterpret_cast<std::uint8_t *>(&BesideTheCodeWriter);
+        replacement = reinterpret_cast<void *>(&Doubled);
+        argument = 4, before = 22, after = 8;
+        QVERIFY(original >= __start_zelwin_codewriter && original < __stop_zelwin_codewriter);
+    }
+    const auto call = [&] {
+        int (*volatile f)(int) = reinterpret_cast<int (*)(int)>(original);
+        return f(argument);
+    };
+    QCOMPARE(call(), before);
+    QVERIFY(WritableExecutableMappings().isEmpty());
+    {
+        TFuncReplacement replaced(original, replacement);
+        QCOMPARE(Permissions(original), QStringLiteral("r-xp"));
+        replaced.SetReplaced(true);
+        QCOMPARE(call(), after);
+        QCOMPARE(Permissions(original), QStringLiteral("r-xp"));
+        QCOMPARE(WritableExecutableMappings(), QStringList());
+        replaced.SetReplaced(false);
+        QCOMPARE(call(), before);
+        QCOMPARE(Permissions(original), QStringLiteral("r-xp"));
+        QCOMPARE(WritableExecutableMappings(), QStringList());
+        replaced.SetReplaced(true);
+    }
+    QCOMPARE(call(), before);
+    QCOMPARE(Permissions(original), QStringLiteral("r-xp"));
+    QCOMPARE(WritableExecutableMappings(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDetours)

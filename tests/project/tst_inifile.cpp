@@ -157,6 +157,17 @@ private slots:
         QCOMPARE(ReadFileBytes(path), QByteArray("[P]\nA=1\nC=3\nD=4\n"));
     }
 
+    // A key that stands twice is gone with its second line too, not read from it afterwards.
+    void deleteKeyThatStandsTwice()
+    {
+        const QString path = write("[P]\nA=1\nB=2\nb=old\nC=3\n");
+        TIniFile ini(path);
+        ini.DeleteKey(QStringLiteral("P"), QStringLiteral("B"));
+        QVERIFY(!ini.ValueExists(QStringLiteral("P"), QStringLiteral("B")));
+        ini.UpdateFile();
+        QCOMPARE(ReadFileBytes(path), QByteArray("[P]\nA=1\nC=3\n"));
+    }
+
     void valueNeverSpansLines()
     {
         const QString path = write("");
@@ -164,6 +175,26 @@ private slots:
         ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\r\nb\nc\rd"));
         ini.UpdateFile();
         QCOMPARE(ReadFileBytes(path), QByteArray("[S]\nK=a b c d\n"));
+    }
+
+    // A lone CR ends a line as CR LF and LF do: a value read is one that can be written back.
+    void everyLineBreakEndsALine()
+    {
+        const QString path = write("[S]\rK=/a/\rL=b\r\nM=c\n[T]\rN=d");
+        {
+            TIniFile ini(path);
+            QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), QStringLiteral("/a/"));
+            QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("L"), QString()), QStringLiteral("b"));
+            QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("M"), QString()), QStringLiteral("c"));
+            QCOMPARE(ini.ReadString(QStringLiteral("T"), QStringLiteral("N"), QString()), QStringLiteral("d"));
+            ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()));
+            ini.WriteString(QStringLiteral("T"), QStringLiteral("N"), QStringLiteral("e"));
+            ini.UpdateFile();
+        }
+        const TIniFile again(path);
+        QCOMPARE(again.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), QStringLiteral("/a/"));
+        QCOMPARE(again.ReadString(QStringLiteral("S"), QStringLiteral("L"), QString()), QStringLiteral("b"));
+        QCOMPARE(again.ReadString(QStringLiteral("T"), QStringLiteral("N"), QString()), QStringLiteral("e"));
     }
 
     void byteOrderMarkAndUnicodeKept()

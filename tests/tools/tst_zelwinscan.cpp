@@ -302,6 +302,7 @@ private slots:
         QTest::newRow("section beyond the file end") << "offset" << 1 << "Zelwin resource section lies beyond the end";
         QTest::newRow("corrupt resource image") << "image" << 1 << "corrupt Zelwin resources";
         QTest::newRow("resource tree out of bounds") << "tree" << 1 << "corrupt Zelwin resources";
+        QTest::newRow("resource root is a file") << "rootfile" << 1 << "the root of the resource tree is no folder";
         QTest::newRow("malformed form") << "badui" << 1 << "the form TBroken cannot be read";
         QTest::newRow("missing language folder") << "nofolder" << 1 << "does not exist";
         QTest::newRow("no settings file") << "noini" << 1 << "zelwinscan.ini\" does not exist";
@@ -364,6 +365,12 @@ private slots:
             elf[image + 3] = 'X'; // "qres" no longer
         } else if (setup == QLatin1String("tree")) {
             qToBigEndian<quint32>(0x7ffffff0, elf.data() + image + 8);
+        } else if (setup == QLatin1String("rootfile")) {
+            // A file as the root, whose locale Qt would read as two billion folder entries.
+            char *root = elf.data() + image + qFromBigEndian<quint32>(elf.constData() + image + 8);
+            qToBigEndian<quint16>(0, root + 4);
+            qToBigEndian<quint32>(0x7fffffff, root + 6);
+            qToBigEndian<quint32>(0, root + 10);
         } else if (setup == QLatin1String("badui")) {
             TargetFiles files;
             files.Forms.append({QStringLiteral("TBroken"), QByteArray("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"x\"><unclosed></ui>")});
@@ -411,6 +418,29 @@ private slots:
                                     {QStringLiteral("--"), QStringLiteral("-prog"), QStringLiteral("-lang/")}, dir.path());
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
         QVERIFY(QFile::exists(folder + QStringLiteral("-prog.lng")));
+    }
+
+    // Names that no reader would read back as the same entry (they come only from a damaged
+    // program) are left out with a warning; the rest of the form is scanned.
+    void namesThatCannotBeEntriesAreLeftOut()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/lang/");
+        QDir().mkpath(folder);
+        TargetFiles files;
+        files.Forms.append({QStringLiteral("TForm1"), LabelForm(QStringLiteral("TForm1"),
+                                                                {{QStringLiteral("lbl=Odd"), QStringLiteral("Равно")},
+                                                                 {QStringLiteral("(x)lblMarked"), QStringLiteral("Метка")},
+                                                                 {QStringLiteral("lblPlain"), QStringLiteral("Обычная")}})});
+        const QString target = dir.path() + QStringLiteral("/target");
+        QString error;
+        QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
+        const ToolRun run = scan(ToolDir(), target, folder);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("[TForm1] lbl=Odd.text cannot be written as an entry")), qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("[TForm1] (x)lblMarked.text cannot be written as an entry")), qPrintable(run.Output));
+        const QStringList section = SectionLines(ReadLines(folder + QStringLiteral("target.lng")), QStringLiteral("TForm1"));
+        QCOMPARE(section, QStringList{QStringLiteral("lblPlain.text=Обычная")});
     }
 
     void fileNamesWithBlanksAndCyrillic()

@@ -10,6 +10,18 @@
 
 namespace {
 
+// Whether an entry of this name reads back under the same name. A name with "=" or a line
+// break in it, or one that a reader takes for a comment, a section, a marker or a version
+// suffix, would be read as another entry: such a name comes only from a damaged program.
+bool ReadsBackAsEntryName(const QString &name)
+{
+    const LangDocument document = ParseLangDocument({QStringLiteral("[S]"), name + QStringLiteral("=x")});
+    if (document.Sections.size() != 1 || document.Sections.first().Entries.size() != 1)
+        return false;
+    const LangEntry &entry = document.Sections.first().Entries.first();
+    return entry.Name == name && entry.Version.isEmpty() && entry.Marker.isNull();
+}
+
 QString lowered(const QString &s)
 {
     return s.toCaseFolded();
@@ -192,6 +204,10 @@ public:
                 continue;
             }
             const QString name = ComponentPath(t.Component, property);
+            if (!ReadsBackAsEntryName(name)) {
+                m_report->Warnings.append(QStringLiteral("[%1] %2 cannot be written as an entry; it is left out").arg(form.Class, name));
+                continue;
+            }
             if (names.contains(name)) {
                 m_report->Warnings.append(QStringLiteral("[%1] %2 appears twice; the second is left out").arg(form.Class, name));
                 continue;
@@ -219,8 +235,13 @@ public:
                 ++m_report->Skipped;
                 continue;
             }
-            haveMark = haveMark || mark;
             const QString name = QString::number(e.Identifier) + QLatin1Char('_') + qualified;
+            if (!ReadsBackAsEntryName(name)) {
+                m_report->Warnings.append(QStringLiteral("[%1] %2 cannot be written as an entry; it is left out")
+                                              .arg(ResourceStringsSection, name));
+                continue;
+            }
+            haveMark = haveMark || mark;
             lines->append(entry(ResourceStringsSection, name, e.Text, ResStringEqualReplacement, qualified));
             ++m_report->ResourceStrings;
         }

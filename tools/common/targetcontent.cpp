@@ -1,7 +1,7 @@
 #include "tools/common/targetcontent.h"
 
 #include "tools/common/elfsection.h"
-#include "tools/common/rccimage.h"
+#include "platform/zelwinresourcesimage.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +57,7 @@ QByteArray readResource(const QString &relative, bool *found)
 TargetContent ReadTargetContent(const QString &TargetPath)
 {
     const QByteArray image = ReadElfSection(TargetPath, ZelwinSectionName);
-    if (const QString problem = CheckRccImage(image); !problem.isEmpty())
+    if (const QString problem = CheckZelwinResourceImage(image); !problem.isEmpty())
         corrupt(TargetPath, problem);
     const RegisteredImage registered(image);
     if (!registered.isRegistered())
