@@ -89,7 +89,10 @@ QByteArray TLineFile::Encode()
     for (const QString &line : Lines)
         text += line + QStringLiteral("\r\n");
     if (Encoding == TEncoding::Ansi) {
-        if (const std::optional<QByteArray> bytes = encodeAnsi(text, CodePage))
+        // Bytes in the code page that would read back as other text (they also form valid
+        // UTF-8, which the reader prefers) are no way to keep the lines: UTF-8 with a mark is.
+        const std::optional<QByteArray> bytes = encodeAnsi(text, CodePage);
+        if (bytes && DecodeEditorLangBytes(*bytes, CodePage) == text)
             return *bytes;
         Encoding = TEncoding::Utf8Bom;
     }

@@ -235,6 +235,20 @@ private slots:
         QCOMPARE(file.Encoding, TLineFile::TEncoding::Utf8Bom);
     }
 
+    // Once the line that made the file no UTF-8 is gone, the same bytes in the code page would
+    // read back as UTF-8 ("\xD0\x90" is "Рђ" in 1251 and "А" in UTF-8).
+    void ansiFileThatWouldReadBackAsUtf8BecomesUtf8()
+    {
+        SetAnsiCodePageForTesting(1251);
+        const QString path = writeBytes(QStringLiteral("ambiguous.ini"), QByteArray("A=\xDF\r\nB=\xD0\x90\r\n"));
+        TLineFile file = TLineFile::Read(path);
+        QCOMPARE(file.Encoding, TLineFile::TEncoding::Ansi);
+        file.Lines.first() = QStringLiteral("A=a");
+        file.Write(path);
+        QCOMPARE(TLineFile::Read(path).Lines, QStringList({QStringLiteral("A=a"), QStringLiteral("B=Рђ")}));
+        QCOMPARE(file.Encoding, TLineFile::TEncoding::Utf8Bom);
+    }
+
     void unreadableFiles()
     {
         QVERIFY_THROWS_EXCEPTION(EFOpenError, TLineFile::Read(m_dir.filePath(QStringLiteral("missing.ini"))));
