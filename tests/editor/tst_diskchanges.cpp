@@ -175,6 +175,33 @@ private slots:
         QCOMPARE(TestSeam::Questions().size(), 2);
     }
 
+    // The run button saves first: when that save is cancelled the target is not started, since
+    // it would show the file without the table's changes.
+    void runAfterACancelledSaveStartsNothing()
+    {
+        F f;
+        writeFolder(f);
+        TForm1 &form = f.Open({F::German});
+        const QString started = f.Folder() + "started";
+        const QString target = f.Folder() + "target.sh";
+        WriteFileBytes(target, "#!/bin/sh\ntouch '" + started.toUtf8() + "'\n");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        form.FileNameFull_progect = target;
+        Edit(form, "Button1.Caption", "Datei öffnen");
+        f.WriteFile(F::German, F::File({"[TForm1]", "Label1.Caption=Hallo Welt"}));
+
+        TestSeam::QueueAnswer(2);
+        QTest::mouseClick(form.sBitBtn1, Qt::LeftButton);
+        QCOMPARE(TestSeam::Questions().size(), 1);
+        QVERIFY(!QFile::exists(started));
+        QVERIFY(form.flagModifyGrid);
+
+        // Overwritten, the target starts.
+        TestSeam::QueueAnswer(7);
+        QTest::mouseClick(form.sBitBtn1, Qt::LeftButton);
+        QVERIFY(QFile::exists(started));
+    }
+
     // A program started from the window changes the language file while it runs: the offer
     // waits until the program has ended.
     void noQuestionWhileAProgramRuns()
