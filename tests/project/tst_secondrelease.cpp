@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "platform/seam.h"
 #include "platform/zelwinresources.h"
+#include "scanfixture.h"
 #include "toolfixture.h"
 
 #include <QFile>
@@ -35,20 +36,12 @@ int RowOf(TForm1 &form, const QString &name)
     return int(form.StringGrid1->Cols(form.CurrentColumnComp).indexOf(name));
 }
 
-// Opens the translation cell of the row Name, replaces its text and commits with Ctrl+Enter.
+// Translates the row Name through the cell editor.
 void Translate(TForm1 &form, const QString &Name, const QString &Text)
 {
     const int row = RowOf(form, Name);
     QVERIFY2(row > 0, qPrintable(Name));
-    form.StringGrid1->SetCol(form.CurrentColumnDest);
-    form.StringGrid1->SetRow(row);
-    form.StringGrid1->setFocus();
-    QTest::keyClick(form.StringGrid1, Qt::Key_F2);
-    QVERIFY(form.sMemo1->isVisible());
-    form.sMemo1->selectAll();
-    QTest::keyClicks(form.sMemo1, Text);
-    QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(!form.sMemo1->isVisible());
+    TranslateCell(form, row, Text);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <algorithm>
 
@@ -129,4 +130,17 @@ void TScanFixture::WriteBytes(const QString &Path, const QByteArray &Bytes, bool
     if (Executable)
         permissions |= QFile::ExeOwner;
     QFile::setPermissions(Path, permissions);
+}
+
+void TranslateCell(TForm1 &Form, int Row, const QString &Text)
+{
+    Form.StringGrid1->SetCol(Form.CurrentColumnDest);
+    Form.StringGrid1->SetRow(Row);
+    Form.StringGrid1->setFocus();
+    QTest::keyClick(Form.StringGrid1, Qt::Key_F2);
+    QVERIFY(Form.sMemo1->isVisible());
+    Form.sMemo1->selectAll();
+    QTest::keyClicks(Form.sMemo1, Text);
+    QTest::keyClick(Form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!Form.sMemo1->isVisible());
 }

@@ -11,6 +11,10 @@
 
 class TForm1;
 
+// Opens the translation cell of Row in the window's grid, replaces its text by Text and commits
+// it with Ctrl+Enter, as a translator does.
+void TranslateCell(TForm1 &Form, int Row, const QString &Text);
+
 // What the tests of the scanner part of the main window share: a copy of the built tool folder
 // and of the demo (program, language folder) in a temporary folder, a project for the copy,
 // and the main window on that tool folder. Answers to questions go through the test seam.

@@ -15,20 +15,6 @@ class TestScanCycle : public QObject
 {
     Q_OBJECT
 
-    // Opens the translation cell of Row, replaces its text by Text and commits with Ctrl+Enter.
-    static void translate(TForm1 &form, int Row, const QString &Text)
-    {
-        form.StringGrid1->SetCol(form.CurrentColumnDest);
-        form.StringGrid1->SetRow(Row);
-        form.StringGrid1->setFocus();
-        QTest::keyClick(form.StringGrid1, Qt::Key_F2);
-        QVERIFY(form.sMemo1->isVisible());
-        form.sMemo1->selectAll();
-        QTest::keyClicks(form.sMemo1, Text);
-        QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
-        QVERIFY(!form.sMemo1->isVisible());
-    }
-
     // Saving tells about the language files that still hold untranslated entries.
     static void answerUntranslatedWarnings(int Count)
     {
@@ -66,7 +52,7 @@ private slots:
         const QString name = form->StringGrid1->Cells(form->CurrentColumnComp, row);
         QVERIFY(!name.isEmpty());
 
-        translate(*form, row, QStringLiteral("Welcome to the demo!"));
+        TranslateCell(*form, row, QStringLiteral("Welcome to the demo!"));
         QVERIFY(form->flagModifyGrid);
         answerUntranslatedWarnings(2);
         QTest::mouseClick(form->sButton3, Qt::LeftButton);
