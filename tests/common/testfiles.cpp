@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 QByteArray ReadFileBytes(const QString &Path)
 {
     QFile file(Path);
@@ -28,4 +32,23 @@ QHash<QString, QByteArray> FolderSnapshot(const QString &Dir)
         files.insert(path, ReadFileBytes(path));
     }
     return files;
+}
+
+TFileSizeLimit::TFileSizeLimit(unsigned long long Limit)
+{
+    rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_savedCurrent = limit.rlim_cur;
+    m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(Limit);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TFileSizeLimit::~TFileSizeLimit()
+{
+    rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_savedCurrent);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_savedHandler);
 }

@@ -12,7 +12,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,16 +23,8 @@ namespace {
 // file system, without privileges.
 bool writeLimited(const QString &Path, const QByteArray &Bytes, rlim_t Limit, QString *Reason)
 {
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limited = saved;
-    limited.rlim_cur = Limit;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &limited);
-    const bool written = WriteFileAtomically(Path, Bytes, Reason);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    return written;
+    const TFileSizeLimit limit(Limit);
+    return WriteFileAtomically(Path, Bytes, Reason);
 }
 
 mode_t fileMode(const QString &Path)

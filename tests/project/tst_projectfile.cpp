@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <csignal>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,20 +23,13 @@ namespace {
 // write fail) and returns the message it raised; empty when it raised nothing.
 QString messageOfLimitedWrite(const std::function<void()> &Write, rlim_t Limit)
 {
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limited = saved;
-    limited.rlim_cur = Limit;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &limited);
+    const TFileSizeLimit limit(Limit);
     QString message;
     try {
         Write();
     } catch (const Exception &e) {
         message = e.Message;
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
     return message;
 }
 
