@@ -19,8 +19,12 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBox>
+#include <QTreeWidget>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 TPersistent::~TPersistent() = default;
@@ -135,6 +139,11 @@ private:
     int m_updating = 0;
 };
 
+[[noreturn]] std::unique_ptr<TPersistent> OutOfBounds(int Index)
+{
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+}
+
 // The panels of a status line: its direct QLabel children in child order.
 class TStatusPanels : public TCollection
 {
@@ -147,14 +156,149 @@ public:
     int Count() const override { return int(m_panels.size()); }
     std::unique_ptr<TPersistent> Item(int Index) const override
     {
-        if (Index < 0 || Index >= m_panels.size())
-            throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
-        return PersistentOf(m_panels[Index]);
+        return Index >= 0 && Index < m_panels.size() ? PersistentOf(m_panels[Index]) : OutOfBounds(Index);
     }
 
 private:
     QList<QLabel *> m_panels;
 };
+
+// Items that a widget keeps by index: Count and the item at an index in range.
+class TIndexedItems : public TCollection
+{
+public:
+    using TCount = std::function<int()>;
+    using TItemAt = std::function<std::unique_ptr<TPersistent>(int)>;
+
+    TIndexedItems(TCount count, TItemAt itemAt) : m_count(std::move(count)), m_itemAt(std::move(itemAt)) {}
+
+    int Count() const override { return m_count(); }
+    std::unique_ptr<TPersistent> Item(int Index) const override
+    {
+        return Index >= 0 && Index < m_count() ? m_itemAt(Index) : OutOfBounds(Index);
+    }
+
+private:
+    TCount m_count;
+    TItemAt m_itemAt;
+};
+
+// The texts of one item of a table or tree widget (one column of it for a tree item), set
+// through the item's data roles.
+class TItemTexts : public TPersistent
+{
+public:
+    using TSetData = std::function<void(int Role, const QString &Text)>;
+
+    explicit TItemTexts(TSetData setData) : m_setData(std::move(setData)) {}
+
+    bool SetPropertyText(const QString &Name, const QString &Text) override
+    {
+        static const QList<std::pair<QString, int>> roles{{QStringLiteral("text"), Qt::DisplayRole},
+                                                          {QStringLiteral("toolTip"), Qt::ToolTipRole},
+                                                          {QStringLiteral("statusTip"), Qt::StatusTipRole},
+                                                          {QStringLiteral("whatsThis"), Qt::WhatsThisRole}};
+        for (const auto &[name, role] : roles) {
+            if (SameName(Name, name)) {
+                m_setData(role, Text);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    TSetData m_setData;
+};
+
+std::unique_ptr<TPersistent> TableItemTexts(QTableWidgetItem *item)
+{
+    return std::make_unique<TItemTexts>([item](int role, const QString &text) { item->setData(role, text); });
+}
+
+// A header item of a table widget, made when the table has none there yet.
+std::unique_ptr<TPersistent> TableHeaderItem(QTableWidget *table, Qt::Orientation orientation, int index)
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    QTableWidgetItem *item = horizontal ? table->horizontalHeaderItem(index) : table->verticalHeaderItem(index);
+    if (!item) {
+        auto made = std::make_unique<QTableWidgetItem>();
+        item = made.get();
+        if (horizontal)
+            table->setHorizontalHeaderItem(index, made.release());
+        else
+            table->setVerticalHeaderItem(index, made.release());
+    }
+    return TableItemTexts(item);
+}
+
+std::unique_ptr<TPersistent> TableCell(QTableWidget *table, int row, int column)
+{
+    QTableWidgetItem *item = table->item(row, column);
+    if (!item) {
+        auto made = std::make_unique<QTableWidgetItem>();
+        item = made.get();
+        table->setItem(row, column, made.release());
+    }
+    return TableItemTexts(item);
+}
+
+std::unique_ptr<TPersistent> TreeItemColumns(QTreeWidgetItem *item, QTreeWidget *tree)
+{
+    return std::make_unique<TIndexedItems>([tree] { return tree->columnCount(); }, [item](int column) {
+        return std::make_unique<TItemTexts>([item, column](int role, const QString &text) { item->setData(column, role, text); });
+    });
+}
+
+// An item of a tree widget: its Columns and its child Items.
+class TTreeItem : public TPersistent
+{
+public:
+    TTreeItem(QTreeWidgetItem *item, QTreeWidget *tree) : m_item(item), m_tree(tree) {}
+
+    std::unique_ptr<TPersistent> ClassProperty(const QString &Name) const override
+    {
+        if (SameName(Name, ColumnsCollection))
+            return TreeItemColumns(m_item, m_tree);
+        if (SameName(Name, TreeItemsCollection)) {
+            return std::make_unique<TIndexedItems>([item = m_item] { return item->childCount(); },
+                                                   [item = m_item, tree = m_tree](int i) {
+                                                       return std::make_unique<TTreeItem>(item->child(i), tree);
+                                                   });
+        }
+        return nullptr;
+    }
+
+private:
+    QTreeWidgetItem *m_item;
+    QTreeWidget *m_tree;
+};
+
+// The collections of a table or tree widget that property paths name; null for others.
+std::unique_ptr<TPersistent> ItemViewCollection(QObject *object, const QString &name)
+{
+    if (auto *table = qobject_cast<QTableWidget *>(object)) {
+        if (SameName(name, ColumnsCollection))
+            return std::make_unique<TIndexedItems>([table] { return table->columnCount(); },
+                                                   [table](int i) { return TableHeaderItem(table, Qt::Horizontal, i); });
+        if (SameName(name, RowsCollection))
+            return std::make_unique<TIndexedItems>([table] { return table->rowCount(); },
+                                                   [table](int i) { return TableHeaderItem(table, Qt::Vertical, i); });
+        if (SameName(name, CellsCollection)) {
+            return std::make_unique<TIndexedItems>([table] { return table->rowCount(); }, [table](int row) {
+                return std::make_unique<TIndexedItems>([table] { return table->columnCount(); },
+                                                       [table, row](int column) { return TableCell(table, row, column); });
+            });
+        }
+    } else if (auto *tree = qobject_cast<QTreeWidget *>(object)) {
+        if (SameName(name, ColumnsCollection))
+            return TreeItemColumns(tree->headerItem(), tree);
+        if (SameName(name, TreeItemsCollection))
+            return std::make_unique<TIndexedItems>([tree] { return tree->topLevelItemCount(); },
+                                                   [tree](int i) { return std::make_unique<TTreeItem>(tree->topLevelItem(i), tree); });
+    }
+    return nullptr;
+}
 
 class TComponentProperties : public TPersistent
 {
@@ -177,6 +321,8 @@ public:
             if (auto *bar = qobject_cast<QStatusBar *>(m_object))
                 return std::make_unique<TStatusPanels>(bar);
         }
+        if (std::unique_ptr<TPersistent> collection = ItemViewCollection(m_object, Name))
+            return collection;
         const QMetaProperty p = FindProperty(m_object->metaObject(), Name);
         if (!p.isValid() || !(p.metaType().flags() & QMetaType::PointerToQObject))
             return nullptr;
@@ -200,7 +346,8 @@ public:
     }
 
 private:
-    // The caption and tool tip of a tab belong to the tab widget; the page names them.
+    // The caption and tool tip of a page of a tab widget or tool box belong to the widget
+    // that shows the pages; the page names them.
     bool setTabProperty(const QString &name, const QString &text) const
     {
         const bool title = SameName(name, TabTitleProperty);
@@ -208,15 +355,30 @@ private:
             return false;
         auto *page = qobject_cast<QWidget *>(m_object);
         auto *stack = page ? qobject_cast<QStackedWidget *>(page->parentWidget()) : nullptr;
-        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
-        const int index = tabs ? tabs->indexOf(page) : -1;
-        if (index < 0)
-            return false;
-        if (title)
-            tabs->setTabText(index, text);
-        else
-            tabs->setTabToolTip(index, text);
-        return true;
+        if (auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr) {
+            const int index = tabs->indexOf(page);
+            if (index < 0)
+                return false;
+            if (title)
+                tabs->setTabText(index, text);
+            else
+                tabs->setTabToolTip(index, text);
+            return true;
+        }
+        // A tool box keeps each page in a scroll area of its own.
+        QWidget *above = page ? page->parentWidget() : nullptr;
+        for (int level = 0; above && level < 3; ++level, above = above->parentWidget()) {
+            auto *box = qobject_cast<QToolBox *>(above);
+            const int index = box ? box->indexOf(page) : -1;
+            if (index < 0)
+                continue;
+            if (title)
+                box->setItemText(index, text);
+            else
+                box->setItemToolTip(index, text);
+            return true;
+        }
+        return false;
     }
 
     QObject *m_object;
@@ -321,10 +483,7 @@ bool IsFormBaseClass(const QMetaObject *Class)
         || Class == &QWidget::staticMetaObject || Class == &QObject::staticMetaObject;
 }
 
-namespace {
-
-// The classes with a form of their own, read once the program's resources are there.
-const QSet<QString> &FormClasses()
+const QSet<QString> &ResourceForms()
 {
     static QSet<QString> classes;
     if (classes.isEmpty() && RegisterZelwinResources()) {
@@ -334,8 +493,6 @@ const QSet<QString> &FormClasses()
     return classes;
 }
 
-} // namespace
-
 bool HasOwnForm(const QObject *Object)
 {
     if (!Object)
@@ -344,7 +501,7 @@ bool HasOwnForm(const QObject *Object)
     const QMetaObject *meta = Object->metaObject();
     if (const auto it = known.constFind(meta); it != known.cend())
         return *it;
-    const QSet<QString> &classes = FormClasses();
+    const QSet<QString> &classes = ResourceForms();
     bool own = false;
     for (const QMetaObject *m = meta; m && !own; m = m->superClass())
         own = classes.contains(QLatin1StringView(m->className()));

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -76,6 +77,9 @@ std::unique_ptr<TPersistent> PersistentOf(QObject *Component);
 // QMainWindow, QDialog, QWidget and QObject: the classes above every form, frame and data
 // module. Null (the parent of QObject) counts too.
 bool IsFormBaseClass(const QMetaObject *Class);
+
+// The forms and frames in the program's Zelwin resources, by class; read once they are there.
+const QSet<QString> &ResourceForms();
 
 // Whether the object's class, or one of its ancestors, has a form of its own in the program's
 // Zelwin resources: a form, or a frame when it sits inside another form.

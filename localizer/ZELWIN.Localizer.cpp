@@ -7,16 +7,23 @@
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
+#include "platform/zelwinresources.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -70,6 +77,101 @@ QString ErrorText(const std::exception &E)
     if (const auto *e = dynamic_cast<const Exception *>(&E))
         return e->Message;
     return QString::fromLocal8Bit(E.what());
+}
+
+// The language code of a file named <name>.<code>[.lng]; empty for a name without one.
+QString LanguageOfFile(const QString &Name)
+{
+    QString base = QFileInfo(Name).fileName();
+    if (base.endsWith(LangExtension, Qt::CaseInsensitive))
+        base.chop(LangExtension.size());
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : base.mid(dot + 1);
+}
+
+// Whether the class of Object is one of Qt's own, such as QFileDialog, whose forms are built
+// by setupUi inside Qt's libraries.
+bool IsQtOwnClass(const QObject *Object)
+{
+    Dl_info info{};
+    return dladdr(Object->metaObject(), &info) != 0 && info.dli_fname
+        && std::strstr(info.dli_fname, "/libQt6") != nullptr;
+}
+
+// Qt's own catalogue: the language wanted, and the translator installed for it.
+struct TQtCatalogue
+{
+    QString Wanted;
+    QString Installed;
+    std::unique_ptr<QTranslator> Translator;
+};
+
+TQtCatalogue &QtCatalogue()
+{
+    static TQtCatalogue catalogue;
+    return catalogue;
+}
+
+// Installs the wanted catalogue once the application object exists; also run by Qt as the
+// application object is made.
+void ApplyQtCatalogue()
+{
+    TQtCatalogue &c = QtCatalogue();
+    if (!QCoreApplication::instance() || (c.Translator && c.Installed == c.Wanted))
+        return;
+    if (c.Translator) {
+        QCoreApplication::removeTranslator(c.Translator.get());
+        c.Translator.reset();
+    }
+    c.Installed.clear();
+    if (c.Wanted.isEmpty())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(c.Wanted), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    c.Translator = std::move(translator);
+    c.Installed = c.Wanted;
+}
+
+// The running executable's path, known before the application object exists.
+QString ExecutablePath(char *argv0)
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!exe.isEmpty())
+        return exe;
+    return argv0 ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : QString();
+}
+
+// The code given with "--lang <code>" or "--lang=<code>"; empty without one.
+QString LanguageArgument(int argc, char *argv[])
+{
+    const QString option = QStringLiteral("--lang");
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == option && i + 1 < argc && argv[i + 1])
+            return QString::fromLocal8Bit(argv[i + 1]);
+        if (arg.startsWith(option + QLatin1Char('=')))
+            return arg.mid(option.size() + 1);
+    }
+    return QString();
+}
+
+// The first of the locale's languages with a file <Program>.<code>.lng in Folder: "ru_RU",
+// then "ru", and so on. Empty when there is none.
+QString LocaleLanguageFile(const QString &Folder, const QString &Program)
+{
+    for (QString code : QLocale::system().uiLanguages()) {
+        code.replace(QLatin1Char('-'), QLatin1Char('_'));
+        const QStringList tried{code, code.section(QLatin1Char('_'), 0, 0)};
+        for (const QString &c : tried) {
+            const QString name = Program + QLatin1Char('.') + c;
+            if (QFileInfo(Folder + PathDelim + name + LangExtension).isFile())
+                return name;
+        }
+    }
+    return QString();
 }
 
 } // namespace
@@ -346,6 +448,7 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
         }
 
         fLanguageFile = Name;
+        ZelwinLoadQtTranslations(LanguageOfFile(Name));
         if (fAutoTranslate)
             TranslateScreen();
         if (OnAfterLoad)
@@ -362,14 +465,18 @@ void TZariRavivivoz::SetAutoTranslate(bool Value)
     if (Value) {
         try {
             auto hook = std::make_unique<TFuncReplacement>(&InitInheritedComponent, &MyInitInheritedComponent);
+            auto setupHook = std::make_unique<TFuncReplacement>(&QMetaObject::connectSlotsByName, &MyConnectSlotsByName);
             hook->SetReplaced(true);
+            setupHook->SetReplaced(true);
             FormHook = std::move(hook);
+            SetupUiHook = std::move(setupHook);
         } catch (const Exception &E) {
             Error(QStringLiteral("Automatic translation cannot be switched on:") + CRLF + E.Message);
             return;
         }
     } else {
         FormHook.reset();
+        SetupUiHook.reset();
     }
     fAutoTranslate = Value;
 }
@@ -387,9 +494,65 @@ bool TZariRavivivoz::MyInitInheritedComponent(QObject *Instance, const QMetaObje
             self->FormHook->SetReplaced(true);
     });
     NoteFormCreated(Instance);
-    const bool built = InitInheritedComponent(Instance, FormClass, SetupUi);
+    // The setupUi inside ends with its own call of connectSlotsByName; the form is translated
+    // here, once, when its part is complete.
+    self->Building.append(Instance);
+    bool built = false;
+    {
+        const auto done = qScopeGuard([self, Instance] { self->Building.removeOne(Instance); });
+        built = InitInheritedComponent(Instance, FormClass, SetupUi);
+    }
     self->Translate(Instance);
     return built;
+}
+
+void TZariRavivivoz::MyConnectSlotsByName(QObject *Object)
+{
+    TZariRavivivoz *self = ZariRavivivoz;
+    if (!self || !self->SetupUiHook) {
+        QMetaObject::connectSlotsByName(Object);
+        return;
+    }
+    self->SetupUiHook->SetReplaced(false);
+    {
+        const auto rehook = qScopeGuard([self] {
+            if (self->SetupUiHook)
+                self->SetupUiHook->SetReplaced(true);
+        });
+        QMetaObject::connectSlotsByName(Object);
+    }
+    if (Object && !self->Building.contains(Object))
+        self->FormBuilt(Object);
+}
+
+void TZariRavivivoz::FormBuilt(QObject *Form)
+{
+    NoteFormCreated(Form);
+    Translate(Form);
+    const QSet<QString> &resourceForms = ResourceForms();
+    QStringList names;
+    for (const QMetaObject *m = Form->metaObject(); m && !IsFormBaseClass(m); m = m->superClass())
+        names.append(QString::fromLatin1(m->className()));
+    names.append(Form->objectName());
+    for (const QString &name : std::as_const(names)) {
+        if (!name.isEmpty() && resourceForms.contains(name)) {
+            if (!MatchedForms.contains(name))
+                MatchedForms.append(name);
+            return;
+        }
+    }
+    if (resourceForms.isEmpty() || IsQtOwnClass(Form))
+        return;
+    QStringList unmatched;
+    for (const QString &f : resourceForms) {
+        if (!MatchedForms.contains(f))
+            unmatched.append(f);
+    }
+    unmatched.sort();
+    Error(QStringLiteral("The form ") + Quoted(Form->objectName()) + QStringLiteral(" of class ")
+          + Quoted(QString::fromLatin1(Form->metaObject()->className()))
+          + QStringLiteral(" is not a form of this program's Zelwin resources; its texts are not translated.") + CRLF
+          + QStringLiteral("Forms of the resources that no class has matched: ") + unmatched.join(QStringLiteral(", ")));
 }
 
 void TZariRavivivoz::TranslateScreen()
@@ -404,14 +567,41 @@ void TZariRavivivoz::TranslateScreen()
 
 void TZariRavivivoz::Translate(QObject *Component)
 {
-    if (Component)
-        TranslateAs(Component, Component->metaObject());
+    if (!Component || TranslateClass(Component, Component->metaObject()))
+        return;
+    if (const QString name = Component->objectName(); HasSection(name))
+        ApplySection(Component, name);
 }
 
 void TZariRavivivoz::TranslateAs(QObject *Component, const QMetaObject *AClass)
 {
+    TranslateClass(Component, AClass);
+}
+
+bool TZariRavivivoz::HasSection(const QString &Section) const
+{
+    return !Section.isEmpty()
+        && std::any_of(fResForms.cbegin(), fResForms.cend(), [&Section](const TResForm &f) { return f.ClassName == Section; });
+}
+
+void TZariRavivivoz::ApplySection(QObject *Component, const QString &Section)
+{
+    for (const TResForm &form : std::as_const(fResForms)) {
+        if (form.ClassName != Section)
+            continue;
+        // A copy: a handler run by a setter may load another language file meanwhile.
+        const TResForm texts = form;
+        for (qsizetype j = 0; j < texts.Paths.size(); ++j)
+            TranslateProp(Component, texts.Paths[j], texts.Values[j]);
+        break;
+    }
+}
+
+bool TZariRavivivoz::TranslateClass(QObject *Component, const QMetaObject *AClass)
+{
     if (!Component || !AClass)
-        return;
+        return false;
+    bool applied = false;
     const QMetaObject *parent = AClass->superClass();
     if (IsFormBaseClass(parent)) {
         QList<QPointer<QObject>> frames;
@@ -424,18 +614,13 @@ void TZariRavivivoz::TranslateAs(QObject *Component, const QMetaObject *AClass)
                 Translate(frame);
         }
     } else {
-        TranslateAs(Component, parent);
+        applied = TranslateClass(Component, parent);
     }
-    const QLatin1StringView className(AClass->className());
-    for (const TResForm &form : std::as_const(fResForms)) {
-        if (form.ClassName != className)
-            continue;
-        // A copy: a handler run by a setter may load another language file meanwhile.
-        const TResForm texts = form;
-        for (qsizetype j = 0; j < texts.Paths.size(); ++j)
-            TranslateProp(Component, texts.Paths[j], texts.Values[j]);
-        break;
-    }
+    const QString className = QString::fromLatin1(AClass->className());
+    if (!HasSection(className))
+        return applied;
+    ApplySection(Component, className);
+    return true;
 }
 
 void TZariRavivivoz::TranslateProp(QObject *Component, const QString &PropPath, const QString &Value)
@@ -528,10 +713,21 @@ void TZariRavivivoz::SetStringsProp(TStrings &Strings, const QString &Value)
         Strings.Delete(n - 1);
 }
 
-void ZelwinStartLocalizer(const QString &Folder, const QString &DefaultName)
+namespace {
+
+// The start of both start calls: automatic translation on, then the first of Chosen (a name
+// in Folder), the file ZELWIN_LANGUAGE_FILE names and Fallback (a name in Folder) that is
+// given and loads.
+void StartLocalizer(const QString &Folder, const QString &Chosen, const QString &Fallback)
 {
     ZariRavivivoz->SetAutoTranslate(true);
     const auto folderAfter = qScopeGuard([&Folder] { ZariRavivivoz->SetLanguageFolder(Folder); });
+    ZariRavivivoz->SetLanguageFolder(Folder);
+    if (!Chosen.isEmpty()) {
+        ZariRavivivoz->LoadLanguageFile(Chosen);
+        if (ZariRavivivoz->LanguageFile() == Chosen)
+            return;
+    }
     const QString given = qEnvironmentVariable(ZelwinLanguageFileVariable);
     if (!given.isEmpty()) {
         const QFileInfo file(given);
@@ -542,8 +738,37 @@ void ZelwinStartLocalizer(const QString &Folder, const QString &DefaultName)
             return;
     }
     ZariRavivivoz->SetLanguageFolder(Folder);
-    if (!DefaultName.isEmpty())
-        ZariRavivivoz->LoadLanguageFile(DefaultName);
+    if (!Fallback.isEmpty())
+        ZariRavivivoz->LoadLanguageFile(Fallback);
+}
+
+} // namespace
+
+void ZelwinStartLocalizer(const QString &Folder, const QString &DefaultName)
+{
+    StartLocalizer(Folder, QString(), DefaultName);
+}
+
+void ZelwinStart(int argc, char *argv[], const QString &ProgramName)
+{
+    RegisterZelwinResources();
+    const QFileInfo exe(ExecutablePath(argc > 0 ? argv[0] : nullptr));
+    const QString folder = exe.absolutePath() + PathDelim + QStringLiteral("lang");
+    const QString program = ProgramName.isEmpty() ? exe.fileName() : ProgramName;
+    const QString code = LanguageArgument(argc, argv);
+    StartLocalizer(folder, code.isEmpty() ? QString() : program + QLatin1Char('.') + code,
+                   LocaleLanguageFile(folder, program));
+}
+
+void ZelwinLoadQtTranslations(const QString &Language)
+{
+    static const bool atStart = [] {
+        qAddPreRoutine(ApplyQtCatalogue);
+        return true;
+    }();
+    Q_UNUSED(atStart);
+    QtCatalogue().Wanted = Language;
+    ApplyQtCatalogue();
 }
 
 std::unique_ptr<QMessageBox> ZelwinErrorBox(const QString &Text)

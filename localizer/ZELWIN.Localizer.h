@@ -3,8 +3,23 @@
 // ZELWIN.Localizer: shows a program in another language without a change to its forms or
 // code. The one instance ZariRavivivoz loads a language file, sets the texts of every open
 // form from the file's form sections, translates every form created later as soon as it has
-// been built, and serves the program's resource strings from the file. A program switches it
-// on right after creating its application object and registering its resources:
+// been built, and serves the program's resource strings from the file. A form is built either
+// through InitInheritedComponent or the ordinary Qt way, by uic's setupUi; both are seen. A
+// program switches it on with one call, first thing in main(), before its application object:
+//
+//     int main(int argc, char *argv[])
+//     {
+//         ZelwinStart(argc, argv);
+//         QApplication app(argc, argv);
+//         ...
+//
+// ZelwinStart registers the program's Zelwin resources, chooses the language ("--lang <code>"
+// on the command line, else the file ZELWIN_LANGUAGE_FILE names, else the user's locale) and
+// loads <program folder>/lang/<program>.<code>.lng before any window is made or any resource
+// string is fetched. Qt's own catalogue for that language (qtbase_<code>.qm) is installed as
+// soon as the application object exists, so that standard buttons and Qt's dialogs follow.
+// A program that chooses its language file itself calls ZelwinStartLocalizer instead, after
+// creating its application object and registering its resources:
 //
 //     ZelwinStartLocalizer(AppDir() + QStringLiteral("lang"), QStringLiteral("program.en"));
 //
@@ -139,9 +154,14 @@ public:
 
     bool AutoTranslate() const { return fAutoTranslate; }
     // On: every form is translated as soon as it has been built, by redirecting
-    // InitInheritedComponent.
+    // InitInheritedComponent and QMetaObject::connectSlotsByName, which every setupUi of uic
+    // calls last. A form built by setupUi that no form of the program's resources matches is
+    // reported.
     void SetAutoTranslate(bool Value);
 
+    // Applies the sections of the component's class and its ancestors; when none of them has
+    // a section, the section named like the component's object name (uic names the form's
+    // object after the form's class, which the C++ class need not repeat).
     void Translate(QObject *Component);
     // Applies the sections of AClass's ancestors below the form base classes, then AClass's
     // own; the frames Component owns are translated first.
@@ -174,6 +194,13 @@ private:
     void SetStringsProp(TStrings &Strings, const QString &Value);
     static bool MyInitInheritedComponent(QObject *Instance, const QMetaObject *FormClass,
                                          const std::function<void()> &SetupUi);
+    static void MyConnectSlotsByName(QObject *Object);
+    // A form that setupUi has just built outside InitInheritedComponent.
+    void FormBuilt(QObject *Form);
+    // Translates AClass's part; whether a section of it or of an ancestor was applied.
+    bool TranslateClass(QObject *Component, const QMetaObject *AClass);
+    void ApplySection(QObject *Component, const QString &Section);
+    bool HasSection(const QString &Section) const;
 
     QString fLanguageFile;
     QList<TResForm> fResForms;
@@ -182,6 +209,11 @@ private:
     TAfterLoadEvent OnAfterLoad;
     QStringList fErrorList;
     std::unique_ptr<TFuncReplacement> FormHook;
+    std::unique_ptr<TFuncReplacement> SetupUiHook;
+    // Forms inside InitInheritedComponent: their setupUi's end is not the end of their building.
+    QList<QObject *> Building;
+    // The forms of the resources that a form built by setupUi has matched.
+    QStringList MatchedForms;
     QString fLanguageFolder;
     quint8 fErrorMode = emIgnore;
     std::unique_ptr<TResStringer> fStringer;
@@ -200,6 +232,20 @@ inline constexpr char ZelwinLanguageFileVariable[] = "ZELWIN_LANGUAGE_FILE";
 // set and the file loads, else DefaultName (without a folder, as LoadLanguageFile takes it) from
 // Folder; an empty DefaultName loads nothing. Later loads by name look in Folder.
 void ZelwinStartLocalizer(const QString &Folder, const QString &DefaultName);
+
+// The start call for main(), callable before the application object exists (see the top of
+// this file). The language file is <folder of the executable>/lang/<ProgramName>.<code>.lng;
+// ProgramName defaults to the executable's file name. The code is the one given with
+// "--lang <code>" or "--lang=<code>"; without it, the first of the user's locale's languages
+// (e.g. "ru_RU", then "ru") for which such a file exists; with neither, the program keeps its
+// own texts. "--lang" takes precedence over ZELWIN_LANGUAGE_FILE, and that over the locale.
+void ZelwinStart(int argc, char *argv[], const QString &ProgramName = QString());
+
+// Installs Qt's own catalogue (qtbase_<Language>.qm from Qt's translations folder) for the
+// language code Language, replacing the one installed before; an empty code or one without a
+// catalogue removes it. Done as soon as the application object exists. Loading a language file
+// <name>.<code>.lng does this for <code>.
+void ZelwinLoadQtTranslations(const QString &Language);
 
 // The message box of error mode 1: Text with the caption "Z.E.L.W.I.N. Error", the error icon
 // and an OK button.

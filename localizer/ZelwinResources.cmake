@@ -7,7 +7,8 @@
 #       #include "<unit>.rs.h" gives namespace <unit> { extern const TResStringRec ...; }.
 #   zelwin_add_resources(<program>
 #       VERSION <major.minor.release.build>
-#       FORMS <Class>.ui ...                 forms and frames, named after their class
+#       FORMS <form>.ui ...                  forms and frames, embedded under the class their
+#                                            <class> element names, whatever the file's name
 #       RESOURCE_SCRIPTS <script> ...        the program's own units
 #       FILES <alias>=<path> ...)            further files, e.g. help/INDEX=index.html
 #       The runtime's own unit (ZELWIN.Localizer) is always included.
@@ -75,10 +76,21 @@ function(zelwin_add_resources target)
 
   set(entries "    <file alias=\"strings\">${gen}/strings</file>\n    <file alias=\"version\">${gen}/version</file>\n")
   set(deps ${gen}/strings ${gen}/version)
+  set(classes "")
   foreach(ui IN LISTS Z_FORMS)
     get_filename_component(ui ${ui} ABSOLUTE)
-    get_filename_component(name ${ui} NAME)
-    string(APPEND entries "    <file alias=\"forms/${name}\">${ui}</file>\n")
+    # The form's class comes first in a .ui file, before any custom widget's class.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ui})
+    file(STRINGS ${ui} class_line REGEX "<class>[^<]+</class>" LIMIT_COUNT 1)
+    if(NOT class_line MATCHES "<class>[ \t]*([A-Za-z_][A-Za-z0-9_:]*)[ \t]*</class>")
+      message(FATAL_ERROR "zelwin_add_resources(${target}): ${ui} names no form class")
+    endif()
+    set(class ${CMAKE_MATCH_1})
+    if(class IN_LIST classes)
+      message(FATAL_ERROR "zelwin_add_resources(${target}): two forms of class ${class}")
+    endif()
+    list(APPEND classes ${class})
+    string(APPEND entries "    <file alias=\"forms/${class}.ui\">${ui}</file>\n")
     list(APPEND deps ${ui})
   endforeach()
   foreach(pair IN LISTS Z_FILES)

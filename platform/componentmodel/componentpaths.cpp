@@ -7,9 +7,14 @@ QString ComponentPath(const QString &Component, const QString &Property)
     return Component.isEmpty() ? Property : Component + QLatin1Char('.') + Property;
 }
 
+QString CollectionItemPath(const QString &Collection, int Index)
+{
+    return Collection + QStringLiteral(".(") + QString::number(Index) + QLatin1Char(')');
+}
+
 QString PanelTextPath(int Index)
 {
-    return PanelsCollection + QStringLiteral(".(") + QString::number(Index) + QStringLiteral(").") + PanelTextProperty;
+    return CollectionItemPath(PanelsCollection, Index) + QLatin1Char('.') + PanelTextProperty;
 }
 
 namespace {
@@ -39,6 +44,21 @@ bool IsStatusBarClass(const QStringList &ClassChain)
 bool IsTabWidgetClass(const QStringList &ClassChain)
 {
     return chainHas(ClassChain, QLatin1StringView("QTabWidget"));
+}
+
+bool IsToolBoxClass(const QStringList &ClassChain)
+{
+    return chainHas(ClassChain, QLatin1StringView("QToolBox"));
+}
+
+bool IsTableWidgetClass(const QStringList &ClassChain)
+{
+    return chainHas(ClassChain, QLatin1StringView("QTableWidget"));
+}
+
+bool IsTreeWidgetClass(const QStringList &ClassChain)
+{
+    return chainHas(ClassChain, QLatin1StringView("QTreeWidget"));
 }
 
 bool IsPanelClass(const QStringList &ClassChain)

@@ -147,8 +147,14 @@ private:
         const bool addressable = ctx.IsRoot || !name.isEmpty();
         const bool frame = !ctx.IsRoot && isFrame(chain);
         const bool tabPage = IsTabWidgetClass(ctx.ParentChain);
+        const bool toolBoxPage = IsToolBoxClass(ctx.ParentChain);
+        const bool table = IsTableWidgetClass(chain);
+        const bool tree = IsTreeWidgetClass(chain);
         const bool statusBar = IsStatusBarClass(chain);
         int panels = 0;
+        int columns = 0;
+        int rows = 0;
+        int treeItems = 0;
         QStringList items;
         bool itemsTranslatable = false;
 
@@ -168,12 +174,28 @@ private:
             } else if (tag == QLatin1String("attribute")) {
                 const QString attr = m_xml.attributes().value(QLatin1String("name")).toString();
                 QString text;
-                if (!readString(&text) || !tabPage || !addressable)
+                if (!readString(&text) || !addressable)
                     continue;
-                if (attr == QLatin1String("title"))
+                if ((tabPage && attr == QLatin1String("title")) || (toolBoxPage && attr == QLatin1String("label")))
                     add(component, chain, TabTitleProperty, text);
-                else if (attr == QLatin1String("toolTip"))
+                else if ((tabPage || toolBoxPage) && attr == QLatin1String("toolTip"))
                     add(component, chain, TabToolTipProperty, text);
+            } else if (addressable && (table || tree) && tag == QLatin1String("column")) {
+                readItemTexts(component, chain, CollectionItemPath(ColumnsCollection, columns++), depth + 1);
+            } else if (addressable && table && tag == QLatin1String("row")) {
+                readItemTexts(component, chain, CollectionItemPath(RowsCollection, rows++), depth + 1);
+            } else if (addressable && table && tag == QLatin1String("item")) {
+                bool rowOk = false;
+                bool columnOk = false;
+                const int row = m_xml.attributes().value(QLatin1String("row")).toInt(&rowOk);
+                const int column = m_xml.attributes().value(QLatin1String("column")).toInt(&columnOk);
+                if (rowOk && columnOk && row >= 0 && column >= 0)
+                    readItemTexts(component, chain,
+                                  CollectionItemPath(CellsCollection, row) + QStringLiteral(".(%1)").arg(column), depth + 1);
+                else
+                    m_xml.skipCurrentElement();
+            } else if (addressable && tree && tag == QLatin1String("item")) {
+                readTreeItem(component, chain, CollectionItemPath(TreeItemsCollection, treeItems++), depth + 1);
             } else if (tag == QLatin1String("item") && IsItemListClass(chain)) {
                 QString text;
                 bool translatable = false;
@@ -211,6 +233,56 @@ private:
         checkError();
         if (addressable && itemsTranslatable)
             add(component, chain, ItemsStringsProperty, JoinListItems(items));
+    }
+
+    // Inside a <column>, <row> or cell <item> of a table or tree widget: each translatable
+    // text, named Prefix.<property>.
+    void readItemTexts(const QString &component, const QStringList &chain, const QString &prefix, int depth)
+    {
+        if (depth > MaxDepth)
+            fail(QStringLiteral("elements nested too deeply"));
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != QLatin1String("property")) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            const QString prop = m_xml.attributes().value(QLatin1String("name")).toString();
+            QString text;
+            if (readString(&text) && IsTextProperty(prop))
+                add(component, chain, prefix + QLatin1Char('.') + prop, text);
+        }
+        checkError();
+    }
+
+    // An <item> of a tree widget. As uic reads it, each "text" property starts the next column
+    // and the other properties belong to the column of the text before them; nested items are
+    // its children.
+    void readTreeItem(const QString &component, const QStringList &chain, const QString &prefix, int depth)
+    {
+        if (depth > MaxDepth)
+            fail(QStringLiteral("elements nested too deeply"));
+        int column = -1;
+        int children = 0;
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("item")) {
+                readTreeItem(component, chain,
+                             prefix + QLatin1Char('.') + CollectionItemPath(TreeItemsCollection, children++), depth + 1);
+                continue;
+            }
+            if (m_xml.name() != QLatin1String("property")) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            const QString prop = m_xml.attributes().value(QLatin1String("name")).toString();
+            if (prop == QLatin1String("text"))
+                ++column;
+            QString text;
+            if (readString(&text) && IsTextProperty(prop))
+                add(component, chain,
+                    prefix + QLatin1Char('.') + CollectionItemPath(ColumnsCollection, qMax(column, 0)) + QLatin1Char('.') + prop,
+                    text);
+        }
+        checkError();
     }
 
     // A layout places widgets of the widget that owns it: they are that widget's children.

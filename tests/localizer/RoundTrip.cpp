@@ -16,6 +16,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBox>
+#include <QTreeWidget>
 
 namespace {
 
@@ -115,6 +118,48 @@ QTabWidget *TabWidgetOf(QObject *page)
     return stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
 }
 
+// The tool box that shows a page; each page sits in a scroll area of its own.
+QToolBox *ToolBoxOf(QObject *page)
+{
+    auto *w = qobject_cast<QWidget *>(page);
+    for (QWidget *above = w ? w->parentWidget() : nullptr; above; above = above->parentWidget()) {
+        if (auto *box = qobject_cast<QToolBox *>(above))
+            return box->indexOf(w) >= 0 ? box : nullptr;
+    }
+    return nullptr;
+}
+
+// A text of an item of a table or tree widget, named as the head file names it:
+// "Columns.(c).<role>", "Rows.(r).<role>", "Cells.(r).(c).<role>",
+// "Items.(i)[.Items.(j)...].Columns.(c).<role>".
+QString ReadItemText(QObject *widget, const QString &path)
+{
+    QStringList parts = path.split(QLatin1Char('.'));
+    const QString roleName = parts.takeLast();
+    const int role = roleName == QLatin1String("toolTip")     ? Qt::ToolTipRole
+                     : roleName == QLatin1String("statusTip") ? Qt::StatusTipRole
+                     : roleName == QLatin1String("whatsThis") ? Qt::WhatsThisRole
+                                                              : Qt::DisplayRole;
+    const auto index = [&parts](qsizetype i) { return i < parts.size() ? parts[i].mid(1, parts[i].size() - 2).toInt() : -1; };
+    const QString missing = QStringLiteral("<no item %1>").arg(path);
+    if (auto *table = qobject_cast<QTableWidget *>(widget)) {
+        const QTableWidgetItem *item = parts[0] == QLatin1String("Columns") ? table->horizontalHeaderItem(index(1))
+                                       : parts[0] == QLatin1String("Rows")  ? table->verticalHeaderItem(index(1))
+                                                                            : table->item(index(1), index(2));
+        return item ? item->data(role).toString() : missing;
+    }
+    auto *tree = qobject_cast<QTreeWidget *>(widget);
+    QTreeWidgetItem *item = tree ? tree->headerItem() : nullptr;
+    int column = -1;
+    for (qsizetype i = 0; item && i + 1 < parts.size(); i += 2) {
+        if (parts[i] == QLatin1String("Items"))
+            item = i == 0 ? tree->topLevelItem(index(i + 1)) : item->child(index(i + 1));
+        else
+            column = index(i + 1);
+    }
+    return item && column >= 0 ? item->data(column, role).toString() : missing;
+}
+
 bool Resolve(QObject *root, const QString &path, const QSet<QString> &frames, TSlot *slot)
 {
     const qsizetype dot = path.indexOf(QLatin1Char('.'));
@@ -137,7 +182,11 @@ bool Resolve(QObject *root, const QString &path, const QSet<QString> &frames, TS
         if (index >= labels.size())
             return false;
         *slot = {labels[index], QStringLiteral("text")};
-    } else if ((rest == QLatin1String("title") || rest == QLatin1String("tabToolTip")) && TabWidgetOf(component)) {
+    } else if ((qobject_cast<QTableWidget *>(component) || qobject_cast<QTreeWidget *>(component))
+               && rest.contains(QLatin1Char('('))) {
+        *slot = {component, QStringLiteral("#item:") + rest};
+    } else if ((rest == QLatin1String("title") || rest == QLatin1String("tabToolTip"))
+               && (TabWidgetOf(component) || ToolBoxOf(component))) {
         *slot = {component, rest == QLatin1String("title") ? QStringLiteral("#tab") : QStringLiteral("#tabtip")};
     } else {
         *slot = {component, rest};
@@ -161,6 +210,13 @@ QString Read(const TSlot &slot)
     if (slot.What == QLatin1String("#lines")) {
         auto *edit = qobject_cast<QPlainTextEdit *>(slot.Object);
         return edit ? edit->toPlainText().split(QLatin1Char('\n')).join(QLatin1Char('\r')) : QString();
+    }
+    if (slot.What.startsWith(QLatin1String("#item:")))
+        return ReadItemText(slot.Object, slot.What.mid(6));
+    if (slot.What.startsWith(QLatin1String("#tab")) && !TabWidgetOf(slot.Object)) {
+        QToolBox *box = ToolBoxOf(slot.Object);
+        const int index = box->indexOf(qobject_cast<QWidget *>(slot.Object));
+        return slot.What == QLatin1String("#tab") ? box->itemText(index) : box->itemToolTip(index);
     }
     if (slot.What.startsWith(QLatin1String("#tab"))) {
         QTabWidget *tabs = TabWidgetOf(slot.Object);

@@ -1,0 +1,3 @@
+; The messages of the program with ordinary Qt forms.
+unit QtFormsUnit
+rsGreeting "Добро пожаловать"

@@ -1,0 +1,245 @@
+// Forms written the ordinary Qt way (lower-case .ui file names, setupUi in the constructor and
+// nothing else) scanned by the real scanner and translated by the runtime as they are built;
+// Qt's own catalogue for the language; and the start call of main().
+
+#include "LangFixture.h"
+#include "QtForms.h"
+#include "RoundTrip.h"
+#include "TestForms.h"
+
+#include "localizer/ZELWIN.Localizer.h"
+#include "platform/stringtable.h"
+#include "platform/zelwinresources.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString CancelText()
+{
+    const QDialogButtonBox box(QDialogButtonBox::Cancel);
+    return box.button(QDialogButtonBox::Cancel)->text();
+}
+
+} // namespace
+
+class TestQtForms : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    TRewrittenHead m_head;
+
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(RegisterZelwinResources());
+        QString error;
+        QVERIFY2(ScanAndRewrite(QCoreApplication::applicationFilePath(), m_dir.path(), &m_head, &error), qPrintable(error));
+    }
+
+    void init() { ResetRuntime(); }
+
+    void cleanup() { ZelwinLoadQtTranslations(QString()); }
+
+    void formsAreKeyedByTheirClass()
+    {
+        const QStringList forms = ZelwinFormClasses();
+        QVERIFY2(forms.contains(QStringLiteral("OptionsDialog")) && forms.contains(QStringLiteral("AboutBox")),
+                 qPrintable(forms.join(QLatin1Char(' '))));
+        QVERIFY(!forms.contains(QStringLiteral("optionsdialog")));
+        QVERIFY(m_head.Sections.contains(QStringLiteral("OptionsDialog")));
+        QVERIFY(m_head.Sections.contains(QStringLiteral("AboutBox")));
+        QVERIFY(!m_head.Sections.contains(QStringLiteral("optionsdialog")));
+    }
+
+    // Every translatable <string> of the form: headers, rows and cells of the table, header
+    // and items of the tree, pages of the tool box; not the row marked notr.
+    void scannerFindsEveryText()
+    {
+        QStringList paths;
+        for (const TNewText &t : m_head.Sections.value(QStringLiteral("OptionsDialog")))
+            paths.append(t.Path);
+        paths.sort();
+        QStringList expected{
+            QStringLiteral("windowTitle"),
+            QStringLiteral("tabTable.title"),
+            QStringLiteral("table.Rows.(0).text"),
+            QStringLiteral("table.Columns.(0).text"),
+            QStringLiteral("table.Columns.(0).toolTip"),
+            QStringLiteral("table.Columns.(1).text"),
+            QStringLiteral("table.Cells.(0).(0).text"),
+            QStringLiteral("table.Cells.(1).(1).text"),
+            QStringLiteral("table.Cells.(1).(1).statusTip"),
+            QStringLiteral("tabTree.title"),
+            QStringLiteral("tree.Columns.(0).text"),
+            QStringLiteral("tree.Columns.(1).text"),
+            QStringLiteral("tree.Items.(0).Columns.(0).text"),
+            QStringLiteral("tree.Items.(0).Columns.(0).toolTip"),
+            QStringLiteral("tree.Items.(0).Columns.(1).text"),
+            QStringLiteral("tree.Items.(0).Items.(0).Columns.(0).text"),
+            QStringLiteral("tree.Items.(1).Columns.(0).text"),
+            QStringLiteral("pageFirst.title"),
+            QStringLiteral("pageFirst.tabToolTip"),
+            QStringLiteral("pageSecond.title"),
+            QStringLiteral("note.text"),
+        };
+        expected.sort();
+        QCOMPARE(paths, expected);
+    }
+
+    void ordinaryFormsAreTranslatedAsTheyAreBuilt()
+    {
+        ZariRavivivoz->SetAutoTranslate(true);
+        ZariRavivivoz->LoadLanguageFile(m_head.LanguageFile);
+        const OptionsDialog options;
+        const HelpWindow help;
+        const QStringList mismatches = Mismatches({{const_cast<OptionsDialog *>(&options), QStringLiteral("OptionsDialog")},
+                                                   {const_cast<HelpWindow *>(&help), QStringLiteral("AboutBox")}},
+                                                  m_head);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
+        QCOMPARE(ZariRavivivoz->ErrorList(), QStringList());
+    }
+
+    void loadTranslatesOpenOrdinaryForms()
+    {
+        ZariRavivivoz->SetAutoTranslate(true);
+        OptionsDialog options;
+        QCOMPARE(options.windowTitle(), QStringLiteral("Параметры"));
+        ZariRavivivoz->LoadLanguageFile(m_head.LanguageFile);
+        QCOMPARE(options.windowTitle(), QStringLiteral("⟦OptionsDialog|windowTitle⟧"));
+    }
+
+    // The setupUi inside InitInheritedComponent ends with the call the runtime watches; the
+    // form is still translated once: one report for one path that leads nowhere.
+    void formsOfInitInheritedComponentAreTranslatedOnce()
+    {
+        const QString path = file(QStringLiteral("once.lng"));
+        WriteLang(path, {QStringLiteral("[TTestForm]"), QStringLiteral("noSuchComponent.text=x")});
+        ZariRavivivoz->SetAutoTranslate(true);
+        ZariRavivivoz->LoadLanguageFile(path);
+        ZariRavivivoz->ErrorList().clear();
+        const TTestForm form;
+        QCOMPARE(ZariRavivivoz->ErrorList().size(), 1);
+    }
+
+    void formOutsideTheResourcesIsReported()
+    {
+        ZariRavivivoz->SetAutoTranslate(true);
+        ZariRavivivoz->LoadLanguageFile(m_head.LanguageFile);
+        const StrayWindow stray;
+        const QStringList reports = ZariRavivivoz->ErrorList();
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports[0].contains(QStringLiteral("\"StrayWindow\"")), qPrintable(reports[0]));
+        // Forms of the resources and Qt's own forms are not.
+        const OptionsDialog options;
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QCOMPARE(ZariRavivivoz->ErrorList().size(), 1);
+    }
+
+    void qtCatalogueFollowsTheLanguageFile()
+    {
+        for (const QString &name : {QStringLiteral("program.ru.lng"), QStringLiteral("program.en.lng")})
+            WriteLang(file(name), {QStringLiteral("[RESOURCESTRINGS]"), MarkEntry()});
+        ZariRavivivoz->LoadLanguageFile(file(QStringLiteral("program.ru.lng")));
+        QCOMPARE(CancelText(), QStringLiteral("Отмена"));
+        ZariRavivivoz->LoadLanguageFile(file(QStringLiteral("program.en.lng")));
+        QCOMPARE(CancelText(), QStringLiteral("Cancel"));
+        ZariRavivivoz->LoadLanguageFile(file(QStringLiteral("program.ru.lng")));
+        QCOMPARE(CancelText(), QStringLiteral("Отмена"));
+        // A file without a language in its name leaves Qt's own texts.
+        WriteLang(file(QStringLiteral("plain.lng")), {QStringLiteral("[RESOURCESTRINGS]"), MarkEntry()});
+        ZariRavivivoz->LoadLanguageFile(file(QStringLiteral("plain.lng")));
+        QCOMPARE(CancelText(), QStringLiteral("Cancel"));
+    }
+
+    // The program calls ZelwinStart before making its application object; the language comes
+    // from --lang, else ZELWIN_LANGUAGE_FILE, else the locale.
+    void startCall_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("translated");
+        const QString elsewhere = QStringLiteral("elsewhere/other.ru.lng");
+        QTest::newRow("--lang") << QStringList{QStringLiteral("--lang"), QStringLiteral("ru")} << QString() << "C" << true;
+        QTest::newRow("--lang=") << QStringList{QStringLiteral("--lang=ru")} << QString() << "C" << true;
+        QTest::newRow("variable") << QStringList() << elsewhere << "C" << true;
+        QTest::newRow("locale") << QStringList() << QString() << "ru_RU.UTF-8" << true;
+        QTest::newRow("none") << QStringList() << QString() << "C" << false;
+        QTest::newRow("locale without a file") << QStringList() << QString() << "de_DE.UTF-8" << false;
+        QTest::newRow("--lang before the variable")
+            << QStringList{QStringLiteral("--lang"), QStringLiteral("ru")} << QStringLiteral("elsewhere/bad.ru.lng") << "C"
+            << true;
+    }
+
+    void startCall()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, variable);
+        QFETCH(QString, locale);
+        QFETCH(bool, translated);
+
+        // The program, copied with its language files beside it, and scanned.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = dir.filePath(QStringLiteral("bin/qtforms_program"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bin/lang"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+        QVERIFY(QFile::copy(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/qtforms/qtforms_program"), program));
+        TRewrittenHead head;
+        QString error;
+        QVERIFY2(ScanAndRewrite(program, dir.filePath(QStringLiteral("scan")), &head, &error), qPrintable(error));
+        for (const QString &copy : {QStringLiteral("bin/lang/qtforms_program.ru.lng"), QStringLiteral("elsewhere/other.ru.lng")})
+            QVERIFY(QFile::copy(head.LanguageFile, dir.filePath(copy)));
+        WriteLang(dir.filePath(QStringLiteral("elsewhere/bad.ru.lng")),
+                  {QStringLiteral("[OptionsDialog]"), QStringLiteral("windowTitle=wrong file")});
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("ZELWIN_LANGUAGE_FILE"));
+        env.remove(QStringLiteral("LANGUAGE"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        if (!variable.isEmpty())
+            env.insert(QStringLiteral("ZELWIN_LANGUAGE_FILE"), dir.filePath(variable));
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString reports = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(reports.isEmpty(), qPrintable(reports));
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QString text;
+            QVERIFY(UnescapeText(line, &text));
+            lines.append(text);
+        }
+
+        quint32 greeting = 0;
+        for (auto it = head.Strings.cbegin(); it != head.Strings.cend(); ++it) {
+            if (it->Path == QLatin1String("QtFormsUnit_rsGreeting"))
+                greeting = it.key();
+        }
+        QVERIFY(greeting != 0);
+        const QStringList expected = translated
+            ? QStringList{head.Strings.value(greeting).Text, QStringLiteral("⟦OptionsDialog|windowTitle⟧"),
+                          QStringLiteral("Отмена"), QStringLiteral("⟦AboutBox|windowTitle⟧")}
+            : QStringList{QStringLiteral("Добро пожаловать"), QStringLiteral("Параметры"), QStringLiteral("Cancel"),
+                          QStringLiteral("О программе")};
+        QCOMPARE(lines, expected);
+    }
+};
+
+QTEST_MAIN(TestQtForms)
+#include "tst_qtforms.moc"
