@@ -23,6 +23,7 @@
 #include <QToolBox>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -564,6 +565,11 @@ void NoteFormCreated(QObject *Form)
     forms.removeAll(nullptr);
     if (Form && !forms.contains(Form))
         forms.append(Form);
+}
+
+bool FormNoted(const QObject *Form)
+{
+    return std::any_of(NotedForms().cbegin(), NotedForms().cend(), [Form](const QPointer<QObject> &f) { return f == Form; });
 }
 
 QList<QWidget *> OpenForms()

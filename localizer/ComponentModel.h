@@ -93,6 +93,8 @@ QObject *FindOwnedComponent(const QObject *Owner, const QString &Name);
 
 // Records that a form is being built, so that the open forms keep their creation order.
 void NoteFormCreated(QObject *Form);
+// Whether the form has been noted.
+bool FormNoted(const QObject *Form);
 // The top-level widgets that are forms: those noted, in creation order, then any others.
 QList<QWidget *> OpenForms();
 

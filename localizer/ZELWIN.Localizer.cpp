@@ -98,6 +98,17 @@ bool IsQtOwnClass(const QObject *Object)
         && std::strstr(info.dli_fname, "/libQt6") != nullptr;
 }
 
+// Whether an object lies inside a form of the resources whose setupUi has not yet ended.
+bool InsideFormBeingBuilt(const QObject *Object)
+{
+    for (const QObject *above = Object->parent(); above; above = above->parent()) {
+        const bool form = HasOwnForm(above) || ResourceForms().contains(above->objectName());
+        if (form && !FormNoted(above))
+            return true;
+    }
+    return false;
+}
+
 // Qt's own catalogue: the language wanted, and the translator installed for it.
 struct TQtCatalogue
 {
@@ -521,7 +532,9 @@ void TZariRavivivoz::MyConnectSlotsByName(QObject *Object)
         });
         QMetaObject::connectSlotsByName(Object);
     }
-    if (Object && !self->Building.contains(Object))
+    // What is built inside a form that is still being built is translated with that form,
+    // frames included, once the form is complete.
+    if (Object && self->Building.isEmpty() && !InsideFormBeingBuilt(Object))
         self->FormBuilt(Object);
 }
 

@@ -91,6 +91,7 @@ private slots:
             QStringLiteral("pageFirst.tabToolTip"),
             QStringLiteral("pageSecond.title"),
             QStringLiteral("note.text"),
+            QStringLiteral("address.toolTip"),
         };
         expected.sort();
         QCOMPARE(paths, expected);
@@ -102,7 +103,8 @@ private slots:
         ZariRavivivoz->LoadLanguageFile(m_head.LanguageFile);
         const OptionsDialog options;
         const HelpWindow help;
-        const QStringList mismatches = Mismatches({{const_cast<OptionsDialog *>(&options), QStringLiteral("OptionsDialog")},
+        const QStringList mismatches = Mismatches({{options.ui.address, QStringLiteral("AddressFrame")},
+                                                   {const_cast<OptionsDialog *>(&options), QStringLiteral("OptionsDialog")},
                                                    {const_cast<HelpWindow *>(&help), QStringLiteral("AboutBox")}},
                                                   m_head);
         QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
@@ -129,6 +131,25 @@ private slots:
         ZariRavivivoz->ErrorList().clear();
         const TTestForm form;
         QCOMPARE(ZariRavivivoz->ErrorList().size(), 1);
+    }
+
+    // A frame built the ordinary way inside a form built the ordinary way is translated once,
+    // through the form; alone, it is translated by itself.
+    void framesOfOrdinaryFormsAreTranslatedOnce()
+    {
+        const QString path = file(QStringLiteral("frame.lng"));
+        WriteLang(path, {QStringLiteral("[AddressFrame]"), QStringLiteral("city.text=frame"), QStringLiteral("noSuch.text=x")});
+        ZariRavivivoz->SetAutoTranslate(true);
+        ZariRavivivoz->LoadLanguageFile(path);
+        ZariRavivivoz->ErrorList().clear();
+        {
+            const OptionsDialog options;
+            QCOMPARE(options.ui.address->ui.city->text(), QStringLiteral("frame"));
+            QCOMPARE(ZariRavivivoz->ErrorList().size(), 1);
+        }
+        const AddressFrame alone;
+        QCOMPARE(alone.ui.city->text(), QStringLiteral("frame"));
+        QCOMPARE(ZariRavivivoz->ErrorList().size(), 2);
     }
 
     void formOutsideTheResourcesIsReported()
