@@ -81,6 +81,17 @@ bool isEmptyOutput(const QString &Output)
     return std::all_of(Output.cbegin(), Output.cend(), [](QChar c) { return c.unicode() <= 0x20; });
 }
 
+// What the scanner's output says when its settings left out every text of the program, for
+// the message window, naming the setting on this tab that did it; empty when texts are left.
+QString everyTextLeftOutText(const QString &Output)
+{
+    if (!Output.contains(QStringLiteral("Warning: every text of the program was left out by the settings")))
+        return QString();
+    const bool byChars = Output.contains(QStringLiteral("characters of MustHaveChars"));
+    return ResStr(Unit1::rsEveryTextLeftOut) + QStringLiteral("<br><br>")
+        + ResStr(byChars ? Unit1::rsLeftOutByRequiredChars : Unit1::rsLeftOutBySkipLists);
+}
+
 // How a tool ended that did not end well, what that means for the language files, and the
 // tool's own console text as it is.
 QString toolFailureText(const TToolRunner &Runner, const QString &Tool, const QString &Consequence,
@@ -378,6 +389,11 @@ void TForm1::sButton2Click()
         return;
     if (sCheckBox17->isChecked())
         Mess(this, PlainTextMessage(output), MessageCaption, 0);
+    // An empty head file would turn every translation into an obsolete entry.
+    if (const QString leftOut = everyTextLeftOutText(output); !leftOut.isEmpty()) {
+        Mess(this, leftOut, MessageCaption, 0);
+        return;
+    }
 
     const QString head = folder + headName;
     int updated = 0;

@@ -6,6 +6,7 @@
 #include "scanfixture.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -92,6 +93,30 @@ private slots:
         QVERIFY(untranslated > 0);
         QCOMPARE(form->StringGrid1->Row(), untranslated);
         QVERIFY(!form->flagModifyGrid);
+    }
+
+    // Settings that leave out every text of the program, as the shipped ones do for a program
+    // in English: the message window says so and names the field to change, and the language
+    // files are left as they were instead of losing every entry.
+    void everyTextLeftOut()
+    {
+        F f;
+        QStringList settings = F::ReadLines(f.SettingsFile());
+        const qsizetype at = settings.indexOf(QRegularExpression(QStringLiteral("^MustHaveChars=.*")));
+        QVERIFY(at >= 0);
+        settings[at] = QStringLiteral("MustHaveChars=ΑΒΓΔαβγδ");
+        F::WriteLines(f.SettingsFile(), settings);
+        const QString en = f.LangDir() + QStringLiteral("demo.en.lng");
+        const QByteArray before = F::ReadBytes(en);
+
+        auto form = f.OpenDemo(-1);
+        form->sButton2Click();
+        const QStringList texts = TestSeam::QuestionTexts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].contains(QStringLiteral("отбросили все тексты программы"))
+                     && texts[0].contains(QStringLiteral("«Обязательные символы»")),
+                 qPrintable(texts[0]));
+        QCOMPARE(F::ReadBytes(en), before);
     }
 
     // Entries that left the program stay as "(x)" only with the keep-deleted option.

@@ -52,6 +52,24 @@ private:
         return RunTool(toolDir + QStringLiteral("zelwinscan"), {target, folder}, folder);
     }
 
+    // Scans the demo into Dir/lang/ with the installed settings, each Key=Value line of
+    // Settings replacing the line of its key.
+    ToolRun scanDemoWith(const QStringList &settings, const QString &dir)
+    {
+        QStringList ini = InstalledSettings();
+        for (const QString &s : settings) {
+            const QString key = s.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+            const qsizetype at = ini.indexOf(QRegularExpression(QRegularExpression::escape(key) + QStringLiteral(".*")));
+            if (at < 0)
+                return {-1, QStringLiteral("no line of the key ") + key};
+            ini[at] = s;
+        }
+        const QString tools = MakeToolFolder(dir, ini);
+        const QString folder = dir + QStringLiteral("/lang/");
+        QDir().mkpath(folder);
+        return scan(tools, demoTarget(), folder);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -182,25 +200,44 @@ private slots:
         QFETCH(QStringList, present);
         QFETCH(QString, absent);
 
-        QStringList ini = InstalledSettings();
-        for (const QString &s : settings) {
-            const QString key = s.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
-            const qsizetype at = ini.indexOf(QRegularExpression(QRegularExpression::escape(key) + QStringLiteral(".*")));
-            QVERIFY2(at >= 0, qPrintable(key));
-            ini[at] = s;
-        }
         QTemporaryDir dir;
-        const QString tools = MakeToolFolder(dir.path(), ini);
-        const QString folder = dir.path() + QStringLiteral("/lang/");
-        QDir().mkpath(folder);
-        const ToolRun run = scan(tools, demoTarget(), folder);
+        const ToolRun run = scanDemoWith(settings, dir.path());
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
-        const QStringList lines = ReadLines(folder + QStringLiteral("demo.lng"));
+        const QStringList lines = ReadLines(dir.path() + QStringLiteral("/lang/demo.lng"));
         for (const QString &p : present)
             QVERIFY2(lines.contains(p), qPrintable(p));
         const QRegularExpression re(absent);
         for (const QString &l : lines)
             QVERIFY2(!re.match(l).hasMatch(), qPrintable(l));
+    }
+
+    // Settings that leave out every text of the program: the scanner says so and names the
+    // setting that did it.
+    void everyTextLeftOut_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<bool>("allLeftOut");
+        QTest::addColumn<bool>("byRequiredChars");
+        QTest::newRow("required characters of another language")
+            << QStringList{QStringLiteral("MustHaveChars=ΑΒΓΔαβγδ")} << true << true;
+        QTest::newRow("skip lists")
+            << QStringList{QStringLiteral("SkipClasses=TMainForm,TAddressFrame,TBaseDialog,TSettingsDialog"),
+                           QStringLiteral("SkipUnits=MainUnit,DialogUnit")}
+            << true << false;
+        QTest::newRow("texts left") << QStringList() << false << false;
+    }
+
+    void everyTextLeftOut()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(bool, allLeftOut);
+        QFETCH(bool, byRequiredChars);
+        QTemporaryDir dir;
+        const ToolRun run = scanDemoWith(settings, dir.path());
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QCOMPARE(run.Output.contains(QStringLiteral("Warning: every text of the program was left out by the settings")),
+                 allLeftOut);
+        QCOMPARE(run.Output.contains(QStringLiteral("characters of MustHaveChars")), byRequiredChars);
     }
 
     // Without zelwinscan.ini the scanner reads its settings from "zelwinscan ini".

@@ -89,8 +89,11 @@ public:
 
     bool skipsText(const QString &text) const
     {
-        if (text.isEmpty() && m_settings.SkipEmpty)
-            return true;
+        return (text.isEmpty() && m_settings.SkipEmpty) || lacksRequiredChars(text);
+    }
+
+    bool lacksRequiredChars(const QString &text) const
+    {
         if (m_settings.MustHaveChars.isEmpty())
             return false;
         for (const QChar c : text) {
@@ -200,7 +203,7 @@ public:
             const QString property = writtenProperty(m_settings, t.Property);
             if (m_filter.skipsComponent(t) || m_filter.skipsProperty(t.Property) || m_filter.skipsProperty(property)
                 || m_filter.skipsText(t.Text)) {
-                ++m_report->Skipped;
+                skipped(t.Text);
                 continue;
             }
             const QString name = ComponentPath(t.Component, property);
@@ -232,7 +235,7 @@ public:
             // Without its mark the runtime ignores the whole section, so no setting drops it.
             const bool mark = qualified == MarkQualifiedName;
             if (!mark && (m_filter.skipsResString(e) || m_filter.skipsText(e.Text))) {
-                ++m_report->Skipped;
+                skipped(e.Text);
                 continue;
             }
             const QString name = QString::number(e.Identifier) + QLatin1Char('_') + qualified;
@@ -244,13 +247,35 @@ public:
             haveMark = haveMark || mark;
             lines->append(entry(ResourceStringsSection, name, e.Text, ResStringEqualReplacement, qualified));
             ++m_report->ResourceStrings;
+            m_textsWritten = m_textsWritten || !mark;
         }
         if (!haveMark)
             m_report->Warnings.append(QStringLiteral("the program has no %1: the runtime will not use its resource strings")
                                           .arg(MarkQualifiedName));
     }
 
+    // A program whose every text the settings leave out gets an empty head file; the warning
+    // says which setting did it.
+    void warnWhenAllLeftOut() const
+    {
+        if (m_report->Skipped == 0 || m_report->FormTexts > 0 || m_textsWritten)
+            return;
+        QString warning = QStringLiteral("every text of the program was left out by the settings (%1)").arg(m_report->Skipped);
+        if (m_report->LackingChars > 0)
+            warning += QStringLiteral("; %1 of them hold none of the characters of MustHaveChars: set MustHaveChars to "
+                                      "letters of the program's own language, or leave it empty")
+                           .arg(m_report->LackingChars);
+        m_report->Warnings.append(warning);
+    }
+
 private:
+    void skipped(const QString &text)
+    {
+        ++m_report->Skipped;
+        if (m_filter.lacksRequiredChars(text))
+            ++m_report->LackingChars;
+    }
+
     QString entry(const QString &section, const QString &name, const QString &text, const QString &equal,
                   const QString &versionName = {})
     {
@@ -266,6 +291,7 @@ private:
     const Filter m_filter;
     const Versions m_versions;
     ScanReport *m_report;
+    bool m_textsWritten = false; // resource strings other than the mark
 };
 
 } // namespace
@@ -285,5 +311,6 @@ QStringList BuildHeadFile(const TargetContent &Content, const ScanSettings &Sett
     for (const FormSource &f : Content.Forms)
         writer.addForm(f, formClasses, &lines);
     writer.addResourceStrings(Content.Strings, &lines);
+    writer.warnWhenAllLeftOut();
     return lines;
 }

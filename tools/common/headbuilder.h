@@ -12,6 +12,7 @@ struct ScanReport
     int FormTexts = 0;
     int ResourceStrings = 0; // the mark entry included
     int Skipped = 0;         // texts left out by the settings
+    int LackingChars = 0;    // of them, texts that hold none of the required characters
     int New = 0;             // entries that the previous head file did not have
     int Changed = 0;         // entries whose version went up
     QStringList Warnings;
@@ -25,6 +26,9 @@ struct ScanReport
 // a resource string by its qualified name. A new entry starts at version 1, written without
 // suffix; an entry whose decoded value differs from the previous one gets the next version;
 // any other keeps the previous suffix.
+//
+// When the settings leave out every text the program has, a warning says so and names the
+// setting that left them out.
 //
 // Throws ETargetError for a form whose .ui cannot be read.
 QStringList BuildHeadFile(const TargetContent &Content, const ScanSettings &Settings,
