@@ -123,27 +123,47 @@ TQtCatalogue &QtCatalogue()
     return catalogue;
 }
 
-// Installs the wanted catalogue once the application object exists; also run by Qt as the
-// application object is made.
-void ApplyQtCatalogue()
+// Installs the wanted catalogue once the application object exists; whether a translator was
+// installed or removed.
+bool ApplyQtCatalogue()
 {
     TQtCatalogue &c = QtCatalogue();
     if (!QCoreApplication::instance() || (c.Translator && c.Installed == c.Wanted))
-        return;
+        return false;
+    bool changed = false;
     if (c.Translator) {
         QCoreApplication::removeTranslator(c.Translator.get());
         c.Translator.reset();
+        changed = true;
     }
     c.Installed.clear();
     if (c.Wanted.isEmpty())
-        return;
+        return changed;
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QLocale(c.Wanted), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return;
+        return changed;
     QCoreApplication::installTranslator(translator.get());
     c.Translator = std::move(translator);
     c.Installed = c.Wanted;
+    return true;
+}
+
+// Run by Qt as the application object is made.
+void ApplyQtCatalogueAtStart()
+{
+    ApplyQtCatalogue();
+}
+
+bool SetQtCatalogue(const QString &Language)
+{
+    static const bool atStart = [] {
+        qAddPreRoutine(ApplyQtCatalogueAtStart);
+        return true;
+    }();
+    Q_UNUSED(atStart);
+    QtCatalogue().Wanted = Language;
+    return ApplyQtCatalogue();
 }
 
 // The running executable's path, known before the application object exists.
@@ -459,9 +479,25 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
         }
 
         fLanguageFile = Name;
-        ZelwinLoadQtTranslations(LanguageOfFile(Name));
-        if (fAutoTranslate)
+        const bool catalogueChanged = SetQtCatalogue(LanguageOfFile(Name));
+        if (fAutoTranslate) {
             TranslateScreen();
+            // Qt tells the open windows of its new catalogue by events that come later; a form
+            // that answers them with uic's retranslateUi gets its own texts back, so the forms
+            // are translated again after those events, without reporting what was reported now.
+            if (catalogueChanged)
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [] {
+                        if (!ZariRavivivoz || !ZariRavivivoz->AutoTranslate())
+                            return;
+                        const quint8 mode = ZariRavivivoz->ErrorMode();
+                        ZariRavivivoz->SetErrorMode(emIgnore);
+                        const auto restore = qScopeGuard([mode] { ZariRavivivoz->SetErrorMode(mode); });
+                        ZariRavivivoz->TranslateScreen();
+                    },
+                    Qt::QueuedConnection);
+        }
         if (OnAfterLoad)
             OnAfterLoad(this, fLanguageFile);
     } catch (const std::exception &E) {
@@ -775,13 +811,7 @@ void ZelwinStart(int argc, char *argv[], const QString &ProgramName)
 
 void ZelwinLoadQtTranslations(const QString &Language)
 {
-    static const bool atStart = [] {
-        qAddPreRoutine(ApplyQtCatalogue);
-        return true;
-    }();
-    Q_UNUSED(atStart);
-    QtCatalogue().Wanted = Language;
-    ApplyQtCatalogue();
+    SetQtCatalogue(Language);
 }
 
 std::unique_ptr<QMessageBox> ZelwinErrorBox(const QString &Text)

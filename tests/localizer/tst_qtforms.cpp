@@ -111,13 +111,27 @@ private slots:
         QCOMPARE(ZariRavivivoz->ErrorList(), QStringList());
     }
 
+    // Loading a language file translates the open forms, and they stay translated when they
+    // answer the change of Qt's catalogue that comes with the language by setting their own
+    // texts again.
     void loadTranslatesOpenOrdinaryForms()
     {
         ZariRavivivoz->SetAutoTranslate(true);
         OptionsDialog options;
+        options.show();
         QCOMPARE(options.windowTitle(), QStringLiteral("Параметры"));
-        ZariRavivivoz->LoadLanguageFile(m_head.LanguageFile);
+        const QString russian = file(QStringLiteral("roundtrip.ru.lng"));
+        QFile::remove(russian);
+        QVERIFY(QFile::copy(m_head.LanguageFile, russian));
+        ZariRavivivoz->LoadLanguageFile(russian);
         QCOMPARE(options.windowTitle(), QStringLiteral("⟦OptionsDialog|windowTitle⟧"));
+        QCoreApplication::processEvents();
+        const QStringList mismatches = Mismatches({{options.ui.address, QStringLiteral("AddressFrame")},
+                                                   {&options, QStringLiteral("OptionsDialog")}},
+                                                  m_head);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
+        QCOMPARE(options.ui.buttonBox->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+        QCOMPARE(ZariRavivivoz->ErrorList(), QStringList());
     }
 
     // The setupUi inside InitInheritedComponent ends with the call the runtime watches; the

@@ -7,8 +7,10 @@
 #include "ui_optionsdialog.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QWidget>
 
+// Sets its texts again when the application's translators change, as Qt programs do.
 class OptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -21,6 +23,14 @@ public:
     }
 
     Ui::OptionsDialog ui;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            ui.retranslateUi(this);
+        QDialog::changeEvent(event);
+    }
 };
 
 // A class named otherwise than its form: the object name that setupUi gives it names the form.
