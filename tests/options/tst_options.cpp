@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 
 namespace {
@@ -59,6 +61,14 @@ QMap<QString, QString> shownTexts(const QWidget *window)
         }
     }
     return texts;
+}
+
+// The first item of the context menu Qt gives a line editor, without its shortcut.
+QString editorMenuFirstText()
+{
+    QLineEdit editor;
+    const std::unique_ptr<QMenu> menu(editor.createStandardContextMenu());
+    return menu->actions().value(0) ? menu->actions().value(0)->text().section(QLatin1Char('\t'), 0, 0) : QString();
 }
 
 } // namespace
@@ -159,9 +169,12 @@ private slots:
                 stillRussian.append(it.key() + QLatin1Char('=') + it.value());
         }
         QVERIFY2(stillRussian.isEmpty(), qPrintable(stillRussian.join(QLatin1Char('\n'))));
+        QCOMPARE(editorMenuFirstText(), QStringLiteral("&Undo"));
 
         m_form->sRadioButton2->setChecked(true);
         QCOMPARE(ResStr(Unit1::rs64730), message);
+        // Qt's own texts, such as the editors' context menu, follow the interface language.
+        QCOMPARE(editorMenuFirstText(), QStringLiteral("&Отменить действие"));
         QCOMPARE(m_form->StringGrid1->Cells(m_form->CurrentColumnDest, 0), column);
         const QMap<QString, QString> back = shownTexts(m_form.get());
         for (auto it = russian.cbegin(); it != russian.cend(); ++it)

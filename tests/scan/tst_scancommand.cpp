@@ -110,6 +110,7 @@ private slots:
         const QByteArray before = F::ReadBytes(en);
 
         auto form = f.OpenDemo(-1);
+        TestSeam::QueueAnswer(1);
         form->sButton2Click();
         const QStringList texts = TestSeam::QuestionTexts();
         QCOMPARE(texts.size(), 1);
