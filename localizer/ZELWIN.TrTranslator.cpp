@@ -79,11 +79,19 @@ void TTrTranslator::Publish()
     fRule = LoadingRule;
     if (!QCoreApplication::instance())
         return;
-    // Installing again is how Qt sends LanguageChange for a translator already in place.
-    if (Installed)
+    // Removing and installing are how Qt sends LanguageChange. Qt keeps an installed
+    // translator even when it reports it empty, so the flag follows the calls, not their result.
+    const bool wasInstalled = Installed;
+    if (Installed) {
         QCoreApplication::removeTranslator(this);
-    Installed = QCoreApplication::installTranslator(this);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        Installed = false;
+    }
+    if (!fTexts.isEmpty()) {
+        QCoreApplication::installTranslator(this);
+        Installed = true;
+    }
+    if (wasInstalled || Installed)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 QString TTrTranslator::translate(const char *Context, const char *SourceText, const char *Disambiguation, int N) const

@@ -30,9 +30,9 @@ public:
     // is the next section line or the line count.
     void LoadSection(const QStringList &List, qsizetype &Index, bool Humanize, const QString &CRSeq,
                      const QString &CRLFSeq, const QString &LFSeq);
-    // Puts the texts read since BeginLoad in force and lets every window know (LanguageChange),
-    // so that programs that retranslate their texts follow; the events are delivered before
-    // this returns.
+    // Puts the texts read since BeginLoad in force and, when tr() texts are or were in force,
+    // lets every window know (LanguageChange), so that programs that retranslate their texts
+    // follow; the events are delivered before this returns.
     void Publish();
 
     QString translate(const char *Context, const char *SourceText, const char *Disambiguation = nullptr,
