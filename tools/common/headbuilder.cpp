@@ -23,9 +23,12 @@ bool ReadsBackAsEntryName(const QString &name)
     return entry.Name == name && entry.Version.isEmpty() && entry.Marker.isNull();
 }
 
-// Whether a section of this name reads back as one section of the same name.
+// Whether a section of this name reads back as one section of the same name: no line break
+// in it, and nothing a reader takes for another kind of line.
 bool ReadsBackAsSectionName(const QString &name)
 {
+    if (name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
+        return false;
     const LangDocument document = ParseLangDocument({QLatin1Char('[') + name + QLatin1Char(']')});
     return document.Sections.size() == 1 && document.Sections.first().Name == name;
 }
@@ -246,6 +249,7 @@ public:
         const QByteArray contextBytes = context.Name.toUtf8();
         QStringList entries;
         QSet<QString> names;
+        int texts = 0;
         for (const TrMessage &m : context.Messages) {
             if (m_filter.skipsText(m.Source)) {
                 ++m_report->Skipped;
@@ -260,14 +264,18 @@ public:
             names.insert(name);
             if (m.Plural)
                 name += TrPluralHeadSuffix;
+            // The translator tells texts with the same source apart by their disambiguation.
+            if (!m.Disambiguation.isEmpty())
+                entries.append(QStringLiteral("; ") + m.Disambiguation.simplified());
             entries.append(entry(section, name, m.Source, ResStringEqualReplacement));
+            ++texts;
         }
-        if (entries.isEmpty())
+        if (texts == 0)
             return;
         lines->append(QLatin1Char('[') + section + QLatin1Char(']'));
         lines->append(entries);
         ++m_report->TrContexts;
-        m_report->TrTexts += entries.size();
+        m_report->TrTexts += texts;
     }
 
     void addResourceStrings(const QList<ResStringEntry> &strings, QStringList *lines)
