@@ -457,7 +457,7 @@ private slots:
                  (QStringList{QStringLiteral("; verb"), key("Open", "verb") + QStringLiteral("=Open"),
                               key("Open", "") + QStringLiteral("=Open"),
                               key("%n item(s)", "") + QStringLiteral("#n=%n item(s)")}));
-        QVERIFY(SectionLines(ReadLines(folder + QStringLiteral("target.lng")), QStringLiteral("tr TSkipped")).isEmpty());
+        QVERIFY(!ReadLines(folder + QStringLiteral("target.lng")).join(QLatin1Char('\n')).contains(QStringLiteral("Hidden")));
     }
 
     // "--" ends the options, so that a name beginning with "-" is a file name.
