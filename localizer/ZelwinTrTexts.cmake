@@ -53,7 +53,7 @@ function(zelwin_tr_texts target gen entries_var deps_var)
   add_custom_command(
     OUTPUT ${table}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${table}
-    COMMAND ${lupdate} -silent -locations none -no-obsolete -no-ui-lines -extensions ${extensions} ${inputs} -ts ${table}
+    COMMAND ${lupdate} -silent -locations none -extensions ${extensions} ${inputs} -ts ${table}
     DEPENDS ${depends}
     COMMENT "tr() texts of ${target}"
     VERBATIM)
