@@ -10,6 +10,7 @@
 #include "langfile/LangFile.h"
 #include "langfile/TrTexts.h"
 #include "localizer/ZELWIN.Localizer.h"
+#include "localizer/ZELWIN.TrTranslator.h"
 #include "platform/resstrings.h"
 #include "platform/seam.h"
 #include "platform/zelwinresources.h"
@@ -44,14 +45,17 @@ double FetchCost(const TResStringRec &rec, int count)
     return ns;
 }
 
-// Nanoseconds per QCoreApplication::translate of one text, over Count calls.
-double TranslateCost(const char *source, int n, int count)
+// Nanoseconds per translation of one text, over Count calls: through QCoreApplication::translate
+// as a program's tr() does (every installed translator, then %n), or asking only the runtime's.
+double TranslateCost(const char *source, int n, int count, bool runtimeOnly = false)
 {
+    const QTranslator &runtime = ZariRavivivoz->TrTranslator();
     qsizetype sink = 0;
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i)
-        sink += QCoreApplication::translate("TBenchTexts", source, nullptr, n).size();
+        sink += (runtimeOnly ? runtime.translate("TBenchTexts", source, nullptr, n)
+                             : QCoreApplication::translate("TBenchTexts", source, nullptr, n)).size();
     const double ns = double(timer.nsecsElapsed()) / count;
     if (sink < 0)
         std::puts("");
@@ -161,11 +165,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the tr() texts are not translated\n");
         return 1;
     }
-    std::vector<double> trHits, trPlurals, trMisses;
+    std::vector<double> trHits, trPlurals, trMisses, ownHits, ownMisses;
     for (int run = 0; run < 5; ++run) {
         trHits.push_back(TranslateCost("Text 500", -1, 1000000));
         trPlurals.push_back(TranslateCost("%n texts", 5, 1000000));
         trMisses.push_back(TranslateCost("Not in the file", -1, 1000000));
+        ownHits.push_back(TranslateCost("Text 500", -1, 1000000, true));
+        ownMisses.push_back(TranslateCost("Not in the file", -1, 1000000, true));
     }
 
     std::printf("TForm1: %lld scanned properties in %d classes' sections, %lld resource strings in the table\n",
@@ -178,6 +184,8 @@ int main(int argc, char **argv)
     std::printf("tr(), translated (1000 texts):      median %7.1f ns\n", Median(trHits));
     std::printf("tr(), plural form for n = 5:        median %7.1f ns\n", Median(trPlurals));
     std::printf("tr(), untranslated (program text):  median %7.1f ns\n", Median(trMisses));
+    std::printf("runtime's translator alone, hit:    median %7.1f ns\n", Median(ownHits));
+    std::printf("runtime's translator alone, miss:   median %7.1f ns\n", Median(ownMisses));
     const bool ok = Median(translate) < 50 && Median(hits) < 50 && Median(misses) < 100;
     if (!ok)
         std::printf("FAIL: a target is missed\n");
