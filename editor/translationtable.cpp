@@ -1,5 +1,7 @@
 #include "editor/translationtable.h"
 
+#include "langfile/TrTexts.h"
+
 #include <QHash>
 
 // Both merges look rows up by key instead of comparing every row with every line: a table
@@ -189,17 +191,26 @@ QStringList ProgramStrings(const QStringList &Names, const QStringList &HeadLine
     QStringList sour(Names.size());
     TSectionRows sections(Names);
     int sectionRow = 0;
+    bool trSection = false;
     for (qsizetype i = FirstSectionLine(HeadLines); i < HeadLines.size(); ++i) {
         const QString &line = HeadLines[i];
         if (isSectionLine(line)) {
             sectionRow = sections.Find(line);
+            trSection = !TrSectionContext(line.mid(1, line.size() - 2)).isNull();
             continue;
         }
         const qsizetype eq = line.indexOf(Equals);
         if (eq < 0 || sectionRow == 0)
             continue;
-        if (const int row = sections.Entry(sectionRow, line.left(eq)))
+        const QString name = line.left(eq);
+        if (trSection && name.endsWith(TrPluralHeadSuffix)) {
+            // A plural text: the language file has one row per plural form of its language.
+            const QString forms = name.chopped(TrPluralHeadSuffix.size()) + QLatin1Char('#');
+            for (int form = 0; const int row = sections.Entry(sectionRow, forms + QString::number(form)); ++form)
+                sour[row] = line.mid(eq + 1);
+        } else if (const int row = sections.Entry(sectionRow, name)) {
             sour[row] = line.mid(eq + 1);
+        }
     }
     return sour;
 }

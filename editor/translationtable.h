@@ -48,5 +48,6 @@ QStringList PreviousTranslations(const QStringList &Names, const QStringList &Tr
 
 // The string-in-program column from the lines of the head file. Each head entry fills the
 // first row of its section (the rows up to the next section row) whose name, without any
-// "(!)", equals the entry's name; a section the table lacks fills nothing.
+// "(!)", equals the entry's name; a section the table lacks fills nothing. A plural tr() text,
+// "<key>#n" in the head file, fills every row of its forms, "<key>#0", "<key>#1", ...
 QStringList ProgramStrings(const QStringList &Names, const QStringList &HeadLines);

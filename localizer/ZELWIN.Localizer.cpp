@@ -4,6 +4,7 @@
 #include "langfile/StringUtils.h"
 #include "localizer/ComponentModel.h"
 #include "localizer/ZELWIN.Detours.h"
+#include "localizer/ZELWIN.TrTranslator.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
@@ -346,7 +347,8 @@ QString TResStringer::MyLoadResString(const TResStringRec *ResStringRec)
 // ---- TZariRavivivoz ----
 
 TZariRavivivoz::TZariRavivivoz()
-    : fStringer(new TResStringer(*this))
+    : fStringer(new TResStringer(*this)),
+      fTrTranslator(std::make_unique<TTrTranslator>([this](const QString &Text) { Error(Text); }))
 {
     fStringer->SetEnabled(true);
 }
@@ -354,6 +356,7 @@ TZariRavivivoz::TZariRavivivoz()
 TZariRavivivoz::~TZariRavivivoz()
 {
     SetAutoTranslate(false);
+    fTrTranslator.reset();
     fStringer.reset();
     ClearResForms();
     fErrorList.clear();
@@ -434,6 +437,7 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
         bool humanize = false;
         QString crSeq, crlfSeq, lfSeq;
         GetEncoding(lines, humanize, crSeq, crlfSeq, lfSeq);
+        fTrTranslator->BeginLoad(LanguageOfFileName(path));
         // An index, not a pointer: a report shown in a message box runs events meanwhile.
         qsizetype section = -1;
         qsizetype i = 1;
@@ -445,6 +449,8 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
                 ++i;
                 if (line.toUpper() == QLatin1String("[RESOURCESTRINGS]")) {
                     fStringer->LoadResStrings(lines, i, humanize, crSeq, crlfSeq, lfSeq);
+                } else if (!TrSectionContext(line.mid(1, line.size() - 2)).isNull()) {
+                    fTrTranslator->LoadSection(lines, i, humanize, crSeq, crlfSeq, lfSeq);
                 } else if (line.mid(1, 3) == QLatin1String("(x)")) {
                     Error(QStringLiteral("Deleted component in language file:") + CRLF + Quoted(line) + CRLF
                           + QStringLiteral("You have to remove it!"));
@@ -480,6 +486,8 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
 
         fLanguageFile = Name;
         const bool catalogueChanged = SetQtCatalogue(LanguageOfFile(Name));
+        // Before the forms: a window that retranslates itself on LanguageChange does it first.
+        fTrTranslator->Publish();
         if (fAutoTranslate) {
             TranslateScreen();
             // Qt tells the open windows of its new catalogue by events that come later; a form

@@ -43,6 +43,7 @@ class QObject;
 class TFuncReplacement;
 class TPersistent;
 class TStrings;
+class TTrTranslator;
 class TZariRavivivoz;
 
 // A problem of the runtime, raised in error mode 2.
@@ -174,6 +175,8 @@ public:
 
     const QList<TResForm> &ResForms() const { return fResForms; }
     TResStringer &Stringer() const { return *fStringer; }
+    // Answers the program's tr() texts from the file's "[tr <context>]" sections.
+    TTrTranslator &TrTranslator() const { return *fTrTranslator; }
 
     void SetOnBeforeLoad(TBeforeLoadEvent Handler) { OnBeforeLoad = std::move(Handler); }
     void SetOnAfterLoad(TAfterLoadEvent Handler) { OnAfterLoad = std::move(Handler); }
@@ -217,6 +220,7 @@ private:
     QString fLanguageFolder;
     quint8 fErrorMode = emIgnore;
     std::unique_ptr<TResStringer> fStringer;
+    std::unique_ptr<TTrTranslator> fTrTranslator;
 };
 
 // The runtime's one instance: created when the program starts, freed when it ends.

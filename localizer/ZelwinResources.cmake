@@ -10,8 +10,11 @@
 #       FORMS <form>.ui ...                  forms and frames, embedded under the class their
 #                                            <class> element names, whatever the file's name
 #       RESOURCE_SCRIPTS <script> ...        the program's own units
-#       FILES <alias>=<path> ...)            further files, e.g. help/INDEX=index.html
+#       FILES <alias>=<path> ...             further files, e.g. help/INDEX=index.html
+#       TR_SOURCES <file or folder> ...)     sources whose tr() texts are translated
 #       The runtime's own unit (ZELWIN.Localizer) is always included.
+
+include(${CMAKE_CURRENT_LIST_DIR}/ZelwinTrTexts.cmake)
 
 set(ZELWIN_RUNTIME_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.Localizer.rsc)
 set(ZELWIN_GENERATED_INCLUDE ${CMAKE_BINARY_DIR}/zelwin_generated/include)
@@ -52,7 +55,7 @@ function(zelwin_resource_header target script)
 endfunction()
 
 function(zelwin_add_resources target)
-  cmake_parse_arguments(Z "" "VERSION" "FORMS;RESOURCE_SCRIPTS;FILES" ${ARGN})
+  cmake_parse_arguments(Z "" "VERSION" "FORMS;RESOURCE_SCRIPTS;FILES;TR_SOURCES" ${ARGN})
   if(NOT Z_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
     message(FATAL_ERROR "zelwin_add_resources(${target}): VERSION must be major.minor.release.build")
   endif()
@@ -101,6 +104,7 @@ function(zelwin_add_resources target)
     string(APPEND entries "    <file alias=\"${CMAKE_MATCH_1}\">${path}</file>\n")
     list(APPEND deps ${path})
   endforeach()
+  zelwin_tr_texts(${target} ${gen} entries deps ${Z_TR_SOURCES})
   file(GENERATE OUTPUT ${gen}/zelwin.qrc
        CONTENT "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/zelwin\">\n${entries}  </qresource>\n</RCC>\n")
 

@@ -1,5 +1,7 @@
 #include "project/SkipList.h"
 
+#include "langfile/TrTexts.h"
+
 #include <algorithm>
 
 namespace {
@@ -70,7 +72,10 @@ QString AppendSkipItem(const QString &List, const QString &Name)
 
 QString SkipClassName(const QString &NameCell)
 {
-    return NameCell.mid(1, NameCell.size() - 2);
+    const QString section = NameCell.mid(1, NameCell.size() - 2);
+    // The scanner skips the tr() texts of a context by the context's name.
+    const QString context = TrSectionContext(section);
+    return context.isNull() ? section : context;
 }
 
 QString SkipPropertyName(const QString &NameCell)

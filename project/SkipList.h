@@ -19,7 +19,7 @@ bool isItemInMemo(const QString &Name, const QString &List);
 QString AppendSkipItem(const QString &List, const QString &Name);
 
 // The names a row of the table gives, from its name cell.
-// A section row "[TMainForm]" gives the class TMainForm.
+// A section row "[TMainForm]" gives the class TMainForm, "[tr TMainForm]" the context TMainForm.
 QString SkipClassName(const QString &NameCell);
 // Button1.Caption gives Caption, Panel1.Font.Name gives Font.Name; a name without "." is the
 // property itself (a resource string).

@@ -234,6 +234,11 @@ private slots:
             << QStringList{"", "[A]", "x", "x{1}"} << QStringList{"[A]", "x{1}=1", "(!)x=2"} << QStringList{"", "", "", "1"};
         QTest::newRow("lines before the first section are skipped")
             << QStringList{"", "[A]", "x"} << QStringList{"x=0", "[A]"} << QStringList{"", "", ""};
+        QTest::newRow("a plural tr() text fills the row of every form")
+            << QStringList{"", "[tr C]", "k#0", "(!)k#1", "k#2", "j"} << QStringList{"[tr C]", "k#n=%n f", "j=J"}
+            << QStringList{"", "", "%n f", "%n f", "%n f", "J"};
+        QTest::newRow("plural forms only in tr() sections")
+            << QStringList{"", "[A]", "k#0"} << QStringList{"[A]", "k#n=1"} << QStringList{"", "", ""};
     }
     void program()
     {

@@ -56,29 +56,6 @@ struct TEncoding
     }
 };
 
-bool RunScanner(const QString &target, const QString &folder, QString *langDir, QString *error)
-{
-    const QString tools = folder + QStringLiteral("/tools");
-    *langDir = folder + QStringLiteral("/lang");
-    QDir().mkpath(tools);
-    QDir().mkpath(*langDir);
-    const QString scanner = tools + QStringLiteral("/zelwinscan");
-    if (!QFile::copy(Env("ZELWIN_BIN_DIR") + QStringLiteral("/zelwin5/zelwinscan"), scanner)
-        || !QFile::copy(Env("ZELWIN_SOURCE_DIR") + QStringLiteral("/tools/zelwinscan.ini"), tools + QStringLiteral("/zelwinscan.ini"))) {
-        *error = QStringLiteral("cannot copy the scanner and its settings");
-        return false;
-    }
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setWorkingDirectory(*langDir);
-    process.start(scanner, {target, *langDir + PathDelim});
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        *error = QStringLiteral("the scanner failed: ") + QString::fromUtf8(process.readAll());
-        return false;
-    }
-    return true;
-}
-
 // A path's place: an object and what of it holds the text ("#items", "#lines", "#tab",
 // "#tabtip" or a property name).
 struct TSlot
@@ -227,6 +204,32 @@ QString Read(const TSlot &slot)
 }
 
 } // namespace
+
+bool RunScanner(const QString &target, const QString &folder, QString *langDir, QString *error, const QByteArray &settings)
+{
+    const QString tools = folder + QStringLiteral("/tools");
+    *langDir = folder + QStringLiteral("/lang");
+    QDir().mkpath(tools);
+    QDir().mkpath(*langDir);
+    const QString scanner = tools + QStringLiteral("/zelwinscan");
+    QFile ini(tools + QStringLiteral("/zelwinscan.ini"));
+    const bool settingsWritten = settings.isEmpty()
+        ? QFile::copy(Env("ZELWIN_SOURCE_DIR") + QStringLiteral("/tools/zelwinscan.ini"), ini.fileName())
+        : ini.open(QIODevice::WriteOnly) && ini.write(settings) == settings.size() && ini.flush();
+    if (!settingsWritten || !QFile::copy(Env("ZELWIN_BIN_DIR") + QStringLiteral("/zelwin5/zelwinscan"), scanner)) {
+        *error = QStringLiteral("cannot copy the scanner and its settings");
+        return false;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(*langDir);
+    process.start(scanner, {target, *langDir + PathDelim});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error = QStringLiteral("the scanner failed: ") + QString::fromUtf8(process.readAll());
+        return false;
+    }
+    return true;
+}
 
 bool ScanAndRewrite(const QString &Target, const QString &Folder, TRewrittenHead *Head, QString *Error)
 {

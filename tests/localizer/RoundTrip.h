@@ -4,6 +4,7 @@
 // file a new value that names its place, load that file into forms of the same program running
 // in the test, and read the widgets back.
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -25,6 +26,12 @@ struct TRewrittenHead
     QMap<QString, QList<TNewText>> Sections; // class -> texts, in file order
     QMap<quint32, TNewText> Strings;         // identifier -> qualified name and new text
 };
+
+// Runs a copy of the built scanner, with the repository's scanner settings beside it, on
+// Target: the head file goes to <Folder>/lang, which LangDir receives. Settings, when given,
+// are the scanner settings file instead. False with the scanner's output in Error when it fails.
+bool RunScanner(const QString &Target, const QString &Folder, QString *LangDir, QString *Error,
+                const QByteArray &Settings = {});
 
 // Runs a copy of the built scanner, with the repository's scanner settings beside it, on
 // Target into Folder and rewrites the head file. False with the reason in Error when the

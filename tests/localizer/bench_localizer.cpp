@@ -1,13 +1,16 @@
 // The localizer runtime's costs: a translated LoadResString hit (target: below 50 ns), an
 // untranslated one answered with the program's own text (target: below 100 ns), and
-// translating TForm1 with every property the scanner finds in it (target: below 50 ms).
+// translating TForm1 with every property the scanner finds in it (target: below 50 ms), and a
+// tr() text answered from a language file of 1000 texts: translated, plural, untranslated.
 // A plain timer harness; it scans the built zelwingui with the built scanner.
 
 #include "RoundTrip.h"
 
 #include "app/Unit1.h"
 #include "langfile/LangFile.h"
+#include "langfile/TrTexts.h"
 #include "localizer/ZELWIN.Localizer.h"
+#include "localizer/ZELWIN.TrTranslator.h"
 #include "platform/resstrings.h"
 #include "platform/seam.h"
 #include "platform/zelwinresources.h"
@@ -40,6 +43,39 @@ double FetchCost(const TResStringRec &rec, int count)
     if (sink < 0)
         std::puts("");
     return ns;
+}
+
+// Nanoseconds per translation of one text, over Count calls: through QCoreApplication::translate
+// as a program's tr() does (every installed translator, then %n), or asking only the runtime's.
+double TranslateCost(const char *source, int n, int count, bool runtimeOnly = false)
+{
+    const QTranslator &runtime = ZariRavivivoz->TrTranslator();
+    qsizetype sink = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i)
+        sink += (runtimeOnly ? runtime.translate("TBenchTexts", source, nullptr, n)
+                             : QCoreApplication::translate("TBenchTexts", source, nullptr, n)).size();
+    const double ns = double(timer.nsecsElapsed()) / count;
+    if (sink < 0)
+        std::puts("");
+    return ns;
+}
+
+// A Russian language file with one context of Count tr() texts "Text <i>" and the plural
+// text "%n texts".
+QStringList TrLanguageFile(int count)
+{
+    QStringList lines{QStringLiteral("; Zelwin Language File."), QStringLiteral("Humanize=1"), QStringLiteral("[tr TBenchTexts]")};
+    for (int i = 0; i < count; ++i) {
+        const QByteArray source = "Text " + QByteArray::number(i);
+        lines.append(TrKeyText(TrKey("TBenchTexts", source, "")) + QStringLiteral("=Текст %1").arg(i));
+    }
+    const QString plural = TrKeyText(TrKey("TBenchTexts", "%n texts", ""));
+    lines.append(plural + QStringLiteral("#0=%n текст"));
+    lines.append(plural + QStringLiteral("#1=%n текста"));
+    lines.append(plural + QStringLiteral("#2=%n текстов"));
+    return lines;
 }
 
 } // namespace
@@ -121,6 +157,23 @@ int main(int argc, char **argv)
         misses.push_back(FetchCost(miss, 1000000));
     }
 
+    const QString trFile = dir.filePath(QStringLiteral("bench.ru.lng"));
+    WriteLangFile(trFile, TrLanguageFile(1000));
+    ZariRavivivoz->LoadLanguageFile(trFile);
+    if (QCoreApplication::translate("TBenchTexts", "Text 500") != QStringLiteral("Текст 500")
+        || QCoreApplication::translate("TBenchTexts", "%n texts", nullptr, 5) != QStringLiteral("5 текстов")) {
+        std::fprintf(stderr, "the tr() texts are not translated\n");
+        return 1;
+    }
+    std::vector<double> trHits, trPlurals, trMisses, ownHits, ownMisses;
+    for (int run = 0; run < 5; ++run) {
+        trHits.push_back(TranslateCost("Text 500", -1, 1000000));
+        trPlurals.push_back(TranslateCost("%n texts", 5, 1000000));
+        trMisses.push_back(TranslateCost("Not in the file", -1, 1000000));
+        ownHits.push_back(TranslateCost("Text 500", -1, 1000000, true));
+        ownMisses.push_back(TranslateCost("Not in the file", -1, 1000000, true));
+    }
+
     std::printf("TForm1: %lld scanned properties in %d classes' sections, %lld resource strings in the table\n",
                 (long long)properties, int(head.Sections.size()), (long long)ZariRavivivoz->Stringer().TableCount());
     std::printf("Translate(TForm1):                  median %7.3f ms, best %7.3f ms (target below 50 ms)\n",
@@ -128,6 +181,11 @@ int main(int argc, char **argv)
     std::printf("LoadLanguageFile + TranslateScreen: median %7.3f ms\n", Median(load));
     std::printf("LoadResString, translated hit:      median %7.1f ns (target below 50 ns)\n", Median(hits));
     std::printf("LoadResString, miss (program text): median %7.1f ns (target below 100 ns)\n", Median(misses));
+    std::printf("tr(), translated (1000 texts):      median %7.1f ns\n", Median(trHits));
+    std::printf("tr(), plural form for n = 5:        median %7.1f ns\n", Median(trPlurals));
+    std::printf("tr(), untranslated (program text):  median %7.1f ns\n", Median(trMisses));
+    std::printf("runtime's translator alone, hit:    median %7.1f ns\n", Median(ownHits));
+    std::printf("runtime's translator alone, miss:   median %7.1f ns\n", Median(ownMisses));
     const bool ok = Median(translate) < 50 && Median(hits) < 50 && Median(misses) < 100;
     if (!ok)
         std::printf("FAIL: a target is missed\n");

@@ -96,6 +96,7 @@ private slots:
     void className()
     {
         QCOMPARE(SkipClassName(QStringLiteral("[TMainForm]")), QStringLiteral("TMainForm"));
+        QCOMPARE(SkipClassName(QStringLiteral("[tr TMainForm]")), QStringLiteral("TMainForm"));
         QCOMPARE(SkipClassName(QStringLiteral("[")), QString());
     }
 };

@@ -113,6 +113,10 @@ bool BuildTarget(const TargetFiles &Files, const QString &Path, QString *Error)
         ok = ok && writeFile(dir + QStringLiteral("forms/") + cls + QStringLiteral(".ui"), ui);
         qrc += QStringLiteral("<file alias=\"forms/%1.ui\">forms/%1.ui</file>\n").arg(cls);
     }
+    if (!Files.TrTable.isEmpty()) {
+        ok = ok && writeFile(dir + QStringLiteral("trtexts.ts"), Files.TrTable);
+        qrc += QStringLiteral("<file alias=\"trtexts.ts\">trtexts.ts</file>\n");
+    }
     qrc += QStringLiteral("</qresource></RCC>\n");
     ok = ok && writeFile(dir + QStringLiteral("zelwin.qrc"), qrc.toUtf8());
     if (!ok) {

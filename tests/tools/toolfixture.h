@@ -50,6 +50,7 @@ struct TargetFiles
     QString Version = QStringLiteral("1.0.0.1");
     QList<QPair<QString, QByteArray>> Forms; // class, .ui
     QList<ResStringEntry> Strings;
+    QByteArray TrTable; // the tr() texts as lupdate writes them ("trtexts.ts"); none when empty
 };
 // Builds the target at Path (rcc, then objcopy); false with a message on failure.
 bool BuildTarget(const TargetFiles &Files, const QString &Path, QString *Error);

@@ -3,6 +3,7 @@
 #include "toolfixture.h"
 
 #include "langfile/LangFile.h"
+#include "langfile/TrTexts.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -341,6 +342,8 @@ private slots:
         QTest::newRow("resource tree out of bounds") << "tree" << 1 << "corrupt Zelwin resources";
         QTest::newRow("resource root is a file") << "rootfile" << 1 << "the root of the resource tree is no folder";
         QTest::newRow("malformed form") << "badui" << 1 << "the form TBroken cannot be read";
+        QTest::newRow("malformed tr() table") << "badts" << 1 << "the tr() table cannot be read";
+        QTest::newRow("tr() table of another kind") << "notts" << 1 << "the tr() table is no TS file";
         QTest::newRow("missing language folder") << "nofolder" << 1 << "does not exist";
         QTest::newRow("no settings file") << "noini" << 1 << "zelwinscan.ini\" does not exist";
         QTest::newRow("bad SkipEmpty") << "badini" << 1 << "is not a valid boolean value";
@@ -413,6 +416,13 @@ private slots:
             files.Forms.append({QStringLiteral("TBroken"), QByteArray("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"x\"><unclosed></ui>")});
             QString error;
             QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
+        } else if (setup == QLatin1String("badts") || setup == QLatin1String("notts")) {
+            TargetFiles files;
+            files.TrTable = setup == QLatin1String("badts")
+                ? QByteArray("<TS><context><name>C</name><message><source>x</source></context></TS>")
+                : QByteArray("<html><body>no table</body></html>");
+            QString error;
+            QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
         } else if (setup == QLatin1String("inway")) {
             WriteLines(folder + QStringLiteral("target.lng"), {QStringLiteral("Some other file")});
         } else if (setup == QLatin1String("fifotarget")) {
@@ -442,6 +452,49 @@ private slots:
         QVERIFY2(run.Output.contains(reason), qPrintable(run.Output));
         QVERIFY(FolderSnapshot(dir.path()) == before);
         QCOMPARE(QFileInfo::exists(QStringLiteral("/target.lng")), rootHeadBefore);
+    }
+
+    // tr() texts: one section per context, keyed by context, source and disambiguation, a
+    // plural text as one "#n" entry, a disambiguation as the comment before its entry; the
+    // settings skip contexts as classes and texts as any other text.
+    void trTexts()
+    {
+        QTemporaryDir dir;
+        QStringList ini = InstalledSettings();
+        ini.replaceInStrings(QRegularExpression(QStringLiteral("^MustHaveChars=.*")), QStringLiteral("MustHaveChars="));
+        ini.replaceInStrings(QRegularExpression(QStringLiteral("^SkipClasses=.*")), QStringLiteral("SkipClasses=TSkipped"));
+        const QString tools = MakeToolFolder(dir.path(), ini);
+        const QString folder = dir.path() + QStringLiteral("/lang/");
+        QDir().mkpath(folder);
+        TargetFiles files;
+        files.TrTable = QByteArray(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\">\n"
+            "<context><name>TWindow</name>\n"
+            "<message><location filename=\"w.cpp\" line=\"3\"/><source>Open</source><comment>verb</comment>"
+            "<extracomment>not part of the key</extracomment><translation type=\"unfinished\"></translation></message>\n"
+            "<message><source>Open</source><translation type=\"unfinished\"></translation></message>\n"
+            "<message numerus=\"yes\"><source>%n item(s)</source><translation type=\"unfinished\">"
+            "<numerusform></numerusform></translation></message>\n"
+            "<message><source></source></message>\n"
+            "</context>\n"
+            "<context><name>TSkipped</name><message><source>Hidden</source></message></context>\n"
+            "<context><name>Line\nbreak</name><message><source>Lost</source></message></context>\n"
+            "</TS>\n");
+        const QString target = dir.path() + QStringLiteral("/target");
+        QString error;
+        QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
+        const ToolRun run = RunTool(tools + QStringLiteral("zelwinscan"), {target, folder}, dir.path());
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY2(run.Output.contains(QStringLiteral("tr() texts: 3 in 1 contexts")), qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("[tr Line\nbreak] cannot be written as a section")), qPrintable(run.Output));
+        const auto key = [](const char *source, const char *disambiguation) {
+            return TrKeyText(TrKey("TWindow", source, disambiguation));
+        };
+        QCOMPARE(SectionLines(ReadLines(folder + QStringLiteral("target.lng")), QStringLiteral("tr TWindow")),
+                 (QStringList{QStringLiteral("; verb"), key("Open", "verb") + QStringLiteral("=Open"),
+                              key("Open", "") + QStringLiteral("=Open"),
+                              key("%n item(s)", "") + QStringLiteral("#n=%n item(s)")}));
+        QVERIFY(!ReadLines(folder + QStringLiteral("target.lng")).join(QLatin1Char('\n')).contains(QStringLiteral("Hidden")));
     }
 
     // "--" ends the options, so that a name beginning with "-" is a file name.

@@ -2,6 +2,7 @@
 
 #include "platform/componentmodel/componentpaths.h"
 #include "platform/componentmodel/uiformreader.h"
+#include "langfile/TrTexts.h"
 #include "tools/common/elfsection.h"
 
 #include <QHash>
@@ -20,6 +21,16 @@ bool ReadsBackAsEntryName(const QString &name)
         return false;
     const LangEntry &entry = document.Sections.first().Entries.first();
     return entry.Name == name && entry.Version.isEmpty() && entry.Marker.isNull();
+}
+
+// Whether a section of this name reads back as one section of the same name: no line break
+// in it, and nothing a reader takes for another kind of line.
+bool ReadsBackAsSectionName(const QString &name)
+{
+    if (name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
+        return false;
+    const LangDocument document = ParseLangDocument({QLatin1Char('[') + name + QLatin1Char(']')});
+    return document.Sections.size() == 1 && document.Sections.first().Name == name;
 }
 
 QString lowered(const QString &s)
@@ -226,6 +237,50 @@ public:
         m_report->FormTexts += entries.size();
     }
 
+    // One section per context; a plural text has one entry "<key>#n" for all its forms.
+    void addTrContext(const TrContext &context, QStringList *lines)
+    {
+        const QString section = TrSectionPrefix + context.Name;
+        if (m_filter.skipsClass(context.Name)) {
+            m_report->Skipped += context.Messages.size();
+            return;
+        }
+        if (!ReadsBackAsSectionName(section)) {
+            m_report->Warnings.append(QStringLiteral("[%1] cannot be written as a section; it is left out").arg(section));
+            return;
+        }
+        const QByteArray contextBytes = context.Name.toUtf8();
+        QStringList entries;
+        QSet<QString> names;
+        int texts = 0;
+        for (const TrMessage &m : context.Messages) {
+            if (m_filter.skipsText(m.Source)) {
+                ++m_report->Skipped;
+                continue;
+            }
+            QString name = TrKeyText(TrKey(contextBytes, m.Source.toUtf8(), m.Disambiguation.toUtf8()));
+            if (names.contains(name)) {
+                m_report->Warnings.append(QStringLiteral("[%1] \"%2\" has the key of another text; it is left out")
+                                              .arg(section, m.Source));
+                continue;
+            }
+            names.insert(name);
+            if (m.Plural)
+                name += TrPluralHeadSuffix;
+            // The translator tells texts with the same source apart by their disambiguation.
+            if (!m.Disambiguation.isEmpty())
+                entries.append(QStringLiteral("; ") + m.Disambiguation.simplified());
+            entries.append(entry(section, name, m.Source, ResStringEqualReplacement));
+            ++texts;
+        }
+        if (texts == 0)
+            return;
+        lines->append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines->append(entries);
+        ++m_report->TrContexts;
+        m_report->TrTexts += texts;
+    }
+
     void addResourceStrings(const QList<ResStringEntry> &strings, QStringList *lines)
     {
         lines->append(QLatin1Char('[') + ResourceStringsSection + QLatin1Char(']'));
@@ -310,6 +365,8 @@ QStringList BuildHeadFile(const TargetContent &Content, const ScanSettings &Sett
     HeadWriter writer(Settings, Previous, Report);
     for (const FormSource &f : Content.Forms)
         writer.addForm(f, formClasses, &lines);
+    for (const TrContext &c : Content.TrTexts)
+        writer.addTrContext(c, &lines);
     writer.addResourceStrings(Content.Strings, &lines);
     writer.warnWhenAllLeftOut();
     return lines;

@@ -10,6 +10,8 @@ struct ScanReport
 {
     int Sections = 0;        // form and frame classes written
     int FormTexts = 0;
+    int TrContexts = 0;      // tr() sections written
+    int TrTexts = 0;
     int ResourceStrings = 0; // the mark entry included
     int Skipped = 0;         // texts left out by the settings
     int LackingChars = 0;    // of them, texts that hold none of the required characters
@@ -20,7 +22,8 @@ struct ScanReport
 
 // The head file of a target: the signature, a comment naming the program, the kind key and
 // the encoding keys of the settings, then one [Class] section per form or frame class that
-// has texts left, then [RESOURCESTRINGS] in ascending identifier order, always with the mark.
+// has texts left, then one [tr <context>] section per context of tr() texts (a disambiguation
+// as a comment line before its entry), then [RESOURCESTRINGS] in ascending identifier order, always with the mark.
 //
 // Versions: an entry is matched with the previous head file (if any) by its class and name,
 // a resource string by its qualified name. A new entry starts at version 1, written without

@@ -1,5 +1,6 @@
 #include "tools/common/merger.h"
 
+#include "langfile/TrTexts.h"
 #include "platform/exceptions.h"
 #include "tools/common/valueencoding.h"
 
@@ -132,7 +133,8 @@ private:
     {
         LangSection out{hs.Name, {}, hs.TrailingComments};
         const bool res = hs.IsResourceStrings();
-        for (const LangEntry &he : hs.Entries) {
+        const bool tr = !TrSectionContext(hs.Name).isNull();
+        for (const LangEntry &he : tr ? pluralForms(hs.Entries) : hs.Entries) {
             ++m_report->Entries;
             const QString key = entryKey(res, he);
             LangEntry e = he;
@@ -169,6 +171,28 @@ private:
         m_report->Deleted += gone.size();
         if (m_options.KeepDeleted)
             out.Entries.append(deleted(gone));
+        return out;
+    }
+
+    // The head file's entries with each plural text "<key>#n" as one entry per form.
+    QList<LangEntry> pluralForms(const QList<LangEntry> &entries) const
+    {
+        QList<LangEntry> out;
+        const int forms = PluralFormCount(PluralRuleOf(m_options.Language));
+        for (const LangEntry &e : entries) {
+            if (!e.Name.endsWith(TrPluralHeadSuffix)) {
+                out.append(e);
+                continue;
+            }
+            const QString key = e.Name.chopped(TrPluralHeadSuffix.size());
+            for (int i = 0; i < forms; ++i) {
+                LangEntry form = e;
+                form.Name = key + QLatin1Char('#') + QString::number(i);
+                if (i > 0)
+                    form.Comments.clear();
+                out.append(form);
+            }
+        }
         return out;
     }
 

@@ -8,6 +8,7 @@ struct MergeOptions
 {
     bool MarkUntranslated = false; // -!: new and changed entries get "(!)"
     bool KeepDeleted = false;      // -x: entries that left the program stay as "(x)"
+    QString Language;              // the language code, for the plural forms of tr() texts
 };
 
 struct MergeReport
@@ -35,6 +36,8 @@ struct MergeReport
 // - the mark entry always takes the head file's line unmarked: the runtime needs it as it is;
 // - entries that left the program are dropped, or with -x kept marked "(x)" at the end of their
 //   section; a whole class that left goes to the end of the file as "[(x)Class]";
+// - a plural tr() text ("<key>#n" in the head file) becomes one entry per plural form of the
+//   language, "<key>#0", "<key>#1", ..., each merged like any other entry;
 // - a language file that is still a copy of a head file counts as holding no translation;
 // - kept translations are rewritten when the head file uses another line-break encoding.
 QStringList MergeLanguageFile(const LangDocument &Language, const LangDocument &Head, const MergeOptions &Options,

@@ -93,5 +93,9 @@ TargetContent ReadTargetContent(const QString &TargetPath)
             corrupt(TargetPath, QStringLiteral("the form %1 cannot be read").arg(f));
         content.Forms.append(form);
     }
+
+    const QByteArray trTable = readResource(QStringLiteral("trtexts.ts"), &found);
+    if (found && !ReadTrTable(trTable, &content.TrTexts, &error))
+        corrupt(TargetPath, error);
     return content;
 }

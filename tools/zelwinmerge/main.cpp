@@ -2,9 +2,11 @@
 //
 // Run in the language folder. Copies the language file to "<language file>.bak", then rewrites
 // it from the head file: -! marks new and changed entries "(!)", -x keeps the entries that left
-// the program, marked "(x)".
+// the program, marked "(x)". A plural tr() text gets one entry per plural form of the language
+// that the language file's name gives ("demo.ru.lng": Russian, three forms).
 
 #include "langfile/LangFile.h"
+#include "langfile/TrTexts.h"
 #include "platform/fileio.h"
 #include "tools/common/merger.h"
 #include "tools/common/toolconsole.h"
@@ -39,6 +41,8 @@ bool parseArguments(const QStringList &args, Arguments *out)
         return false;
     out->Language = files[0];
     out->Head = files[1];
+    // The file's name says its language, and with it how many plural forms a tr() text has.
+    out->Options.Language = LanguageOfFileName(out->Language);
     return true;
 }
 

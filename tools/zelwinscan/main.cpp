@@ -59,6 +59,8 @@ int scan(const QString &target, const QString &folderArg)
     PrintReport(QStringLiteral("Settings: %1").arg(settingsPath));
     PrintReport(QStringLiteral("Form texts: %1 in %2 classes; resource strings: %3; left out by the settings: %4")
                     .arg(report.FormTexts).arg(report.Sections).arg(report.ResourceStrings).arg(report.Skipped));
+    if (report.TrContexts > 0)
+        PrintReport(QStringLiteral("tr() texts: %1 in %2 contexts").arg(report.TrTexts).arg(report.TrContexts));
     if (previous)
         PrintReport(QStringLiteral("Since the last scan: %1 new, %2 changed").arg(report.New).arg(report.Changed));
     else
