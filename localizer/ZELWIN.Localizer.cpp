@@ -2,6 +2,7 @@
 
 #include "langfile/LangFile.h"
 #include "langfile/StringUtils.h"
+#include "langfile/TrTexts.h"
 #include "localizer/ComponentModel.h"
 #include "localizer/ZELWIN.Detours.h"
 #include "localizer/ZELWIN.TrTranslator.h"
@@ -78,16 +79,6 @@ QString ErrorText(const std::exception &E)
     if (const auto *e = dynamic_cast<const Exception *>(&E))
         return e->Message;
     return QString::fromLocal8Bit(E.what());
-}
-
-// The language code of a file named <name>.<code>[.lng]; empty for a name without one.
-QString LanguageOfFile(const QString &Name)
-{
-    QString base = QFileInfo(Name).fileName();
-    if (base.endsWith(LangExtension, Qt::CaseInsensitive))
-        base.chop(LangExtension.size());
-    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : base.mid(dot + 1);
 }
 
 // Whether the class of Object is one of Qt's own, such as QFileDialog, whose forms are built
@@ -485,7 +476,7 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
         }
 
         fLanguageFile = Name;
-        const bool catalogueChanged = SetQtCatalogue(LanguageOfFile(Name));
+        const bool catalogueChanged = SetQtCatalogue(LanguageOfFileName(Name));
         // Before the forms: a window that retranslates itself on LanguageChange does it first.
         fTrTranslator->Publish();
         if (fAutoTranslate) {
