@@ -201,6 +201,13 @@ inline constexpr char ZelwinLanguageFileVariable[] = "ZELWIN_LANGUAGE_FILE";
 // Folder; an empty DefaultName loads nothing. Later loads by name look in Folder.
 void ZelwinStartLocalizer(const QString &Folder, const QString &DefaultName);
 
+// The one call a program makes, first thing in main(), before its application object exists:
+// registers the program's Zelwin resources and starts the runtime with the language of
+// "--lang <code>" on the command line, else of the user's locale, as
+// <program folder>/lang/<ProgramName>.<code>.lng (ZELWIN_LANGUAGE_FILE still takes precedence).
+// ProgramName defaults to the program file's name.
+void ZelwinStart(int argc, char *argv[], const QString &ProgramName = QString());
+
 // The message box of error mode 1: Text with the caption "Z.E.L.W.I.N. Error", the error icon
 // and an OK button.
 std::unique_ptr<QMessageBox> ZelwinErrorBox(const QString &Text);
