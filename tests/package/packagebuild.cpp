@@ -25,22 +25,26 @@ TRunResult RunToEnd(const QString &Program, const QStringList &Arguments, const 
     return result;
 }
 
-TRunResult BuildAgainstPackage(const QString &SourceDir, const QString &BuildDir)
+TRunResult BuildProject(const QString &SourceDir, const QString &BuildDir, const QStringList &Options)
 {
     const QString cmake = QStringLiteral(ZELWIN_CMAKE_COMMAND);
     QStringList configure{QStringLiteral("-S"), SourceDir, QStringLiteral("-B"), BuildDir,
                           QStringLiteral("-G"), QStringLiteral(ZELWIN_CMAKE_GENERATOR),
-                          QStringLiteral("-DCMAKE_PREFIX_PATH=") + QStringLiteral(ZELWIN_PACKAGE_PREFIX),
                           QStringLiteral("-DCMAKE_BUILD_TYPE=") + QStringLiteral(ZELWIN_BUILD_TYPE),
                           QStringLiteral("-DCMAKE_CXX_COMPILER=") + QStringLiteral(ZELWIN_CXX_COMPILER)};
     if (const QString launcher = QStringLiteral(ZELWIN_CXX_LAUNCHER); !launcher.isEmpty())
         configure.append(QStringLiteral("-DCMAKE_CXX_COMPILER_LAUNCHER=") + launcher);
-    const TRunResult configured = RunToEnd(cmake, configure);
+    const TRunResult configured = RunToEnd(cmake, configure + Options);
     if (!configured.Ok)
         return configured;
     TRunResult built = RunToEnd(cmake, {QStringLiteral("--build"), BuildDir, QStringLiteral("-j2")});
     built.Output.prepend(configured.Output);
     return built;
+}
+
+TRunResult BuildAgainstPackage(const QString &SourceDir, const QString &BuildDir)
+{
+    return BuildProject(SourceDir, BuildDir, {QStringLiteral("-DCMAKE_PREFIX_PATH=") + QStringLiteral(ZELWIN_PACKAGE_PREFIX)});
 }
 
 QString EnglishToolFolder(const QString &Folder)
@@ -152,4 +156,58 @@ QSet<QString> DumpedPieces(const QString &Dump)
             pieces.insert(piece);
     }
     return pieces;
+}
+
+namespace {
+
+// The fenced blocks of the README's equipping section: (file name or empty, text).
+QList<std::pair<QString, QString>> ReadmeBlocks()
+{
+    QFile readme(qEnvironmentVariable("ZELWIN_SOURCE_DIR") + QStringLiteral("/README.md"));
+    if (!readme.open(QIODevice::ReadOnly))
+        qFatal("cannot read README.md");
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype start = text.indexOf(QLatin1String("\n## Equipping"));
+    const qsizetype end = text.indexOf(QLatin1String("\n## "), start + 1);
+    const QString section = text.mid(start, end < 0 ? -1 : end - start);
+    static const QRegularExpression block(QStringLiteral("\n```\\w+ *(\\S*)\n(.*?)\n```\n"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QList<std::pair<QString, QString>> blocks;
+    for (auto m = block.globalMatch(section); m.hasNext();) {
+        const auto match = m.next();
+        blocks.append({match.captured(1), match.captured(2) + QLatin1Char('\n')});
+    }
+    return blocks;
+}
+
+} // namespace
+
+QMap<QString, QString> ReadmeFiles()
+{
+    QMap<QString, QString> files;
+    for (const auto &[name, text] : ReadmeBlocks()) {
+        if (!name.isEmpty())
+            files.insert(name, text);
+    }
+    return files;
+}
+
+QStringList ReadmeSnippets()
+{
+    QStringList snippets;
+    for (const auto &[name, text] : ReadmeBlocks()) {
+        if (name.isEmpty())
+            snippets.append(text);
+    }
+    return snippets;
+}
+
+void WriteFiles(const QString &Dir, const QMap<QString, QString> &Files)
+{
+    QDir().mkpath(Dir);
+    for (auto it = Files.cbegin(); it != Files.cend(); ++it) {
+        QFile file(Dir + QLatin1Char('/') + it.key());
+        if (!file.open(QIODevice::WriteOnly) || file.write(it.value().toUtf8()) != it.value().toUtf8().size())
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+    }
 }

@@ -3,6 +3,7 @@
 // Programs outside this tree, built the way a user builds them: against the runtime package
 // that the fixture installed with "cmake --install", translated with the real tools.
 
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QString>
@@ -18,8 +19,10 @@ struct TRunResult
 TRunResult RunToEnd(const QString &Program, const QStringList &Arguments, const QString &WorkingDir = QString(),
                     const QProcessEnvironment &Environment = QProcessEnvironment::systemEnvironment());
 
-// Configures the CMake project in SourceDir into BuildDir against the installed package, with
-// this build's compiler, generator and build type, and builds it.
+// Configures the CMake project in SourceDir into BuildDir with this build's compiler,
+// generator and build type and the further Options, and builds it.
+TRunResult BuildProject(const QString &SourceDir, const QString &BuildDir, const QStringList &Options = {});
+// The same against the installed package.
 TRunResult BuildAgainstPackage(const QString &SourceDir, const QString &BuildDir);
 
 // A tool folder in Folder with copies of the built scanner and updater and their files. The
@@ -42,3 +45,12 @@ QStringList TranslateEveryEntry(const QString &LanguageFile, const QString &Mark
 // The pieces of the texts that a program's --dump-texts printed ("what=text" lines, line
 // breaks written as \n).
 QSet<QString> DumpedPieces(const QString &Dump);
+
+// The README's section on equipping a program. The files it gives: every fenced block whose
+// opening line names a file after the language ("```cmake CMakeLists.txt"), by file name.
+QMap<QString, QString> ReadmeFiles();
+// Its fenced blocks that name no file, in order.
+QStringList ReadmeSnippets();
+
+// Writes Files (name -> text) into the folder Dir.
+void WriteFiles(const QString &Dir, const QMap<QString, QString> &Files);

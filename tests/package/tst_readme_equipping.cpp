@@ -6,37 +6,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMap>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "langfile/LangFile.h"
 
-namespace {
-
-// The files the README's equipping section gives: every fenced block whose opening line names
-// a file after the language ("```cmake CMakeLists.txt"), by file name.
-QMap<QString, QString> ReadmeFiles()
-{
-    QFile readme(qEnvironmentVariable("ZELWIN_SOURCE_DIR") + QStringLiteral("/README.md"));
-    if (!readme.open(QIODevice::ReadOnly))
-        qFatal("cannot read README.md");
-    const QString text = QString::fromUtf8(readme.readAll());
-    const qsizetype start = text.indexOf(QLatin1String("\n## Equipping"));
-    const qsizetype end = text.indexOf(QLatin1String("\n## "), start + 1);
-    const QString section = text.mid(start, end < 0 ? -1 : end - start);
-    static const QRegularExpression block(QStringLiteral(R"(\n```\w+ +(\S+)\n(.*?)\n```\n)"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    QMap<QString, QString> files;
-    for (auto m = block.globalMatch(section); m.hasNext();) {
-        const auto match = m.next();
-        files.insert(match.captured(1), match.captured(2) + QLatin1Char('\n'));
-    }
-    return files;
-}
-
-} // namespace
 
 class TestReadmeEquipping : public QObject
 {
@@ -53,12 +27,7 @@ private slots:
         QCOMPARE(files.keys(), QStringList({QStringLiteral("CMakeLists.txt"), QStringLiteral("main.cpp"),
                                              QStringLiteral("mainwindow.ui")}));
         const QString source = m_dir.filePath(QStringLiteral("hello"));
-        QVERIFY(QDir().mkpath(source));
-        for (auto it = files.cbegin(); it != files.cend(); ++it) {
-            QFile file(source + QLatin1Char('/') + it.key());
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.write(it.value().toUtf8()) > 0);
-        }
+        WriteFiles(source, files);
         const QString build = m_dir.filePath(QStringLiteral("build-hello"));
         const TRunResult built = BuildAgainstPackage(source, build);
         QVERIFY2(built.Ok, qPrintable(built.Output));
