@@ -21,8 +21,9 @@ private slots:
         const auto snippet = std::find_if(snippets.cbegin(), snippets.cend(),
                                           [](const QString &s) { return s.contains(QLatin1String("add_subdirectory(")); });
         QVERIFY(snippet != snippets.cend());
+        // The snippet stands in for the program's own find_package line.
         const QString findPackage = QStringLiteral("find_package(Zelwin REQUIRED)\n");
-        QVERIFY(snippet->contains(findPackage));
+        QVERIFY(snippet->contains(findPackage.trimmed()));
         QString lines = *snippet;
         lines.replace(QLatin1String("path/to/zelwingui"), qEnvironmentVariable("ZELWIN_SOURCE_DIR"));
         QString &cmakeLists = files[QStringLiteral("CMakeLists.txt")];
