@@ -53,6 +53,7 @@ QString EnglishToolFolder(const QString &Folder)
     const QString tools = Folder + QLatin1Char('/');
     QDir().mkpath(tools);
     for (const QString &name : {QStringLiteral("zelwinscan"), QStringLiteral("zelwinmerge"), QStringLiteral("zelwin.diz")}) {
+        QFile::remove(tools + name);
         if (!QFile::copy(built + name, tools + name))
             qFatal("cannot copy %s", qPrintable(built + name));
     }

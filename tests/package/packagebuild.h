@@ -25,7 +25,7 @@ TRunResult BuildProject(const QString &SourceDir, const QString &BuildDir, const
 // The same against the installed package.
 TRunResult BuildAgainstPackage(const QString &SourceDir, const QString &BuildDir);
 
-// A tool folder in Folder with copies of the built scanner and updater and their files. The
+// A tool folder in Folder with fresh copies of the built scanner and updater and their files. The
 // scanner keeps the texts that hold a Latin letter: these programs are written in English.
 // Returns the folder with a trailing "/".
 QString EnglishToolFolder(const QString &Folder);
