@@ -11,3 +11,5 @@ add_library(zelwin_localizer STATIC
 )
 target_link_libraries(zelwin_localizer PUBLIC zelwin_detours zelwin_langfile zelwin_platform zelwin_componentmodel)
 zelwin_resource_header(zelwin_localizer ${ZELWIN_RUNTIME_SCRIPT})
+zelwin_runtime_library(zelwin_localizer localizer)
+zelwin_install_headers(zelwin_localizer)

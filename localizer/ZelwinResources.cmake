@@ -13,12 +13,37 @@
 #       FILES <alias>=<path> ...             further files, e.g. help/INDEX=index.html
 #       TR_SOURCES <file or folder> ...)     sources whose tr() texts are translated
 #       The runtime's own unit (ZELWIN.Localizer) is always included.
+#
+# The same file serves this tree's build, a project that adds this tree with add_subdirectory,
+# and the installed package (find_package(Zelwin) includes it from beside the runtime's
+# resource script). The blob is placed in its section by a generated C++ source, so a program
+# needs no language beyond C++. Run as a script (cmake -P) it writes that source.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # -DBLOB=<zelwin.rcc> -DSOURCE=<zelwin_res.cpp>: the source that assembles BLOB into the
+  # section. The blob's hash is part of the code, so that a compiler cache never gives the
+  # object of an older blob.
+  file(SHA256 ${BLOB} hash)
+  set(path ${BLOB})
+  foreach(level asm cxx)
+    string(REPLACE "\\" "\\\\" path "${path}")
+    string(REPLACE "\"" "\\\"" path "${path}")
+  endforeach()
+  file(WRITE ${SOURCE}
+    "// Generated from the Zelwin resources of a program; do not edit.\n"
+    "__asm__(\".pushsection zelwin_res,\\\"a\\\",@progbits\\n\"\n"
+    "        \"    .balign 16\\n\"\n"
+    "        \"# sha256 ${hash}\\n\"\n"
+    "        \"    .incbin \\\"${path}\\\"\\n\"\n"
+    "        \".popsection\\n\");\n")
+  return()
+endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/ZelwinTrTexts.cmake)
 
+# The runtime's own unit. The functions find it themselves: a project that adds this tree
+# with add_subdirectory calls them from a scope where this variable is not set.
 set(ZELWIN_RUNTIME_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.Localizer.rsc)
-set(ZELWIN_GENERATED_INCLUDE ${CMAKE_BINARY_DIR}/zelwin_generated/include)
-file(MAKE_DIRECTORY ${ZELWIN_GENERATED_INCLUDE})
 
 function(zelwin_resource_header target script)
   get_filename_component(script ${script} ABSOLUTE)
@@ -42,7 +67,8 @@ function(zelwin_resource_header target script)
     string(APPEND content "extern const TResStringRec ${name};\n")
   endforeach()
   string(APPEND content "}\n")
-  set(header ${ZELWIN_GENERATED_INCLUDE}/${unit}.rs.h)
+  set(generated ${CMAKE_BINARY_DIR}/zelwin_generated/include)
+  set(header ${generated}/${unit}.rs.h)
   if(EXISTS ${header})
     file(READ ${header} old)
   else()
@@ -51,7 +77,7 @@ function(zelwin_resource_header target script)
   if(NOT old STREQUAL content)
     file(WRITE ${header} "${content}")
   endif()
-  target_include_directories(${target} PUBLIC ${ZELWIN_GENERATED_INCLUDE})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${generated}>)
 endfunction()
 
 function(zelwin_add_resources target)
@@ -62,7 +88,7 @@ function(zelwin_add_resources target)
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/${target}_zelwin)
   file(MAKE_DIRECTORY ${gen})
 
-  set(scripts ${ZELWIN_RUNTIME_SCRIPT})
+  set(scripts ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ZELWIN.Localizer.rsc)
   foreach(s IN LISTS Z_RESOURCE_SCRIPTS)
     get_filename_component(s ${s} ABSOLUTE)
     list(APPEND scripts ${s})
@@ -70,8 +96,8 @@ function(zelwin_add_resources target)
   list(REMOVE_DUPLICATES scripts)
   add_custom_command(
     OUTPUT ${gen}/resstrings.cpp ${gen}/strings
-    COMMAND zelwinresgen table ${gen}/resstrings.cpp ${gen}/strings ${scripts}
-    DEPENDS zelwinresgen ${scripts}
+    COMMAND Zelwin::zelwinresgen table ${gen}/resstrings.cpp ${gen}/strings ${scripts}
+    DEPENDS Zelwin::zelwinresgen ${scripts}
     COMMENT "Resource strings of ${target}"
     VERBATIM)
 
@@ -109,17 +135,18 @@ function(zelwin_add_resources target)
        CONTENT "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/zelwin\">\n${entries}  </qresource>\n</RCC>\n")
 
   add_custom_command(
-    OUTPUT ${gen}/zelwin.rcc
+    OUTPUT ${gen}/zelwin.rcc ${gen}/zelwin_res.cpp
     COMMAND Qt6::rcc --binary --no-compress -o ${gen}/zelwin.rcc ${gen}/zelwin.qrc
-    DEPENDS ${deps} ${gen}/zelwin.qrc
+    COMMAND ${CMAKE_COMMAND} -DBLOB=${gen}/zelwin.rcc -DSOURCE=${gen}/zelwin_res.cpp
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+    DEPENDS ${deps} ${gen}/zelwin.qrc ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
     COMMENT "Zelwin resources of ${target}"
     VERBATIM)
-  file(WRITE ${gen}/zelwin_res.S
-    "    .section zelwin_res,\"a\",@progbits\n    .balign 16\n    .incbin \"${gen}/zelwin.rcc\"\n"
-    "    .section .note.GNU-stack,\"\",@progbits\n")
-  set_source_files_properties(${gen}/zelwin_res.S PROPERTIES OBJECT_DEPENDS ${gen}/zelwin.rcc)
-  target_sources(${target} PRIVATE ${gen}/zelwin_res.S ${gen}/resstrings.cpp)
-  target_include_directories(${target} PRIVATE ${ZELWIN_GENERATED_INCLUDE})
+  set_source_files_properties(${gen}/zelwin_res.cpp ${gen}/resstrings.cpp PROPERTIES SKIP_AUTOGEN ON)
+  target_sources(${target} PRIVATE ${gen}/zelwin_res.cpp ${gen}/resstrings.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/zelwin_generated/include)
+  # The generated definitions include the runtime's resource-string header.
+  target_link_libraries(${target} PRIVATE Zelwin::platform_core)
   foreach(s IN LISTS scripts)
     zelwin_resource_header(${target} ${s})
   endforeach()
