@@ -13,6 +13,7 @@
 #include "editor/celledit.h"
 #include "editor/gridlook.h"
 #include "editor/loadedfiles.h"
+#include "editor/translationchecks.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -194,6 +195,22 @@ public:
     // Prepares the search over the table as it is now; a load has it run once the window is idle.
     void PrepareSearch();
 
+    // Checks of the translated rows
+    void MenuItem7Click();
+    TCheckKinds enabledChecks() const;
+    void setEnabledChecks(TCheckKinds Kinds);
+    TTranslationChecks translationChecks() const;
+    // The table's texts by role, row 0 being the caption row.
+    TTableTexts tableTexts() const;
+    // The failed checks of a grid row; none for rows that are not checked.
+    TCheckKinds rowRemarks(int Row) const;
+    // The reasons of failed checks, one per line (HTML).
+    static QString remarksText(TCheckKinds Kinds);
+
+    // Statistics of the project's language files on the project tab: one row per file of the
+    // language-file list, then the sum. The file in the grid is counted as the grid holds it.
+    void showTranslationStatistics();
+
     // Translation table, grid and cell editor
     QMenu *PopupMenu5 = nullptr;
     QMenu *PopupMenu6 = nullptr;
@@ -327,6 +344,13 @@ private:
     void moveToCell(int Col, int Row, int TopRow);
     bool cellEditorClosed();
     TGridTextSearch m_textSearch;
+
+    // Checks of the translated rows
+    void connectCheckHandlers();
+    QList<QCheckBox *> checkSwitches() const;
+    static void drawRemarkMark(QPainter *painter, const QRect &Rect);
+    // The count of rows with remarks in the status line, after the table was saved.
+    void reportRemarksAfterSave();
 
     // Translation table, grid and cell editor
     void connectGridHandlers();

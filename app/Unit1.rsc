@@ -102,3 +102,18 @@ rsReloadOrOverwrite "Да — перечитать файл (несохранё�
 rsFilesChangedOnDisk "Другая программа изменила файлы загруженного перевода"
 rsReloadTranslation "Перечитать перевод?"
 rsUnsavedChangesLost "Несохранённые изменения таблицы будут потеряны."
+; The checks of translated rows: the reasons, one per kind, the hint's title, the jump to the
+; next row with a remark (then the row and its reasons) and the count after a save.
+rsCheckAccelerators "Число ускорителей (&&) не совпадает со строкой в программе"
+rsCheckPlaceholders "Местозаполнители (%1, %n, %s…) не совпадают со строкой в программе"
+rsCheckSpaces "Пробелы в начале или в конце не совпадают со строкой в программе"
+rsCheckLineBreaks "Число переносов строк не совпадает со строкой в программе"
+rsCheckPunctuation "Знак в конце («:», «…», «.») не совпадает со строкой в программе"
+rsRemarks "Замечания проверки:"
+rsNoRemarks "Строк с замечаниями проверки не найдено"
+rsRemarkFound "Строка с замечанием"
+rsRemarksAfterSave "Перевод сохранён. Строк с замечаниями проверки"
+; The captions of the columns of the translation statistics, separated by "|", and the name
+; of its last row, the sum of all files.
+rsStatColumns "Файл|Готово|Строк|Переведено|Не переведено (!)|Удалено (x)|Изменено (‡)|Слов осталось|Замечаний"
+rsStatProject "Весь проект"

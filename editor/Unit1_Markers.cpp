@@ -33,7 +33,7 @@ void TForm1::connectMarkerHandlers()
     PopupMenu1 = menu("PopupMenu1", {G2, N15, N16, N10, nullptr, N4});
     PopupMenu2 = menu("PopupMenu2", {N5, N6, N8, N9, nullptr, E1, L1});
     PopupMenu3 = menu("PopupMenu3", {MenuItem6});
-    PopupMenu4 = menu("PopupMenu4", {MenuItem1, Y1, nullptr, G4});
+    PopupMenu4 = menu("PopupMenu4", {MenuItem1, Y1, nullptr, G4, nullptr, MenuItem7});
 
     connect(StringGrid1, &TStringGrid::FixedCellClick, this, &TForm1::StringGrid1FixedCellClick);
     for (QAction *item : {N5, G2})

@@ -46,6 +46,7 @@ bool TForm1::writeTranslation()
     if (sCheckBox11->isChecked() && !Dir_lng2.isEmpty() && Dir_lng2 != Dir_lng)
         WriteLangFile(Dir_lng2 + fileName, lines);
     setTranslationSaved();
+    reportRemarksAfterSave();
     return true;
 }
 

@@ -31,7 +31,8 @@ const QStringList EntryMenu{"Пометить как переведённое", 
 const QStringList DeletedMenu{"Пометить как переведённое", "Пометить как непереведённое", "Пометить как удалённое",
                               "Снять отметку", "-", "Удалить строку"};
 const QStringList SectionMenu{"Добавить класс в пропускаемые"};
-const QStringList CornerMenu{"Найти непереведённые", "Найти удалённые", "-", "Пометить всё как переведённое"};
+const QStringList CornerMenu{"Найти непереведённые", "Найти удалённые", "-", "Пометить всё как переведённое", "-",
+                             "Найти строку с замечанием"};
 
 void ClickMarker(TForm1 &form, int row)
 {
