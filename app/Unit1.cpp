@@ -89,6 +89,8 @@ void TForm1::connectHandlers()
     connectMarkerHandlers();
     connectSearchHandlers();
     connectCheckHandlers();
+    connectUndoHandlers();
+    connectSuggestHandlers();
     connectHelpHandlers();
     connectProjectHandlers();
     connectScanHandlers();

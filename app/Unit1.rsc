@@ -117,3 +117,7 @@ rsRemarksAfterSave "Перевод сохранён. Строк с замеча�
 ; of its last row, the sum of all files.
 rsStatColumns "Файл|Готово|Строк|Переведено|Не переведено (!)|Удалено (x)|Изменено (‡)|Слов осталось|Замечаний"
 rsStatProject "Весь проект"
+; Suggestions: the source of a suggestion from the table itself, and the count of rows that
+; "translate all exact matches" filled.
+rsSuggestThisFile "Этот файл"
+rsExactMatchesTranslated "Заполнено точными совпадениями (отмечены для проверки)"

@@ -69,7 +69,7 @@ void TForm1::connectGridHandlers()
         popup->addActions(items);
         return popup;
     };
-    PopupMenu5 = menu("PopupMenu5", {N21, N24});
+    PopupMenu5 = menu("PopupMenu5", {N21, N24, MenuItem8, MenuItem9});
     PopupMenu6 = menu("PopupMenu6", {MenuItem3, MenuItem4});
     PopupMenu7 = menu("PopupMenu7", {MenuItem2});
 

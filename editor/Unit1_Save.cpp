@@ -108,6 +108,8 @@ TLineBreakSequences TForm1::lineBreakSequences() const
 
 void TForm1::setTranslationSaved()
 {
+    if (UndoStack)
+        UndoStack->setClean();
     flagModifyGrid = false;
     sButton3->setEnabled(false);
     C2->setEnabled(false);

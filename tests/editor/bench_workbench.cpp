@@ -1,7 +1,9 @@
 // Benchmark (not a test): the checks and the statistics of a table of 100 000 rows, as the
 // jump to the next remark, the count after a save and the project tab compute them. Prints
 // the median and worst of several runs; the target is under 100 ms for all checks and the
-// statistics together.
+// statistics together. Also the suggestions for a row (target under 20 ms) and "translate all
+// exact matches" (target under 1 s), over the same table and a backup of as many entries.
+#include "editor/suggestions.h"
 #include "editor/translationchecks.h"
 #include "editor/translationstats.h"
 
@@ -68,5 +70,25 @@ int main()
     measure("statistics with the checks over 100 000 rows", [&] { stats = TableStats(table, checks); });
     measure("next remark from the last row (wraps to the top)", [&] { checks.NextProblemRow(table, Rows); });
     std::printf("rows with remarks: %d; %s\n", count, qPrintable(StatsLine(QStringLiteral("table"), stats)));
+
+    // A backup of as many entries, every tenth text a little different from the table's.
+    TMemoryFile backup{QStringLiteral("demo.de.lng.bak"), {}, {}};
+    for (int row = 1; row <= Rows; ++row) {
+        backup.Programs.append(row % 10 ? table.Programs[row] : QStringLiteral("Открыть файл номер %1").arg(row));
+        backup.Translations.append(QStringLiteral("Datei %1 öffnen").arg(row));
+    }
+    TSuggestionIndex index;
+    measure("suggestion index of the table and the backup", [&] { index.Build(table, {backup}); });
+    int suggested = 0;
+    int row = 2;
+    measure("suggestions for one row", [&] {
+        suggested = int(index.For(table, row).size());
+        row += 997;
+    });
+    int filled = 0;
+    measure("rows that \"translate all exact matches\" fills", [&] {
+        filled = int(index.SingleExactMatches(table).size());
+    });
+    std::printf("suggestions for the last row: %d; rows with one exact match: %d\n", suggested, filled);
     return 0;
 }
