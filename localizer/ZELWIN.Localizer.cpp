@@ -4,6 +4,7 @@
 #include "langfile/StringUtils.h"
 #include "localizer/ComponentModel.h"
 #include "localizer/ZELWIN.Detours.h"
+#include "localizer/ZelwinLiveReload.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
@@ -538,8 +539,10 @@ void ZelwinStartLocalizer(const QString &Folder, const QString &DefaultName)
         ZariRavivivoz->SetLanguageFolder(file.absolutePath());
         ZariRavivivoz->LoadLanguageFile(file.fileName());
         // A file that does not load has been reported; the program's own choice stands in.
-        if (ZariRavivivoz->LanguageFile() == file.fileName())
+        if (ZariRavivivoz->LanguageFile() == file.fileName()) {
+            StartZelwinLiveReload(file.absoluteFilePath());
             return;
+        }
     }
     ZariRavivivoz->SetLanguageFolder(Folder);
     if (!DefaultName.isEmpty())
