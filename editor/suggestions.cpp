@@ -45,7 +45,7 @@ TMemoryFile MemoryOfTable(const QString &Name, const TTableTexts &Table)
         const QString program = cell(Table.Programs, row);
         const QString translation = cell(Table.Translations, row);
         if (marker == MarkerUntranslated || marker == MarkerDeleted || program.isEmpty() || translation.isEmpty()
-            || RowKind(Table.Names[row]) != TRowKind::Entry)
+            || translation == program || RowKind(Table.Names[row]) != TRowKind::Entry)
             continue;
         memory.Programs.append(program);
         memory.Translations.append(translation);
@@ -56,7 +56,9 @@ TMemoryFile MemoryOfTable(const QString &Name, const TTableTexts &Table)
 bool TSuggestionIndex::isTranslated(const TTableTexts &Table, int Row)
 {
     const QString marker = cell(Table.Markers, Row);
-    return marker != MarkerUntranslated && marker != MarkerDeleted && !cell(Table.Translations, Row).isEmpty();
+    const QString translation = cell(Table.Translations, Row);
+    return marker != MarkerUntranslated && marker != MarkerDeleted && !translation.isEmpty()
+           && translation != cell(Table.Programs, Row);
 }
 
 QString TSuggestionIndex::translationOf(const TEntry &Entry, const TTableTexts &Table)
@@ -96,7 +98,7 @@ void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> 
         const int fileIndex = int(m_fileNames.size());
         m_fileNames.append(file.Name);
         for (qsizetype i = 0; i < file.Programs.size() && i < file.Translations.size(); ++i)
-            if (!file.Translations[i].isEmpty())
+            if (!file.Translations[i].isEmpty() && file.Translations[i] != file.Programs[i])
                 add(file.Programs[i], {-1, fileIndex, file.Translations[i]});
     }
 }

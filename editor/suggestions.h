@@ -20,7 +20,8 @@ struct TSuggestion
     friend bool operator==(const TSuggestion &, const TSuggestion &) = default;
 };
 
-// Entries of another file: program texts with their translations.
+// Entries of another file: program texts with their translations. A "translation" that is the
+// program's text itself (the native-language file, a row not translated yet) is no suggestion.
 struct TMemoryFile
 {
     QString Name;

@@ -95,16 +95,20 @@ void TestSuggestions::singleExactMatches()
 {
     TTableTexts table = sample();
     TSuggestionIndex index;
-    index.Build(table, {{"other", {"Close window", "Close window"}, {"Закрыть окно", "Закрыть"}}});
+    // The native-language file holds the program's texts themselves: they do not count.
+    index.Build(table, {{"other", {"Close window", "Close window"}, {"Закрыть окно", "Закрыть"}},
+                        {"native", {"Open file", "Save file"}, {"Open file", "Save file"}}});
     // Row 3 has one translation, row 5 none, row 7 two different ones.
     QCOMPARE(index.SingleExactMatches(table), (QList<QPair<int, QString>>{{3, "Открыть файл"}}));
 }
 
 void TestSuggestions::memoryOfTable()
 {
-    const TMemoryFile memory = MemoryOfTable("x", sample());
-    QCOMPARE(memory.Programs, QStringList({"Open file", "Open files", "Open file"}));
-    QCOMPARE(memory.Translations, QStringList({"Открыть файл", "Открыть файлы", "Открыть файл"}));
+    TTableTexts table = sample();
+    table.Translations[4] = table.Programs[4];
+    const TMemoryFile memory = MemoryOfTable("x", table);
+    QCOMPARE(memory.Programs, QStringList({"Open file", "Open file"}));
+    QCOMPARE(memory.Translations, QStringList({"Открыть файл", "Открыть файл"}));
 }
 
 QTEST_GUILESS_MAIN(TestSuggestions)
