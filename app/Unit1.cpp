@@ -88,6 +88,9 @@ void TForm1::connectHandlers()
     connectFileWatch();
     connectMarkerHandlers();
     connectSearchHandlers();
+    connectCheckHandlers();
+    connectUndoHandlers();
+    connectSuggestHandlers();
     connectHelpHandlers();
     connectProjectHandlers();
     connectScanHandlers();
@@ -184,6 +187,8 @@ void TForm1::sPageControl1Change()
         return;
     }
     CurrentTabIndex = sPageControl1->currentIndex();
+    if (sPageControl1->currentWidget() == sTabSheet1)
+        showTranslationStatistics();
 }
 
 void TForm1::sTabSheet2Show()

@@ -13,6 +13,9 @@
 #include "editor/celledit.h"
 #include "editor/gridlook.h"
 #include "editor/loadedfiles.h"
+#include "editor/suggestions.h"
+#include "editor/tableundo.h"
+#include "editor/translationchecks.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -23,6 +26,7 @@
 
 class QFileSystemWatcher;
 class QMenu;
+class QUndoStack;
 class QTimer;
 class TAlphaHints;
 struct TLineBreakSequences;
@@ -194,6 +198,34 @@ public:
     // Prepares the search over the table as it is now; a load has it run once the window is idle.
     void PrepareSearch();
 
+    // Checks of the translated rows
+    void MenuItem7Click();
+    TCheckKinds enabledChecks() const;
+    void setEnabledChecks(TCheckKinds Kinds);
+    TTranslationChecks translationChecks() const;
+    // The table's texts by role, row 0 being the caption row.
+    TTableTexts tableTexts() const;
+    // The failed checks of a grid row; none for rows that are not checked.
+    TCheckKinds rowRemarks(int Row) const;
+    // The reasons of failed checks, one per line (HTML).
+    static QString remarksText(TCheckKinds Kinds);
+
+    // Undo and redo of the table's changes; a save is the clean state, a load empties it.
+    QUndoStack *UndoStack = nullptr;
+    void MenuItem8Click();
+    void MenuItem9Click();
+
+    // Suggestions for the current row
+    void MenuItem13Click();
+    // Takes the suggestion Index (0-2) of the current row into its translation, or into the
+    // open editor of that cell.
+    void takeSuggestion(int Index);
+    void showSuggestions();
+
+    // Statistics of the project's language files on the project tab: one row per file of the
+    // language-file list, then the sum. The file in the grid is counted as the grid holds it.
+    void showTranslationStatistics();
+
     // Translation table, grid and cell editor
     QMenu *PopupMenu5 = nullptr;
     QMenu *PopupMenu6 = nullptr;
@@ -327,6 +359,31 @@ private:
     void moveToCell(int Col, int Row, int TopRow);
     bool cellEditorClosed();
     TGridTextSearch m_textSearch;
+
+    // Undo and redo: every change of the table goes through one of these.
+    void connectUndoHandlers();
+    int columnRole(int Col) const;
+    void changeCells(const QList<TCellChange> &Changes);
+    void changeColumn(int Role, const QStringList &Texts);
+    void removeRow(int Row);
+    void afterUndoStep(int RowsBefore);
+    std::unique_ptr<TUndoTable> m_undoTable;
+
+    // Suggestions
+    void connectSuggestHandlers();
+    QList<TMemoryFile> suggestionMemory() const;
+    // Indexes the table and the other files after a load; rows that came or went rebuild it.
+    void buildSuggestions();
+    std::unique_ptr<TSuggestionIndex> m_suggestions;
+    QList<TSuggestion> m_shownSuggestions;
+    int m_suggestionRows = -1;
+
+    // Checks of the translated rows
+    void connectCheckHandlers();
+    QList<QCheckBox *> checkSwitches() const;
+    static void drawRemarkMark(QPainter *painter, const QRect &Rect);
+    // The count of rows with remarks in the status line, after the table was saved.
+    void reportRemarksAfterSave();
 
     // Translation table, grid and cell editor
     void connectGridHandlers();

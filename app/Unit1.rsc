@@ -105,3 +105,22 @@ rsUnsavedChangesLost "Несохранённые изменения таблиц
 rsEveryTextLeftOut "Настройки сканера отбросили все тексты программы, поэтому файлы перевода не изменены."
 rsLeftOutByRequiredChars "Ни в одном тексте нет ни одного символа из поля «Обязательные символы» на вкладке настроек сканера. Впишите в это поле буквы языка самой программы (для программы на английском — латинские буквы) или очистите его, затем повторите сканирование."
 rsLeftOutBySkipLists "Проверьте списки пропускаемых свойств, объектов, классов и модулей на вкладке настроек сканера, затем повторите сканирование."
+; The checks of translated rows: the reasons, one per kind, the hint's title, the jump to the
+; next row with a remark (then the row and its reasons) and the count after a save.
+rsCheckAccelerators "Число ускорителей (&&) не совпадает со строкой в программе"
+rsCheckPlaceholders "Местозаполнители (%1, %n, %s…) не совпадают со строкой в программе"
+rsCheckSpaces "Пробелы в начале или в конце не совпадают со строкой в программе"
+rsCheckLineBreaks "Число переносов строк не совпадает со строкой в программе"
+rsCheckPunctuation "Знак в конце («:», «…», «.») не совпадает со строкой в программе"
+rsRemarks "Замечания проверки:"
+rsNoRemarks "Строк с замечаниями проверки не найдено"
+rsRemarkFound "Строка с замечанием"
+rsRemarksAfterSave "Перевод сохранён. Строк с замечаниями проверки"
+; The captions of the columns of the translation statistics, separated by "|", and the name
+; of its last row, the sum of all files.
+rsStatColumns "Файл|Готово|Строк|Переведено|Не переведено (!)|Удалено (x)|Изменено (‡)|Слов осталось|Замечаний"
+rsStatProject "Весь проект"
+; Suggestions: the source of a suggestion from the table itself, and the count of rows that
+; "translate all exact matches" filled.
+rsSuggestThisFile "Этот файл"
+rsExactMatchesTranslated "Заполнено точными совпадениями (отмечены для проверки)"

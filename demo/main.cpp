@@ -49,6 +49,13 @@ int main(int argc, char *argv[])
         }
         return 0;
     }
+    // "--watch-title": shows the window and prints its title on standard output, then again each
+    // time it changes; shows from a script when a reloaded language file reached the window.
+    if (args.contains(QStringLiteral("--watch-title"))) {
+        const auto print = [](const QString &Title) { QTextStream(stdout) << Title << Qt::endl; };
+        print(form.windowTitle());
+        QObject::connect(&form, &QWidget::windowTitleChanged, &form, print);
+    }
     form.show();
     return app.exec();
 }

@@ -7,6 +7,9 @@ list(APPEND ZELWINGUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Markers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Skip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Checks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Undo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Suggest.cpp
 )
 list(APPEND ZELWINGUI_LIBS
   zelwin_editor

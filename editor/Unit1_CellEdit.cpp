@@ -253,10 +253,11 @@ void TForm1::sMemo1Exit()
     // Every way out but Escape keeps a changed text as it was typed; an unchanged cell is
     // left exactly as it was.
     if (!NoSaveCell && cellEditChanged()) {
-        StringGrid1->SetCells(FCol, FRow, cellEditorText());
+        QList<TCellChange> changes{{columnRole(FCol), FRow, cellEditorText()}};
         if (sCheckBox6->isChecked() && RowKind(StringGrid1->Cells(CurrentColumnComp, FRow)) == TRowKind::Entry
             && FCol == CurrentColumnDest)
-            StringGrid1->SetCells(0, FRow, QStringLiteral(" "));
+            changes.append({RoleMarker, FRow, QStringLiteral(" ")});
+        changeCells(changes);
         setRowsModified();
     }
     sMemo1->hide();

@@ -69,7 +69,7 @@ void TForm1::connectGridHandlers()
         popup->addActions(items);
         return popup;
     };
-    PopupMenu5 = menu("PopupMenu5", {N21, N24});
+    PopupMenu5 = menu("PopupMenu5", {N21, N24, MenuItem8, MenuItem9});
     PopupMenu6 = menu("PopupMenu6", {MenuItem3, MenuItem4});
     PopupMenu7 = menu("PopupMenu7", {MenuItem2});
 
@@ -118,6 +118,8 @@ void TForm1::StringGrid1DrawCell(QPainter *painter, int ACol, int ARow, const QR
     painter->fillRect(Rect, painter->brush());
     if (look.Fill)
         painter->fillRect(look.FillRect, *look.Fill);
+    if (ACol == 0 && rowRemarks(ARow) != 0)
+        drawRemarkMark(painter, Rect);
     if (!look.HasText || look.Text.isEmpty())
         return;
 
@@ -222,8 +224,14 @@ void TForm1::StringGrid1MouseMove(const QPoint &Pos, Qt::KeyboardModifiers Shift
     QString hint;
     if (Pos.y() < StringGrid1->RowHeights(0))
         hint = ResStr(Unit1::rs64704);
-    else if (Pos.x() < StringGrid1->ColWidths(0))
+    else if (Pos.x() < StringGrid1->ColWidths(0)) {
         hint = ResStr(Unit1::rs64735);
+        int col = -1, row = -1;
+        StringGrid1->MouseToCell(Pos, col, row);
+        if (const TCheckKinds remarks = rowRemarks(row))
+            hint = QStringLiteral("<b>") + ResStr(Unit1::rsRemarks) + QStringLiteral("</b><br>") + remarksText(remarks)
+                   + QStringLiteral("<br><br>") + hint;
+    }
     if (StringGrid1->toolTip() != hint)
         StringGrid1->setToolTip(hint);
 }

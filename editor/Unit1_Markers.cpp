@@ -30,10 +30,10 @@ void TForm1::connectMarkerHandlers()
         }
         return popup;
     };
-    PopupMenu1 = menu("PopupMenu1", {G2, N15, N16, N10, nullptr, N4});
-    PopupMenu2 = menu("PopupMenu2", {N5, N6, N8, N9, nullptr, E1, L1});
+    PopupMenu1 = menu("PopupMenu1", {G2, N15, N16, N10, nullptr, N4, nullptr, MenuItem8, MenuItem9});
+    PopupMenu2 = menu("PopupMenu2", {N5, N6, N8, N9, nullptr, E1, L1, nullptr, MenuItem8, MenuItem9});
     PopupMenu3 = menu("PopupMenu3", {MenuItem6});
-    PopupMenu4 = menu("PopupMenu4", {MenuItem1, Y1, nullptr, G4});
+    PopupMenu4 = menu("PopupMenu4", {MenuItem1, Y1, nullptr, G4, nullptr, MenuItem7, MenuItem13});
 
     connect(StringGrid1, &TStringGrid::FixedCellClick, this, &TForm1::StringGrid1FixedCellClick);
     for (QAction *item : {N5, G2})
@@ -121,14 +121,14 @@ void TForm1::N9Click()
 
 void TForm1::setSelectedRowMarker(const QString &Marker)
 {
-    StringGrid1->SetCells(0, StringGrid1->Selection().top(), Marker);
+    changeCells({{RoleMarker, StringGrid1->Selection().top(), Marker}});
     setRowsModified();
 }
 
 void TForm1::N4Click()
 {
     const int row = StringGrid1->Selection().top();
-    DeleteRow(StringGrid1, row);
+    removeRow(row);
     // A jump to a class lands on its section row also after rows above it were deleted.
     ClassIndexAfterRowDeleted(HashedStringList, row);
     setRowsModified();
@@ -159,10 +159,11 @@ void TForm1::N24Click()
 
 void TForm1::restoreTranslation(const QString &Text)
 {
-    StringGrid1->SetCells(CurrentColumnDest, StringGrid1->Row(), Text);
+    QList<TCellChange> changes{{RoleTranslation, StringGrid1->Row(), Text}};
     if (sCheckBox6->isChecked() && RowKind(StringGrid1->Cells(CurrentColumnComp, FRow)) == TRowKind::Entry
         && FCol == CurrentColumnDest)
-        StringGrid1->SetCells(0, FRow, MarkerTranslated);
+        changes.append({RoleMarker, FRow, MarkerTranslated});
+    changeCells(changes);
     flagModifyGrid = true;
     sButton3->setEnabled(true);
 }
@@ -172,7 +173,7 @@ void TForm1::G4Click()
     QStringList markers = StringGrid1->Cols(0);
     const int count = MarkAllTranslated(markers);
     if (count > 0) {
-        StringGrid1->SetCols(0, markers);
+        changeColumn(RoleMarker, markers);
         StatusBar(ResStr(Unit1::rs64732) + QStringLiteral(": ") + QString::number(count), 2);
         flagModifyGrid = true;
         sButton3->setEnabled(true);

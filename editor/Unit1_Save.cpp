@@ -46,6 +46,7 @@ bool TForm1::writeTranslation()
     if (sCheckBox11->isChecked() && !Dir_lng2.isEmpty() && Dir_lng2 != Dir_lng)
         WriteLangFile(Dir_lng2 + fileName, lines);
     setTranslationSaved();
+    reportRemarksAfterSave();
     return true;
 }
 
@@ -107,6 +108,8 @@ TLineBreakSequences TForm1::lineBreakSequences() const
 
 void TForm1::setTranslationSaved()
 {
+    if (UndoStack)
+        UndoStack->setClean();
     flagModifyGrid = false;
     sButton3->setEnabled(false);
     C2->setEnabled(false);

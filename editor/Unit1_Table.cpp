@@ -43,7 +43,9 @@ int TForm1::LoadTranslate()
         forgetTranslation(fileName);
         return 0;
     }
-    // A freshly loaded table holds no unsaved changes, whatever the previous file held.
+    // A freshly loaded table holds no unsaved changes, whatever the previous file held, and
+    // nothing to undo.
+    UndoStack->clear();
     setTranslationSaved();
     watchLoadedFiles();
     if (QFileInfo(backup).isFile())
@@ -55,12 +57,14 @@ int TForm1::LoadTranslate()
     if (!classes.isEmpty())
         sComboBox3->setCurrentIndex(0);
     QTimer::singleShot(0, this, &TForm1::PrepareSearch);
+    buildSuggestions();
     return lines;
 }
 
 void TForm1::forgetTranslation(const QString &FileName)
 {
     clearTranslationGrid();
+    UndoStack->clear();
     sComboBox3->clear();
     HashedStringList.clear();
     // Nothing is loaded, so there is nothing Save could write.

@@ -6,6 +6,7 @@
 #include "localizer/ComponentModel.h"
 #include "localizer/ZELWIN.Detours.h"
 #include "localizer/ZELWIN.TrTranslator.h"
+#include "localizer/ZelwinLiveReload.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
@@ -782,8 +783,10 @@ void StartLocalizer(const QString &Folder, const QString &Chosen, const QString 
         ZariRavivivoz->SetLanguageFolder(file.absolutePath());
         ZariRavivivoz->LoadLanguageFile(file.fileName());
         // A file that does not load has been reported; the program's own choice stands in.
-        if (ZariRavivivoz->LanguageFile() == file.fileName())
+        if (ZariRavivivoz->LanguageFile() == file.fileName()) {
+            StartZelwinLiveReload(file.absoluteFilePath());
             return;
+        }
     }
     ZariRavivivoz->SetLanguageFolder(Folder);
     if (!Fallback.isEmpty())

@@ -152,6 +152,9 @@ public:
     // Loads <language folder><Name>[.lng], replacing the form sections, and the resource
     // strings when the file has a section of them; with AutoTranslate, translates the open forms.
     void LoadLanguageFile(const QString &Name);
+    // Loads the file at Path again (live preview, ZelwinLiveReload.cpp); when it fails to load,
+    // the translation stays as it was and false is returned.
+    bool ReloadLanguageFile(const QString &Path);
 
     bool AutoTranslate() const { return fAutoTranslate; }
     // On: every form is translated as soon as it has been built, by redirecting

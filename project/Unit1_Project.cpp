@@ -523,4 +523,5 @@ void TForm1::FillComboTrans()
     for (const QString &path : std::as_const(missing))
         Mess(this, ResStr(Unit1::rs64775) + QLatin1Char(' ') + path, MessageCaption, 0);
     sComboBox5->setCurrentIndex(m_nativeLanguage.Select(existing));
+    showTranslationStatistics();
 }

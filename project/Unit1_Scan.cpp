@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/MyMessage.h"
 #include "localizer/ZELWIN.Localizer.h"
+#include "localizer/ZelwinLiveReload.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
@@ -481,6 +482,8 @@ void TForm1::sBitBtn1Click()
             environment.remove(QString::fromLatin1(ZelwinLanguageFileVariable));
         } else {
             environment.insert(QString::fromLatin1(ZelwinLanguageFileVariable), language);
+            // ... and reloads it at each save: the translation shows in place while it is made.
+            environment.insert(QString::fromLatin1(ZelwinLiveReloadVariable), QStringLiteral("1"));
             StatusBar(ResStr(Unit1::rsStartedWithLanguageFile) + QStringLiteral(": ") + language, 2);
         }
         QString output;

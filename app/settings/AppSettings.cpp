@@ -101,6 +101,8 @@ TAppSettings TAppSettings::Read(const TIniFile &ini, const QString &appDir, cons
     s.HeightString = readBounded(ini, Grid, QStringLiteral("HeightString"), 48, 24, 184);
     s.HeightOpenMemo = qMax(s.HeightOpenMemo, s.HeightString);
     s.AutoMarkTranslated = ini.ReadBool(Grid, QStringLiteral("AutoMarkTranslated"), true);
+    s.TranslationChecks = unsigned(readBounded(ini, Grid, QStringLiteral("TranslationChecks"), int(AllCheckKinds), 0,
+                                               int(AllCheckKinds)));
     s.SelectAfterOpen = ini.ReadBool(Grid, QStringLiteral("SelectAfterOpen"), true);
     s.MarkColorStyleLight = ini.ReadBool(Grid, QStringLiteral("MarkColorStyleLight"), false);
     for (size_t i = 0; i < ColorKeys.size(); ++i)
@@ -149,6 +151,7 @@ void TAppSettings::Write(TIniFile &ini) const
     ini.WriteInteger(Grid, QStringLiteral("AutoScrollAfterLines"), AutoScrollAfterLines);
     ini.WriteInteger(Grid, QStringLiteral("HeightString"), HeightString);
     ini.WriteBool(Grid, QStringLiteral("AutoMarkTranslated"), AutoMarkTranslated);
+    ini.WriteInteger(Grid, QStringLiteral("TranslationChecks"), int(TranslationChecks));
     ini.WriteBool(Grid, QStringLiteral("SelectAfterOpen"), SelectAfterOpen);
     ini.WriteBool(Grid, QStringLiteral("MarkColorStyleLight"), MarkColorStyleLight);
     for (size_t i = 0; i < ColorKeys.size(); ++i)

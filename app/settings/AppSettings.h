@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/translationchecks.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -57,6 +59,8 @@ struct TAppSettings
     int AutoScrollAfterLines = 2;
     int HeightString = 48;
     bool AutoMarkTranslated = true;
+    // The kinds of checks of translated rows that are on, one bit each; all by default.
+    unsigned TranslationChecks = AllCheckKinds;
     bool SelectAfterOpen = true;
     bool MarkColorStyleLight = false;
     std::array<int, 8> Colors = DefaultColors;

@@ -84,6 +84,7 @@ void TForm1::applySettings(const TAppSettings &Settings)
     sTrackEdit3Change();
 
     sCheckBox6->setChecked(Settings.AutoMarkTranslated);
+    setEnabledChecks(Settings.TranslationChecks);
     sCheckBox19->setChecked(Settings.SelectAfterOpen);
     sGroupBox6->setChecked(Settings.MarkColorStyleLight);
     sGroupBox7->setChecked(!Settings.MarkColorStyleLight);
@@ -191,6 +192,7 @@ TAppSettings TForm1::settingsFromControls() const
     s.AutoScrollAfterLines = sTrackEdit4->value();
     s.HeightString = sTrackEdit3->value();
     s.AutoMarkTranslated = sCheckBox6->isChecked();
+    s.TranslationChecks = enabledChecks();
     s.SelectAfterOpen = sCheckBox19->isChecked();
     s.MarkColorStyleLight = sGroupBox6->isChecked();
     const std::array<const TColorSelect *, 8> colors{sColorSelect1, sColorSelect2, sColorSelect3, sColorSelect4,

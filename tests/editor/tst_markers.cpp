@@ -27,11 +27,12 @@ const QStringList Body{
 
 const QStringList EntryMenu{"Пометить как переведённое", "Пометить как непереведённое", "Пометить как удалённое",
                             "Снять отметку", "-", "Добавить свойство в пропускаемые",
-                            "Добавить объект в пропускаемые"};
+                            "Добавить объект в пропускаемые", "-", "Отменить", "Повторить"};
 const QStringList DeletedMenu{"Пометить как переведённое", "Пометить как непереведённое", "Пометить как удалённое",
-                              "Снять отметку", "-", "Удалить строку"};
+                              "Снять отметку", "-", "Удалить строку", "-", "Отменить", "Повторить"};
 const QStringList SectionMenu{"Добавить класс в пропускаемые"};
-const QStringList CornerMenu{"Найти непереведённые", "Найти удалённые", "-", "Пометить всё как переведённое"};
+const QStringList CornerMenu{"Найти непереведённые", "Найти удалённые", "-", "Пометить всё как переведённое", "-",
+                             "Найти строку с замечанием", "Перевести все точные совпадения"};
 
 void ClickMarker(TForm1 &form, int row)
 {
@@ -312,7 +313,7 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(form.CurrentColumnDest, row).center());
         QCOMPARE(TestSeam::MenuPopups().last().Menu, QStringLiteral("PopupMenu5"));
         QCOMPARE(TestSeam::MenuPopups().last().Items,
-                 (QStringList{"Восстановить оригинал строки", "Восстановить прежний перевод"}));
+                 (QStringList{"Восстановить оригинал строки", "Восстановить прежний перевод", "Отменить", "Повторить"}));
         QCOMPARE(grid->Cells(form.CurrentColumnDest, row), translation);
         QCOMPARE(grid->Cells(0, row), marker);
         QCOMPARE(commandState(form), (QList<bool>{true, true, false, true}));

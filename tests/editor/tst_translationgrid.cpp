@@ -381,7 +381,7 @@ private slots:
         rightClick(form, cellCentre(form, 3, 3));
         popup = TestSeam::MenuPopups().last();
         QCOMPARE(popup.Menu, QStringLiteral("PopupMenu5"));
-        QCOMPARE(popup.Items, (QStringList{"Восстановить оригинал строки", "Восстановить прежний перевод"}));
+        QCOMPARE(popup.Items, (QStringList{"Восстановить оригинал строки", "Восстановить прежний перевод", "Отменить", "Повторить"}));
         QCOMPARE(form.StringGrid1->Col(), 3);
         QCOMPARE(form.StringGrid1->Row(), 3);
         QCOMPARE(form.FRow, 3);

@@ -55,6 +55,24 @@ private slots:
         QVERIFY(s.ProjPaths.isEmpty());
         QVERIFY(!s.StdOutZelwinscan && !s.StdOutZelwinMerge && !s.LeaveNotUsed);
         QVERIFY(s.RealLineWrapping && s.AutoMarkTranslated && s.SelectAfterOpen && s.ShiftGridUp);
+        QCOMPARE(s.TranslationChecks, AllCheckKinds);
+    }
+
+    void translationChecksKeepTheirBits_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<uint>("expected");
+        QTest::newRow("some kinds") << QByteArray("[GRID]\nTranslationChecks=10\n") << uint(CheckPlaceholders | CheckLineBreaks);
+        QTest::newRow("none") << QByteArray("[GRID]\nTranslationChecks=0\n") << 0u;
+        QTest::newRow("above") << QByteArray("[GRID]\nTranslationChecks=999\n") << AllCheckKinds;
+        QTest::newRow("negative") << QByteArray("[GRID]\nTranslationChecks=-3\n") << 0u;
+        QTest::newRow("not a number") << QByteArray("[GRID]\nTranslationChecks=x\n") << AllCheckKinds;
+    }
+    void translationChecksKeepTheirBits()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(uint, expected);
+        QCOMPARE(readFrom(content).TranslationChecks, expected);
     }
 
     void boundedValues_data()
@@ -144,6 +162,7 @@ private slots:
         s.AutoScrollAfterLines = 7;
         s.HeightString = 100;
         s.AutoMarkTranslated = false;
+        s.TranslationChecks = CheckSpaces | CheckPunctuation;
         s.SelectAfterOpen = false;
         s.MarkColorStyleLight = true;
         s.Colors = {0x010203, 0x102030, 0xABCDEF, 0xFEDCBA, 0x000001, 0x7F7F7F, 0x800080, 0x00FF00};

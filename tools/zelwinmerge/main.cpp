@@ -4,7 +4,15 @@
 // it from the head file: -! marks new and changed entries "(!)", -x keeps the entries that left
 // the program, marked "(x)". A plural tr() text gets one entry per plural form of the language
 // that the language file's name gives ("demo.ru.lng": Russian, three forms).
+//
+// zelwinmerge --stat [--] FILE...
+//
+// Prints one line of counts per language file and changes no file: the file name as given, a
+// tab, then "entries= translated= untranslated= deleted= changed= words= checks=" separated by
+// blanks. Exits 1 when any entry is untranslated, 2 when a file cannot be read or the
+// arguments are wrong, 0 otherwise.
 
+#include "editor/translationstats.h"
 #include "langfile/LangFile.h"
 #include "langfile/TrTexts.h"
 #include "platform/fileio.h"
@@ -17,8 +25,12 @@
 
 namespace {
 
+const QString StatOption = QStringLiteral("--stat");
+
 struct Arguments
 {
+    bool Stat = false;
+    QStringList StatFiles;
     QString Language;
     QString Head;
     MergeOptions Options;
@@ -29,6 +41,11 @@ bool parseArguments(const QStringList &args, Arguments *out)
 {
     QStringList options, files;
     SplitOptions(args, &options, &files);
+    if (options.contains(StatOption)) {
+        out->Stat = true;
+        out->StatFiles = files;
+        return options.size() == 1 && !files.isEmpty();
+    }
     for (const QString &a : std::as_const(options)) {
         if (a == QLatin1String("-!"))
             out->Options.MarkUntranslated = true;
@@ -117,19 +134,43 @@ int merge(const Arguments &args)
     return 0;
 }
 
+// The statistics of each file, read as the editor reads it with its backup and its head file.
+int printStats(const QStringList &Files)
+{
+    int exitCode = 0;
+    for (const QString &file : Files) {
+        try {
+            if (!QFileInfo(file).isFile())
+                throw EFOpenError(QStringLiteral("Cannot open file \"%1\". No such regular file").arg(file));
+            const TTranslationStats stats = LanguageFileStats(file, HeadFileOf(file), AllCheckKinds);
+            PrintReport(StatsLine(file, stats));
+            if (stats.Untranslated > 0 && exitCode == 0)
+                exitCode = 1;
+        } catch (const Exception &e) {
+            PrintError(QStringLiteral("Error: %1: %2").arg(e.ClassName(), e.Message));
+            exitCode = 2;
+        }
+    }
+    return exitCode;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    PrintReport(QStringLiteral("zelwinmerge %1").arg(ToolSuiteVersion));
     try {
         Arguments args;
-        if (!parseArguments(ToolArguments(argc, argv), &args)) {
+        const bool valid = parseArguments(ToolArguments(argc, argv), &args);
+        // Standard output of the statistics holds only their lines, for scripts to read.
+        if (!args.Stat)
+            PrintReport(QStringLiteral("zelwinmerge %1").arg(ToolSuiteVersion));
+        if (!valid) {
             PrintError(QStringLiteral("Usage: zelwinmerge [-!] [-x] [--] \"<language file>\" \"<head file>\" [-!] [-x]"));
+            PrintError(QStringLiteral("       zelwinmerge --stat [--] FILE..."));
             return 2;
         }
-        return merge(args);
+        return args.Stat ? printStats(args.StatFiles) : merge(args);
     } catch (const Exception &e) {
         PrintFailure(e, QStringLiteral("No file was changed."));
         return 1;

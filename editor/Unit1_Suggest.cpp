@@ -1,0 +1,119 @@
+// Suggestions for the current row beside the grid, taking one into the editor (Ctrl+1..3),
+// and filling every untranslated row that has one exact match.
+#include "app/Unit1.h"
+
+#include "Unit1.rs.h"
+#include "editor/rowmarkers.h"
+#include "editor/suggestions.h"
+#include "editor/translationstats.h"
+#include "editor/translationtable.h"
+#include "langfile/LangFile.h"
+#include "platform/exceptions.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+void TForm1::connectSuggestHandlers()
+{
+    m_suggestions = std::make_unique<TSuggestionIndex>();
+    const QList<QAction *> takes{MenuItem10, MenuItem11, MenuItem12};
+    for (int i = 0; i < takes.size(); ++i) {
+        addAction(takes[i]);
+        connect(takes[i], &QAction::triggered, this, [this, i] { takeSuggestion(i); });
+    }
+    connect(MenuItem13, &QAction::triggered, this, &TForm1::MenuItem13Click);
+    connect(sButtonExact, &QPushButton::clicked, MenuItem13, &QAction::trigger);
+    connect(sListBoxSuggest, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *Item) { takeSuggestion(sListBoxSuggest->row(Item)); });
+    // The list follows the current row once the grid has moved to it.
+    connect(StringGrid1, &TStringGrid::SelectCell, this,
+            [this] { QTimer::singleShot(0, this, &TForm1::showSuggestions); });
+}
+
+QList<TMemoryFile> TForm1::suggestionMemory() const
+{
+    // The other language files of the project, and every file's backup: earlier translations.
+    QList<TMemoryFile> memory;
+    const QString head = Dir_lng + FileName_lng;
+    for (int i = 0; i < sComboBox2->count(); ++i) {
+        const QString name = sComboBox2->itemText(i);
+        QStringList files{name + QStringLiteral(".bak")};
+        if (name != sComboBox2->currentText())
+            files.prepend(name);
+        for (const QString &file : std::as_const(files)) {
+            if (!QFileInfo(Dir_lng + file).isFile())
+                continue;
+            try {
+                memory.append(MemoryOfTable(file, LanguageFileTable(Dir_lng + file, head, nullptr)));
+            } catch (const Exception &) {
+                // A file that cannot be read gives no suggestions; the table works without them.
+            }
+        }
+    }
+    return memory;
+}
+
+void TForm1::buildSuggestions()
+{
+    m_suggestions->Build(tableTexts(), suggestionMemory());
+    m_suggestionRows = StringGrid1->RowCount();
+    showSuggestions();
+}
+
+void TForm1::showSuggestions()
+{
+    // Rows came or went since the index was built: its rows would point elsewhere.
+    if (StringGrid1->RowCount() != m_suggestionRows) {
+        buildSuggestions();
+        return;
+    }
+    m_shownSuggestions = m_suggestions->For(tableTexts(), StringGrid1->Row());
+    sListBoxSuggest->clear();
+    for (int i = 0; i < m_shownSuggestions.size(); ++i) {
+        const TSuggestion &s = m_shownSuggestions[i];
+        const QString key = i < 3 ? QStringLiteral("Ctrl+%1  ").arg(i + 1) : QString();
+        auto *item = new QListWidgetItem(QStringLiteral("%1%2 %  %3").arg(key).arg(s.Percent).arg(s.Translation),
+                                         sListBoxSuggest);
+        item->setToolTip(s.Program.toHtmlEscaped() + QStringLiteral("<br>")
+                         + (s.Source.isEmpty() ? ResStr(Unit1::rsSuggestThisFile) : s.Source).toHtmlEscaped());
+    }
+}
+
+void TForm1::takeSuggestion(int Index)
+{
+    if (sPageControl1->currentWidget() != sTabSheet2 || Index < 0 || Index >= m_shownSuggestions.size())
+        return;
+    const int row = StringGrid1->Row();
+    if (RowKind(StringGrid1->Cells(CurrentColumnComp, row)) != TRowKind::Entry)
+        return;
+    const QString text = m_shownSuggestions[Index].Translation;
+    if (sMemo1->isVisible() && FRow == row && FCol == CurrentColumnDest) {
+        setCellEditorText(text);
+        return;
+    }
+    if (!cellEditorClosed())
+        return;
+    // Taken like a translation typed into the cell.
+    QList<TCellChange> changes{{RoleTranslation, row, text}};
+    if (sCheckBox6->isChecked())
+        changes.append({RoleMarker, row, MarkerTranslated});
+    changeCells(changes);
+    setRowsModified();
+}
+
+void TForm1::MenuItem13Click()
+{
+    if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed())
+        return;
+    if (StringGrid1->RowCount() != m_suggestionRows)
+        buildSuggestions();
+    // The rows stay marked untranslated: a match is a proposal to review.
+    QList<TCellChange> changes;
+    for (const auto &[row, text] : m_suggestions->SingleExactMatches(tableTexts()))
+        changes.append({RoleTranslation, row, text});
+    changeCells(changes);
+    if (!changes.isEmpty())
+        setRowsModified();
+    StatusBar(ResStr(Unit1::rsExactMatchesTranslated) + QStringLiteral(": ") + QString::number(changes.size()), 2);
+    showSuggestions();
+}

@@ -1,0 +1,103 @@
+// Undo and redo of the changes of the translation table.
+#include "app/Unit1.h"
+
+#include "Unit1.rs.h"
+#include "editor/tableundo.h"
+
+#include <QUndoStack>
+
+// The grid as the undo commands see it: cells by role, mapped to the columns where the roles
+// are now.
+class TGridUndoTable : public TUndoTable
+{
+public:
+    explicit TGridUndoTable(TForm1 *Form)
+        : m_form(Form)
+    {
+    }
+    QString Cell(int Role, int Row) const override { return m_form->StringGrid1->Cells(column(Role), Row); }
+    void SetCell(int Role, int Row, const QString &Text) override
+    {
+        m_form->StringGrid1->SetCells(column(Role), Row, Text);
+    }
+    QStringList Column(int Role) const override { return m_form->StringGrid1->Cols(column(Role)); }
+    void SetColumn(int Role, const QStringList &Texts) override { m_form->StringGrid1->SetCols(column(Role), Texts); }
+    int RowCount() const override { return m_form->StringGrid1->RowCount(); }
+    void InsertRow(int Row) override { m_form->StringGrid1->InsertRow(Row); }
+    void RemoveRow(int Row) override { TForm1::DeleteRow(m_form->StringGrid1, Row); }
+
+private:
+    int column(int Role) const
+    {
+        const int columns[RoleCount] = {0, m_form->CurrentColumnComp, m_form->CurrentColumnSour,
+                                        m_form->CurrentColumnDest, m_form->CurrentColumnOld};
+        return columns[Role];
+    }
+    TForm1 *m_form;
+};
+
+void TForm1::connectUndoHandlers()
+{
+    m_undoTable = std::make_unique<TGridUndoTable>(this);
+    UndoStack = new QUndoStack(this);
+    MenuItem8->setEnabled(false);
+    MenuItem9->setEnabled(false);
+    MenuItem9->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addActions({MenuItem8, MenuItem9});
+    connect(MenuItem8, &QAction::triggered, this, &TForm1::MenuItem8Click);
+    connect(MenuItem9, &QAction::triggered, this, &TForm1::MenuItem9Click);
+    connect(UndoStack, &QUndoStack::canUndoChanged, MenuItem8, &QAction::setEnabled);
+    connect(UndoStack, &QUndoStack::canRedoChanged, MenuItem9, &QAction::setEnabled);
+}
+
+int TForm1::columnRole(int Col) const
+{
+    const int columns[RoleCount] = {0, CurrentColumnComp, CurrentColumnSour, CurrentColumnDest, CurrentColumnOld};
+    return int(std::find(std::begin(columns), std::end(columns), Col) - std::begin(columns));
+}
+
+void TForm1::changeCells(const QList<TCellChange> &Changes)
+{
+    if (Changes.isEmpty())
+        return;
+    UndoStack->push(new TCellsCommand(m_undoTable.get(), Changes, QString()));
+}
+
+void TForm1::changeColumn(int Role, const QStringList &Texts)
+{
+    UndoStack->push(new TColumnCommand(m_undoTable.get(), Role, Texts, QString()));
+}
+
+void TForm1::removeRow(int Row)
+{
+    UndoStack->push(new TRemoveRowCommand(m_undoTable.get(), Row, QString()));
+}
+
+void TForm1::MenuItem8Click()
+{
+    if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed() || !UndoStack->canUndo())
+        return;
+    const int rows = StringGrid1->RowCount();
+    UndoStack->undo();
+    afterUndoStep(rows);
+}
+
+void TForm1::MenuItem9Click()
+{
+    if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed() || !UndoStack->canRedo())
+        return;
+    const int rows = StringGrid1->RowCount();
+    UndoStack->redo();
+    afterUndoStep(rows);
+}
+
+void TForm1::afterUndoStep(int RowsBefore)
+{
+    // A row came back or went again: the class index follows.
+    if (StringGrid1->RowCount() != RowsBefore)
+        LoadClasses(StringGrid1, HashedStringList);
+    if (UndoStack->isClean())
+        setTranslationSaved();
+    else
+        setRowsModified();
+}

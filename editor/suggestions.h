@@ -1,0 +1,74 @@
+#pragma once
+
+// Suggestions for the translation of a row: translations of the same program text, and of
+// similar ones, found in the table itself and in other language files (the backups of the
+// project's files). Similarity is the Dice coefficient of the texts' character trigrams.
+
+#include "editor/translationchecks.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TSuggestion
+{
+    QString Translation;
+    QString Program; // the program text it translates
+    QString Source;  // the file it comes from; empty for the table itself
+    int Percent = 0; // similarity of the program texts; 100 for an exact match
+    friend bool operator==(const TSuggestion &, const TSuggestion &) = default;
+};
+
+// Entries of another file: program texts with their translations. A "translation" that is the
+// program's text itself (the native-language file, a row not translated yet) is no suggestion.
+struct TMemoryFile
+{
+    QString Name;
+    QStringList Programs;
+    QStringList Translations;
+};
+
+// The memory of one file from its table: translated entries with a program text.
+TMemoryFile MemoryOfTable(const QString &Name, const TTableTexts &Table);
+
+class TSuggestionIndex
+{
+public:
+    // Near matches below this similarity are not offered.
+    static constexpr int MinPercent = 50;
+    static constexpr int NearCount = 3;
+
+    // Indexes the table's rows (their translations are read from the table at each query,
+    // so that edits count) and the other files.
+    void Build(const TTableTexts &Table, const QList<TMemoryFile> &Others);
+    // Exact matches first (each translation once, the table's own before other files'), then
+    // the best NearCount near matches by similarity. Row is left out: it is the row asked for.
+    QList<TSuggestion> For(const TTableTexts &Table, int Row) const;
+    // The distinct translations of exactly this program text, Row left out.
+    QStringList ExactTranslations(const TTableTexts &Table, int Row) const;
+    // Every untranslated row whose program text has exactly one distinct exact translation,
+    // with that translation.
+    QList<QPair<int, QString>> SingleExactMatches(const TTableTexts &Table) const;
+
+private:
+    struct TEntry
+    {
+        int Row = -1;        // a row of the table, or -1 for another file's entry
+        int File = -1;       // index into m_fileNames for another file's entry
+        QString Translation; // another file's translation
+    };
+    struct TText
+    {
+        QString Program;
+        int Grams = 0;
+        QList<TEntry> Entries;
+    };
+    static QString translationOf(const TEntry &Entry, const TTableTexts &Table);
+    static bool isTranslated(const TTableTexts &Table, int Row);
+
+    QList<TText> m_texts;                // distinct program texts
+    QHash<QString, int> m_textIndex;     // program text -> index into m_texts
+    QHash<quint64, QList<int>> m_grams;  // trigram -> texts holding it
+    QStringList m_fileNames;
+};

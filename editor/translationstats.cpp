@@ -1,0 +1,111 @@
+#include "editor/translationstats.h"
+
+#include "editor/rowmarkers.h"
+#include "editor/translationtable.h"
+#include "langfile/LangFile.h"
+
+#include <QFileInfo>
+
+int TTranslationStats::Percent() const
+{
+    const int inProgram = Entries - Deleted;
+    return inProgram > 0 ? int(qint64(Translated) * 100 / inProgram) : 100;
+}
+
+TTranslationStats &TTranslationStats::operator+=(const TTranslationStats &Other)
+{
+    Entries += Other.Entries;
+    Translated += Other.Translated;
+    Untranslated += Other.Untranslated;
+    Deleted += Other.Deleted;
+    Changed += Other.Changed;
+    Words += Other.Words;
+    Checks += Other.Checks;
+    return *this;
+}
+
+int WordCount(const QString &Text)
+{
+    int words = 0;
+    bool inWord = false;
+    for (const QChar c : Text) {
+        const bool wordChar = c.isLetterOrNumber();
+        words += wordChar && !inWord;
+        inWord = wordChar;
+    }
+    return words;
+}
+
+TTranslationStats TableStats(const TTableTexts &Table, const TTranslationChecks &Checks)
+{
+    TTranslationStats stats;
+    for (int row = 1; row < Table.Names.size(); ++row) {
+        if (RowKind(Table.Names[row]) != TRowKind::Entry)
+            continue;
+        ++stats.Entries;
+        const QString marker = row < Table.Markers.size() ? Table.Markers[row] : QString();
+        if (marker == MarkerDeleted) {
+            ++stats.Deleted;
+        } else if (marker == MarkerUntranslated) {
+            ++stats.Untranslated;
+            const QString program = row < Table.Programs.size() ? Table.Programs[row] : QString();
+            stats.Words += WordCount(program);
+        } else {
+            ++stats.Translated;
+            stats.Checks += Checks.RowProblems(Table, row) != 0;
+        }
+        if (row < Table.Previous.size() && Table.Previous[row].startsWith(ChangedTranslationMark))
+            ++stats.Changed;
+    }
+    return stats;
+}
+
+TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, QStringList *HeaderLines)
+{
+    const QStringList lines = ReadEditorLangFile(LanguageFile);
+    TTranslationRows rows = TranslationRows(lines);
+    TTableTexts table;
+    table.Markers = std::move(rows.Markers);
+    table.Names = std::move(rows.Names);
+    table.Translations = std::move(rows.Translations);
+    const QString backup = LanguageFile + QStringLiteral(".bak");
+    if (QFileInfo(backup).isFile()) {
+        int changed = 0;
+        table.Previous = PreviousTranslations(table.Names, table.Translations, ReadEditorLangFile(backup), &changed);
+    }
+    if (QFileInfo(HeadFile).isFile())
+        table.Programs = ProgramStrings(table.Names, ReadEditorLangFile(HeadFile));
+    if (HeaderLines)
+        *HeaderLines = lines.mid(0, FirstSectionLine(lines));
+    return table;
+}
+
+TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &HeadFile, TCheckKinds Enabled)
+{
+    QStringList header;
+    const TTableTexts table = LanguageFileTable(LanguageFile, HeadFile, &header);
+    return TableStats(table, TTranslationChecks(Enabled, ValueDecoderFromHeader(header)));
+}
+
+QString HeadFileOf(const QString &LanguageFile)
+{
+    const QFileInfo info(LanguageFile);
+    const QString name = info.fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString head = (dot < 0 ? name : name.left(dot)) + QStringLiteral(".lng");
+    const QString folder = LanguageFile.left(LanguageFile.size() - name.size());
+    return folder + head;
+}
+
+QString StatsLine(const QString &FileName, const TTranslationStats &Stats)
+{
+    return QStringLiteral("%1\tentries=%2 translated=%3 untranslated=%4 deleted=%5 changed=%6 words=%7 checks=%8")
+        .arg(FileName)
+        .arg(Stats.Entries)
+        .arg(Stats.Translated)
+        .arg(Stats.Untranslated)
+        .arg(Stats.Deleted)
+        .arg(Stats.Changed)
+        .arg(Stats.Words)
+        .arg(Stats.Checks);
+}

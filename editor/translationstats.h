@@ -1,0 +1,44 @@
+#pragma once
+
+// The counts of a translation: per language file and summed for a project.
+
+#include "editor/translationchecks.h"
+
+#include <QString>
+
+struct TTranslationStats
+{
+    int Entries = 0;      // entry rows, whatever their marker
+    int Translated = 0;   // entries without "!" or "x"
+    int Untranslated = 0; // "(!)"
+    int Deleted = 0;      // "(x)": left the program
+    int Changed = 0;      // entries whose previous translation differs ("‡")
+    int Words = 0;        // words of the program's text of the untranslated entries
+    int Checks = 0;       // translated entries that fail a check
+
+    // The share of translated entries among those still in the program, 0..100.
+    int Percent() const;
+    TTranslationStats &operator+=(const TTranslationStats &Other);
+    bool operator==(const TTranslationStats &) const = default;
+};
+
+// The words of a text: runs of letters and digits.
+int WordCount(const QString &Text);
+
+TTranslationStats TableStats(const TTableTexts &Table, const TTranslationChecks &Checks);
+
+// The table of a language file as the editor loads it: the file itself, the previous
+// translations from "<file>.bak" and the program's texts from the head file, when each exists.
+// Throws the reader's EFOpenError for a language file that cannot be read.
+TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, QStringList *HeaderLines);
+
+// The statistics of a language file read from disk; Enabled selects the checks counted.
+TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &HeadFile, TCheckKinds Enabled);
+
+// The head file of a language file: the part of its name before the first "." followed by
+// ".lng", in the same folder ("lang/demo.en.lng" -> "lang/demo.lng").
+QString HeadFileOf(const QString &LanguageFile);
+
+// The line "zelwinmerge --stat" prints for a file: the name, a tab, then "key=value" counts
+// separated by blanks.
+QString StatsLine(const QString &FileName, const TTranslationStats &Stats);

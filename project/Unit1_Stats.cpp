@@ -1,0 +1,64 @@
+// The statistics of the project's language files on the project tab.
+#include "app/Unit1.h"
+
+#include "Unit1.rs.h"
+#include "editor/translationstats.h"
+#include "platform/exceptions.h"
+
+#include <QHeaderView>
+#include <QProgressBar>
+
+namespace {
+
+enum TStatColumn { StatFile, StatDone, StatEntries, StatTranslated, StatUntranslated, StatDeleted, StatChanged,
+                   StatWords, StatChecks, StatColumnCount };
+
+void setStatRow(QTableWidget *Grid, int Row, const QString &Name, const TTranslationStats &Stats, const QString &Error)
+{
+    auto *name = new QTableWidgetItem(Name);
+    name->setToolTip(Error.isEmpty() ? Name : Error);
+    Grid->setItem(Row, StatFile, name);
+    const int counts[] = {Stats.Entries, Stats.Translated, Stats.Untranslated, Stats.Deleted,
+                          Stats.Changed, Stats.Words, Stats.Checks};
+    for (int i = 0; i < int(std::size(counts)); ++i) {
+        auto *item = new QTableWidgetItem(Error.isEmpty() ? QString::number(counts[i]) : QString());
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Grid->setItem(Row, StatEntries + i, item);
+    }
+    auto *bar = new QProgressBar(Grid);
+    bar->setRange(0, 100);
+    bar->setValue(Error.isEmpty() ? Stats.Percent() : 0);
+    bar->setEnabled(Error.isEmpty());
+    Grid->setCellWidget(Row, StatDone, bar);
+}
+
+} // namespace
+
+void TForm1::showTranslationStatistics()
+{
+    StatGrid->clear();
+    StatGrid->setColumnCount(StatColumnCount);
+    StatGrid->setHorizontalHeaderLabels(ResStr(Unit1::rsStatColumns).split(QLatin1Char('|')));
+    StatGrid->verticalHeader()->hide();
+    const int files = sComboBox2->count();
+    StatGrid->setRowCount(files > 0 ? files + 1 : 0);
+    const QString shown = m_loadedTranslation.IsLoaded() ? sComboBox2->currentText() : QString();
+    TTranslationStats project;
+    for (int i = 0; i < files; ++i) {
+        const QString name = sComboBox2->itemText(i);
+        TTranslationStats stats;
+        QString error;
+        try {
+            // The file in the grid may hold changes not yet saved: they count.
+            stats = name == shown ? TableStats(tableTexts(), translationChecks())
+                                  : LanguageFileStats(Dir_lng + name, Dir_lng + FileName_lng, enabledChecks());
+        } catch (const Exception &E) {
+            error = E.Message;
+        }
+        project += stats;
+        setStatRow(StatGrid, i, name, stats, error);
+    }
+    if (files > 0)
+        setStatRow(StatGrid, files, ResStr(Unit1::rsStatProject), project, QString());
+    StatGrid->resizeColumnsToContents();
+}

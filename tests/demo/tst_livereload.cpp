@@ -1,0 +1,115 @@
+// Live preview: the demo, started as the run command starts it (ZELWIN_LANGUAGE_FILE and
+// ZELWIN_LIVE_RELOAD), shows each save of its language file in its open window; a file that
+// fails to load leaves the translation it shows.
+
+#include "langfile/LangFile.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The demo's English file with the main window's title replaced.
+QStringList withTitle(const QStringList &Lines, const QString &Title)
+{
+    QStringList lines = Lines;
+    bool inMain = false;
+    for (QString &line : lines) {
+        if (line.startsWith(QLatin1Char('[')))
+            inMain = line == QStringLiteral("[TMainForm]");
+        else if (inMain && line.startsWith(QStringLiteral("windowTitle=")))
+            line = QStringLiteral("windowTitle=") + Title;
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestLiveReload : public QObject
+{
+    Q_OBJECT
+
+    QProcess m_demo;
+    QStringList m_titles;
+
+    // Waits until the demo printed Count titles in all; false when it did not in time.
+    bool waitForTitles(int Count)
+    {
+        QDeadlineTimer deadline(20000);
+        while (m_titles.size() < Count && !deadline.hasExpired() && m_demo.state() == QProcess::Running) {
+            m_demo.waitForReadyRead(100);
+            while (m_demo.canReadLine())
+                m_titles.append(QString::fromUtf8(m_demo.readLine()).trimmed());
+        }
+        return m_titles.size() >= Count;
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_demo.kill();
+        m_demo.waitForFinished();
+    }
+
+    void savesReachTheOpenWindow()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString bin = qEnvironmentVariable("ZELWIN_BIN_DIR");
+        const QStringList english = ReadEditorLangFile(bin + QStringLiteral("/demo/lang/demo.en.lng"));
+        const QString file = dir.path() + QStringLiteral("/demo.en.lng");
+        WriteLangFile(file, english);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZELWIN_LANGUAGE_FILE"), file);
+        env.insert(QStringLiteral("ZELWIN_LIVE_RELOAD"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_demo.setProcessEnvironment(env);
+        m_demo.start(bin + QStringLiteral("/demo/demo"), {QStringLiteral("--watch-title")});
+        QVERIFY(m_demo.waitForStarted());
+        QVERIFY(waitForTitles(1));
+        QCOMPARE(m_titles.last(), QStringLiteral("Demo program"));
+
+        // Saved as the editor saves: a new file renamed over the old one.
+        WriteLangFile(file, withTitle(english, QStringLiteral("Demo, first save")));
+        QVERIFY2(waitForTitles(2), qPrintable(m_titles.join('|')));
+        QCOMPARE(m_titles.last(), QStringLiteral("Demo, first save"));
+
+        // A file that does not load changes nothing; the next good save is shown again.
+        WriteLangFile(file, {QStringLiteral("not a language file"), QStringLiteral("[TMainForm]"),
+                             QStringLiteral("windowTitle=Broken")});
+        QTest::qWait(1500);
+        WriteLangFile(file, withTitle(english, QStringLiteral("Demo, second save")));
+        QVERIFY2(waitForTitles(3), qPrintable(m_titles.join('|')));
+        QCOMPARE(m_titles, QStringList({"Demo program", "Demo, first save", "Demo, second save"}));
+    }
+
+    void offUnlessSwitchedOn()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString bin = qEnvironmentVariable("ZELWIN_BIN_DIR");
+        const QStringList english = ReadEditorLangFile(bin + QStringLiteral("/demo/lang/demo.en.lng"));
+        const QString file = dir.path() + QStringLiteral("/demo.en.lng");
+        WriteLangFile(file, english);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZELWIN_LANGUAGE_FILE"), file);
+        env.remove(QStringLiteral("ZELWIN_LIVE_RELOAD"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_titles.clear();
+        m_demo.setProcessEnvironment(env);
+        m_demo.start(bin + QStringLiteral("/demo/demo"), {QStringLiteral("--watch-title")});
+        QVERIFY(m_demo.waitForStarted());
+        QVERIFY(waitForTitles(1));
+        WriteLangFile(file, withTitle(english, QStringLiteral("Demo, saved")));
+        QTest::qWait(1500);
+        m_demo.waitForReadyRead(100);
+        while (m_demo.canReadLine())
+            m_titles.append(QString::fromUtf8(m_demo.readLine()).trimmed());
+        QCOMPARE(m_titles, QStringList({"Demo program"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLiveReload)
+#include "tst_livereload.moc"

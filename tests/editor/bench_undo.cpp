@@ -1,0 +1,78 @@
+// Benchmark (not a test): undo and redo in the main window over a table of 100 000 rows: a
+// marker of one row, and "mark all as translated" (a change of every row). Prints each time;
+// the target is under 10 ms an undo.
+#include "app/Unit1.h"
+#include "platform/seam.h"
+#include "platform/zelwinresources.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Rows = 100000;
+
+QList<QStringList> generatedTable()
+{
+    QList<QStringList> columns(5);
+    for (QStringList &column : columns) {
+        column.reserve(Rows + 1);
+        column.append(QString());
+    }
+    for (int row = 1; row <= Rows; ++row) {
+        const bool isSection = row % 100 == 1;
+        columns[0].append(row % 7 == 0 ? QStringLiteral("!") : QString());
+        columns[1].append(isSection ? QStringLiteral("[TForm%1]").arg(row / 100)
+                                    : QStringLiteral("Button%1.Caption").arg(row % 100));
+        columns[2].append(isSection ? QString() : QStringLiteral("Открыть файл проекта номер %1").arg(row));
+        columns[3].append(isSection ? QString() : QStringLiteral("Open the project file number %1").arg(row));
+        columns[4].append(QString());
+    }
+    return columns;
+}
+
+template <typename F>
+double milliseconds(F &&Run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Run();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QApplication app(argc, argv);
+    RegisterZelwinResources();
+    TestSeam::Activate();
+
+    TForm1 form;
+    form.sTabSheet2->setEnabled(true);
+    form.sPageControl1->setCurrentWidget(form.sTabSheet2);
+    form.show();
+    form.StringGrid1->SetTable(generatedTable());
+    TStringGrid *grid = form.StringGrid1;
+
+    grid->SetSelection(QRect(QPoint(1, Rows / 2), QPoint(4, Rows / 2)));
+    form.N8Click();
+    const double markerUndo = milliseconds([&] { form.MenuItem8Click(); });
+    const double markerRedo = milliseconds([&] { form.MenuItem9Click(); });
+    form.G4Click();
+    const double allUndo = milliseconds([&] { form.MenuItem8Click(); });
+    const double allRedo = milliseconds([&] { form.MenuItem9Click(); });
+    const bool redone = !grid->Cols(0).contains(QStringLiteral("!"));
+    std::printf("undo over %d rows\n", Rows);
+    std::printf("  a row's marker: undo %.2f ms, redo %.2f ms\n", markerUndo, markerRedo);
+    std::printf("  mark all as translated: undo %.2f ms, redo %.2f ms\n", allUndo, allRedo);
+    std::printf("  target: under 10 ms an undo: %s\n", markerUndo < 10 && allUndo < 10 ? "met" : "NOT met");
+    return redone ? 0 : 1;
+}

@@ -1,0 +1,115 @@
+#include "editor/suggestions.h"
+
+#include <QTest>
+
+namespace {
+
+// Rows: 1 section; 2..7 entries.
+TTableTexts sample()
+{
+    TTableTexts t;
+    t.Markers = {"", "", "", "!", "", "!", "", "!"};
+    t.Names = {"", "[TForm1]", "a", "b", "c", "d", "e", "f"};
+    t.Programs = {"", "", "Open file", "Open file", "Open files", "Save file", "Open file", "Close window"};
+    t.Translations = {"", "", "Открыть файл", "Open file", "Открыть файлы", "Save file", "Открыть файл", "Close window"};
+    return t;
+}
+
+QStringList texts(const QList<TSuggestion> &List)
+{
+    QStringList result;
+    for (const TSuggestion &s : List)
+        result.append(QStringLiteral("%1 %2 [%3]").arg(s.Percent).arg(s.Translation, s.Source));
+    return result;
+}
+
+} // namespace
+
+class TestSuggestions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exactFirstThenNearBySimilarity();
+    void editsOfTheTableCount();
+    void nearMatchesAreAtMostThree();
+    void noProgramTextNoSuggestion();
+    void singleExactMatches();
+    void memoryOfTable();
+};
+
+void TestSuggestions::exactFirstThenNearBySimilarity()
+{
+    const TTableTexts table = sample();
+    TSuggestionIndex index;
+    index.Build(table, {{"demo.de.lng.bak", {"Open file", "Open the file", "Save file"}, {"Datei öffnen", "Die Datei öffnen", "Speichern"}}});
+    // Row 3 is untranslated: the same text translated in rows 2 and 6 (once), then the backup's,
+    // then the near texts by similarity: "open files" shares 7 of 7 + 8 trigrams (93 %), "open
+    // the file" 6 of 7 + 11 (66 %); "save file" shares 3 of 7 + 7 (42 %), too few.
+    QCOMPARE(texts(index.For(table, 3)), QStringList({"100 Открыть файл []", "100 Datei öffnen [demo.de.lng.bak]",
+                                                      "93 Открыть файлы []", "66 Die Datei öffnen [demo.de.lng.bak]"}));
+    // The row's own translation is not offered to it.
+    QCOMPARE(index.For(table, 2).first().Translation, "Открыть файл");
+    QCOMPARE(index.For(table, 2).first().Program, "Open file");
+}
+
+void TestSuggestions::editsOfTheTableCount()
+{
+    TTableTexts table = sample();
+    TSuggestionIndex index;
+    index.Build(table, {});
+    table.Translations[2] = "Открыть";
+    table.Markers[6] = "!";
+    QCOMPARE(index.ExactTranslations(table, 3), QStringList({"Открыть"}));
+    table.Markers[2] = "x";
+    QCOMPARE(index.ExactTranslations(table, 3), QStringList());
+}
+
+void TestSuggestions::nearMatchesAreAtMostThree()
+{
+    TTableTexts table;
+    table.Markers = {"", "!", "", "", "", "", ""};
+    table.Names = {"", "a", "b", "c", "d", "e", "f"};
+    table.Programs = {"", "Show the list", "Show the lists", "Show the listing", "Show a list", "Show this list", "Unrelated"};
+    table.Translations = {"", "", "1", "2", "3", "4", "5"};
+    TSuggestionIndex index;
+    index.Build(table, {});
+    const QList<TSuggestion> found = index.For(table, 1);
+    QCOMPARE(found.size(), TSuggestionIndex::NearCount);
+    QCOMPARE(found[0].Translation, "1");
+    QVERIFY(found[0].Percent >= found[1].Percent && found[1].Percent >= found[2].Percent);
+    for (const TSuggestion &s : found)
+        QVERIFY(s.Percent >= TSuggestionIndex::MinPercent && s.Percent < 100);
+}
+
+void TestSuggestions::noProgramTextNoSuggestion()
+{
+    const TTableTexts table = sample();
+    TSuggestionIndex index;
+    index.Build(table, {});
+    QVERIFY(index.For(table, 1).isEmpty());
+    QVERIFY(index.For(table, 99).isEmpty());
+}
+
+void TestSuggestions::singleExactMatches()
+{
+    TTableTexts table = sample();
+    TSuggestionIndex index;
+    // The native-language file holds the program's texts themselves: they do not count.
+    index.Build(table, {{"other", {"Close window", "Close window"}, {"Закрыть окно", "Закрыть"}},
+                        {"native", {"Open file", "Save file"}, {"Open file", "Save file"}}});
+    // Row 3 has one translation, row 5 none, row 7 two different ones.
+    QCOMPARE(index.SingleExactMatches(table), (QList<QPair<int, QString>>{{3, "Открыть файл"}}));
+}
+
+void TestSuggestions::memoryOfTable()
+{
+    TTableTexts table = sample();
+    table.Translations[4] = table.Programs[4];
+    const TMemoryFile memory = MemoryOfTable("x", table);
+    QCOMPARE(memory.Programs, QStringList({"Open file", "Open file"}));
+    QCOMPARE(memory.Translations, QStringList({"Открыть файл", "Открыть файл"}));
+}
+
+QTEST_GUILESS_MAIN(TestSuggestions)
+#include "tst_suggestions.moc"

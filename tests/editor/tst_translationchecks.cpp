@@ -1,0 +1,204 @@
+#include "editor/translationchecks.h"
+#include "editor/translationstats.h"
+
+#include "langfile/LangFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QStringList HumanizedHeader{QStringLiteral("; Zelwin Language File."), QStringLiteral("Humanize=1"),
+                                  QStringLiteral("HumanizedCR=\\r"), QStringLiteral("HumanizedCRLF=\\r\\n"),
+                                  QStringLiteral("HumanizedLF=\\n"), QString()};
+
+QString plain(const QString &Value)
+{
+    return Value;
+}
+
+} // namespace
+
+class TestTranslationChecks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void checkTexts_data();
+    void checkTexts();
+    void switchedOffKindsAreNotReported();
+    void decodedValuesAreCompared();
+    void onlyTranslatedEntriesAreChecked();
+    void nextProblemGoesOnFromTheTop();
+    void wordCount_data();
+    void wordCount();
+    void statisticsOfAFixture();
+    void headFileOf();
+};
+
+void TestTranslationChecks::checkTexts_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<uint>("failed");
+
+    QTest::newRow("same text") << "&Open file..." << "&Open file..." << 0u;
+    QTest::newRow("accelerator kept elsewhere") << "&Open" << "Откр&ыть" << 0u;
+    QTest::newRow("accelerator lost") << "&Open" << "Открыть" << uint(CheckAccelerators);
+    QTest::newRow("accelerator gained") << "Open" << "&Открыть" << uint(CheckAccelerators);
+    QTest::newRow("double ampersand is no accelerator") << "Save && exit" << "Сохранить && выйти" << 0u;
+    QTest::newRow("double ampersand against accelerator") << "Save && exit" << "Сохранить &выйти"
+                                                           << uint(CheckAccelerators);
+    QTest::newRow("ampersand before blank") << "A & B" << "А и Б" << 0u;
+    QTest::newRow("numbered markers reordered") << "%1 of %2" << "%2: %1" << 0u;
+    QTest::newRow("numbered marker lost") << "%1 of %2" << "%1 из" << uint(CheckPlaceholders);
+    QTest::newRow("two-digit marker") << "%12 files" << "%1 файлов" << uint(CheckPlaceholders);
+    QTest::newRow("printf markers") << "%s: %d%%" << "%s: %d%%" << 0u;
+    QTest::newRow("printf width and length") << "%-5.2lf x" << "%-5.2lf х" << 0u;
+    QTest::newRow("printf marker changed") << "%s items" << "%d штук" << uint(CheckPlaceholders);
+    QTest::newRow("percent sign only") << "100%" << "100 %" << 0u;
+    QTest::newRow("%n kept") << "%n files" << "%n файлов" << 0u;
+    QTest::newRow("%n lost") << "%n files" << "файлы" << uint(CheckPlaceholders);
+    QTest::newRow("leading blank lost") << " total" << "всего" << uint(CheckSpaces);
+    QTest::newRow("trailing blank gained") << "Name" << "Имя " << uint(CheckSpaces);
+    QTest::newRow("blanks kept") << " a " << " б " << 0u;
+    QTest::newRow("line break lost") << "one\r\ntwo" << "один два" << uint(CheckLineBreaks);
+    QTest::newRow("line break kinds count alike") << "one\r\ntwo\nthree" << "один\nдва\rтри" << 0u;
+    QTest::newRow("colon lost") << "Name:" << "Имя" << uint(CheckPunctuation);
+    QTest::newRow("ellipsis as three dots") << "Open…" << "Открыть..." << 0u;
+    QTest::newRow("ellipsis against period") << "Open..." << "Открыть." << uint(CheckPunctuation);
+    QTest::newRow("period gained") << "Done" << "Готово." << uint(CheckPunctuation);
+    QTest::newRow("ending blank ignored for punctuation") << "Name: " << "Имя: " << 0u;
+    QTest::newRow("several at once") << "&Name: %1:" << "Имя %1 " << uint(CheckAccelerators | CheckSpaces | CheckPunctuation);
+    QTest::newRow("empty translation") << "Name:" << "" << uint(CheckPunctuation);
+}
+
+void TestTranslationChecks::checkTexts()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, translation);
+    QFETCH(uint, failed);
+    QCOMPARE(CheckTexts(program, translation, AllCheckKinds), failed);
+}
+
+void TestTranslationChecks::switchedOffKindsAreNotReported()
+{
+    const QString program = QStringLiteral("&Name: %1:");
+    const QString translation = QStringLiteral("Имя %1 ");
+    QCOMPARE(CheckTexts(program, translation, AllCheckKinds & ~CheckSpaces), uint(CheckAccelerators | CheckPunctuation));
+    QCOMPARE(CheckTexts(program, translation, CheckPlaceholders | CheckLineBreaks), 0u);
+}
+
+void TestTranslationChecks::decodedValuesAreCompared()
+{
+    const TTranslationChecks humanized(AllCheckKinds, ValueDecoderFromHeader(HumanizedHeader));
+    QCOMPARE(humanized.RowProblems(QString(), "x", "one\\r\\ntwo", "один\\nдва"), 0u);
+    QCOMPARE(humanized.RowProblems(QString(), "x", "one\\r\\ntwo", "один два"), uint(CheckLineBreaks));
+
+    const TTranslationChecks literal(AllCheckKinds, ValueDecoderFromHeader({"; Zelwin Language File."}));
+    QCOMPARE(literal.RowProblems(QString(), "x", "'Name: '", "'Имя: '"), 0u);
+    QCOMPARE(literal.RowProblems(QString(), "x", "'Name: '", "'Имя'"), uint(CheckSpaces | CheckPunctuation));
+    QCOMPARE(literal.RowProblems(QString(), "x", "'a'#13#10'b'", "'а б'"), uint(CheckLineBreaks));
+    // A value that does not decode is compared as it stands.
+    QCOMPARE(literal.RowProblems(QString(), "x", "'Name:", "'Name:"), 0u);
+}
+
+void TestTranslationChecks::onlyTranslatedEntriesAreChecked()
+{
+    const TTranslationChecks checks(AllCheckKinds, plain);
+    QCOMPARE(checks.RowProblems(QString(), "x", "Name:", "Имя"), uint(CheckPunctuation));
+    QCOMPARE(checks.RowProblems(" ", "x", "Name:", "Имя"), uint(CheckPunctuation));
+    QCOMPARE(checks.RowProblems("!", "x", "Name:", "Имя"), 0u);
+    QCOMPARE(checks.RowProblems("x", "x", "Name:", "Имя"), 0u);
+    QCOMPARE(checks.RowProblems(QString(), "[TForm1]", "Name:", "Имя"), 0u);
+    QCOMPARE(checks.RowProblems(QString(), QString(), "Name:", "Имя"), 0u);
+    // No program text (the head file lacks the entry): nothing to compare with.
+    QCOMPARE(checks.RowProblems(QString(), "x", QString(), "Имя"), 0u);
+    QCOMPARE(TTranslationChecks(0, plain).RowProblems(QString(), "x", "Name:", "Имя"), 0u);
+}
+
+void TestTranslationChecks::nextProblemGoesOnFromTheTop()
+{
+    TTableTexts table;
+    table.Markers = {"", "", "", "", "!", ""};
+    table.Names = {"", "[F]", "a", "b", "c", "d"};
+    table.Programs = {"", "", "A:", "B", "C:", "D:"};
+    table.Translations = {"", "", "А:", "Б.", "В", "Г"};
+    const TTranslationChecks checks(AllCheckKinds, plain);
+    QCOMPARE(checks.Count(table), 2);
+    QCOMPARE(checks.NextProblemRow(table, 0), 3);
+    QCOMPARE(checks.NextProblemRow(table, 3), 5);
+    QCOMPARE(checks.NextProblemRow(table, 5), 3);
+    QCOMPARE(checks.NextProblemRow(table, 99), 3);
+    table.Translations[3] = "Б";
+    QCOMPARE(checks.NextProblemRow(table, 5), 5);
+    table.Translations[5] = "Г:";
+    QCOMPARE(checks.NextProblemRow(table, 1), -1);
+    QCOMPARE(checks.NextProblemRow(TTableTexts{}, 0), -1);
+}
+
+void TestTranslationChecks::wordCount_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("words");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("punctuation only") << " ... : " << 0;
+    QTest::newRow("words and marks") << "&Open file %1..." << 3;
+    QTest::newRow("cyrillic") << "Файл не найден" << 3;
+}
+
+void TestTranslationChecks::wordCount()
+{
+    QFETCH(QString, text);
+    QFETCH(int, words);
+    QCOMPARE(WordCount(text), words);
+}
+
+void TestTranslationChecks::statisticsOfAFixture()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString dir = folder.path() + "/";
+    // 7 entries: 4 translated (one failing a check, one changed since the backup), 2
+    // untranslated with 4 words of program text, 1 deleted.
+    WriteLangFile(dir + "demo.lng", HumanizedHeader + QStringList{
+        "[TForm1]", "Caption{1}=Main window", "Label1.Caption=Name:", "Button1.Caption=&Open file",
+        "Button2.Caption=Close", "[RESOURCESTRINGS]", "65535_Unit1_rsA=Not found", "65534_Unit1_rsB=Ready"});
+    WriteLangFile(dir + "demo.ru.lng", HumanizedHeader + QStringList{
+        "[TForm1]", "Caption{1}=Главное окно", "Label1.Caption=Имя", "(!)Button1.Caption=&Open file",
+        "Button2.Caption=Закрыть", "(x)Button3.Caption=Старое", "[RESOURCESTRINGS]",
+        "(!)65535_Unit1_rsA=Not found", "65534_Unit1_rsB=Готово"});
+    WriteLangFile(dir + "demo.ru.lng.bak", HumanizedHeader + QStringList{
+        "[TForm1]", "Caption=Окно", "Button2.Caption=Закрыть"});
+
+    const TTranslationStats stats = LanguageFileStats(dir + "demo.ru.lng", dir + "demo.lng", AllCheckKinds);
+    TTranslationStats expected;
+    expected.Entries = 7;
+    expected.Translated = 4;
+    expected.Untranslated = 2;
+    expected.Deleted = 1;
+    expected.Changed = 1;
+    expected.Words = 4;
+    expected.Checks = 1;
+    QCOMPARE(stats, expected);
+    QCOMPARE(stats.Percent(), 66);
+    QCOMPARE(LanguageFileStats(dir + "demo.ru.lng", dir + "demo.lng", AllCheckKinds & ~CheckPunctuation).Checks, 0);
+    QCOMPARE(StatsLine("demo.ru.lng", stats),
+             "demo.ru.lng\tentries=7 translated=4 untranslated=2 deleted=1 changed=1 words=4 checks=1");
+
+    TTranslationStats sum = stats;
+    sum += stats;
+    QCOMPARE(sum.Entries, 14);
+    QCOMPARE(sum.Checks, 2);
+    QCOMPARE(TTranslationStats{}.Percent(), 100);
+}
+
+void TestTranslationChecks::headFileOf()
+{
+    QCOMPARE(HeadFileOf("lang/demo.en.lng"), "lang/demo.lng");
+    QCOMPARE(HeadFileOf("/a.b/x y.de.lng"), "/a.b/x y.lng");
+    QCOMPARE(HeadFileOf("demo"), "demo.lng");
+}
+
+QTEST_GUILESS_MAIN(TestTranslationChecks)
+#include "tst_translationchecks.moc"

@@ -1,0 +1,277 @@
+// The translator's aids in the window: the checks of translated rows, their mark, hint, jump
+// and options, and the count after a save.
+
+#include "translationfixture.h"
+
+#include "editor/translationchecks.h"
+
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QTest>
+
+using F = TTranslationFixture;
+
+namespace {
+
+const QStringList Head{"[TForm1]", "Label1.Caption=Имя:", "Label2.Caption=Файл %1", "Button1.Caption=&Открыть",
+                       "Button2.Caption=Закрыть", "[RESOURCESTRINGS]", "65000_Unit1_rsHello=Здравствуйте"};
+// Rows 3 and 4 fail a check; row 5 is untranslated and therefore not checked.
+const QStringList Body{"[TForm1]", "Label1.Caption=Name:", "Label2.Caption=File", "Button1.Caption=Open",
+                       "(!)Button2.Caption=Закрыть", "[RESOURCESTRINGS]", "65000_Unit1_rsHello=Hello"};
+
+// A backup of the English file in which "Сохранить" was translated once and "Закрыть" twice,
+// differently.
+void WriteLangFileBackup(F &f)
+{
+    f.WriteFile(F::English + ".bak", F::File({"[TForm1]", "Label3.Caption=Save", "Label4.Caption=Close",
+                                              "Label9.Caption=Shut"}));
+    f.WriteFile(F::HeadFile, F::File({"[TForm1]", "Label1.Caption=Открыть файл", "Label2.Caption=Открыть файл",
+                                      "Label3.Caption=Сохранить", "Label4.Caption=Закрыть", "Label9.Caption=Закрыть"}));
+}
+
+} // namespace
+
+class TestWorkbench : public QObject
+{
+    Q_OBJECT
+
+    TForm1 &open(F &f)
+    {
+        f.WriteFile(F::HeadFile, F::File(Head));
+        f.WriteFile(F::English, F::File(Body));
+        return f.Open({F::English});
+    }
+
+private slots:
+    void initTestCase() { F::InitTestCase(); }
+
+    void rowsWithRemarks()
+    {
+        F f;
+        TForm1 &form = open(f);
+        QCOMPARE(form.rowRemarks(2), 0u);
+        QCOMPARE(form.rowRemarks(3), uint(CheckPlaceholders));
+        QCOMPARE(form.rowRemarks(4), uint(CheckAccelerators));
+        QCOMPARE(form.rowRemarks(5), 0u);
+        QCOMPARE(form.rowRemarks(0), 0u);
+        QCOMPARE(form.rowRemarks(99), 0u);
+    }
+
+    void nextRemarkJumpsAndWraps()
+    {
+        F f;
+        TForm1 &form = open(f);
+        form.StringGrid1->SetRow(1);
+        QTest::keyClick(&form, Qt::Key_Q, Qt::AltModifier);
+        QCOMPARE(form.StringGrid1->Row(), 3);
+        QCOMPARE(form.StringGrid1->Col(), form.CurrentColumnDest);
+        QVERIFY2(form.sStatusBar1->panelText(2).contains("%1"), qPrintable(form.sStatusBar1->panelText(2)));
+        QTest::keyClick(&form, Qt::Key_Q, Qt::AltModifier);
+        QCOMPARE(form.StringGrid1->Row(), 4);
+        form.MenuItem7->trigger();
+        QCOMPARE(form.StringGrid1->Row(), 3);
+    }
+
+    void switchedOffKindsAreNoRemark()
+    {
+        F f;
+        TForm1 &form = open(f);
+        form.sCheckBox21->setChecked(false);
+        QCOMPARE(form.rowRemarks(3), 0u);
+        form.sCheckBox20->setChecked(false);
+        form.StringGrid1->SetRow(1);
+        form.MenuItem7->trigger();
+        QCOMPARE(form.StringGrid1->Row(), 1);
+        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Строк с замечаниями проверки не найдено"));
+        QCOMPARE(form.enabledChecks(), uint(CheckSpaces | CheckLineBreaks | CheckPunctuation));
+    }
+
+    void switchesComeFromTheSettings()
+    {
+        F f;
+        f.WriteSettings({"[GRID]", "TranslationChecks=5"});
+        TForm1 &form = open(f);
+        QCOMPARE(form.enabledChecks(), uint(CheckAccelerators | CheckSpaces));
+        QVERIFY(form.sCheckBox20->isChecked());
+        QVERIFY(!form.sCheckBox21->isChecked());
+        QCOMPARE(form.rowRemarks(3), 0u);
+    }
+
+    void hintNamesTheReason()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        form.StringGrid1MouseMove(grid->CellRect(0, 4).center(), {});
+        QVERIFY2(grid->toolTip().contains("Число ускорителей"), qPrintable(grid->toolTip()));
+        form.StringGrid1MouseMove(grid->CellRect(0, 2).center(), {});
+        QVERIFY(!grid->toolTip().contains("Замечания"));
+    }
+
+    void statisticsOfEveryFile()
+    {
+        F f;
+        f.WriteFile(F::German, F::File({"[TForm1]", "(!)Label1.Caption=Имя:", "(!)Label2.Caption=Файл %1",
+                                        "(x)Old=Alt"}));
+        TForm1 &form = open(f);
+        form.sComboBox2->addItem(F::German);
+        // An unsaved change of the grid counts.
+        form.StringGrid1->SetCells(0, 5, " ");
+        form.showTranslationStatistics();
+        QTableWidget *grid = form.StatGrid;
+        QCOMPARE(grid->rowCount(), 3);
+        const auto row = [grid](int Row) {
+            QStringList cells;
+            for (int col = 0; col < grid->columnCount(); ++col)
+                cells.append(col == 1 ? QString::number(qobject_cast<QProgressBar *>(grid->cellWidget(Row, col))->value())
+                                      : grid->item(Row, col)->text());
+            return cells;
+        };
+        QCOMPARE(row(0), QStringList({F::English, "100", "5", "5", "0", "0", "0", "0", "2"}));
+        QCOMPARE(row(1), QStringList({F::German, "0", "3", "0", "2", "1", "0", "3", "0"}));
+        QCOMPARE(row(2), QStringList({"Весь проект", "71", "8", "5", "2", "1", "0", "3", "2"}));
+        QCOMPARE(grid->horizontalHeaderItem(4)->text(), QStringLiteral("Не переведено (!)"));
+    }
+
+    void undoAndRedoOfEveryChange()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        const QList<QStringList> loaded{grid->Cols(0), grid->Cols(form.CurrentColumnDest)};
+        const auto table = [&] { return QList<QStringList>{grid->Cols(0), grid->Cols(form.CurrentColumnDest)}; };
+        QVERIFY(!form.MenuItem8->isEnabled());
+
+        // Marker of a row, restore of the program's text, mark all, a deleted row.
+        grid->SetSelection(QRect(QPoint(1, 2), QPoint(4, 2)));
+        form.N8Click();
+        grid->SetRow(3);
+        form.N21Click();
+        form.G4Click();
+        const int rows = grid->RowCount();
+        grid->SetSelection(QRect(QPoint(1, 4), QPoint(4, 4)));
+        form.N4Click();
+        QCOMPARE(grid->RowCount(), rows - 1);
+        const QList<QStringList> changed = table();
+        QVERIFY(form.flagModifyGrid);
+
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(table(), loaded);
+        QCOMPARE(grid->RowCount(), rows);
+        QVERIFY(!form.flagModifyGrid);
+        QVERIFY(!form.MenuItem8->isEnabled());
+
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier);
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(table(), changed);
+        QVERIFY(form.flagModifyGrid);
+        // The jump to a class follows the rows that came back and went again.
+        QCOMPARE(form.HashedStringList.value("[RESOURCESTRINGS]"), grid->Cols(form.CurrentColumnComp).indexOf("[RESOURCESTRINGS]"));
+    }
+
+    void cellCommitIsUndone()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetCol(form.CurrentColumnDest);
+        grid->SetRow(5);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(form.sMemo1->isVisible());
+        form.sMemo1->setPlainText("Close");
+        QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 5), "Close");
+        QCOMPARE(grid->Cells(0, 5), " ");
+        form.MenuItem8->trigger();
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 5), "Закрыть");
+        QCOMPARE(grid->Cells(0, 5), "!");
+    }
+
+    void saveIsTheCleanPointAndLoadClears()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetSelection(QRect(QPoint(1, 2), QPoint(4, 2)));
+        form.N6Click();
+        QVERIFY(form.SaveTranslate(false, false));
+        QVERIFY(!form.flagModifyGrid);
+        form.N9Click();
+        QVERIFY(form.flagModifyGrid);
+        form.MenuItem8->trigger();
+        QVERIFY(!form.flagModifyGrid);
+        QVERIFY(!form.sButton3->isEnabled());
+        form.MenuItem8->trigger();
+        QCOMPARE(grid->Cells(0, 2), QString());
+        QVERIFY(form.flagModifyGrid);
+        form.sComboBox2Select();
+        QVERIFY(!form.MenuItem8->isEnabled());
+        QVERIFY(!form.MenuItem9->isEnabled());
+        QCOMPARE(grid->Cells(0, 2), "!");
+    }
+
+    void suggestionsAreShownAndTaken()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TForm1]", "Label1.Caption=Открыть файл", "Label2.Caption=Открыть файл",
+                                          "Label3.Caption=Открыть файлы", "Label4.Caption=Сохранить"}));
+        f.WriteFile(F::English, F::File({"[TForm1]", "Label1.Caption=Open file", "(!)Label2.Caption=Открыть файл",
+                                         "Label3.Caption=Open files", "(!)Label4.Caption=Сохранить"}));
+        f.WriteFile(F::German, F::File({"[TForm1]", "Label4.Caption=Speichern"}));
+        TForm1 &form = f.Open({F::English, F::German});
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetCol(form.CurrentColumnDest);
+        grid->SetRow(3);
+        QTRY_COMPARE(form.sListBoxSuggest->count(), 2);
+        QVERIFY(form.sListBoxSuggest->item(0)->text().startsWith("Ctrl+1  100 %  Open file"));
+        QVERIFY(form.sListBoxSuggest->item(1)->text().contains("Open files"));
+        QTest::keyClick(&form, Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), "Open files");
+        QCOMPARE(grid->Cells(0, 3), " ");
+        QVERIFY(form.flagModifyGrid);
+        form.MenuItem8->trigger();
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), "Открыть файл");
+        QCOMPARE(grid->Cells(0, 3), "!");
+        // Another language file of the project is a source too.
+        grid->SetRow(5);
+        QTRY_COMPARE(form.sListBoxSuggest->count(), 1);
+        QVERIFY(form.sListBoxSuggest->item(0)->toolTip().contains(F::German));
+    }
+
+    void translateAllExactMatches()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TForm1]", "Label1.Caption=Открыть файл", "Label2.Caption=Открыть файл",
+                                          "Label3.Caption=Сохранить", "Label4.Caption=Закрыть"}));
+        f.WriteFile(F::English, F::File({"[TForm1]", "Label1.Caption=Open file", "(!)Label2.Caption=Открыть файл",
+                                         "(!)Label3.Caption=Сохранить", "(!)Label4.Caption=Закрыть"}));
+        WriteLangFileBackup(f);
+        TForm1 &form = f.Open({F::English});
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetRow(2);
+        form.sButtonExact->click();
+        QCOMPARE(grid->Cols(form.CurrentColumnDest).mid(3), QStringList({"Open file", "Save", "Закрыть"}));
+        QCOMPARE(grid->Cols(0).mid(3), QStringList({"!", "!", "!"}));
+        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Заполнено точными совпадениями (отмечены для проверки): 2"));
+        form.MenuItem8->trigger();
+        QCOMPARE(grid->Cols(form.CurrentColumnDest).mid(3), QStringList({"Открыть файл", "Сохранить", "Закрыть"}));
+    }
+
+    void saveReportsTheCount()
+    {
+        F f;
+        TForm1 &form = open(f);
+        form.StringGrid1->SetCells(form.CurrentColumnDest, 2, "Name");
+        form.StringGrid1->SetCells(0, 2, " ");
+        form.flagModifyGrid = true;
+        QVERIFY(form.SaveTranslate(false, false));
+        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Перевод сохранён. Строк с замечаниями проверки: 3 (Alt+Q)"));
+    }
+};
+
+QTEST_MAIN(TestWorkbench)
+#include "tst_workbench.moc"
