@@ -4,9 +4,7 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-LangEntry parseEntry(const QString &line)
+LangEntry ParseLangEntry(const QString &line)
 {
     LangEntry e;
     const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -24,8 +22,6 @@ LangEntry parseEntry(const QString &line)
     e.Name = name;
     return e;
 }
-
-} // namespace
 
 QString LangEntry::Line() const
 {
@@ -78,7 +74,7 @@ LangDocument ParseLangDocument(const QStringList &Lines)
         } else if (line.startsWith(QLatin1Char(';'))) {
             comments.append(line);
         } else if (!line.isEmpty()) {
-            LangEntry e = parseEntry(line);
+            LangEntry e = ParseLangEntry(line);
             e.Comments = std::exchange(comments, {});
             doc.Sections.last().Entries.append(e);
         }
