@@ -293,8 +293,9 @@ QStringList ImportExchange(const QStringList &LanguageLines, const ExchangeFile 
         }
         const KeyedEntry &e = language.Entries.at(*it);
         const ExchangeState current = stateOf(e.Entry.Marker);
+        const ExchangeState state = u.StateKnown ? u.State : current;
         const bool sameText = exchangeText(language.Encoding, e) == u.Target;
-        if (sameText && current == u.State) {
+        if (sameText && current == state) {
             ++Report->Unchanged;
             continue;
         }
@@ -310,9 +311,9 @@ QStringList ImportExchange(const QStringList &LanguageLines, const ExchangeFile 
                 continue;
             }
         }
-        if (u.State != current)
-            changed.Marker = u.State == ExchangeState::Untranslated ? QLatin1Char('!')
-                           : u.State == ExchangeState::Deleted    ? QLatin1Char('x')
+        if (state != current)
+            changed.Marker = state == ExchangeState::Untranslated ? QLatin1Char('!')
+                           : state == ExchangeState::Deleted    ? QLatin1Char('x')
                                                                    : QChar();
         lines[e.Line] = changed.Line();
         ++Report->Changed;

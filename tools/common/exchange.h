@@ -21,6 +21,9 @@ struct ExchangeUnit
     QString Source;   // the program's text
     QString Target;   // the translation
     ExchangeState State = ExchangeState::Translated;
+    // False where the format could not say: PO keeps no fuzzy mark on an empty translation, so
+    // such a unit leaves the entry's state as it is.
+    bool StateKnown = true;
     bool HasPrevious = false;
     QString Previous; // the backup's translation when it differs from the translation
     int Line = 0;     // where the unit stands in the exchange file that was read (0: unknown)

@@ -46,15 +46,14 @@ void onProblem(int severity, po_message_t, const char *filename, size_t lineno, 
         std::longjmp(*currentProblems->Abort, 1);
 }
 
-// A problem with two messages (a duplicate): the place of the second one tells where to look.
-void onProblem2(int severity, po_message_t, const char *, size_t, size_t, int, const char *text1, po_message_t,
-                const char *filename2, size_t lineno2, size_t column2, int multiline2, const char *text2)
+// A problem with two messages (a duplicate): the place of the first message is where to look.
+void onProblem2(int severity, po_message_t, const char *filename1, size_t lineno1, size_t column1, int multiline1,
+                const char *text1, po_message_t, const char *, size_t lineno2, size_t, int, const char *text2)
 {
-    const std::string text = std::string(text1 ? text1 : "") + " " + (text2 ? text2 : "");
-    onProblem(severity == PO_SEVERITY_FATAL_ERROR ? PO_SEVERITY_ERROR : severity, nullptr, filename2, lineno2, column2,
-              multiline2, text.c_str());
-    if (severity == PO_SEVERITY_FATAL_ERROR)
-        std::longjmp(*currentProblems->Abort, 1);
+    std::string text = text1 ? text1 : "";
+    if (lineno2 != size_t(-1) && lineno2 > 0)
+        text += " (" + std::string(text2 ? text2 : "") + ": line " + std::to_string(lineno2) + ")";
+    onProblem(severity, nullptr, filename1, lineno1, column1, multiline1, text.c_str());
 }
 
 const po_xerror_handler problemHandler{onProblem, onProblem2};
@@ -239,6 +238,7 @@ ExchangeFile ReadPo(const QString &Path)
         u.State = po_message_is_obsolete(m) ? ExchangeState::Deleted
                 : po_message_is_fuzzy(m)    ? ExchangeState::Untranslated
                                             : ExchangeState::Translated;
+        u.StateKnown = u.State == ExchangeState::Deleted || !u.Target.isEmpty();
         result.Units.append(u);
     }
     return result;

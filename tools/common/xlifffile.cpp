@@ -5,6 +5,7 @@
 #include "platform/fileio.h"
 #include "tools/common/toolconsole.h"
 
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -160,6 +161,7 @@ ExchangeFile ReadXliff(const QString &Path)
         || r.attributes().value(QLatin1String("version")) != QLatin1String("1.2"))
         fail(Path, r, QStringLiteral("the document is no XLIFF 1.2"));
     bool hadFile = false;
+    QSet<QString> keys;
     while (r.readNextStartElement()) {
         if (r.name() != QLatin1String("file")) {
             r.skipCurrentElement();
@@ -186,8 +188,15 @@ ExchangeFile ReadXliff(const QString &Path)
                 while (!r.atEnd()) {
                     const auto token = r.readNext();
                     if (token == QXmlStreamReader::StartElement) {
-                        if (r.name() == QLatin1String("trans-unit"))
+                        if (r.name() == QLatin1String("trans-unit")) {
+                            const int line = int(r.lineNumber());
                             result.Units.append(readUnit(Path, r));
+                            if (keys.contains(result.Units.last().Key))
+                                throw EConvertError(QStringLiteral("\"%1\" is not a valid XLIFF file of a language file: line %2: "
+                                                                   "a second trans-unit with the resname \"%3\"")
+                                                        .arg(Path).arg(line).arg(result.Units.last().Key));
+                            keys.insert(result.Units.last().Key);
+                        }
                         else if (r.name() == QLatin1String("group"))
                             ++depth;
                         else
