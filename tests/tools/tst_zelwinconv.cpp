@@ -363,6 +363,41 @@ private slots:
         QVERIFY(FolderSnapshot(dir) == before);
     }
 
+    // A write that fails midway (here: the file size limit, which the tool inherits) leaves
+    // the language file, its backup and the exchange file as they were.
+    void failedWriteChangesNothing_data()
+    {
+        QTest::addColumn<bool>("hadBackup");
+        QTest::newRow("no backup before") << false;
+        QTest::newRow("backup before") << true;
+    }
+    void failedWriteChangesNothing()
+    {
+        QFETCH(bool, hadBackup);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writeFixture(dir);
+        if (hadBackup)
+            WriteFileBytes(dir + FixtureName + QStringLiteral(".bak"), "the backup before");
+        WriteFileBytes(dir + QStringLiteral("in.po"), (poHeader(FixtureName) + QStringLiteral("msgctxt \"TMain.lblA.text\"\nmsgid \"a\"\nmsgstr \"%1\"\n")
+                                                       .arg(QString(1000, QLatin1Char('A')))).toUtf8());
+        const QHash<QString, QByteArray> before = FolderSnapshot(dir);
+        ToolRun in, out;
+        {
+            const TFileSizeLimit limit(ReadFileBytes(dir + FixtureName).size() + 100);
+            in = conv({QStringLiteral("import"), QStringLiteral("in.po"), FixtureName}, dir);
+        }
+        {
+            const TFileSizeLimit limit(100);
+            out = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("out.po")}, dir);
+        }
+        QCOMPARE(in.ExitCode, 1);
+        QVERIFY2(in.Output.contains(QStringLiteral("Error: EFCreateError: Cannot create file")), qPrintable(in.Output));
+        QCOMPARE(out.ExitCode, 1);
+        QVERIFY2(out.Output.contains(QStringLiteral("Error: EFCreateError: ")), qPrintable(out.Output));
+        QVERIFY(FolderSnapshot(dir) == before);
+    }
+
     void usage_data()
     {
         QTest::addColumn<QStringList>("args");
