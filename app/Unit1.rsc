@@ -102,3 +102,13 @@ rsReloadOrOverwrite "Да — перечитать файл (несохранё�
 rsFilesChangedOnDisk "Другая программа изменила файлы загруженного перевода"
 rsReloadTranslation "Перечитать перевод?"
 rsUnsavedChangesLost "Несохранённые изменения таблицы будут потеряны."
+; The export and import commands of the project tab (exchange files for translators' tools).
+rsExportCaption "Экспорт перевода для программ переводчиков"
+rsExportFilter "Gettext PO (*.po);;XLIFF 1.2 (*.xlf);;Шаблон Gettext POT (*.pot)"
+rsImportCaption "Импорт перевода из программ переводчиков"
+rsImportFilter "Файлы PO и XLIFF (*.po *.xlf *.xliff)"
+rsSaveBeforeExport "Сохраните текущий перевод перед экспортом"
+rsSaveBeforeImport "Сохраните текущий перевод перед импортом"
+rsNoLanguageFileChosen "Не выбран файл перевода"
+rsReplaceFile "Файл уже существует. Заменить его?"
+rsExchangeFileNotWritten "Файл для программ переводчиков не записан."
