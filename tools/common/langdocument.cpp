@@ -2,7 +2,6 @@
 
 #include "langfile/LangFile.h"
 
-#include <QRegularExpression>
 
 LangEntry ParseLangEntry(const QString &line)
 {
@@ -14,10 +13,15 @@ LangEntry ParseLangEntry(const QString &line)
         e.Marker = name.at(1);
         name.remove(0, 3);
     }
-    static const QRegularExpression suffix(QStringLiteral("\\{\\d+\\}$"));
-    if (const auto m = suffix.match(name); m.hasMatch()) {
-        e.Version = m.captured();
-        name.chop(e.Version.size());
+    // A version suffix: "{", at least one digit 0-9, "}" at the end.
+    if (name.endsWith(QLatin1Char('}'))) {
+        qsizetype open = name.size() - 2;
+        while (open >= 0 && name.at(open) >= QLatin1Char('0') && name.at(open) <= QLatin1Char('9'))
+            --open;
+        if (open >= 0 && open < name.size() - 2 && name.at(open) == QLatin1Char('{')) {
+            e.Version = name.mid(open);
+            name.truncate(open);
+        }
     }
     e.Name = name;
     return e;

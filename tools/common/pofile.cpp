@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -169,40 +170,6 @@ QByteArray WritePo(const ExchangeFile &File)
     if (!finished || !problems.Errors.empty())
         throw EFCreateError(QStringLiteral("The PO file could not be written: %1")
                                 .arg(problems.Errors.empty() ? QString() : problemText(problems.Errors.front())));
-    // The library does not report a failed write (a full disk, a size limit): the file is read
-    // back, and every message must be there, the last one whole.
-    PoProblems readProblems;
-    po_file_t readBack = nullptr;
-    const bool reread = guarded(readProblems, [&] { readBack = po_file_read(name.constData(), &problemHandler); });
-    const PoFile written(readBack, &po_file_free);
-    qsizetype messages = 0;
-    bool lastWhole = File.Units.isEmpty();
-    if (reread && readProblems.Errors.empty() && written) {
-        const po_message_iterator_t check = po_message_iterator(written.get(), nullptr);
-        po_message_t last = nullptr;
-        while (po_message_t m = po_next_message(check)) {
-            ++messages;
-            last = m;
-        }
-        // The writer may order obsolete messages its own way: the unit of the last message is
-        // found by its key.
-        if (last && po_message_msgctxt(last)) {
-            const QString key = QString::fromUtf8(po_message_msgctxt(last));
-            const auto u = std::find_if(File.Units.crbegin(), File.Units.crend(), [&key](const ExchangeUnit &u) { return u.Key == key; });
-            const char *previous = po_message_prev_msgid(last);
-            lastWhole = u != File.Units.crend() && u->Source.toUtf8() == po_message_msgid(last)
-                     && u->Target.toUtf8() == po_message_msgstr(last) && u->HasPrevious == (previous != nullptr)
-                     && (!previous || u->Previous.toUtf8() == previous);
-        }
-        po_message_iterator_free(check);
-    }
-    // gettext leaves out obsolete messages without a translation; the import leaves their
-    // entries as they are.
-    const qsizetype dropped = std::count_if(File.Units.cbegin(), File.Units.cend(), [](const ExchangeUnit &u) {
-        return u.State == ExchangeState::Deleted && u.Target.isEmpty();
-    });
-    if (messages != File.Units.size() - dropped + 1 || !lastWhole)
-        throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
     QByteArray bytes;
     char buffer[65536];
     for (off_t offset = 0;;) {
@@ -214,6 +181,19 @@ QByteArray WritePo(const ExchangeFile &File)
         bytes.append(buffer, n);
         offset += n;
     }
+    // The library does not report a failed write. A file in memory fails only at the size
+    // limit of the process (or without memory, where the library itself ends the process):
+    // a file that reached the limit may have been cut off. Every message must be there, too.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(bytes.size()) >= limit.rlim_cur)
+        throw EFCreateError(QStringLiteral("The PO file could not be written whole: it reached the size limit of the process"));
+    // gettext leaves out obsolete messages without a translation; the import leaves their
+    // entries as they are.
+    const qsizetype expected = std::count_if(File.Units.cbegin(), File.Units.cend(), [](const ExchangeUnit &u) {
+        return u.State != ExchangeState::Deleted || !u.Target.isEmpty();
+    });
+    if (bytes.count("\nmsgctxt \"") + bytes.count("\n#~ msgctxt \"") != expected || !bytes.endsWith("\"\n"))
+        throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
     return bytes;
 }
 
