@@ -82,6 +82,7 @@ public:
     QString FileNameFull_zelwinscan;
     QString FileNameFull_zelwinscanIni;
     QString FileNameFull_zelwinmerge;
+    QString FileNameFull_zelwinconv;
     QString FileNameFull_progect;
     QString Dir_lng;
     QString Dir_lng2;
@@ -283,6 +284,8 @@ public:
     void sBitBtn1Click();
     void N20Click();
     void sButton5Click();
+    void sButtonExportClick();
+    void sButtonImportClick();
     void E1Click();
     void L1Click();
     // Reading the tool folder at the end of the creation and saving modified scanner settings
@@ -422,6 +425,9 @@ private:
     QList<QPlainTextEdit *> scanMemos() const;
     // True, with a note in the status line, while a command that runs a program is going on.
     bool toolCommandRefused();
+    // The language file of the table for an exchange command, when it and the converter are
+    // there and the table holds no unsaved changes; otherwise says what is missing.
+    bool exchangeFilesReady(const QString &SaveFirstText, QString *LanguageFile);
     void addToSkipList(QPlainTextEdit *List, const QString &Noun, const QString &Name, const QString &AddedText);
     bool toolCommandRunning = false;
 

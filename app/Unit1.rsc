@@ -124,3 +124,13 @@ rsStatProject "Весь проект"
 ; "translate all exact matches" filled.
 rsSuggestThisFile "Этот файл"
 rsExactMatchesTranslated "Заполнено точными совпадениями (отмечены для проверки)"
+; The export and import commands of the project tab (exchange files for translators' tools).
+rsExportCaption "Экспорт перевода для программ переводчиков"
+rsExportFilter "Gettext PO (*.po);;XLIFF 1.2 (*.xlf);;Шаблон Gettext POT (*.pot)"
+rsImportCaption "Импорт перевода из программ переводчиков"
+rsImportFilter "Файлы PO и XLIFF (*.po *.xlf *.xliff)"
+rsSaveBeforeExport "Сохраните текущий перевод перед экспортом"
+rsSaveBeforeImport "Сохраните текущий перевод перед импортом"
+rsNoLanguageFileChosen "Не выбран файл перевода"
+rsReplaceFile "Файл уже существует. Заменить его?"
+rsExchangeFileNotWritten "Файл для программ переводчиков не записан."

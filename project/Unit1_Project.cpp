@@ -230,7 +230,7 @@ bool TForm1::translationLoaded() const
 void TForm1::setEnabledProject(bool Enabled)
 {
     const QList<QWidget *> controls{sEdit5, sFilenameEdit1, sDirectoryEdit1, sDirectoryEdit3, sCheckListBox1,
-                                    sComboBox5, sComboBox1, sButtonDel, sButtonAdd, sButton5, sButton2,
+                                    sComboBox5, sComboBox1, sButtonDel, sButtonAdd, sButton5, sButton2, sButtonExport, sButtonImport,
                                     sTabSheet2, sCheckBox11, sLabel32, sLabel1, sLabel2, sLabel3, sLabel31,
                                     sLabel5, sLabel24};
     for (QWidget *control : controls)

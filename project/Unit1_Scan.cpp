@@ -7,6 +7,7 @@
 #include "localizer/ZELWIN.Localizer.h"
 #include "localizer/ZelwinLiveReload.h"
 #include "platform/exceptions.h"
+#include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
 #include "platform/stacktrace.h"
@@ -29,6 +30,7 @@ namespace {
 const QString MessageCaption = QStringLiteral("Сообщение");
 const QString ScannerName = QStringLiteral("zelwinscan");
 const QString UpdaterName = QStringLiteral("zelwinmerge");
+const QString ConverterName = QStringLiteral("zelwinconv");
 
 const QString KeySkipEmpty = QStringLiteral("SkipEmpty");
 const QString KeyMustHaveChars = QStringLiteral("MustHaveChars");
@@ -136,6 +138,8 @@ void TForm1::connectScanHandlers()
     connect(sBitBtn1, &QPushButton::clicked, this, &TForm1::sBitBtn1Click);
     connect(N20, &QAction::triggered, this, &TForm1::N20Click);
     connect(sButton5, &QPushButton::clicked, this, &TForm1::sButton5Click);
+    connect(sButtonExport, &QPushButton::clicked, this, &TForm1::sButtonExportClick);
+    connect(sButtonImport, &QPushButton::clicked, this, &TForm1::sButtonImportClick);
 
     connect(E1, &QAction::triggered, this, &TForm1::E1Click);
     connect(MenuItem6, &QAction::triggered, this, &TForm1::E1Click);
@@ -183,6 +187,7 @@ void TForm1::sDirectoryEdit2Change()
     if (!QFileInfo(FileNameFull_zelwinscanIni).isFile())
         FileNameFull_zelwinscanIni = folder + QStringLiteral("zelwinscan ini");
     FileNameFull_zelwinmerge = folder + UpdaterName;
+    FileNameFull_zelwinconv = folder + ConverterName;
 
     // Changes not yet saved belonged to the settings file read before; they are gone with it.
     StringListIni.reset();
@@ -512,4 +517,83 @@ void TForm1::sButton5Click()
         ShellOpen(QUrl::fromLocalFile(Dir_lng));
     else
         Mess(this, ResStr(Unit1::rs64744), MessageCaption, 0);
+}
+
+// Exchange files for translators' tools: the converter does the work, the window asks for the
+// file and shows the converter's report.
+
+bool TForm1::exchangeFilesReady(const QString &SaveFirstText, QString *LanguageFile)
+{
+    // The converter works on the file on disk: unsaved edits of the table would be missing
+    // from an export and overwritten by the reload after an import.
+    if (flagModifyGrid) {
+        Mess(this, SaveFirstText, MessageCaption, 0);
+        return false;
+    }
+    if (!QFileInfo(FileNameFull_zelwinconv).isFile()) {
+        Mess(this, ResStr(Unit1::rs64737) + QLatin1Char(' ') + ConverterName + QStringLiteral(":<br><br>")
+                 + PlainTextMessage(FileNameFull_zelwinconv), MessageCaption, 0);
+        return false;
+    }
+    const QString name = sComboBox2->currentText();
+    if (name.isEmpty() || !IsBareFileName(name) || !QFileInfo(Dir_lng + name).isFile()) {
+        Mess(this, ResStr(Unit1::rsNoLanguageFileChosen), MessageCaption, 0);
+        return false;
+    }
+    *LanguageFile = Dir_lng + name;
+    return true;
+}
+
+void TForm1::sButtonExportClick()
+{
+    if (toolCommandRefused() || !cellEditorClosed())
+        return;
+    const QScopedValueRollback<bool> command(toolCommandRunning, true);
+    QString language;
+    if (!exchangeFilesReady(ResStr(Unit1::rsSaveBeforeExport), &language))
+        return;
+    const QString head = Dir_lng + FileName_lng;
+    if (!QFileInfo(head).isFile()) {
+        Mess(this, ResStr(Unit1::rs64742) + QStringLiteral(": \"") + PlainTextMessage(head) + QLatin1Char('"'), MessageCaption, 0);
+        return;
+    }
+    const QString preset = Dir_lng + QFileInfo(language).completeBaseName() + QStringLiteral(".po");
+    const QString out = SaveFileDialog(this, ResStr(Unit1::rsExportCaption), preset, ResStr(Unit1::rsExportFilter),
+                                       QStringLiteral("po"));
+    if (out.isEmpty())
+        return;
+    if (QFileInfo::exists(out) && Mess(this, ResStr(Unit1::rsReplaceFile) + QStringLiteral("<br><br>") + PlainTextMessage(out),
+                                       MessageCaption, 4) != 6)
+        return;
+    QString output;
+    const auto result = ExecAndWait(FileNameFull_zelwinconv, {QStringLiteral("export"), QStringLiteral("--"), language, head, out},
+                                    output, Dir_lng);
+    if (result == TToolRunner::TResult::Failed)
+        Mess(this, toolFailureText(*ToolRunner, ConverterName, ResStr(Unit1::rsExchangeFileNotWritten), output), MessageCaption, 0);
+    else if (result == TToolRunner::TResult::Ended)
+        Mess(this, PlainTextMessage(output.trimmed()), MessageCaption, 0);
+}
+
+void TForm1::sButtonImportClick()
+{
+    if (toolCommandRefused() || !cellEditorClosed())
+        return;
+    const QScopedValueRollback<bool> command(toolCommandRunning, true);
+    QString language;
+    if (!exchangeFilesReady(ResStr(Unit1::rsSaveBeforeImport), &language))
+        return;
+    const QString in = OpenFileDialog(this, ResStr(Unit1::rsImportCaption), Dir_lng, ResStr(Unit1::rsImportFilter));
+    if (in.isEmpty())
+        return;
+    QString output;
+    const auto result = ExecAndWait(FileNameFull_zelwinconv, {QStringLiteral("import"), QStringLiteral("--"), in, language},
+                                    output, Dir_lng);
+    if (result == TToolRunner::TResult::Failed) {
+        Mess(this, toolFailureText(*ToolRunner, ConverterName, ResStr(Unit1::rsNoLanguageFileChanged), output), MessageCaption, 0);
+        return;
+    }
+    if (result != TToolRunner::TResult::Ended)
+        return;
+    reloadLanguageFiles();
+    Mess(this, PlainTextMessage(output.trimmed()), MessageCaption, 0);
 }

@@ -5,6 +5,7 @@
 // take on a tenth of the files, extrapolated to the whole. The target is a load under 1 s.
 #include "app/Unit1.h"
 #include "editor/translationtable.h"
+#include "generatedlang.h"
 #include "langfile/LangFile.h"
 #include "platform/seam.h"
 #include "platform/zelwinresources.h"
@@ -23,38 +24,7 @@ namespace {
 const QString HeadName = QStringLiteral("bench.lng");
 const QString LanguageName = QStringLiteral("bench.ru.lng");
 
-struct TFiles
-{
-    QStringList Language, Backup, Head;
-};
-
-// Entries in every section: a third untranslated, some with a version suffix, every fifth
-// translation changed since the backup.
-TFiles GeneratedFiles(int sections, int entriesPerSection)
-{
-    const QStringList header{"; Zelwin Language File.", "Humanize=1", "HumanizedCR=\\r", "HumanizedCRLF=\\r\\n",
-                             "HumanizedLF=\\n"};
-    TFiles files{header, header, header};
-    for (int s = 0; s < sections; ++s) {
-        const QString section = QStringLiteral("[TForm%1]").arg(s);
-        files.Language.append(section);
-        files.Backup.append(section);
-        files.Head.append(section);
-        for (int e = 0; e < entriesPerSection; ++e) {
-            const QString name = QStringLiteral("Control%1.Caption").arg(e);
-            const QString suffix = e % 4 == 0 ? QStringLiteral("{1}") : QString();
-            const QString translation = QStringLiteral("Перевод строки %1 в форме %2").arg(e).arg(s);
-            files.Language.append((e % 3 == 0 ? QStringLiteral("(!)") : QString()) + name + suffix + QLatin1Char('=')
-                                  + translation);
-            files.Backup.append(name + QLatin1Char('=')
-                                + (e % 5 == 0 ? QStringLiteral("Прежний перевод %1").arg(e) : translation));
-            files.Head.append(name + suffix + QStringLiteral("=Text of string %1 on form %2\\r\\nsecond line").arg(e).arg(s));
-        }
-    }
-    return files;
-}
-
-void WriteFiles(const QString &folder, const TFiles &files)
+void WriteFiles(const QString &folder, const TGeneratedLangFiles &files)
 {
     WriteLangFile(folder + LanguageName, files.Language);
     WriteLangFile(folder + LanguageName + QStringLiteral(".bak"), files.Backup);
@@ -110,7 +80,7 @@ int main(int argc, char **argv)
     TStringGrid *grid = form.StringGrid1;
 
     const double baseline = PeakMemoryMiB();
-    WriteFiles(dir, GeneratedFiles(1000, 100));
+    WriteFiles(dir, GenerateLangFiles(1000, 100));
     QList<double> loads;
     int lines = 0;
     for (int run = 0; run < 5; ++run) {
@@ -140,7 +110,7 @@ int main(int argc, char **argv)
                 frames.last());
 
     // The row-by-row merges on a tenth of the files: rows and key lines both shrink tenfold.
-    WriteFiles(dir, GeneratedFiles(100, 100));
+    WriteFiles(dir, GenerateLangFiles(100, 100));
     form.LoadTranslate();
     const QStringList names = grid->Cols(form.CurrentColumnComp);
     const QStringList translations = grid->Cols(form.CurrentColumnDest);

@@ -37,7 +37,7 @@ TScanFixture::TScanFixture()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Root() + QStringLiteral("config")));
 
     QDir().mkpath(ToolDir());
-    for (const char *name : {"zelwinscan", "zelwinmerge", "zelwinscan.ini"})
+    for (const char *name : {"zelwinscan", "zelwinmerge", "zelwinconv", "zelwinscan.ini"})
         copyFile(binDir() + QStringLiteral("zelwin5/") + QLatin1String(name), ToolDir() + QLatin1String(name));
 
     QDir().mkpath(LangDir());

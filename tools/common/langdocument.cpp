@@ -2,11 +2,8 @@
 
 #include "langfile/LangFile.h"
 
-#include <QRegularExpression>
 
-namespace {
-
-LangEntry parseEntry(const QString &line)
+LangEntry ParseLangEntry(const QString &line)
 {
     LangEntry e;
     const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -16,16 +13,19 @@ LangEntry parseEntry(const QString &line)
         e.Marker = name.at(1);
         name.remove(0, 3);
     }
-    static const QRegularExpression suffix(QStringLiteral("\\{\\d+\\}$"));
-    if (const auto m = suffix.match(name); m.hasMatch()) {
-        e.Version = m.captured();
-        name.chop(e.Version.size());
+    // A version suffix: "{", at least one digit 0-9, "}" at the end.
+    if (name.endsWith(QLatin1Char('}'))) {
+        qsizetype open = name.size() - 2;
+        while (open >= 0 && name.at(open) >= QLatin1Char('0') && name.at(open) <= QLatin1Char('9'))
+            --open;
+        if (open >= 0 && open < name.size() - 2 && name.at(open) == QLatin1Char('{')) {
+            e.Version = name.mid(open);
+            name.truncate(open);
+        }
     }
     e.Name = name;
     return e;
 }
-
-} // namespace
 
 QString LangEntry::Line() const
 {
@@ -78,7 +78,7 @@ LangDocument ParseLangDocument(const QStringList &Lines)
         } else if (line.startsWith(QLatin1Char(';'))) {
             comments.append(line);
         } else if (!line.isEmpty()) {
-            LangEntry e = parseEntry(line);
+            LangEntry e = ParseLangEntry(line);
             e.Comments = std::exchange(comments, {});
             doc.Sections.last().Entries.append(e);
         }

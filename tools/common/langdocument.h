@@ -50,6 +50,10 @@ struct LangDocument
     QStringList Lines() const;
 };
 
+// One entry line: an optional "(c)" marker prefix, the name, an optional version suffix, and
+// the value after the first "=" (empty when there is none).
+LangEntry ParseLangEntry(const QString &Line);
+
 // Splits file lines into a document. Inside a section, empty lines are dropped, lines that begin
 // with ";" are comments, and a line without "=" is an entry with an empty value.
 LangDocument ParseLangDocument(const QStringList &Lines);

@@ -18,9 +18,9 @@
 #include "platform/fileio.h"
 #include "tools/common/merger.h"
 #include "tools/common/toolconsole.h"
+#include "tools/common/toolfiles.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -63,60 +63,19 @@ bool parseArguments(const QStringList &args, Arguments *out)
     return true;
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QByteArray bytes;
-    QString reason;
-    if (!ReadRegularFile(path, MaxLangFileSize, &bytes, &reason))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
-    return bytes;
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QString reason;
-    if (!WriteFileAtomically(path, bytes, &reason))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
-}
-
-LangDocument readDocument(const QString &path, const QByteArray &bytes)
-{
-    LangDocument doc = ParseLangDocument(SplitLangLines(DecodeEditorLangBytes(bytes)));
-    if (!doc.HasSignature())
-        throw EFOpenError(QStringLiteral("\"%1\" is not a Zelwin language file: its first line is not \"%2\"")
-                              .arg(path, LangSignature));
-    return doc;
-}
-
 int merge(const Arguments &args)
 {
     if (QFileInfo(args.Language).absoluteFilePath() == QFileInfo(args.Head).absoluteFilePath())
         throw EFOpenError(QStringLiteral("The language file and the head file are the same file \"%1\"").arg(args.Head));
-    const LangDocument head = readDocument(args.Head, readBytes(args.Head));
+    const LangDocument head = ReadLangDocument(args.Head, ReadToolFile(args.Head));
     if (head.Kind() == LanguageFileKind)
         throw EFOpenError(QStringLiteral("\"%1\" is a language file, not a head file").arg(args.Head));
-    const QByteArray languageBytes = readBytes(args.Language);
-    const LangDocument language = readDocument(args.Language, languageBytes);
+    const QByteArray languageBytes = ReadToolFile(args.Language);
+    const LangDocument language = ReadLangDocument(args.Language, languageBytes);
 
     MergeReport report;
     const QStringList lines = MergeLanguageFile(language, head, args.Options, &report);
-    // The backup goes with the language file it was made from: when the language file cannot
-    // be replaced, the backup that was there before is put back.
-    const QString backup = args.Language + QStringLiteral(".bak");
-    const bool hadBackup = QFileInfo::exists(backup);
-    const QByteArray previousBackup = hadBackup ? readBytes(backup) : QByteArray();
-    writeBytes(backup, languageBytes);
-    try {
-        writeBytes(args.Language, EncodeLangFile(lines));
-    } catch (const Exception &) {
-        QString reason;
-        const bool restored = hadBackup ? WriteFileAtomically(backup, previousBackup, &reason)
-                                        : QFile::remove(backup);
-        if (!restored)
-            PrintError(QStringLiteral("The backup \"%1\" now holds the language file as it still is; its previous "
-                                      "content could not be put back. %2").arg(backup, reason));
-        throw;
-    }
+    const QString backup = ReplaceLanguageFile(args.Language, languageBytes, EncodeLangFile(lines));
 
     PrintReport(QStringLiteral("Language file: %1%2").arg(args.Language,
         report.FreshCopy ? QStringLiteral(" (a copy of a head file: every entry is new)") : QString()));

@@ -1,0 +1,492 @@
+// zelwinconv run as a real process on real files: export and import round trips for the demo's
+// language files, a generated set of 100 000 entries and randomly generated files; what an
+// import writes and reports; refused input that leaves every file as it was. Every exported PO
+// goes through msgfmt --check, every PO and XLIFF through Qt's lconvert.
+
+#include "generatedlang.h"
+#include "toolfixture.h"
+
+#include "langfile/LangFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+ToolRun conv(const QStringList &args, const QString &dir)
+{
+    return RunTool(ToolDir() + QStringLiteral("/zelwinconv"), args, dir);
+}
+
+ToolRun runProgram(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    ToolRun run;
+    if (!p.waitForFinished(120000))
+        return run;
+    run.ExitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.Output = QString::fromUtf8(p.readAll());
+    return run;
+}
+
+// The peers read what was written: msgfmt --check accepts a PO, and lconvert turns a PO or an
+// XLIFF into a Qt translation with one message per entry.
+void checkPeersRead(const QString &path, int entries)
+{
+    if (path.endsWith(QLatin1String(".po"))) {
+        const ToolRun msgfmt = runProgram(QStringLiteral(ZELWIN_MSGFMT), {QStringLiteral("--check"), QStringLiteral("-o"),
+                                                                          QStringLiteral("/dev/null"), path});
+        QVERIFY2(msgfmt.ExitCode == 0, qPrintable(msgfmt.Output));
+    }
+    const QString ts = path + QStringLiteral(".ts");
+    const ToolRun lconvert = runProgram(QStringLiteral(ZELWIN_LCONVERT), {QStringLiteral("-i"), path, QStringLiteral("-o"), ts});
+    QVERIFY2(lconvert.ExitCode == 0, qPrintable(lconvert.Output));
+    QCOMPARE(QString::fromUtf8(ReadFileBytes(ts)).count(QStringLiteral("<message")), entries);
+    QFile::remove(ts);
+}
+
+int reportedEntries(const QString &output)
+{
+    const auto m = QRegularExpression(QStringLiteral("Entries: (\\d+)")).match(output);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Export, check, import the unchanged file: the language file stays byte for byte, and so does
+// every other file of the folder.
+void roundTrip(const QString &dir, const QString &language, const QString &head, const QString &exchange, bool checkPeers)
+{
+    const ToolRun out = conv({QStringLiteral("export"), language, head, exchange}, dir);
+    QVERIFY2(out.ExitCode == 0, qPrintable(out.Output));
+    if (checkPeers) {
+        checkPeersRead(dir + exchange, reportedEntries(out.Output));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QHash<QString, QByteArray> before = FolderSnapshot(dir);
+    const ToolRun in = conv({QStringLiteral("import"), exchange, language}, dir);
+    QVERIFY2(in.ExitCode == 0, qPrintable(in.Output));
+    QVERIFY2(in.Output.contains(QStringLiteral("Changed: 0; unchanged: %1; not imported: 0").arg(reportedEntries(out.Output))),
+             qPrintable(in.Output));
+    QVERIFY(FolderSnapshot(dir) == before);
+    QFile::remove(dir + exchange);
+}
+
+const QStringList FixtureLanguage{
+    "; Zelwin Language File.", "ZelwinFile=language", "Humanize=1", "HumanizedCR=\\r", "HumanizedCRLF=\\r\\n",
+    "HumanizedLF=\\n", "[TMain]", "lblA.text=Alpha", "(!)lblB.text{2}=Бета", "lblC.text=Gamma", "; a comment",
+    "memo.Lines.Strings=one\\rtwo", "(x)lblOld.text=Old", "[RESOURCESTRINGS]", "65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*",
+    "65533_Unit1_rsKept=Сообщение\\r\\nвторая"};
+const QStringList FixtureHead{
+    "; Zelwin Language File.", "ZelwinFile=head", "Humanize=1", "HumanizedCR=\\r", "HumanizedCRLF=\\r\\n", "HumanizedLF=\\n",
+    "[TMain]", "lblA.text=Альфа", "lblB.text{2}=Бета", "lblC.text=Гамма", "memo.Lines.Strings=один\\rдва", "[RESOURCESTRINGS]",
+    "65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*", "65533_Unit1_rsKept=Сообщение\\r\\nвторая"};
+const QString FixtureName = QStringLiteral("prog.en.lng");
+
+void writeFixture(const QString &dir)
+{
+    WriteLangFile(dir + FixtureName, FixtureLanguage);
+    WriteLangFile(dir + QStringLiteral("prog.lng"), FixtureHead);
+}
+
+QString poHeader(const QString &languageFile)
+{
+    return QStringLiteral("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"X-Zelwin-Language-File: %1\\n\"\n\n")
+        .arg(languageFile);
+}
+
+QString xliffFile(const QString &languageFile, const QString &units)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"
+                          "<file original=\"%1\" source-language=\"und\" target-language=\"en\" datatype=\"plaintext\">\n"
+                          "<body>\n%2</body>\n</file>\n</xliff>\n").arg(languageFile, units);
+}
+
+QString xliffUnit(const QString &key, const QString &state, const QString &target)
+{
+    return QStringLiteral("<trans-unit id=\"%1\" resname=\"%1\"><source>s</source><target state=\"%2\">%3</target></trans-unit>\n")
+        .arg(key, state, target);
+}
+
+// A random language file: odd names, duplicate keys, every marker, version suffixes, values
+// with escapes, line-break sequences, "=" and characters outside the BMP, comments and empty
+// lines, in one of the encodings and line breaks the readers take.
+QByteArray randomLanguageFile(quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    auto pick = [&rng](const QStringList &from) { return from.at(int(rng.bounded(quint32(from.size())))); };
+    QStringList lines{QStringLiteral("; Zelwin Language File.")};
+    if (rng.bounded(3) > 0) {
+        lines << QStringLiteral("Humanize=1");
+        const QStringList sequences{"\\r", "\\n", "\\r\\n", "~", "^", "\\", "|"};
+        for (const char *key : {"HumanizeDivider", "HumanizedCR", "HumanizedCRLF", "HumanizedLF"}) {
+            if (rng.bounded(2))
+                lines << QString::fromLatin1(key) + QLatin1Char('=') + pick(sequences);
+        }
+    }
+    const QStringList sections{"TForm1", "RESOURCESTRINGS", "resourcestrings", "(x)TOld", "T=x", "a]b", "TForm1"};
+    const QStringList markers{"", "", "(!)", "(x)", "(a)", "( )"};
+    const QStringList names{"lbl.text", "lbl.text", "65000_Unit_rs", "65001_Unit_rs", "a.b", "x{y}", "(c)", "Имя.text", "", "{1}"};
+    const QStringList versions{"", "", "{2}", "{12}", "{123}"};
+    const QStringList pieces{"a", "б", "=", "\\", "\\r", "\\n", "\\r\\n", "'", "''", "#13", "#10", "#1", "~", "^", "|",
+                             "{", "}", " ", "\t", "😀", "\"", "<", "&", "]]>", "%s", "\\\\"};
+    const int sectionCount = int(rng.bounded(1, 5));
+    for (int s = 0; s < sectionCount; ++s) {
+        lines << QLatin1Char('[') + pick(sections) + QLatin1Char(']');
+        const int entries = int(rng.bounded(0, 12));
+        for (int e = 0; e < entries; ++e) {
+            const quint32 kind = rng.bounded(12);
+            if (kind == 0) {
+                lines << QString();
+            } else if (kind == 1) {
+                lines << QStringLiteral("; comment=") + pick(pieces);
+            } else {
+                QString value;
+                const int length = int(rng.bounded(0, 6));
+                for (int i = 0; i < length; ++i)
+                    value += pick(pieces);
+                QString line = pick(markers) + pick(names) + pick(versions);
+                if (kind != 2)
+                    line += QLatin1Char('=') + value;
+                lines << line;
+            }
+        }
+    }
+    switch (rng.bounded(3)) {
+    case 0:
+        return EncodeLangFile(lines);
+    case 1:
+        return lines.join(QLatin1Char('\n')).toUtf8();
+    default: {
+        QStringEncoder utf16(QStringConverter::Utf16LE);
+        return QByteArray("\xFF\xFE", 2) + QByteArray(utf16.encode(lines.join(QStringLiteral("\r"))));
+    }
+    }
+}
+
+} // namespace
+
+class TestZelwinConv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void demoRoundTrip_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("exchange");
+        for (const char *language : {"demo.en.lng", "demo.ru.lng"}) {
+            for (const char *exchange : {"demo.po", "demo.xlf"})
+                QTest::addRow("%s %s", language, exchange) << QString::fromLatin1(language) << QString::fromLatin1(exchange);
+        }
+    }
+    void demoRoundTrip()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, exchange);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        const QString lang = BinDir() + QStringLiteral("/demo/lang/");
+        for (const QString &name : QDir(lang).entryList(QDir::Files))
+            QVERIFY(QFile::copy(lang + name, dir + name));
+        QVERIFY(QFile::exists(dir + language));
+        roundTrip(dir, language, QStringLiteral("demo.lng"), exchange, true);
+    }
+
+    void templateOfHeadFile()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writeFixture(dir);
+        const ToolRun run = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.pot")}, dir);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        const QString pot = QString::fromUtf8(ReadFileBytes(dir + QStringLiteral("prog.pot")));
+        QVERIFY(pot.contains(QStringLiteral("msgctxt \"TMain.lblA.text\"\nmsgid \"Альфа\"\nmsgstr \"\"")));
+        QVERIFY(pot.contains(QStringLiteral("msgid \"\"\n\"один\\n\"\n\"два\"\nmsgstr \"\"")));
+        QVERIFY(!pot.contains(QStringLiteral("Alpha")));
+        QVERIFY(!pot.contains(QStringLiteral("X-Zelwin-Language-File")));
+        checkPeersRead(dir + QStringLiteral("prog.pot"), 5);
+        // A template carries no translations: importing it is refused.
+        const QHash<QString, QByteArray> before = FolderSnapshot(dir);
+        const ToolRun in = conv({QStringLiteral("import"), QStringLiteral("prog.pot"), FixtureName}, dir);
+        QCOMPARE(in.ExitCode, 1);
+        QVERIFY2(in.Output.contains(QStringLiteral("template")), qPrintable(in.Output));
+        QVERIFY(FolderSnapshot(dir) == before);
+    }
+
+    // Markers, multi-line values and the backup's previous translations as the peers see them.
+    void exportCarriesStates()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writeFixture(dir);
+        QStringList backup = FixtureLanguage;
+        backup[backup.indexOf(QStringLiteral("lblC.text=Gamma"))] = QStringLiteral("lblC.text=Gamma old");
+        WriteLangFile(dir + FixtureName + QStringLiteral(".bak"), backup);
+
+        QVERIFY(conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po")}, dir).ExitCode == 0);
+        const QString po = QString::fromUtf8(ReadFileBytes(dir + QStringLiteral("prog.po")));
+        QVERIFY(po.contains(QStringLiteral("#, fuzzy\nmsgctxt \"TMain.lblB.text{2}\"\nmsgid \"Бета\"\nmsgstr \"Бета\"")));
+        QVERIFY(po.contains(QStringLiteral("#| msgid \"Gamma old\"\nmsgctxt \"TMain.lblC.text\"\nmsgid \"Гамма\"\nmsgstr \"Gamma\"")));
+        QVERIFY(po.contains(QStringLiteral("#~ msgctxt \"TMain.lblOld.text\"")));
+        QVERIFY(po.contains(QStringLiteral("msgctxt \"RESOURCESTRINGS.Unit1_rsKept\"\nmsgid \"\"\n\"Сообщение\\n\"\n\"вторая\"")));
+        QVERIFY(po.contains(QStringLiteral("\"X-Zelwin-Header-HumanizedCRLF: \\\\r\\\\n\\n\"")));
+        QVERIFY2(!po.contains(QStringLiteral("rsZelwinMark")), "the runtime's mark is no text to translate");
+        checkPeersRead(dir + QStringLiteral("prog.po"), 6);
+
+        QVERIFY(conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.xlf")}, dir).ExitCode == 0);
+        const QString xlf = QString::fromUtf8(ReadFileBytes(dir + QStringLiteral("prog.xlf")));
+        QVERIFY(xlf.contains(QStringLiteral("resname=\"TMain.lblB.text{2}\" xml:space=\"preserve\">\n    <source>Бета</source>\n"
+                                            "    <target state=\"needs-translation\">Бета</target>")));
+        QVERIFY(xlf.contains(QStringLiteral("<target state=\"translated\">Gamma</target>\n    <note from=\"previous\">Gamma old</note>")));
+        QVERIFY(xlf.contains(QStringLiteral("<target state=\"translated\">one\ntwo</target>")));
+        QVERIFY(xlf.contains(QStringLiteral("<target state=\"x-deleted\">Old</target>")));
+        checkPeersRead(dir + QStringLiteral("prog.xlf"), 6);
+    }
+
+    // What an import writes: each changed unit into its own line, the rest untouched; units it
+    // cannot place are reported and left out; the old file becomes the backup.
+    void importWritesTranslations_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("po") << QStringLiteral("prog.po")
+                            << poHeader(FixtureName)
+                                   + QStringLiteral("msgctxt \"TMain.lblA.text\"\nmsgid \"Альфа\"\nmsgstr \"Alpha 2\"\n\n"
+                                                    "msgctxt \"TMain.lblB.text{2}\"\nmsgid \"Бета\"\nmsgstr \"Beta\"\n\n"
+                                                    "#, fuzzy\nmsgctxt \"TMain.lblC.text\"\nmsgid \"Гамма\"\nmsgstr \"Gamma\"\n\n"
+                                                    "msgctxt \"TMain.memo.Lines.Strings\"\nmsgid \"x\"\nmsgstr \"one\\nthree\"\n\n"
+                                                    "msgctxt \"RESOURCESTRINGS.Unit1_rsKept\"\nmsgid \"x\"\nmsgstr \"Message\\nline\"\n\n"
+                                                    "msgctxt \"TMain.lblOld.text\"\nmsgid \"x\"\nmsgstr \"Old\"\n\n"
+                                                    "msgctxt \"TMain.lblD.text\"\nmsgid \"x\"\nmsgstr \"D\"\n\n"
+                                                    "msgctxt \"TMain.lblB.text\"\nmsgid \"x\"\nmsgstr \"B\"\n");
+        QTest::newRow("xliff") << QStringLiteral("prog.xlf")
+                               << xliffFile(FixtureName,
+                                            xliffUnit(QStringLiteral("TMain.lblA.text"), QStringLiteral("translated"), QStringLiteral("Alpha 2"))
+                                                + xliffUnit(QStringLiteral("TMain.lblB.text{2}"), QStringLiteral("final"), QStringLiteral("Beta"))
+                                                + xliffUnit(QStringLiteral("TMain.lblC.text"), QStringLiteral("needs-translation"), QStringLiteral("Gamma"))
+                                                + xliffUnit(QStringLiteral("TMain.memo.Lines.Strings"), QStringLiteral("translated"), QStringLiteral("one\nthree"))
+                                                + xliffUnit(QStringLiteral("RESOURCESTRINGS.Unit1_rsKept"), QStringLiteral("translated"), QStringLiteral("Message\nline"))
+                                                + xliffUnit(QStringLiteral("TMain.lblOld.text"), QStringLiteral("translated"), QStringLiteral("Old"))
+                                                + xliffUnit(QStringLiteral("TMain.lblD.text"), QStringLiteral("translated"), QStringLiteral("D"))
+                                                + xliffUnit(QStringLiteral("TMain.lblB.text"), QStringLiteral("translated"), QStringLiteral("B")));
+    }
+    void importWritesTranslations()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, content);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writeFixture(dir);
+        const QByteArray before = ReadFileBytes(dir + FixtureName);
+        WriteFileBytes(dir + name, content.toUtf8());
+        const ToolRun run = conv({QStringLiteral("import"), name, FixtureName}, dir);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QStringList expected = FixtureLanguage;
+        expected[7] = QStringLiteral("lblA.text=Alpha 2");
+        expected[8] = QStringLiteral("lblB.text{2}=Beta");
+        expected[9] = QStringLiteral("(!)lblC.text=Gamma");
+        expected[11] = QStringLiteral("memo.Lines.Strings=one\\rthree");
+        expected[12] = QStringLiteral("lblOld.text=Old");
+        expected[15] = QStringLiteral("65533_Unit1_rsKept=Message\\r\\nline");
+        QCOMPARE(ReadLines(dir + FixtureName), expected);
+        QCOMPARE(ReadFileBytes(dir + FixtureName + QStringLiteral(".bak")), before);
+        QVERIFY2(run.Output.contains(QStringLiteral("Changed: 6; unchanged: 0; not imported: 2")), qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QRegularExpression(QStringLiteral("Not imported: .*\"TMain.lblD.text\": no such entry"))),
+                 qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QRegularExpression(
+                     QStringLiteral("Not imported: .*\"TMain.lblB.text\": the program's text changed since the export \\(now \"TMain.lblB.text\\{2\\}\"\\)"))),
+                 qPrintable(run.Output));
+    }
+
+    // Input that is refused: the reason with the line where there is one, exit code 1, and not
+    // a byte changed in the folder.
+    void badInputChangesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("reason");
+        const QString unit = QStringLiteral("msgctxt \"TMain.lblA.text\"\nmsgid \"a\"\nmsgstr \"b\"\n");
+        QTest::newRow("po syntax error") << "in.po" << poHeader(FixtureName) + QStringLiteral("msgctxt \"TMain.lblA.text\"\nmsgid \"a\nmsgstr \"b\"\n")
+                                         << "\"in.po\" is not a valid PO file: line 8:";
+        QTest::newRow("po duplicate") << "in.po" << poHeader(FixtureName) + unit + QLatin1Char('\n') + unit
+                                      << "line 11: duplicate message definition";
+        QTest::newRow("po of another file") << "in.po" << poHeader(QStringLiteral("prog.de.lng")) + unit
+                                            << "was exported from the language file \"prog.de.lng\", not from \"prog.en.lng\"";
+        QTest::newRow("po of another program") << "in.po"
+                                               << QStringLiteral("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n") + unit
+                                               << "was not exported from a language file";
+        QTest::newRow("po without context") << "in.po" << poHeader(FixtureName) + QStringLiteral("msgid \"a\"\nmsgstr \"b\"\n")
+                                            << "has no msgctxt";
+        QTest::newRow("po in another charset") << "in.po"
+                                               << QStringLiteral("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n"
+                                                                 "\"X-Zelwin-Language-File: prog.en.lng\\n\"\n\n") + unit
+                                               << "only UTF-8 is read";
+        QTest::newRow("xliff not well formed") << "in.xlf" << xliffFile(FixtureName, QStringLiteral("<trans-unit resname=\"a\"><target>b</tar></trans-unit>\n"))
+                                               << "line 5: ";
+        QTest::newRow("xliff cut off") << "in.xlf" << xliffFile(FixtureName, xliffUnit("TMain.lblA.text", "translated", "x")).left(300)
+                                       << "is not a valid XLIFF file of a language file: line";
+        QTest::newRow("xliff of another file") << "in.xlf" << xliffFile(QStringLiteral("other.en.lng"), xliffUnit("TMain.lblA.text", "translated", "x"))
+                                               << "was exported from the language file \"other.en.lng\"";
+        QTest::newRow("not xliff") << "in.xlf" << QStringLiteral("<?xml version=\"1.0\"?>\n<html><body/></html>\n")
+                                   << "line 2: the document is no XLIFF 1.2";
+        QTest::newRow("xliff markup in a target") << "in.xlf"
+                                                  << xliffFile(FixtureName, QStringLiteral("<trans-unit resname=\"TMain.lblA.text\"><target>a<g id=\"1\">b</g></target></trans-unit>\n"))
+                                                  << "line 5: ";
+        QTest::newRow("xliff duplicate") << "in.xlf"
+                                         << xliffFile(FixtureName, xliffUnit("TMain.lblA.text", "translated", "x") + xliffUnit("TMain.lblA.text", "translated", "y"))
+                                         << "line 6: a second trans-unit with the resname \"TMain.lblA.text\"";
+        QTest::newRow("empty po") << "in.po" << QString() << "has no PO header";
+    }
+    void badInputChangesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, content);
+        QFETCH(QString, reason);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writeFixture(dir);
+        WriteFileBytes(dir + name, content.toUtf8());
+        const QHash<QString, QByteArray> before = FolderSnapshot(dir);
+        const ToolRun run = conv({QStringLiteral("import"), name, FixtureName}, dir);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(reason), qPrintable(run.Output));
+        QVERIFY(run.Output.contains(QStringLiteral("No file was changed.")));
+        QVERIFY(FolderSnapshot(dir) == before);
+    }
+
+    // A write that fails midway (here: the file size limit, which the tool inherits) leaves
+    // the language file, its backup and the exchange file as they were.
+    void failedWriteChangesNothing_data()
+    {
+        QTest::addColumn<bool>("hadBackup");
+        QTest::newRow("no backup before") << false;
+        QTest::newRow("backup before") << true;
+    }
+    void failedWriteChangesNothing()
+    {
+        QFETCH(bool, hadBackup);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writeFixture(dir);
+        if (hadBackup)
+            WriteFileBytes(dir + FixtureName + QStringLiteral(".bak"), "the backup before");
+        WriteFileBytes(dir + QStringLiteral("in.po"), (poHeader(FixtureName) + QStringLiteral("msgctxt \"TMain.lblA.text\"\nmsgid \"a\"\nmsgstr \"%1\"\n")
+                                                       .arg(QString(1000, QLatin1Char('A')))).toUtf8());
+        const QHash<QString, QByteArray> before = FolderSnapshot(dir);
+        ToolRun in, out;
+        {
+            const TFileSizeLimit limit(ReadFileBytes(dir + FixtureName).size() + 100);
+            in = conv({QStringLiteral("import"), QStringLiteral("in.po"), FixtureName}, dir);
+        }
+        {
+            const TFileSizeLimit limit(100);
+            out = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("out.po")}, dir);
+        }
+        QCOMPARE(in.ExitCode, 1);
+        QVERIFY2(in.Output.contains(QStringLiteral("Error: EFCreateError: Cannot create file")), qPrintable(in.Output));
+        QCOMPARE(out.ExitCode, 1);
+        QVERIFY2(out.Output.contains(QStringLiteral("Error: EFCreateError: ")), qPrintable(out.Output));
+        QVERIFY(FolderSnapshot(dir) == before);
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("nothing") << QStringList();
+        QTest::newRow("unknown command") << QStringList{"convert", "a.po", "b.lng"};
+        QTest::newRow("export without head") << QStringList{"export", "a.lng", "a.po"};
+        QTest::newRow("unknown format") << QStringList{"export", "a.lng", "h.lng", "a.txt"};
+        QTest::newRow("import of a pot is a format") << QStringList{"import", "a.mo", "a.lng"};
+        QTest::newRow("option") << QStringList{"-x", "import", "a.po", "a.lng"};
+    }
+    void usage()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir tmp;
+        const ToolRun run = conv(args, tmp.path());
+        QCOMPARE(run.ExitCode, 2);
+        QVERIFY2(run.Output.contains(QStringLiteral("Usage: zelwinconv")), qPrintable(run.Output));
+        QVERIFY(QDir(tmp.path()).isEmpty());
+    }
+
+    // A text that XML cannot carry refuses the XLIFF export and writes nothing; PO takes it.
+    void exportRefusesUnwritableText()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        WriteLangFile(dir + FixtureName, {"; Zelwin Language File.", "[TMain]", "lblA.text='a'#1'b'"});
+        WriteLangFile(dir + QStringLiteral("prog.lng"), {"; Zelwin Language File.", "[TMain]", "lblA.text='a'"});
+        const ToolRun xlf = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.xlf")}, dir);
+        QCOMPARE(xlf.ExitCode, 1);
+        QVERIFY2(xlf.Output.contains(QStringLiteral("the entry \"TMain.lblA.text\" holds the character U+0001")), qPrintable(xlf.Output));
+        QVERIFY(!QFile::exists(dir + QStringLiteral("prog.xlf")));
+        roundTrip(dir, FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po"), false);
+    }
+
+    void generatedSetRoundTrip_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::newRow("po") << QStringLiteral("bench.po");
+        QTest::newRow("xliff") << QStringLiteral("bench.xlf");
+    }
+    void generatedSetRoundTrip()
+    {
+        QFETCH(QString, exchange);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        const TGeneratedLangFiles files = GenerateLangFiles(1000, 100);
+        WriteLangFile(dir + QStringLiteral("bench.ru.lng"), files.Language);
+        WriteLangFile(dir + QStringLiteral("bench.ru.lng.bak"), files.Backup);
+        WriteLangFile(dir + QStringLiteral("bench.lng"), files.Head);
+        roundTrip(dir, QStringLiteral("bench.ru.lng"), QStringLiteral("bench.lng"), exchange, true);
+    }
+
+    // Random files and the language-file corpus: an export either succeeds and its import
+    // changes nothing, or it is refused with its reason and writes nothing.
+    void randomFilesRoundTrip()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        QList<QPair<QString, QByteArray>> files;
+        const QString corpus = QString::fromLocal8Bit(qgetenv("ZELWIN_SOURCE_DIR")) + QStringLiteral("/tests/langfile/corpus/");
+        for (const QString &name : QDir(corpus).entryList(QDir::Files))
+            files.append({name, ReadFileBytes(corpus + name)});
+        QVERIFY(files.size() >= 6);
+        for (quint32 seed = 1; seed <= 60; ++seed)
+            files.append({QStringLiteral("random %1").arg(seed), randomLanguageFile(seed)});
+        WriteFileBytes(dir + QStringLiteral("head.lng"), randomLanguageFile(1000));
+        int exported = 0;
+        for (const auto &[name, bytes] : std::as_const(files)) {
+            for (const QString exchange : {QStringLiteral("r.po"), QStringLiteral("r.xlf")}) {
+                WriteFileBytes(dir + QStringLiteral("r.xx.lng"), bytes);
+                const ToolRun out = conv({QStringLiteral("export"), QStringLiteral("r.xx.lng"), QStringLiteral("head.lng"), exchange}, dir);
+                if (out.ExitCode != 0) {
+                    QVERIFY2(out.ExitCode == 1 && (out.Output.contains(QStringLiteral("which this format cannot carry"))
+                                                   || out.Output.contains(QStringLiteral("is not a Zelwin language file"))),
+                             qPrintable(name + QLatin1Char(' ') + out.Output));
+                    QVERIFY(!QFile::exists(dir + exchange));
+                    continue;
+                }
+                ++exported;
+                const ToolRun in = conv({QStringLiteral("import"), exchange, QStringLiteral("r.xx.lng")}, dir);
+                QVERIFY2(in.ExitCode == 0 && in.Output.contains(QStringLiteral("Changed: 0;")) && in.Output.contains(QStringLiteral("not imported: 0")),
+                         qPrintable(name + QLatin1Char(' ') + in.Output));
+                QVERIFY2(ReadFileBytes(dir + QStringLiteral("r.xx.lng")) == bytes, qPrintable(name));
+                QFile::remove(dir + exchange);
+            }
+        }
+        QVERIFY2(exported > files.size(), "most random files go through both formats");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZelwinConv)
+#include "tst_zelwinconv.moc"

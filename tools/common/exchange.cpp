@@ -1,0 +1,322 @@
+#include "tools/common/exchange.h"
+
+#include "tools/common/langdocument.h"
+#include "tools/common/valueencoding.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+// An entry of a language or head file with the name it is exchanged under.
+struct KeyedEntry
+{
+    qsizetype Line = 0;
+    bool ResourceStrings = false;
+    LangEntry Entry;
+    QString BaseKey; // section and path without version suffix
+    QString Key;     // unique in the file
+};
+
+ExchangeState stateOf(QChar Marker)
+{
+    if (Marker == QLatin1Char('!'))
+        return ExchangeState::Untranslated;
+    if (Marker == QLatin1Char('x'))
+        return ExchangeState::Deleted;
+    return ExchangeState::Translated;
+}
+
+// The entries below the first section line. A resource string is named by its qualified name,
+// which stays when a rebuild of the program gives it another identifier. A key that stands
+// twice gets "#2", "#3", ... in file order, so that the same file always gives the same keys.
+QList<KeyedEntry> keyedEntries(const QStringList &Lines)
+{
+    QList<KeyedEntry> entries;
+    QSet<QString> taken;
+    QString section;
+    bool inSection = false, resourceStrings = false;
+    for (qsizetype i = 0; i < Lines.size(); ++i) {
+        const QString &line = Lines.at(i);
+        if (line.startsWith(QLatin1Char('['))) {
+            section = line.mid(1, line.size() - 2);
+            inSection = true;
+            resourceStrings = section.compare(ResourceStringsSection, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection || line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        KeyedEntry e;
+        e.Line = i;
+        e.ResourceStrings = resourceStrings;
+        e.Entry = ParseLangEntry(line);
+        QString path = e.Entry.Name;
+        quint32 identifier = 0;
+        QString qualified;
+        if (resourceStrings && SplitResourceName(path, &identifier, &qualified))
+            path = qualified;
+        if (resourceStrings && path == MarkQualifiedName)
+            continue; // the runtime's check of the file, not a text to translate
+        e.BaseKey = section + QLatin1Char('.') + path;
+        QString key = e.BaseKey + e.Entry.Version;
+        if (taken.contains(key)) {
+            int n = 2;
+            while (taken.contains(key + QLatin1Char('#') + QString::number(n)))
+                ++n;
+            key += QLatin1Char('#') + QString::number(n);
+        }
+        taken.insert(key);
+        e.Key = key;
+        entries.append(e);
+    }
+    return entries;
+}
+
+const QString &equalReplacement(bool ResourceStrings)
+{
+    return ResourceStrings ? ResStringEqualReplacement : FormEqualReplacement;
+}
+
+QString breaksToLf(QString Text)
+{
+    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return Text;
+}
+
+// The text of a value as it is exchanged: decoded with its line breaks as LF. A value that
+// this file's encoding did not write is exchanged as it stands.
+QString exchangeText(const ValueEncoding &Encoding, const KeyedEntry &E)
+{
+    QString text;
+    if (!Encoding.DecodeExactly(E.Entry.Value, equalReplacement(E.ResourceStrings), &text))
+        return E.Entry.Value;
+    return breaksToLf(text);
+}
+
+QStringList headerLines(const QStringList &Lines)
+{
+    QStringList header;
+    for (const QString &line : Lines) {
+        if (line.startsWith(QLatin1Char('[')))
+            break;
+        header.append(line);
+    }
+    return header;
+}
+
+// The entries of a file by their key without version (the last one deciding, as the previous
+// translation column does), with the file's encoding.
+struct EntryIndex
+{
+    ValueEncoding Encoding;
+    QList<KeyedEntry> Entries;
+    QHash<QString, qsizetype> ByBaseKey;
+
+    explicit EntryIndex(const QStringList &Lines)
+        : Encoding(ValueEncoding::FromHeader(Lines)), Entries(keyedEntries(Lines))
+    {
+        ByBaseKey.reserve(Entries.size());
+        for (qsizetype i = 0; i < Entries.size(); ++i)
+            ByBaseKey.insert(Entries.at(i).BaseKey, i);
+    }
+    const KeyedEntry *Find(const QString &BaseKey) const
+    {
+        const auto it = ByBaseKey.constFind(BaseKey);
+        return it == ByBaseKey.cend() ? nullptr : &Entries.at(*it);
+    }
+};
+
+QList<QPair<QString, QString>> headerKeys(const QStringList &Lines)
+{
+    QList<QPair<QString, QString>> keys;
+    const QStringList header = headerLines(Lines);
+    for (const QString &line : header) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && !line.startsWith(QLatin1Char(';')))
+            keys.append({line.left(eq), line.mid(eq + 1)});
+    }
+    return keys;
+}
+
+QString withoutVersion(const QString &Key)
+{
+    static const QRegularExpression suffix(QStringLiteral("\\{\\d+\\}$"));
+    QString base = Key;
+    if (const auto m = suffix.match(base); m.hasMatch())
+        base.chop(m.capturedLength());
+    return base;
+}
+
+// The line break a new text gets: the one the entry's text already uses, else the one the
+// runtime makes of an ambiguous sequence in this kind of section.
+QString lineBreakFor(const ValueEncoding &Encoding, const KeyedEntry &E)
+{
+    const QString &fallback = equalReplacement(E.ResourceStrings);
+    QString text;
+    if (!Encoding.DecodeExactly(E.Entry.Value, fallback, &text))
+        return fallback;
+    if (text.contains(QStringLiteral("\r\n")))
+        return QStringLiteral("\r\n");
+    if (text.contains(QLatin1Char('\r')))
+        return QStringLiteral("\r");
+    if (text.contains(QLatin1Char('\n')))
+        return QStringLiteral("\n");
+    return fallback;
+}
+
+QString unitName(const ExchangeUnit &U)
+{
+    return U.Line > 0 ? QStringLiteral("line %1: \"%2\"").arg(U.Line).arg(U.Key) : QStringLiteral("\"%1\"").arg(U.Key);
+}
+
+bool validChar(char32_t C, bool Xml)
+{
+    if (C == 0 || (C >= 0xD800 && C <= 0xDFFF))
+        return false;
+    if (!Xml)
+        return true;
+    return C == 0x9 || C == 0xA || (C >= 0x20 && C != 0xFFFE && C != 0xFFFF);
+}
+
+// The first character of Text that the format cannot carry, as U+XXXX; empty when there is none.
+QString badCharacter(const QString &Text, bool Xml)
+{
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        char32_t c = Text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < Text.size() && Text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(Text.at(i), Text.at(i + 1));
+            ++i;
+        }
+        if (!validChar(c, Xml))
+            return QStringLiteral("U+") + QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return {};
+}
+
+} // namespace
+
+QString LanguageCodeOf(const QString &FileName)
+{
+    const QStringList parts = FileName.split(QLatin1Char('.'));
+    if (parts.size() < 3 || parts.last().compare(QLatin1String("lng"), Qt::CaseInsensitive) != 0)
+        return {};
+    static const QRegularExpression code(QStringLiteral("^[A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})*$"));
+    const QString candidate = parts.at(parts.size() - 2);
+    return code.match(candidate).hasMatch() ? candidate : QString();
+}
+
+ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &LanguageLines, const QString &HeadName,
+                           const QStringList &HeadLines, const QStringList &BackupLines)
+{
+    ExchangeFile file;
+    file.LanguageFile = LanguageName;
+    file.HeadFile = HeadName;
+    file.Language = LanguageCodeOf(LanguageName);
+    file.HeaderKeys = headerKeys(LanguageLines);
+    const EntryIndex head(HeadLines), backup(BackupLines);
+    const ValueEncoding encoding = ValueEncoding::FromHeader(LanguageLines);
+    const QList<KeyedEntry> entries = keyedEntries(LanguageLines);
+    file.Units.reserve(entries.size());
+    for (const KeyedEntry &e : entries) {
+        ExchangeUnit u;
+        u.Key = e.Key;
+        u.Target = exchangeText(encoding, e);
+        u.State = stateOf(e.Entry.Marker);
+        const KeyedEntry *program = head.Find(e.BaseKey);
+        u.Source = program ? exchangeText(head.Encoding, *program) : u.Target;
+        if (const KeyedEntry *previous = backup.Find(e.BaseKey); previous && previous->Entry.Value != e.Entry.Value) {
+            u.HasPrevious = true;
+            u.Previous = exchangeText(backup.Encoding, *previous);
+        }
+        file.Units.append(u);
+    }
+    return file;
+}
+
+ExchangeFile BuildTemplate(const QString &HeadName, const QStringList &HeadLines)
+{
+    ExchangeFile file;
+    file.HeadFile = HeadName;
+    file.HeaderKeys = headerKeys(HeadLines);
+    const EntryIndex head(HeadLines);
+    file.Units.reserve(head.Entries.size());
+    for (const KeyedEntry &e : head.Entries) {
+        ExchangeUnit u;
+        u.Key = e.Key;
+        u.Source = exchangeText(head.Encoding, e);
+        file.Units.append(u);
+    }
+    return file;
+}
+
+QString UnwritableText(const ExchangeFile &File, bool Xml)
+{
+    for (qsizetype i = 0; i < File.Units.size(); ++i) {
+        const ExchangeUnit &u = File.Units.at(i);
+        for (const QString *text : {&u.Key, &u.Source, &u.Target, &u.Previous}) {
+            if (const QString bad = badCharacter(*text, Xml); !bad.isEmpty()) {
+                const QString name = badCharacter(u.Key, Xml).isEmpty() ? QStringLiteral("\"%1\"").arg(u.Key)
+                                                                        : QStringLiteral("number %1").arg(i + 1);
+                return QStringLiteral("the entry %1 holds the character %2, which this format cannot carry").arg(name, bad);
+            }
+        }
+    }
+    for (const auto &[key, value] : File.HeaderKeys) {
+        if (const QString bad = badCharacter(key + value, Xml); !bad.isEmpty())
+            return QStringLiteral("the header line \"%1\" holds the character %2, which this format cannot carry").arg(key, bad);
+    }
+    return {};
+}
+
+QStringList ImportExchange(const QStringList &LanguageLines, const ExchangeFile &Exchange, ImportReport *Report)
+{
+    *Report = ImportReport{};
+    Report->Units = int(Exchange.Units.size());
+    QStringList lines = LanguageLines;
+    const EntryIndex language(LanguageLines);
+    QHash<QString, qsizetype> byKey;
+    byKey.reserve(language.Entries.size());
+    for (qsizetype i = 0; i < language.Entries.size(); ++i)
+        byKey.insert(language.Entries.at(i).Key, i);
+
+    for (const ExchangeUnit &u : Exchange.Units) {
+        const auto it = byKey.constFind(u.Key);
+        if (it == byKey.cend()) {
+            const KeyedEntry *other = language.Find(withoutVersion(u.Key));
+            Report->NotPlaced.append(other && other->Key != u.Key
+                ? QStringLiteral("%1: the program's text changed since the export (now \"%2\")").arg(unitName(u), other->Key)
+                : QStringLiteral("%1: no such entry in the language file").arg(unitName(u)));
+            continue;
+        }
+        const KeyedEntry &e = language.Entries.at(*it);
+        const ExchangeState current = stateOf(e.Entry.Marker);
+        const ExchangeState state = u.StateKnown ? u.State : current;
+        const bool sameText = exchangeText(language.Encoding, e) == u.Target;
+        if (sameText && current == state) {
+            ++Report->Unchanged;
+            continue;
+        }
+        LangEntry changed = e.Entry;
+        if (!sameText) {
+            QString text = u.Target;
+            text.replace(QLatin1Char('\n'), lineBreakFor(language.Encoding, e));
+            changed.Value = language.Encoding.Encode(text);
+            if (changed.Value.contains(QLatin1Char('\r')) || changed.Value.contains(QLatin1Char('\n'))
+                || !language.Encoding.RoundTrips(text, equalReplacement(e.ResourceStrings))) {
+                Report->NotPlaced.append(QStringLiteral("%1: the text cannot be written in the language file's value encoding")
+                                             .arg(unitName(u)));
+                continue;
+            }
+        }
+        if (state != current)
+            changed.Marker = state == ExchangeState::Untranslated ? QLatin1Char('!')
+                           : state == ExchangeState::Deleted    ? QLatin1Char('x')
+                                                                   : QChar();
+        lines[e.Line] = changed.Line();
+        ++Report->Changed;
+    }
+    return lines;
+}

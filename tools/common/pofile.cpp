@@ -1,0 +1,260 @@
+// The PO format through GNU gettext's own library, so that what is written and accepted here is
+// exactly what gettext's tools write and accept.
+
+#include "tools/common/exchangeformats.h"
+
+#include "langfile/LangFile.h"
+#include "platform/exceptions.h"
+#include "platform/fileio.h"
+#include "tools/common/toolconsole.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <gettext-po.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <memory>
+#include <string>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The problems the library reports during one call. The library requires that a fatal error
+// never returns to it, so the handler jumps back to the call (see guarded), whose frame holds
+// nothing that needs a destructor.
+struct PoProblems
+{
+    struct Problem
+    {
+        size_t Line;
+        std::string Text;
+    };
+    std::vector<Problem> Errors;
+    std::jmp_buf *Abort = nullptr;
+};
+thread_local PoProblems *currentProblems = nullptr;
+
+void onProblem(int severity, po_message_t, const char *filename, size_t lineno, size_t, int, const char *text)
+{
+    if (severity != PO_SEVERITY_WARNING)
+        currentProblems->Errors.push_back({filename && lineno != size_t(-1) ? lineno : 0, text ? text : ""});
+    if (severity == PO_SEVERITY_FATAL_ERROR)
+        std::longjmp(*currentProblems->Abort, 1);
+}
+
+// A problem with two messages (a duplicate): the place of the first message is where to look.
+void onProblem2(int severity, po_message_t, const char *filename1, size_t lineno1, size_t column1, int multiline1,
+                const char *text1, po_message_t, const char *, size_t lineno2, size_t, int, const char *text2)
+{
+    std::string text = text1 ? text1 : "";
+    if (lineno2 != size_t(-1) && lineno2 > 0)
+        text += " (" + std::string(text2 ? text2 : "") + ": line " + std::to_string(lineno2) + ")";
+    onProblem(severity, nullptr, filename1, lineno1, column1, multiline1, text.c_str());
+}
+
+const po_xerror_handler problemHandler{onProblem, onProblem2};
+
+// Runs Call with the problem handler in place; false when a fatal error ended it.
+template <typename F>
+bool guarded(PoProblems &Problems, F Call)
+{
+    std::jmp_buf abort;
+    Problems.Abort = &abort;
+    currentProblems = &Problems;
+    if (setjmp(abort) == 0) {
+        Call();
+        currentProblems = nullptr;
+        return true;
+    }
+    currentProblems = nullptr;
+    return false;
+}
+
+QString problemText(const PoProblems::Problem &P)
+{
+    const QString text = QString::fromUtf8(P.Text).trimmed();
+    return P.Line > 0 ? QStringLiteral("line %1: %2").arg(P.Line).arg(text) : text;
+}
+
+using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, decltype(&po_file_free)>;
+
+void setText(void (*Set)(po_message_t, const char *), po_message_t M, const QString &Text)
+{
+    Set(M, Text.toUtf8().constData());
+}
+
+QString headerText(const ExchangeFile &File)
+{
+    QString h;
+    auto field = [&h](const QString &Name, const QString &Value) { h += Name + QStringLiteral(": ") + Value + QLatin1Char('\n'); };
+    QString program = File.HeadFile;
+    if (program.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive))
+        program.chop(4);
+    field(QStringLiteral("Project-Id-Version"), program);
+    if (!File.Language.isEmpty())
+        field(QStringLiteral("Language"), File.Language);
+    field(QStringLiteral("MIME-Version"), QStringLiteral("1.0"));
+    field(QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=UTF-8"));
+    field(QStringLiteral("Content-Transfer-Encoding"), QStringLiteral("8bit"));
+    field(QStringLiteral("X-Generator"), QStringLiteral("zelwinconv ") + ToolSuiteVersion);
+    if (!File.LanguageFile.isEmpty())
+        field(QString::fromLatin1(LanguageFileField), File.LanguageFile);
+    field(QString::fromLatin1(HeadFileField), File.HeadFile);
+    // The language file's own header keys, for the translator to see; a key that is no valid
+    // field name stays out (the header of the language file is never taken from here).
+    static const QRegularExpression fieldName(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    for (const auto &[key, value] : File.HeaderKeys) {
+        if (fieldName.match(key).hasMatch())
+            field(QStringLiteral("X-Zelwin-Header-") + key, value);
+    }
+    return h;
+}
+
+QString strictUtf8(const char *Bytes, const QString &What)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(Bytes ? Bytes : ""));
+    if (decoder.hasError())
+        throw EConvertError(QStringLiteral("%1 is not valid UTF-8").arg(What));
+    return text;
+}
+
+QString headerField(const char *Header, const char *Name)
+{
+    char *value = po_header_field(Header, Name);
+    if (!value)
+        return {};
+    const QString text = QString::fromUtf8(value).trimmed();
+    std::free(value);
+    return text;
+}
+
+} // namespace
+
+QByteArray WritePo(const ExchangeFile &File)
+{
+    PoFile po(po_file_create(), &po_file_free);
+    po_message_iterator_t it = po_message_iterator(po.get(), nullptr);
+    po_message_t header = po_message_create();
+    po_message_set_msgid(header, "");
+    setText(po_message_set_msgstr, header, headerText(File));
+    po_message_insert(it, header);
+    for (const ExchangeUnit &u : File.Units) {
+        po_message_t m = po_message_create();
+        setText(po_message_set_msgctxt, m, u.Key);
+        setText(po_message_set_msgid, m, u.Source);
+        setText(po_message_set_msgstr, m, u.Target);
+        if (u.HasPrevious)
+            setText(po_message_set_prev_msgid, m, u.Previous);
+        po_message_set_fuzzy(m, u.State == ExchangeState::Untranslated);
+        po_message_set_obsolete(m, u.State == ExchangeState::Deleted);
+        po_message_insert(it, m);
+    }
+    po_message_iterator_free(it);
+
+    // The library writes to a named file only: a file in memory stands for it, and the caller
+    // puts the bytes in place safely.
+    const int fd = memfd_create("po", MFD_CLOEXEC);
+    if (fd < 0)
+        throw EFCreateError(QStringLiteral("Cannot make the PO file in memory. %1").arg(SystemErrorText(errno)));
+    const std::unique_ptr<int, void (*)(int *)> closer(new int(fd), [](int *f) { ::close(*f); delete f; });
+    const QByteArray name = "/proc/self/fd/" + QByteArray::number(fd);
+    PoProblems problems;
+    const bool finished = guarded(problems, [&] { po_file_write(po.get(), name.constData(), &problemHandler); });
+    if (!finished || !problems.Errors.empty())
+        throw EFCreateError(QStringLiteral("The PO file could not be written: %1")
+                                .arg(problems.Errors.empty() ? QString() : problemText(problems.Errors.front())));
+    QByteArray bytes;
+    char buffer[65536];
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0)
+            throw EFCreateError(QStringLiteral("Cannot read the PO file back from memory. %1").arg(SystemErrorText(errno)));
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+        offset += n;
+    }
+    // The library does not report a failed write. A file in memory fails only at the size
+    // limit of the process (or without memory, where the library itself ends the process):
+    // a file that reached the limit may have been cut off. Every message must be there, too.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(bytes.size()) >= limit.rlim_cur)
+        throw EFCreateError(QStringLiteral("The PO file could not be written whole: it reached the size limit of the process"));
+    // gettext leaves out obsolete messages without a translation; the import leaves their
+    // entries as they are.
+    const qsizetype expected = std::count_if(File.Units.cbegin(), File.Units.cend(), [](const ExchangeUnit &u) {
+        return u.State != ExchangeState::Deleted || !u.Target.isEmpty();
+    });
+    if (bytes.count("\nmsgctxt \"") + bytes.count("\n#~ msgctxt \"") != expected || !bytes.endsWith("\"\n"))
+        throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
+    return bytes;
+}
+
+ExchangeFile ReadPo(const QString &Path)
+{
+    QFile file;
+    QString reason;
+    if (!OpenRegularFile(file, Path, MaxLangFileSize, &reason))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Path, reason));
+    // The library opens files by name: the name of the handle just checked is the same file.
+    const QByteArray name = "/proc/self/fd/" + QByteArray::number(file.handle());
+    PoProblems problems;
+    po_file_t read = nullptr;
+    const bool finished = guarded(problems, [&] { read = po_file_read(name.constData(), &problemHandler); });
+    PoFile po(read, &po_file_free);
+    const QString prefix = QStringLiteral("\"%1\" is not a valid PO file: ").arg(Path);
+    if (!problems.Errors.empty())
+        throw EConvertError(prefix + problemText(problems.Errors.front()));
+    if (!finished || !po)
+        throw EConvertError(prefix + QStringLiteral("it could not be read"));
+
+    const char *header = po_file_domain_header(po.get(), nullptr);
+    if (!header)
+        throw EConvertError(QStringLiteral("\"%1\" has no PO header, so it was not exported from a language file").arg(Path));
+    ExchangeFile result;
+    result.LanguageFile = headerField(header, LanguageFileField);
+    result.HeadFile = headerField(header, HeadFileField);
+    result.Language = headerField(header, "Language");
+    static const QRegularExpression charset(QStringLiteral("charset=([^;\\s]+)"), QRegularExpression::CaseInsensitiveOption);
+    const QString charsetName = charset.match(headerField(header, "Content-Type")).captured(1);
+    if (charsetName.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+        throw EConvertError(QStringLiteral("\"%1\" is in the character set \"%2\"; only UTF-8 is read").arg(Path, charsetName));
+
+    const std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, decltype(&po_message_iterator_free)> it(
+        po_message_iterator(po.get(), nullptr), &po_message_iterator_free);
+    int number = 0;
+    while (po_message_t m = po_next_message(it.get())) {
+        const char *context = po_message_msgctxt(m);
+        const char *msgid = po_message_msgid(m);
+        if (!context && msgid && !*msgid)
+            continue; // the header
+        ++number;
+        const QString what = QStringLiteral("\"%1\": entry %2").arg(Path).arg(number);
+        if (!context)
+            throw EConvertError(QStringLiteral("%1 (msgid \"%2\") has no msgctxt, so it is no entry of a language file")
+                                    .arg(what, strictUtf8(msgid, what).left(80)));
+        if (po_message_msgid_plural(m))
+            throw EConvertError(QStringLiteral("%1 has plural forms, which a language file does not have").arg(what));
+        ExchangeUnit u;
+        u.Key = strictUtf8(context, what);
+        u.Source = strictUtf8(msgid, what);
+        u.Target = strictUtf8(po_message_msgstr(m), what);
+        if (const char *previous = po_message_prev_msgid(m)) {
+            u.HasPrevious = true;
+            u.Previous = strictUtf8(previous, what);
+        }
+        u.State = po_message_is_obsolete(m) ? ExchangeState::Deleted
+                : po_message_is_fuzzy(m)    ? ExchangeState::Untranslated
+                                            : ExchangeState::Translated;
+        u.StateKnown = u.State == ExchangeState::Deleted || !u.Target.isEmpty();
+        result.Units.append(u);
+    }
+    return result;
+}

@@ -1,0 +1,58 @@
+#include "tools/common/toolfiles.h"
+
+#include "langfile/LangFile.h"
+#include "platform/exceptions.h"
+#include "platform/fileio.h"
+#include "tools/common/toolconsole.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QByteArray ReadToolFile(const QString &Path)
+{
+    QByteArray bytes;
+    QString reason;
+    if (!ReadRegularFile(Path, MaxLangFileSize, &bytes, &reason))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Path, reason));
+    return bytes;
+}
+
+void WriteToolFile(const QString &Path, const QByteArray &Bytes)
+{
+    QString reason;
+    if (!WriteFileAtomically(Path, Bytes, &reason))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Path, reason));
+}
+
+QStringList LangFileLines(const QString &Path, const QByteArray &Bytes)
+{
+    QStringList lines = SplitLangLines(DecodeEditorLangBytes(Bytes));
+    if (lines.isEmpty() || lines.first() != LangSignature)
+        throw EFOpenError(QStringLiteral("\"%1\" is not a Zelwin language file: its first line is not \"%2\"")
+                              .arg(Path, LangSignature));
+    return lines;
+}
+
+LangDocument ReadLangDocument(const QString &Path, const QByteArray &Bytes)
+{
+    return ParseLangDocument(LangFileLines(Path, Bytes));
+}
+
+QString ReplaceLanguageFile(const QString &Path, const QByteArray &OldBytes, const QByteArray &NewBytes)
+{
+    const QString backup = Path + QStringLiteral(".bak");
+    const bool hadBackup = QFileInfo::exists(backup);
+    const QByteArray previousBackup = hadBackup ? ReadToolFile(backup) : QByteArray();
+    WriteToolFile(backup, OldBytes);
+    try {
+        WriteToolFile(Path, NewBytes);
+    } catch (const Exception &) {
+        QString reason;
+        const bool restored = hadBackup ? WriteFileAtomically(backup, previousBackup, &reason) : QFile::remove(backup);
+        if (!restored)
+            PrintError(QStringLiteral("The backup \"%1\" now holds the language file as it still is; its previous "
+                                      "content could not be put back. %2").arg(backup, reason));
+        throw;
+    }
+    return backup;
+}

@@ -1,0 +1,123 @@
+// zelwinconv export "<language file>" "<head file>" "<out.po|out.xlf|out.pot>"
+// zelwinconv import "<in.po|in.xlf>" "<language file>"
+//
+// Export writes a language file, with its head file and its backup "<language file>.bak" when
+// there is one, as a gettext PO or an XLIFF 1.2 file for translators' tools; a .pot is the
+// template of the head file alone. Import writes the translations of such a file back into the
+// language file it was made from, keeping everything the exchange file does not carry.
+
+#include "langfile/LangFile.h"
+#include "tools/common/exchange.h"
+#include "tools/common/exchangeformats.h"
+#include "tools/common/toolconsole.h"
+#include "tools/common/toolfiles.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+enum class Format { Po, Pot, Xliff };
+
+bool formatOf(const QString &Path, Format *Out)
+{
+    const QString suffix = QFileInfo(Path).suffix().toLower();
+    if (suffix == QLatin1String("po"))
+        *Out = Format::Po;
+    else if (suffix == QLatin1String("pot"))
+        *Out = Format::Pot;
+    else if (suffix == QLatin1String("xlf") || suffix == QLatin1String("xliff"))
+        *Out = Format::Xliff;
+    else
+        return false;
+    return true;
+}
+
+int exportFile(const QString &Language, const QString &Head, const QString &Out, Format OutFormat)
+{
+    const QStringList headLines = LangFileLines(Head, ReadToolFile(Head));
+    const QString headName = QFileInfo(Head).fileName();
+    ExchangeFile exchange;
+    if (OutFormat == Format::Pot) {
+        exchange = BuildTemplate(headName, headLines);
+    } else {
+        if (QFileInfo(Language).absoluteFilePath() == QFileInfo(Head).absoluteFilePath())
+            throw EFOpenError(QStringLiteral("The language file and the head file are the same file \"%1\"").arg(Head));
+        const QStringList languageLines = LangFileLines(Language, ReadToolFile(Language));
+        const QString backup = Language + QStringLiteral(".bak");
+        const QStringList backupLines = QFileInfo::exists(backup) ? SplitLangLines(DecodeEditorLangBytes(ReadToolFile(backup)))
+                                                                  : QStringList();
+        exchange = BuildExchange(QFileInfo(Language).fileName(), languageLines, headName, headLines, backupLines);
+        PrintReport(QStringLiteral("Language file: %1").arg(Language));
+        PrintReport(backupLines.isEmpty() ? QStringLiteral("Backup: none") : QStringLiteral("Backup: %1").arg(backup));
+    }
+    PrintReport(QStringLiteral("Head file: %1").arg(Head));
+    if (const QString bad = UnwritableText(exchange, OutFormat == Format::Xliff); !bad.isEmpty())
+        throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, bad));
+    WriteToolFile(Out, OutFormat == Format::Xliff ? WriteXliff(exchange) : WritePo(exchange));
+    int untranslated = 0, deleted = 0, previous = 0;
+    for (const ExchangeUnit &u : std::as_const(exchange.Units)) {
+        untranslated += u.State == ExchangeState::Untranslated;
+        deleted += u.State == ExchangeState::Deleted;
+        previous += u.HasPrevious;
+    }
+    PrintReport(QStringLiteral("Entries: %1; untranslated: %2; deleted: %3; with a previous translation: %4")
+                    .arg(exchange.Units.size()).arg(untranslated).arg(deleted).arg(previous));
+    PrintReport(QStringLiteral("Written: %1").arg(Out));
+    return 0;
+}
+
+int importFile(const QString &In, Format InFormat, const QString &Language)
+{
+    if (InFormat == Format::Pot)
+        throw EConvertError(QStringLiteral("\"%1\" is a template of a head file; it holds no translations to import").arg(In));
+    const ExchangeFile exchange = InFormat == Format::Xliff ? ReadXliff(In) : ReadPo(In);
+    const QString languageName = QFileInfo(Language).fileName();
+    if (exchange.LanguageFile.isEmpty())
+        throw EConvertError(QStringLiteral("\"%1\" was not exported from a language file: it does not name one").arg(In));
+    if (exchange.LanguageFile != languageName)
+        throw EConvertError(QStringLiteral("\"%1\" was exported from the language file \"%2\", not from \"%3\"")
+                                .arg(In, exchange.LanguageFile, languageName));
+    const QByteArray bytes = ReadToolFile(Language);
+    const QStringList lines = LangFileLines(Language, bytes);
+    ImportReport report;
+    const QStringList imported = ImportExchange(lines, exchange, &report);
+
+    PrintReport(QStringLiteral("Exchange file: %1 (%2 entries)").arg(In).arg(report.Units));
+    for (const QString &n : std::as_const(report.NotPlaced))
+        PrintReport(QStringLiteral("Not imported: ") + n);
+    PrintReport(QStringLiteral("Changed: %1; unchanged: %2; not imported: %3")
+                    .arg(report.Changed).arg(report.Unchanged).arg(report.NotPlaced.size()));
+    if (report.Changed == 0) {
+        PrintReport(QStringLiteral("Nothing to change: the language file was left as it is: %1").arg(Language));
+        return 0;
+    }
+    const QString backup = ReplaceLanguageFile(Language, bytes, EncodeLangFile(imported));
+    PrintReport(QStringLiteral("Backup written: %1").arg(backup));
+    PrintReport(QStringLiteral("Language file written: %1 (%2 lines)").arg(Language).arg(imported.size()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    PrintReport(QStringLiteral("zelwinconv %1").arg(ToolSuiteVersion));
+    try {
+        QStringList options, operands;
+        SplitOptions(ToolArguments(argc, argv), &options, &operands);
+        const QString command = operands.value(0);
+        Format format = Format::Po;
+        if (options.isEmpty() && command == QLatin1String("export") && operands.size() == 4 && formatOf(operands[3], &format))
+            return exportFile(operands[1], operands[2], operands[3], format);
+        if (options.isEmpty() && command == QLatin1String("import") && operands.size() == 3 && formatOf(operands[1], &format))
+            return importFile(operands[1], format, operands[2]);
+        PrintError(QStringLiteral("Usage: zelwinconv export \"<language file>\" \"<head file>\" \"<out.po|out.xlf|out.pot>\"\n"
+                                  "       zelwinconv import \"<in.po|in.xlf>\" \"<language file>\""));
+        return 2;
+    } catch (const Exception &e) {
+        PrintFailure(e, QStringLiteral("No file was changed."));
+        return 1;
+    }
+}
