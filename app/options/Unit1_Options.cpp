@@ -5,13 +5,14 @@
 #include "Unit1.rs.h"
 #include "app/options/AlphaHints.h"
 #include "app/options/KeyPreview.h"
+#include "app/options/LanguageFolders.h"
 #include "app/options/Skins.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
 #include "platform/system.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -83,8 +84,10 @@ void TForm1::sRadioButton3Click()
 
 bool TForm1::loadInterfaceLanguage(const QString &Name)
 {
-    if (!QFileInfo(ZariRavivivoz->LanguageFolder() + Name + QStringLiteral(".lng")).isFile())
+    const QString folder = FolderWithLanguageFile(InterfaceLanguageFolders(::AppDir(), QDir::currentPath()), Name);
+    if (folder.isEmpty())
         return false;
+    ZariRavivivoz->SetLanguageFolder(folder);
     // The runtime replaces the duration box's items; the pause must not follow their texts.
     m_switchingLanguage = true;
     ZariRavivivoz->LoadLanguageFile(Name);

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 #include "app/options/AlphaHints.h"
+#include "app/options/LanguageFolders.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/seam.h"
 #include "testfiles.h"
@@ -166,6 +167,35 @@ private slots:
         const QMap<QString, QString> back = shownTexts(m_form.get());
         for (auto it = russian.cbegin(); it != russian.cend(); ++it)
             QCOMPARE(it.key() + QLatin1Char('=') + back.value(it.key()), it.key() + QLatin1Char('=') + it.value());
+    }
+
+    // The program's own folder comes first, then an installation's data folder, then the
+    // current folder: started from a launcher in the home folder, the program still finds
+    // its language files.
+    void languageFolders()
+    {
+        QCOMPARE(InterfaceLanguageFolders(QStringLiteral("/opt/z/bin/"), QStringLiteral("/home/u")),
+                 (QStringList{"/opt/z/bin/", "/opt/z/lib/zelwingui/", "/home/u/"}));
+        QCOMPARE(InterfaceLanguageFolders(QStringLiteral("/opt/z/bin/"), QStringLiteral("/opt/z/bin")),
+                 (QStringList{"/opt/z/bin/", "/opt/z/lib/zelwingui/"}));
+
+        QTemporaryDir prefix;
+        const QString bin = prefix.filePath(QStringLiteral("bin/"));
+        const QString data = prefix.filePath(QStringLiteral("lib/zelwingui/"));
+        const QString home = prefix.filePath(QStringLiteral("home/"));
+        for (const QString &folder : {bin, data, home})
+            QVERIFY(QDir().mkpath(folder));
+        const QStringList folders = InterfaceLanguageFolders(bin, home);
+        QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.en")), QString());
+        WriteFileBytes(home + QStringLiteral("zelwingui.en.lng"), "x");
+        QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.en")), home);
+        WriteFileBytes(data + QStringLiteral("zelwingui.en.lng"), "x");
+        QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.en")), data);
+        WriteFileBytes(bin + QStringLiteral("zelwingui.en.lng"), "x");
+        QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.en")), bin);
+        // A folder of that name is no language file.
+        QVERIFY(QDir().mkpath(bin + QStringLiteral("zelwingui.ru.lng")));
+        QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.ru")), QString());
     }
 
     void missingLanguageFileKeepsTexts()
