@@ -34,3 +34,12 @@ QString FolderWithLanguageFile(const QStringList &Folders, const QString &Name)
     }
     return QString();
 }
+
+QString FolderWithFolder(const QStringList &Folders, const QString &Name)
+{
+    for (const QString &folder : Folders) {
+        if (QFileInfo(folder + Name).isDir())
+            return folder;
+    }
+    return QString();
+}

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 
 #include "Unit1.rs.h"
+#include "app/MyMessage.h"
 #include "app/options/AlphaHints.h"
 #include "app/options/KeyPreview.h"
 #include "app/options/LanguageFolders.h"
@@ -33,7 +34,9 @@ void TForm1::connectOptionsHandlers()
     sAlphaHints1->KeepOwnHints(sTrackEdit2);
     new TKeyPreview(this, [this](Qt::KeyboardModifiers Shift) { GenMKeyLabel(Shift); });
 
-    sSkinManager1 = std::make_unique<TSkinManager>(::AppDir() + QStringLiteral("Styles"));
+    const QString skins = QStringLiteral("Styles");
+    const QString skinFolder = FolderWithFolder(InterfaceLanguageFolders(::AppDir(), QDir::currentPath()), skins);
+    sSkinManager1 = std::make_unique<TSkinManager>((skinFolder.isEmpty() ? ::AppDir() : skinFolder) + skins);
     sSkinSelector1->addItems(sSkinManager1->SkinNames());
     sSkinSelector1->setCurrentText(QStringLiteral("Cold"));
     sSkinManager1->SetSkinName(sSkinSelector1->currentText());
@@ -159,5 +162,5 @@ void TForm1::GenMKeyLabel(Qt::KeyboardModifiers Shift)
 
 void TForm1::sButton7Click()
 {
-    ShellOpen(QUrl::fromLocalFile(ServiceFolder));
+    ShellOpenOrSay(this, QUrl::fromLocalFile(ServiceFolder));
 }

@@ -1,3 +1,4 @@
+#include "app/MyMessage.h"
 #include "app/Unit1.h"
 #include "app/options/AlphaHints.h"
 #include "app/options/LanguageFolders.h"
@@ -193,6 +194,8 @@ private slots:
         QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.en")), data);
         WriteFileBytes(bin + QStringLiteral("zelwingui.en.lng"), "x");
         QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.en")), bin);
+        QVERIFY(QDir().mkpath(data + QStringLiteral("Styles")));
+        QCOMPARE(FolderWithFolder(folders, QStringLiteral("Styles")), data);
         // A folder of that name is no language file.
         QVERIFY(QDir().mkpath(bin + QStringLiteral("zelwingui.ru.lng")));
         QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.ru")), QString());
@@ -275,6 +278,13 @@ private slots:
         m_form->sButton7->click();
         QCOMPARE(TestSeam::OpenedUrls().size(), 1);
         QCOMPARE(TestSeam::OpenedUrls().first(), QUrl::fromLocalFile(ServiceFolder));
+        QVERIFY(TestSeam::Questions().isEmpty());
+        // No file manager: the folder is named in the message.
+        TestSeam::FailShellOpens(true);
+        TestSeam::QueueAnswer(mrOk);
+        m_form->sButton7->click();
+        QCOMPARE(TestSeam::QuestionTexts(),
+                 QStringList{ResStr(Unit1::rsCannotOpen) + QStringLiteral(":\r\n\r\n") + ServiceFolder});
     }
 
 private:
