@@ -1,7 +1,10 @@
 #include "app/MyMessage.h"
 
+#include "Unit1.rs.h"
 #include "app/Unit2.h"
 #include "platform/seam.h"
+
+#include <QUrl>
 
 QString PlainTextMessage(const QString &Text)
 {
@@ -31,4 +34,14 @@ int Mess(QWidget *Owner, const QString &Text, const QString &Caption, int Button
         return answer;
     }
     return form.exec();
+}
+
+bool ShellOpenOrSay(QWidget *Owner, const QUrl &Url)
+{
+    if (ShellOpen(Url))
+        return true;
+    const QString shown = Url.isLocalFile() ? Url.toLocalFile() : Url.toDisplayString();
+    Mess(Owner, ResStr(Unit1::rsCannotOpen) + QStringLiteral(":\r\n\r\n") + PlainTextMessage(shown),
+         QStringLiteral("Сообщение"), 0);
+    return false;
 }

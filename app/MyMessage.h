@@ -14,3 +14,9 @@ int Mess(QWidget *Owner, const QString &Text, const QString &Caption, int Button
 // Text to show as it is, for example a program's console output: characters that would be
 // markup are escaped; line breaks stay line breaks.
 QString PlainTextMessage(const QString &Text);
+
+class QUrl;
+
+// Opens Url with the desktop (browser, file manager, mail program); when nothing can open
+// it, says so in the message window instead of failing silently. False when it failed.
+bool ShellOpenOrSay(QWidget *Owner, const QUrl &Url);

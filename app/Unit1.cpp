@@ -25,13 +25,23 @@ constexpr int CSIDL_APPDATA = 26;
 
 } // namespace
 
-QString LongTimeString(const QTime &time)
+QString LongTimeString(const QTime &time, const QLocale &locale)
 {
     // The long format of some locales ends with the time zone; the status line shows only
     // hours, minutes and seconds.
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    QString format = locale.timeFormat(QLocale::LongFormat);
     format.remove(QLatin1Char('t'));
-    return QLocale::system().toString(time, format.trimmed());
+    return locale.toString(time, format.trimmed());
+}
+
+int ClockPanelWidth(const QFontMetrics &metrics, const QLocale &locale)
+{
+    // Every hour of the day, so that a 12-hour format's two-digit hours and both day-period
+    // marks are measured; the margin keeps the text clear of the panel's edges.
+    int widest = 0;
+    for (int hour = 0; hour < 24; ++hour)
+        widest = qMax(widest, metrics.horizontalAdvance(LongTimeString(QTime(hour, 58, 58), locale)));
+    return widest + metrics.horizontalAdvance(QStringLiteral("---"));
 }
 
 QColor ColorFromInt(int color)
@@ -116,7 +126,7 @@ void TForm1::FormCreate()
     FCol = -1;
     FRow = -1;
 
-    const int clockWidth = sStatusBar1->fontMetrics().horizontalAdvance(QStringLiteral("-88:88:88--"));
+    const int clockWidth = ClockPanelWidth(sStatusBar1->fontMetrics(), QLocale::system());
     sStatusBar1->setPanelWidth(0, clockWidth);
     sStatusBar1->setPanelWidth(1, clockWidth);
     Timer1Timer();
@@ -131,8 +141,10 @@ void TForm1::FormCreate()
     setWindowState(Qt::WindowMaximized);
     LoadConfig();
     sEdit5->setText(FileNameProject);
-    for (TPathEdit *picker : std::initializer_list<TPathEdit *>{sDirectoryEdit2, sDirectoryEdit1, sFilenameEdit1})
-        picker->setInitialDir(AppDir);
+    // The tool folder lies beside the program; the project's folders and program are the user's.
+    sDirectoryEdit2->setInitialDir(AppDir);
+    for (TPathEdit *picker : std::initializer_list<TPathEdit *>{sDirectoryEdit1, sDirectoryEdit3, sFilenameEdit1})
+        picker->setInitialDirSource([this] { return dialogFolder(); });
     drawMarkerSwatches();
     ToolButton1Click();
     ScanSettingsFormCreate();

@@ -17,7 +17,9 @@
 #include "editor/tableundo.h"
 #include "editor/translationchecks.h"
 
+#include <QFontMetrics>
 #include <QHash>
+#include <QLocale>
 #include <QMainWindow>
 #include <memory>
 #include <QStringList>
@@ -328,6 +330,10 @@ private:
     // The save dialog for a project file, and the question when the file exists; empty when
     // the user cancels either.
     QString chooseProjectFileToSave(const QString &Preset);
+    // Where the project's file dialogs start: the open project's folder, else the folder of
+    // the last file or folder chosen, else that of the latest recent project, else home.
+    QString dialogFolder() const;
+    void rememberDialogChoice(const QString &Chosen);
     // "Сохранить как...": true when the project was saved.
     bool saveProjectAs();
     QList<TProjectLanguageName> languageNames() const;
@@ -341,6 +347,7 @@ private:
     TProjectState m_projectState = TProjectState::None;
     TNativeLanguageChoice m_nativeLanguage;
     TRecentProjects m_recentProjects;
+    QString m_lastDialogFolder;
 
     // Saving, row markers and search
     void connectMarkerHandlers();
@@ -446,6 +453,9 @@ private:
 };
 
 // The current time in the user's long time format (hours, minutes, seconds).
-QString LongTimeString(const QTime &time);
+QString LongTimeString(const QTime &time, const QLocale &locale = QLocale::system());
+// The width of a clock panel of the status line that shows every time of day in Locale's
+// format without cutting it.
+int ClockPanelWidth(const QFontMetrics &metrics, const QLocale &locale);
 // A colour stored as a 24-bit integer with red in the lowest byte.
 QColor ColorFromInt(int color);

@@ -1,7 +1,7 @@
 #include "app/Unit12.h"
 
+#include "app/MyMessage.h"
 #include "platform/forms.h"
-#include "platform/seam.h"
 
 #include <QKeyEvent>
 #include <QUrl>
@@ -15,7 +15,7 @@ TForm12::TForm12(QWidget *Owner)
     connect(sButton1, &QPushButton::clicked, this, [this] { done(1); });
     // The links lead outside the program, into the desktop's browser.
     for (int row = 1; row <= 4; ++row)
-        connect(nameLabel(row), &QLabel::linkActivated, this, [](const QString &link) { ShellOpen(QUrl(link)); });
+        connect(nameLabel(row), &QLabel::linkActivated, this, [this](const QString &link) { ShellOpenOrSay(this, QUrl(link)); });
 }
 
 QLabel *TForm12::nameLabel(int row) const

@@ -99,6 +99,26 @@ void TForm2::FormShow()
         break;
     }
     placeButtons();
+    focusFirstButton();
+}
+
+void TForm2::focusFirstButton()
+{
+    // The leftmost button (OK or Yes) answers Enter and has the focus; Tab moves the focus,
+    // and Enter then presses the focused button.
+    QPushButton *first = nullptr;
+    for (QPushButton *b : {sButton3, sButton2, sButton1}) {
+        b->setAutoDefault(true);
+        b->setDefault(false);
+        if (!first && !b->isHidden())
+            first = b;
+    }
+    QWidget::setTabOrder(sButton3, sButton2);
+    QWidget::setTabOrder(sButton2, sButton1);
+    if (!first)
+        return;
+    first->setDefault(true);
+    first->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm2::setButton(QPushButton *button, bool visible, int result, const QString &caption)

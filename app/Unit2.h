@@ -34,6 +34,7 @@ protected:
 
 private:
     void placeButtons();
+    void focusFirstButton();
     void setButton(QPushButton *button, bool visible, int result, const QString &caption);
 };
 

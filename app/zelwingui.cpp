@@ -1,6 +1,7 @@
 // Program start: refuse a second running copy, then create the main window and run.
 
 #include "app/Application.h"
+#include "app/TerminationSignal.h"
 #include "app/Unit1.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/paths.h"
@@ -40,6 +41,8 @@ int main(int argc, char *argv[])
     // The message box of the check needs the application object; nothing else happens
     // before the check.
     TApplication app(argc, argv);
+    // Before the instance lock exists: whoever sees the lock may end this copy with SIGTERM.
+    TTerminationSignal termination;
     // Holds this copy's place for the whole run.
     const QString own = OwnExecutableName();
     const TSingleInstance instance(own);
@@ -54,5 +57,6 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments();
     TForm1 form(arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString());
     form.show();
+    QObject::connect(&termination, &TTerminationSignal::Requested, &form, &QWidget::close);
     return app.exec();
 }

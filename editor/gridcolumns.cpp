@@ -1,5 +1,6 @@
 #include "editor/gridcolumns.h"
 
+#include <algorithm>
 #include <cmath>
 
 int RoundHalfEven(double Value)
@@ -25,7 +26,7 @@ TColumnWidths ColumnWidthsFromShares(const TColumnShares &Shares, int GridWidth)
     const double usable = GridWidth - ColumnWidthReserve;
     TColumnWidths widths{};
     for (size_t i = 0; i < Shares.size(); ++i)
-        widths[i] = RoundHalfEven(usable * Shares[i] / 100.0);
+        widths[i] = std::max(MinColumnWidth, RoundHalfEven(usable * Shares[i] / 100.0));
     return widths;
 }
 

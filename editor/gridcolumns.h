@@ -9,6 +9,9 @@
 // The grid's width less what the marker column, the grid lines and the scroll bar take.
 constexpr int ColumnWidthReserve = 46;
 
+// The narrowest a data column is made from its share.
+constexpr int MinColumnWidth = 8;
+
 // Rounds to the nearest integer, halves to even (2.5 -> 2, 3.5 -> 4).
 int RoundHalfEven(double Value);
 
@@ -17,6 +20,8 @@ using TColumnWidths = std::array<int, 4>;
 using TColumnShares = std::array<double, 4>;
 
 TColumnShares ColumnSharesFromWidths(const TColumnWidths &Widths, int GridWidth);
+// A column is never narrower than MinColumnWidth, so that a stored share of 0 or a few
+// hundredths does not hide it: its border stays there to be dragged.
 TColumnWidths ColumnWidthsFromShares(const TColumnShares &Shares, int GridWidth);
 // An eighth of the usable width for the names, and two and a third eighths for each other.
 TColumnWidths DefaultColumnWidths(int GridWidth);

@@ -12,7 +12,7 @@ TIniFile::TIniFile(const QString &fileName, const QLocale &locale)
     : m_fileName(fileName)
     , m_locale(locale)
 {
-    m_locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    m_locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     // A dangling symbolic link is a file that does not exist yet: writing creates its target.
     if (!QFileInfo::exists(fileName))
         return;
@@ -231,8 +231,16 @@ bool TIniFile::ReadBool(const QString &section, const QString &key, bool default
 
 double TIniFile::ReadFloat(const QString &section, const QString &key, double defaultValue) const
 {
+    const QString text = ReadString(section, key, QString()).trimmed();
     bool ok = false;
-    const double value = m_locale.toDouble(ReadString(section, key, QString()), &ok);
+    double value = m_locale.toDouble(text, &ok);
+    // The file may have been written under a locale with the other decimal separator: either
+    // of "." and "," is read as the decimal separator (numbers are written without grouping).
+    if (!ok) {
+        QString normal = text;
+        normal.replace(QLatin1Char(','), QLatin1Char('.'));
+        value = QLocale::c().toDouble(normal, &ok);
+    }
     return ok && std::isfinite(value) ? value : defaultValue;
 }
 

@@ -40,6 +40,8 @@ public:
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
     // An integer; any value other than 0 is true.
     bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
+    // A number in the file's locale, or with "." or "," as its decimal separator, so that a
+    // value written under another locale is not lost; infinities and NaN give the default.
     double ReadFloat(const QString &section, const QString &key, double defaultValue) const;
 
     // A value never spans lines: line breaks in it are written as blanks.

@@ -3,6 +3,7 @@
 #include "platform/inifile.h"
 #include "platform/paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -35,16 +36,45 @@ QList<int> NameKeyNumbers(const TIniFile &ini, int count)
     return numbers;
 }
 
+// The folder of the project file, ending with PathDelim.
+QString ProjectFolder(const QString &fileName)
+{
+    return IncludeTrailingPathDelimiter(QFileInfo(fileName).absolutePath());
+}
+
 } // namespace
+
+QString PathFromProject(const QString &stored, const QString &projectFolder)
+{
+    if (stored.isEmpty() || QDir::isAbsolutePath(stored))
+        return stored;
+    const QString resolved = QDir::cleanPath(projectFolder + stored);
+    return stored.endsWith(PathDelim) ? IncludeTrailingPathDelimiter(resolved) : resolved;
+}
+
+QString PathForProject(const QString &path, const QString &projectFolder)
+{
+    if (!QDir::isAbsolutePath(path))
+        return path;
+    const bool folder = path.endsWith(PathDelim);
+    const QString clean = QDir::cleanPath(path) + (folder ? QString(PathDelim) : QString());
+    if (!clean.startsWith(projectFolder))
+        return path;
+    const QString below = clean.mid(projectFolder.size());
+    // The project's own folder: "./" keeps it apart from an empty value, which means "none".
+    return below.isEmpty() ? QStringLiteral(".") + PathDelim : below;
+}
 
 TProjectSettings ReadProjectFile(const QString &fileName, const QString &appDir)
 {
     const TIniFile ini(fileName);
+    const QString folder = ProjectFolder(fileName);
     TProjectSettings s;
-    s.Loc = ini.ReadString(SectionDir, QStringLiteral("Loc"), appDir);
-    s.Loc2 = ini.ReadString(SectionDir, QStringLiteral("Loc2"), s.Loc != appDir ? s.Loc : QString());
+    s.Loc = PathFromProject(ini.ReadString(SectionDir, QStringLiteral("Loc"), appDir), folder);
+    s.Loc2 = PathFromProject(ini.ReadString(SectionDir, QStringLiteral("Loc2"), s.Loc != appDir ? s.Loc : QString()),
+                             folder);
     s.DupTrans = ini.ReadBool(SectionDir, QStringLiteral("DupTrans"), true);
-    s.Progect = ini.ReadString(SectionDir, QStringLiteral("Progect"), appDir);
+    s.Progect = PathFromProject(ini.ReadString(SectionDir, QStringLiteral("Progect"), appDir), folder);
     s.lng = ini.ReadString(SectionLng, QStringLiteral("lng"), QString());
     s.MyLng = ini.ReadInteger(SectionLng, QStringLiteral("MyLng"), -1);
 
@@ -66,10 +96,11 @@ TProjectSettings ReadProjectFile(const QString &fileName, const QString &appDir)
 void WriteProjectFile(const QString &fileName, const TProjectSettings &s)
 {
     TIniFile ini(fileName);
-    ini.WriteString(SectionDir, QStringLiteral("Loc"), s.Loc);
-    ini.WriteString(SectionDir, QStringLiteral("Loc2"), s.Loc2);
+    const QString folder = ProjectFolder(fileName);
+    ini.WriteString(SectionDir, QStringLiteral("Loc"), PathForProject(s.Loc, folder));
+    ini.WriteString(SectionDir, QStringLiteral("Loc2"), PathForProject(s.Loc2, folder));
     ini.WriteBool(SectionDir, QStringLiteral("DupTrans"), s.DupTrans);
-    ini.WriteString(SectionDir, QStringLiteral("Progect"), s.Progect);
+    ini.WriteString(SectionDir, QStringLiteral("Progect"), PathForProject(s.Progect, folder));
     ini.WriteString(SectionLng, QStringLiteral("lng"), s.lng);
     ini.WriteInteger(SectionLng, QStringLiteral("MyLng"), s.MyLng);
     ini.WriteInteger(SectionLng, QStringLiteral("Count"), int(s.Names.size()));

@@ -39,7 +39,8 @@ struct TProjectSettings
 
 inline const QString LanguageFileExtension = QStringLiteral(".lng");
 
-// Reads a project file. Missing folder keys give AppDir; a missing duplicate folder gives the
+// Reads a project file; relative paths are resolved against its folder (PathFromProject).
+// Missing folder keys give AppDir; a missing duplicate folder gives the
 // language folder unless that is AppDir. Names that are no language file names
 // (IsLanguageFileName) are left out: a name is joined to the language folder to make a file
 // that the scanner creates and every save rewrites, so it must never point outside that
@@ -47,7 +48,17 @@ inline const QString LanguageFileExtension = QStringLiteral(".lng");
 // Raises EFOpenError when the file cannot be read.
 TProjectSettings ReadProjectFile(const QString &fileName, const QString &appDir);
 
+// A folder or file path as the program uses it, from its value in a project file: a relative
+// value is resolved against ProjectFolder (ending with PathDelim), so that a project and its
+// files may be copied or installed anywhere together; absolute and empty values stay as they are.
+QString PathFromProject(const QString &stored, const QString &projectFolder);
+
+// The value a project file in ProjectFolder stores for Path: relative when Path lies in or
+// below that folder, else Path itself. A folder keeps its trailing PathDelim.
+QString PathForProject(const QString &path, const QString &projectFolder);
+
 // Writes the keys of the project into the file, keeping everything else it holds.
+// Paths in or below the project file's folder are written relative to it.
 // Raises EIniFileException when the file cannot be written.
 void WriteProjectFile(const QString &fileName, const TProjectSettings &settings);
 

@@ -10,6 +10,7 @@
 #include "platform/system.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,6 +47,8 @@ void TForm1::connectProjectHandlers()
         connect(edit, &TPathEdit::exited, this, [this, edit] { sDirectoryEdit1Exit(edit); });
         connect(edit, &TPathEdit::afterDialog, this, &TForm1::sDirectoryEdit1AfterDialog);
     }
+    for (TPathEdit *edit : std::initializer_list<TPathEdit *>{sDirectoryEdit1, sDirectoryEdit3, sFilenameEdit1})
+        connect(edit, &TPathEdit::afterDialog, this, [this](const QString &Name) { rememberDialogChoice(Name); });
     connect(sCheckListBox1, &TCheckListBox::ClickCheck, this, &TForm1::sCheckListBox1ClickCheck);
     connect(sButtonAdd, &QPushButton::clicked, this, &TForm1::sButtonAddClick);
     connect(sButtonDel, &QPushButton::clicked, this, &TForm1::sButtonDelClick);
@@ -284,7 +287,8 @@ void TForm1::N3Click()
 
 void TForm1::N1Click()
 {
-    const QString chosen = OpenFileDialog(this, QString(), QString(), projectFilter());
+    const QString chosen = OpenFileDialog(this, QString(), dialogFolder(), projectFilter());
+    rememberDialogChoice(chosen);
     if (!chosen.isEmpty() && LoadProject(chosen))
         DisableCurrentProgectItems(chosen);
 }
@@ -315,7 +319,10 @@ bool TForm1::saveProjectAs()
 
 QString TForm1::chooseProjectFileToSave(const QString &Preset)
 {
-    const QString answer = SaveFileDialog(this, QString(), Preset, projectFilter(), ProjectFileExtension.mid(1));
+    // A new project's bare name is offered in the folder the dialogs start in.
+    const QString preset = ExtractFilePath(Preset).isEmpty() ? dialogFolder() + Preset : Preset;
+    const QString answer = SaveFileDialog(this, QString(), preset, projectFilter(), ProjectFileExtension.mid(1));
+    rememberDialogChoice(answer);
     if (answer.isEmpty())
         return QString();
     // The name is checked as it will be written, so that an existing project is never
@@ -324,6 +331,24 @@ QString TForm1::chooseProjectFileToSave(const QString &Preset)
     if (QFileInfo::exists(chosen) && Mess(this, ResStr(Unit1::rs64797), ResStr(Unit1::rs64792), 1) == mrCancel)
         return QString();
     return chosen;
+}
+
+QString TForm1::dialogFolder() const
+{
+    const QStringList recent = m_recentProjects.Paths();
+    for (const QString &folder : {ExtractFilePath(FileNameProject), m_lastDialogFolder,
+                                  recent.isEmpty() ? QString() : ExtractFilePath(recent.first())}) {
+        if (QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
+            return IncludeTrailingPathDelimiter(folder);
+    }
+    return IncludeTrailingPathDelimiter(QDir::homePath());
+}
+
+void TForm1::rememberDialogChoice(const QString &Chosen)
+{
+    if (Chosen.isEmpty())
+        return;
+    m_lastDialogFolder = QFileInfo(Chosen).isDir() ? IncludeTrailingPathDelimiter(Chosen) : ExtractFilePath(Chosen);
 }
 
 void TForm1::P1Click()

@@ -514,7 +514,7 @@ void TForm1::N20Click()
 void TForm1::sButton5Click()
 {
     if (QFileInfo(Dir_lng).isDir())
-        ShellOpen(QUrl::fromLocalFile(Dir_lng));
+        ShellOpenOrSay(this, QUrl::fromLocalFile(Dir_lng));
     else
         Mess(this, ResStr(Unit1::rs64744), MessageCaption, 0);
 }

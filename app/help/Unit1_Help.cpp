@@ -4,6 +4,7 @@
 
 #include "Unit1.rs.h"
 #include "app/Application.h"
+#include "app/MyMessage.h"
 #include "app/Unit12.h"
 #include "app/Unit27.h"
 #include "app/help/helpbrowser.h"
@@ -85,7 +86,7 @@ void TForm1::WebBrowser1BeforeNavigate2(const QUrl &URL, bool &Cancel)
 {
     const QString address = URL.toString();
     if (address.contains(QLatin1String("http://")) || address.contains(QLatin1String("https://"))) {
-        ShellOpen(URL);
+        ShellOpenOrSay(this, URL);
         Cancel = true;
     }
 }

@@ -1,6 +1,6 @@
 #include "app/help/helpbrowser.h"
 
-#include "platform/seam.h"
+#include "app/MyMessage.h"
 #include "platform/zelwinresources.h"
 
 #include <QCoreApplication>
@@ -62,7 +62,7 @@ void THelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType typ
     if (cancel)
         return;
     if (url.scheme() != ResScheme) {
-        ShellOpen(url);
+        ShellOpenOrSay(window(), url);
         return;
     }
     QTextBrowser::doSetSource(url, type);

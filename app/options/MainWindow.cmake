@@ -3,6 +3,7 @@
 add_library(zelwin_options STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AlphaHints.cpp ${CMAKE_CURRENT_LIST_DIR}/AlphaHints.h
   ${CMAKE_CURRENT_LIST_DIR}/KeyPreview.cpp ${CMAKE_CURRENT_LIST_DIR}/KeyPreview.h
+  ${CMAKE_CURRENT_LIST_DIR}/LanguageFolders.cpp ${CMAKE_CURRENT_LIST_DIR}/LanguageFolders.h
   ${CMAKE_CURRENT_LIST_DIR}/Skins.cpp ${CMAKE_CURRENT_LIST_DIR}/Skins.h
 )
 target_include_directories(zelwin_options PUBLIC ${PROJECT_SOURCE_DIR})

@@ -3,15 +3,17 @@
 #include "app/Unit1.h"
 
 #include "Unit1.rs.h"
+#include "app/MyMessage.h"
 #include "app/options/AlphaHints.h"
 #include "app/options/KeyPreview.h"
+#include "app/options/LanguageFolders.h"
 #include "app/options/Skins.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
 #include "platform/system.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -32,7 +34,9 @@ void TForm1::connectOptionsHandlers()
     sAlphaHints1->KeepOwnHints(sTrackEdit2);
     new TKeyPreview(this, [this](Qt::KeyboardModifiers Shift) { GenMKeyLabel(Shift); });
 
-    sSkinManager1 = std::make_unique<TSkinManager>(::AppDir() + QStringLiteral("Styles"));
+    const QString skins = QStringLiteral("Styles");
+    const QString skinFolder = FolderWithFolder(InterfaceLanguageFolders(::AppDir(), QDir::currentPath()), skins);
+    sSkinManager1 = std::make_unique<TSkinManager>((skinFolder.isEmpty() ? ::AppDir() : skinFolder) + skins);
     sSkinSelector1->addItems(sSkinManager1->SkinNames());
     sSkinSelector1->setCurrentText(QStringLiteral("Cold"));
     sSkinManager1->SetSkinName(sSkinSelector1->currentText());
@@ -83,8 +87,10 @@ void TForm1::sRadioButton3Click()
 
 bool TForm1::loadInterfaceLanguage(const QString &Name)
 {
-    if (!QFileInfo(ZariRavivivoz->LanguageFolder() + Name + QStringLiteral(".lng")).isFile())
+    const QString folder = FolderWithLanguageFile(InterfaceLanguageFolders(::AppDir(), QDir::currentPath()), Name);
+    if (folder.isEmpty())
         return false;
+    ZariRavivivoz->SetLanguageFolder(folder);
     // The runtime replaces the duration box's items; the pause must not follow their texts.
     m_switchingLanguage = true;
     ZariRavivivoz->LoadLanguageFile(Name);
@@ -156,5 +162,5 @@ void TForm1::GenMKeyLabel(Qt::KeyboardModifiers Shift)
 
 void TForm1::sButton7Click()
 {
-    ShellOpen(QUrl::fromLocalFile(ServiceFolder));
+    ShellOpenOrSay(this, QUrl::fromLocalFile(ServiceFolder));
 }

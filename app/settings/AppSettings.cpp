@@ -178,3 +178,25 @@ void TAppSettings::Write(TIniFile &ini) const
             ini.DeleteKey(Proj, key);
     }
 }
+
+QRect PlacedOnScreens(const QRect &Window, const QList<QRect> &Screens)
+{
+    const QRect *nearest = nullptr;
+    qint64 nearestDistance = 0;
+    for (const QRect &screen : Screens) {
+        if (screen.intersects(Window))
+            return Window;
+        const QPoint d = screen.center() - Window.center();
+        const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+        if (!nearest || distance < nearestDistance) {
+            nearest = &screen;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest)
+        return Window;
+    QRect placed(Window.topLeft(), Window.size().boundedTo(nearest->size()));
+    placed.moveLeft(qBound(nearest->left(), placed.left(), nearest->right() - placed.width() + 1));
+    placed.moveTop(qBound(nearest->top(), placed.top(), nearest->bottom() - placed.height() + 1));
+    return placed;
+}

@@ -30,6 +30,12 @@ struct TColumnPercents
     bool operator==(const TColumnPercents &) const = default;
 };
 
+// Window: a stored window rectangle; Screens: the available area of every screen. A window
+// that shows at least a corner on some screen stays where it is; one that lies off every
+// screen (a monitor unplugged since) is moved onto the nearest, and made smaller where it
+// does not fit there. No screens: Window as it is.
+QRect PlacedOnScreens(const QRect &Window, const QList<QRect> &Screens);
+
 struct TAppSettings
 {
     // The colour keys in the order of the colour selectors, light set then dark set.

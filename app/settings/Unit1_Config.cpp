@@ -8,6 +8,7 @@
 #include "platform/system.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -149,7 +150,10 @@ void TForm1::applyWindowPlacement(const TAppSettings &Settings)
     if (Settings.WinState == swMaximized)
         return;
     setWindowState(Qt::WindowNoState);
-    setGeometry(Settings.Placement);
+    QList<QRect> screens;
+    for (const QScreen *s : QGuiApplication::screens())
+        screens.append(s->availableGeometry());
+    setGeometry(PlacedOnScreens(Settings.Placement, screens));
     if (Settings.WinState == swMinimized)
         setWindowState(Qt::WindowMinimized);
 }

@@ -32,7 +32,7 @@ QString TPathEdit::startFolder(const QString &folderOfText) const
 {
     if (!folderOfText.isEmpty() && QFileInfo(folderOfText).isDir())
         return folderOfText;
-    return m_initialDir;
+    return initialDir();
 }
 
 TDirectoryEdit::TDirectoryEdit(QWidget *parent)

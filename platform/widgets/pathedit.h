@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include <functional>
+
 // A line edit with a button that opens a dialog to choose a path. The change of the text is
 // QLineEdit::textChanged; afterDialog lets a handler adjust a chosen path before it becomes
 // the text; exited reports that the focus left the edit.
@@ -12,8 +14,10 @@ class TPathEdit : public QLineEdit
     Q_PROPERTY(QString initialDir READ initialDir WRITE setInitialDir)
 
 public:
-    QString initialDir() const { return m_initialDir; }
+    QString initialDir() const { return m_initialDirSource ? m_initialDirSource() : m_initialDir; }
     void setInitialDir(const QString &dir) { m_initialDir = dir; }
+    // Asked each time the dialog opens, in place of the fixed InitialDir.
+    void setInitialDirSource(std::function<QString()> source) { m_initialDirSource = std::move(source); }
 
     // Opens the dialog as the button does.
     void openDialog();
@@ -32,6 +36,7 @@ protected:
 
 private:
     QString m_initialDir;
+    std::function<QString()> m_initialDirSource;
 };
 
 // Chooses a folder.

@@ -2,7 +2,9 @@
 #include "platform/seam.h"
 #include "platform/zelwinresources.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +22,28 @@ class TestMainWindow : public QObject
     }
 
 private slots:
+    // The clock panels hold every time of day in the locale's format, day period included.
+    void clockPanelsFitTheLocalesTimeFormat_data()
+    {
+        QTest::addColumn<QString>("localeName");
+        QTest::newRow("24-hour") << "ru_RU";
+        QTest::newRow("12-hour") << "en_US";
+        QTest::newRow("12-hour, period first") << "ko_KR";
+    }
+    void clockPanelsFitTheLocalesTimeFormat()
+    {
+        QFETCH(QString, localeName);
+        const QLocale locale(localeName);
+        const QFontMetrics metrics(QApplication::font());
+        const int width = ClockPanelWidth(metrics, locale);
+        for (int hour = 0; hour < 24; ++hour) {
+            const QString shown = LongTimeString(QTime(hour, 59, 59), locale);
+            QVERIFY2(metrics.horizontalAdvance(shown) < width, qPrintable(shown));
+        }
+        if (localeName == "en_US")
+            QVERIFY(LongTimeString(QTime(13, 15, 7), locale).startsWith(QStringLiteral("1:15:07")));
+    }
+
     void initTestCase()
     {
         QVERIFY(m_config.isValid());

@@ -3,7 +3,9 @@
 #include "platform/seam.h"
 #include "platform/zelwinresources.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QTest>
 
@@ -195,6 +197,29 @@ private slots:
         form.close();
         QCOMPARE(form.result(), 2);
     }
+
+    // Enter presses the leftmost button, which has the focus; after Tab, Enter presses the
+    // button the focus moved to.
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, set);
+        QFETCH(QList<int>, results);
+        for (int tabs = 0; tabs < results.size(); ++tabs) {
+            TForm2 form(nullptr);
+            form.ButtonsFlag = set;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            for (int i = 0; i < tabs; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+            QVERIFY(focused);
+            QVERIFY(focused->hasFocus());
+            QTest::keyClick(focused, Qt::Key_Return);
+            QCOMPARE(form.result(), results[tabs]);
+            QVERIFY(!form.isVisible());
+        }
+    }
+    void enterPressesTheFocusedButton_data() { buttonSets_data(); }
 
     void okIsFixedAndButtonsStayRightAligned()
     {

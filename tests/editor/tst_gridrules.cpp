@@ -62,6 +62,10 @@ private slots:
         // 800 usable pixels; 12.5625 % is 100.5 px, which rounds to the even 100.
         QCOMPARE(ColumnWidthsFromShares({12.5625, 25, 30.0625, 10}, 846), (TColumnWidths{100, 200, 240, 80}));
         QCOMPARE(ColumnWidthsFromShares({12.5, 29.125, 29.125, 29.125}, 846), DefaultColumnWidths(846));
+        // A share of 0 or nearly 0 (as a value lost to a decimal separator gives) keeps a
+        // column that can be seen and dragged.
+        QCOMPARE(ColumnWidthsFromShares({0, 0.1, 50, 1}, 846), (TColumnWidths{MinColumnWidth, MinColumnWidth, 400, MinColumnWidth}));
+        QCOMPARE(ColumnWidthsFromShares({25, 25, 25, 25}, 0), (TColumnWidths{MinColumnWidth, MinColumnWidth, MinColumnWidth, MinColumnWidth}));
     }
 
     void positionAfterMove_data()

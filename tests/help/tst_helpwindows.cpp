@@ -1,7 +1,9 @@
 // The main window's help tab, F1, the versions window, and the path of an unhandled error
 // from the event handler through the application object to the log and the report window.
 
+#include "Unit1.rs.h"
 #include "app/Application.h"
+#include "app/MyMessage.h"
 #include "app/Unit1.h"
 #include "app/Unit12.h"
 #include "app/Unit27.h"
@@ -349,6 +351,22 @@ private slots:
         QVERIFY(!form.ToolButton4->isEnabled());
     }
 
+    // A link that nothing on the desktop can open (no browser, no mail program) is reported
+    // in the message window; the page stays where it was.
+    void unopenableLinksAreReported()
+    {
+        QFETCH(QString, link);
+        TForm1 form;
+        form.WebBrowser1->setSource(QUrl(QStringLiteral("START")));
+        TestSeam::FailShellOpens(true);
+        TestSeam::QueueAnswer(mrOk);
+        form.WebBrowser1->setSource(QUrl(link));
+        QCOMPARE(TestSeam::OpenedUrls(), QList<QUrl>{QUrl(link)});
+        QCOMPARE(TestSeam::QuestionTexts(), QStringList{ResStr(Unit1::rsCannotOpen) + QStringLiteral(":\r\n\r\n") + link});
+        QCOMPARE(form.WebBrowser1->source(), THelpBrowser::PageUrl(QStringLiteral("START")));
+    }
+    void unopenableLinksAreReported_data() { linksLeavingTheHelp_data(); }
+
     void webLinkCancelledBeforeNavigation()
     {
         TForm1 form;
@@ -435,6 +453,14 @@ private slots:
 
         emit versions->sHTMLLabel1->linkActivated(QStringLiteral("https://www.qt.io/"));
         QCOMPARE(TestSeam::OpenedUrls(), QList<QUrl>{QUrl(QStringLiteral("https://www.qt.io/"))});
+        QVERIFY(TestSeam::Questions().isEmpty());
+        // Without a browser the user hears of it.
+        TestSeam::FailShellOpens(true);
+        TestSeam::QueueAnswer(mrOk);
+        emit versions->sHTMLLabel1->linkActivated(QStringLiteral("https://www.qt.io/"));
+        QCOMPARE(TestSeam::QuestionTexts(),
+                 QStringList{ResStr(Unit1::rsCannotOpen) + QStringLiteral(":\r\n\r\nhttps://www.qt.io/")});
+        TestSeam::FailShellOpens(false);
 
         QTest::keyClick(versions.data(), Qt::Key_Escape);
         QTRY_VERIFY(versions.isNull());

@@ -1,5 +1,7 @@
+#include "app/MyMessage.h"
 #include "app/Unit1.h"
 #include "app/options/AlphaHints.h"
+#include "app/options/LanguageFolders.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/seam.h"
 #include "testfiles.h"
@@ -181,6 +183,37 @@ private slots:
             QCOMPARE(it.key() + QLatin1Char('=') + back.value(it.key()), it.key() + QLatin1Char('=') + it.value());
     }
 
+    // The program's own folder comes first, then an installation's data folder, then the
+    // current folder: started from a launcher in the home folder, the program still finds
+    // its language files.
+    void languageFolders()
+    {
+        QCOMPARE(InterfaceLanguageFolders(QStringLiteral("/opt/z/bin/"), QStringLiteral("/home/u")),
+                 (QStringList{"/opt/z/bin/", "/opt/z/lib/zelwingui/", "/home/u/"}));
+        QCOMPARE(InterfaceLanguageFolders(QStringLiteral("/opt/z/bin/"), QStringLiteral("/opt/z/bin")),
+                 (QStringList{"/opt/z/bin/", "/opt/z/lib/zelwingui/"}));
+
+        QTemporaryDir prefix;
+        const QString bin = prefix.filePath(QStringLiteral("bin/"));
+        const QString data = prefix.filePath(QStringLiteral("lib/zelwingui/"));
+        const QString home = prefix.filePath(QStringLiteral("home/"));
+        for (const QString &folder : {bin, data, home})
+            QVERIFY(QDir().mkpath(folder));
+        const QStringList folders = InterfaceLanguageFolders(bin, home);
+        QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.en")), QString());
+        WriteFileBytes(home + QStringLiteral("zelwingui.en.lng"), "x");
+        QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.en")), home);
+        WriteFileBytes(data + QStringLiteral("zelwingui.en.lng"), "x");
+        QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.en")), data);
+        WriteFileBytes(bin + QStringLiteral("zelwingui.en.lng"), "x");
+        QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.en")), bin);
+        QVERIFY(QDir().mkpath(data + QStringLiteral("Styles")));
+        QCOMPARE(FolderWithFolder(folders, QStringLiteral("Styles")), data);
+        // A folder of that name is no language file.
+        QVERIFY(QDir().mkpath(bin + QStringLiteral("zelwingui.ru.lng")));
+        QCOMPARE(FolderWithLanguageFile(folders, QStringLiteral("zelwingui.ru")), QString());
+    }
+
     void missingLanguageFileKeepsTexts()
     {
         QFile::remove(m_work.filePath(QStringLiteral("zelwingui.en.lng")));
@@ -258,6 +291,13 @@ private slots:
         m_form->sButton7->click();
         QCOMPARE(TestSeam::OpenedUrls().size(), 1);
         QCOMPARE(TestSeam::OpenedUrls().first(), QUrl::fromLocalFile(ServiceFolder));
+        QVERIFY(TestSeam::Questions().isEmpty());
+        // No file manager: the folder is named in the message.
+        TestSeam::FailShellOpens(true);
+        TestSeam::QueueAnswer(mrOk);
+        m_form->sButton7->click();
+        QCOMPARE(TestSeam::QuestionTexts(),
+                 QStringList{ResStr(Unit1::rsCannotOpen) + QStringLiteral(":\r\n\r\n") + ServiceFolder});
     }
 
 private:

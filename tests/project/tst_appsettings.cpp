@@ -27,6 +27,29 @@ class TestAppSettings : public QObject
     }
 
 private slots:
+    void placedOnScreens_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("expected");
+        const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+        QTest::newRow("on the first") << QRect(100, 100, 800, 600) << two << QRect(100, 100, 800, 600);
+        QTest::newRow("across both") << QRect(1800, 100, 800, 600) << two << QRect(1800, 100, 800, 600);
+        QTest::newRow("a corner shows") << QRect(-790, -590, 800, 600) << two << QRect(-790, -590, 800, 600);
+        QTest::newRow("right of every screen") << QRect(4000, 200, 800, 600) << two << QRect(2400, 200, 800, 600);
+        QTest::newRow("left of every screen") << QRect(-3000, 300, 800, 600) << two << QRect(0, 300, 800, 600);
+        QTest::newRow("below, nearer the second") << QRect(2500, 3000, 800, 600) << two << QRect(2400, 424, 800, 600);
+        QTest::newRow("larger than the screen") << QRect(5000, 0, 1600, 1200) << two << QRect(1920, 0, 1280, 1024);
+        QTest::newRow("no screens") << QRect(5000, 0, 10, 10) << QList<QRect>{} << QRect(5000, 0, 10, 10);
+    }
+    void placedOnScreens()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, expected);
+        QCOMPARE(PlacedOnScreens(window, screens), expected);
+    }
+
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void firstStartDefaults()

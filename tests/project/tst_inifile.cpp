@@ -73,18 +73,23 @@ private slots:
         QCOMPARE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("Key"), defaultValue), expected);
     }
 
-    void floatsFollowTheLocale_data()
+    void floatsReadUnderAnyLocale_data()
     {
         QTest::addColumn<QString>("localeName");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("expected");
         QTest::newRow("comma locale") << "ru_RU" << "12,5" << 12.5;
-        QTest::newRow("comma locale refuses a dot") << "ru_RU" << "12.5" << -1.0;
+        QTest::newRow("comma locale reads a dot") << "ru_RU" << "12.5" << 12.5;
         QTest::newRow("dot locale") << "en_US" << "12.5" << 12.5;
+        QTest::newRow("dot locale reads a comma") << "en_US" << "12,5" << 12.5;
+        QTest::newRow("dot locale, comma, no fraction") << "en_US" << "12,0" << 12.0;
+        QTest::newRow("blanks around") << "de_DE" << " 7.25 " << 7.25;
+        QTest::newRow("two separators") << "en_US" << "1,2.5" << -1.0;
+        QTest::newRow("two commas") << "ru_RU" << "1,2,5" << -1.0;
         QTest::newRow("not a number") << "en_US" << "abc" << -1.0;
         QTest::newRow("infinity") << "en_US" << "inf" << -1.0;
     }
-    void floatsFollowTheLocale()
+    void floatsReadUnderAnyLocale()
     {
         QFETCH(QString, localeName);
         QFETCH(QString, text);

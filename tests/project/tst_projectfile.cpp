@@ -176,6 +176,84 @@ private slots:
         QCOMPARE(ReadProjectFile(path, m_appDir), s);
     }
 
+    void pathFromProject_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("absolute folder") << "/work/lang/" << "/work/lang/";
+        QTest::newRow("absolute file") << "/work/app" << "/work/app";
+        QTest::newRow("empty stays empty") << "" << "";
+        QTest::newRow("folder below") << "lang/" << "/p/x/lang/";
+        QTest::newRow("file below") << "bin/app" << "/p/x/bin/app";
+        QTest::newRow("the project folder") << "./" << "/p/x/";
+        QTest::newRow("beside the project folder") << "../y/lang/" << "/p/y/lang/";
+        QTest::newRow("dots inside") << "a/./b/../app" << "/p/x/a/app";
+    }
+    void pathFromProject()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        QCOMPARE(PathFromProject(stored, QStringLiteral("/p/x/")), expected);
+    }
+
+    void pathForProject_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder below") << "/p/x/lang/" << "lang/";
+        QTest::newRow("file below") << "/p/x/bin/app" << "bin/app";
+        QTest::newRow("the project folder") << "/p/x/" << "./";
+        QTest::newRow("name that only begins like the folder") << "/p/xy/app" << "/p/xy/app";
+        QTest::newRow("the parent folder") << "/p/" << "/p/";
+        QTest::newRow("beside") << "/p/y/lang/" << "/p/y/lang/";
+        QTest::newRow("leaves the folder through ..") << "/p/x/../y/app" << "/p/x/../y/app";
+        QTest::newRow("empty") << "" << "";
+    }
+    void pathForProject()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(PathForProject(path, QStringLiteral("/p/x/")), expected);
+        // What is written reads back as the same place.
+        QCOMPARE(QDir::cleanPath(PathFromProject(expected, QStringLiteral("/p/x/"))), QDir::cleanPath(path));
+    }
+
+    // A project with its files below it is written relative to its folder, so that a copy of
+    // the whole folder elsewhere works on the copy's files; paths elsewhere stay absolute.
+    void copiedProjectUsesTheCopysFiles()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        const QString folder = first.path() + QLatin1Char('/');
+        TProjectSettings s;
+        s.Loc = folder + QStringLiteral("lang/");
+        s.Loc2 = QStringLiteral("/elsewhere/dup/");
+        s.Progect = folder + QStringLiteral("bin/prog");
+        const QString path = folder + QStringLiteral("p.zelwinproj");
+        WriteProjectFile(path, s);
+        QVERIFY(ReadFileBytes(path).startsWith("[DIR]\nLoc=lang/\nLoc2=/elsewhere/dup/\nDupTrans=1\nProgect=bin/prog\n"));
+        QCOMPARE(ReadProjectFile(path, m_appDir), s);
+
+        const QString copy = second.filePath(QStringLiteral("p.zelwinproj"));
+        QVERIFY(QFile::copy(path, copy));
+        const TProjectSettings read = ReadProjectFile(copy, m_appDir);
+        QCOMPARE(read.Loc, second.path() + QStringLiteral("/lang/"));
+        QCOMPARE(read.Loc2, QStringLiteral("/elsewhere/dup/"));
+        QCOMPARE(read.Progect, second.path() + QStringLiteral("/bin/prog"));
+    }
+
+    // The demo's project names its program and language folder relative to itself.
+    void demoProjectIsRelative()
+    {
+        const QString demo = qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj");
+        QVERIFY2(QFileInfo(demo).isFile(), qPrintable(demo));
+        const QString copy = m_dir.filePath(QStringLiteral("demo.zelwinproj"));
+        QVERIFY(QFile::copy(demo, copy));
+        const TProjectSettings s = ReadProjectFile(copy, m_appDir);
+        QCOMPARE(s.Loc, m_dir.path() + QStringLiteral("/lang/"));
+        QCOMPARE(s.Progect, m_dir.path() + QStringLiteral("/demo"));
+    }
+
     void shorterListKeepsTheOldPairsAndUnknownLines()
     {
         const QString path = write("; my project\n[LNG]\nCount=3\nTranslate_0=a.lng\nTranslateChk_0=1\nTranslate_1=b.lng\n"

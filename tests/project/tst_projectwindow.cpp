@@ -20,6 +20,7 @@ class TestProjectWindow : public QObject
     QTemporaryDir m_work;
 
     QString path(const QString &name) const { return m_work.filePath(name); }
+    static QString home() { return QDir::homePath() + QLatin1Char('/'); }
     QString folder(const QString &name) const { return m_work.filePath(name) + QLatin1Char('/'); }
     QString write(const QString &name, const QByteArray &content) { return WriteFileBytes(path(name), content); }
     static QStringList names(const TForm1 &form)
@@ -137,7 +138,8 @@ private slots:
         QCOMPARE(form.FileName_lng, QStringLiteral("prog.lng"));
         QCOMPARE(names(form), QStringList{"prog.en.lng+"});
         QVERIFY(form.flagModifyProj);
-        QCOMPARE(TestSeam::FileChoices().constFirst().InitialDir, form.AppDir);
+        // Nothing open and nothing chosen before: the home folder, not the program's.
+        QCOMPARE(TestSeam::FileChoices().constFirst().InitialDir, home());
         QCOMPARE(TestSeam::FileChoices().constFirst().Filter, form.sFilenameEdit1->filter());
 
         // Another target program leaves the folders and the names as they are.
@@ -146,6 +148,35 @@ private slots:
         QCOMPARE(form.sDirectoryEdit3->text(), folder(QStringLiteral("App")));
         QCOMPARE(form.FileName_lng, QStringLiteral("tool.lng"));
         QCOMPARE(names(form), QStringList{"prog.en.lng+"});
+    }
+
+    // The project's dialogs start in the open project's folder, else where the user chose
+    // last, never in the program's folder.
+    void dialogsStartInTheProjectOrLastFolder()
+    {
+        const QString project = translatedProject(QStringLiteral("Dialogs"));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("Elsewhere"))));
+        TForm1 form;
+        TestSeam::QueuePath(QString());
+        form.N1->trigger();
+        QCOMPARE(TestSeam::FileChoices().at(0).InitialDir, home());
+
+        // A choice that does not open still moves the next dialog to its folder.
+        TestSeam::QueuePath(path(QStringLiteral("Elsewhere/missing.zelwinproj")));
+        TestSeam::QueueAnswer(1);
+        form.N1->trigger();
+        TestSeam::QueuePath(QString());
+        form.N1->trigger();
+        QCOMPARE(TestSeam::FileChoices().at(2).InitialDir, folder(QStringLiteral("Elsewhere")));
+
+        // With a project open, the pickers of its folders start in the project's folder.
+        TestSeam::QueuePath(project);
+        form.N1->trigger();
+        QCOMPARE(form.FileNameProject, project);
+        form.sDirectoryEdit3->clear();
+        TestSeam::QueuePath(QString());
+        form.sDirectoryEdit3->openDialog();
+        QCOMPARE(TestSeam::FileChoices().at(4).InitialDir, folder(QStringLiteral("Dialogs")));
     }
 
     void folderEditsEndWithASeparator()
@@ -166,13 +197,13 @@ private slots:
         form.sDirectoryEdit3->openDialog();
         QCOMPARE(form.sDirectoryEdit3->text(), QStringLiteral("/x/Copies/"));
         QCOMPARE(form.Dir_lng2, QStringLiteral("/x/Copies/"));
-        // The language folder's picker starts in the program's folder, the duplicate folder's
-        // nowhere in particular.
+        // Neither picker starts in the program's folder: with no project and no existing folder
+        // chosen before, both start at home.
         TestSeam::QueuePath(QString());
         form.sDirectoryEdit1->clear();
         form.sDirectoryEdit1->openDialog();
-        QCOMPARE(TestSeam::FileChoices().at(0).InitialDir, QString());
-        QCOMPARE(TestSeam::FileChoices().at(1).InitialDir, form.AppDir);
+        QCOMPARE(TestSeam::FileChoices().at(0).InitialDir, home());
+        QCOMPARE(TestSeam::FileChoices().at(1).InitialDir, home());
         QVERIFY(form.sDirectoryEdit1->text().isEmpty());
     }
 
@@ -476,7 +507,9 @@ private slots:
         QCOMPARE(form.sComboBox2->currentText(), QStringLiteral("prog.en.lng"));
         form.flagModifyProj = true;
         form.N11->trigger();
-        QVERIFY(ReadFileBytes(project).contains(("Loc=" + languageFolder + "\n").toUtf8()));
+        // The folder of the project file itself is stored as "./" and reads back whole.
+        QVERIFY(ReadFileBytes(project).contains("Loc=./\n"));
+        QCOMPARE(ReadProjectFile(project, form.AppDir).Loc, languageFolder);
 
         form.sEdit5->setEnabled(true);
         form.sEdit5->clear();
@@ -561,7 +594,8 @@ private slots:
         form.sEdit5->setText(NewProjectName);
         TestSeam::QueuePath(QString());
         form.N11->trigger();
-        QCOMPARE(TestSeam::FileChoices().constFirst().InitialDir, NewProjectName);
+        // Offered in the folder of the project opened last.
+        QCOMPARE(TestSeam::FileChoices().constFirst().InitialDir, folder(QStringLiteral("New")) + NewProjectName);
         QCOMPARE(TestSeam::FileChoices().constFirst().Filter, QStringLiteral("Проекты локализаций (*.zelwinproj)"));
         QCOMPARE(form.FileNameProject, NewProjectName);
 
@@ -585,7 +619,8 @@ private slots:
         form.N11->trigger();
         QVERIFY(TestSeam::Questions().isEmpty());
         QCOMPARE(TestSeam::FileChoices().size(), 2);
-        QVERIFY(ReadFileBytes(path(QStringLiteral("My.zelwinproj"))).contains("Progect=" + path(QStringLiteral("App/prog")).toUtf8()));
+        // Below the project's folder: stored relative to it.
+        QVERIFY(ReadFileBytes(path(QStringLiteral("My.zelwinproj"))).contains("Progect=App/prog\n"));
         QVERIFY(!form.flagModifyProj);
         QCOMPARE(form.N12->actions().size(), 1);
     }
@@ -731,7 +766,7 @@ private slots:
             QCOMPARE(TestSeam::Questions().constFirst().Buttons, 3);
         QCOMPARE(TestSeam::FileChoices().size(), saveAs ? 1 : 0);
         if (saveAs)
-            QCOMPARE(TestSeam::FileChoices().constFirst().InitialDir, NewProjectName);
+            QCOMPARE(TestSeam::FileChoices().constFirst().InitialDir, home() + NewProjectName);
         // A named project is written on Yes, and silently when nothing is modified; it needs no
         // translation for that.
         const bool written = project == "named" && (answer == 6 || (!projModified && !gridModified));

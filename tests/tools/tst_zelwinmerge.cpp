@@ -221,8 +221,9 @@ private slots:
         QVERIFY(QFile::exists(demo + QStringLiteral("lang/demo.lng")));
 
         const QStringList project = ReadLines(demo + QStringLiteral("demo.zelwinproj"));
-        QVERIFY(project.contains(QStringLiteral("Loc=") + demo + QStringLiteral("lang/")));
-        QVERIFY(project.contains(QStringLiteral("Progect=") + demo + QStringLiteral("demo")));
+        // Named relative to the project, so that the demo works wherever it is copied or installed.
+        QVERIFY(project.contains(QStringLiteral("Loc=lang/")));
+        QVERIFY(project.contains(QStringLiteral("Progect=demo")));
         for (const char *line : {"Count=2", "Translate_0=demo.en.lng", "TranslateChk_0=1", "Translate_1=demo.ru.lng",
                                  "TranslateChk_1=1", "MyLng=1"})
             QVERIFY2(project.contains(QString::fromLatin1(line)), line);

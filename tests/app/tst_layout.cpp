@@ -1,0 +1,129 @@
+// The main window at its smallest size, in Russian and in English: every label, button and
+// slider of every tab gets at least the room its size hint asks for, and no button lies over
+// another control.
+
+#include "app/Unit1.h"
+#include "localizer/ZELWIN.Localizer.h"
+#include "platform/seam.h"
+#include "platform/zelwinresources.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What of Widget its geometry cuts off, or "" when it has the room it asks for.
+QString Clipping(const QWidget *widget)
+{
+    const QSize hint = widget->sizeHint();
+    const QSize size = widget->size();
+    if (const auto *label = qobject_cast<const QLabel *>(widget); label && label->wordWrap()) {
+        if (label->heightForWidth(size.width()) > size.height())
+            return QStringLiteral("needs height %1 for width %2, has %3")
+                .arg(label->heightForWidth(size.width())).arg(size.width()).arg(size.height());
+        return QString();
+    }
+    if (qobject_cast<const QSlider *>(widget))
+        return size.width() < hint.width() ? QStringLiteral("width %1 < %2").arg(size.width()).arg(hint.width()) : QString();
+    if (size.width() < hint.width() || size.height() < hint.height())
+        return QStringLiteral("%1x%2 < %3x%4").arg(size.width()).arg(size.height()).arg(hint.width()).arg(hint.height());
+    return QString();
+}
+
+bool Checked(const QWidget *widget)
+{
+    // The icon buttons inside line edits are placed by the edit itself.
+    if (widget->inherits("QLineEditIconButton"))
+        return false;
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return !label->text().isEmpty() && label->pixmap().isNull();
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QSlider *>(widget);
+}
+
+// Every visible label with text, button and slider below Root that does not get its room,
+// and every button that overlaps a visible sibling.
+QStringList Problems(QWidget *root)
+{
+    QStringList problems;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || !Checked(widget))
+            continue;
+        const QString name = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                            : widget->objectName();
+        if (const QString clip = Clipping(widget); !clip.isEmpty())
+            problems << name + QStringLiteral(": ") + clip;
+        if (!qobject_cast<QAbstractButton *>(widget) || !widget->parentWidget())
+            continue;
+        for (QWidget *sibling : widget->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (sibling != widget && sibling->isVisible() && !sibling->isWindow()
+                && sibling->geometry().intersects(widget->geometry()))
+                problems << name + QStringLiteral(" overlaps ") + sibling->objectName();
+        }
+    }
+    return problems;
+}
+
+} // namespace
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        // The program's own language files, as the build places them.
+        QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZELWIN_BIN_DIR")));
+        QVERIFY(QFileInfo::exists(QStringLiteral("zelwingui.en.lng")));
+        QVERIFY(RegisterZelwinResources());
+        // As at program start: windows are translated when a language file is loaded.
+        ZariRavivivoz->SetAutoTranslate(true);
+        TestSeam::Activate();
+    }
+
+    void nothingClippedAtTheSmallestSize_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Russian") << false;
+        QTest::newRow("English") << true;
+    }
+    void nothingClippedAtTheSmallestSize()
+    {
+        QFETCH(bool, english);
+        // On the demo project, so that the translation tab shows its table and file list.
+        TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
+        QVERIFY(form.sTabSheet2->isEnabled());
+        (english ? form.sRadioButton3 : form.sRadioButton2)->setChecked(true);
+        QCOMPARE(form.sButton7->text(), english ? QStringLiteral("Service Folder") : QStringLiteral("Служебная папка"));
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(form.minimumSize());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.size(), QSize(1000, 750));
+        QStringList problems;
+        for (int tab = 0; tab < form.sPageControl1->count(); ++tab) {
+            form.sPageControl1->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            for (const QString &problem : Problems(form.sPageControl1->widget(tab)))
+                problems << form.sPageControl1->tabText(tab) + QStringLiteral(" / ") + problem;
+        }
+        for (const QString &problem : Problems(form.sStatusBar1))
+            problems << QStringLiteral("status line / ") + problem;
+        for (const QString &problem : problems)
+            qWarning("%s", qPrintable(problem));
+        QVERIFY2(problems.isEmpty(), qPrintable(QString::number(problems.size()) + QStringLiteral(" controls clipped")));
+    }
+};
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"
