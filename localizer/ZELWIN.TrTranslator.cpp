@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <utility>
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -13,6 +15,10 @@ QByteArrayView View(const char *text)
 {
     return text ? QByteArrayView(text) : QByteArrayView();
 }
+
+// A translator whose texts were put in force before the application object existed: Qt keeps
+// translators only in that object, so it is installed as soon as the object is made.
+TTrTranslator *WaitingForApplication = nullptr;
 
 } // namespace
 
@@ -23,6 +29,8 @@ TTrTranslator::TTrTranslator(TReport Report, QObject *Parent)
 
 TTrTranslator::~TTrTranslator()
 {
+    if (WaitingForApplication == this)
+        WaitingForApplication = nullptr;
     if (Installed && QCoreApplication::instance())
         QCoreApplication::removeTranslator(this);
 }
@@ -77,8 +85,26 @@ void TTrTranslator::Publish()
     fTexts = std::move(Loading);
     Loading.clear();
     fRule = LoadingRule;
-    if (!QCoreApplication::instance())
+    Announce();
+}
+
+void TTrTranslator::InstallAtStart()
+{
+    if (TTrTranslator *translator = std::exchange(WaitingForApplication, nullptr))
+        translator->Announce();
+}
+
+void TTrTranslator::Announce()
+{
+    if (!QCoreApplication::instance()) {
+        static const bool atStart = [] {
+            qAddPreRoutine(InstallAtStart);
+            return true;
+        }();
+        Q_UNUSED(atStart);
+        WaitingForApplication = this;
         return;
+    }
     // Removing and installing are how Qt sends LanguageChange. Qt keeps an installed
     // translator even when it reports it empty, so the flag follows the calls, not their result.
     const bool wasInstalled = Installed;

@@ -32,7 +32,8 @@ public:
                      const QString &CRLFSeq, const QString &LFSeq);
     // Puts the texts read since BeginLoad in force and, when tr() texts are or were in force,
     // lets every window know (LanguageChange), so that programs that retranslate their texts
-    // follow; the events are delivered before this returns.
+    // follow; the events are delivered before this returns (or, before the application object
+    // exists, as soon as it is made).
     void Publish();
 
     QString translate(const char *Context, const char *SourceText, const char *Disambiguation = nullptr,
@@ -41,6 +42,11 @@ public:
     qsizetype TextCount() const { return fTexts.size(); }
 
 private:
+    // Installs or removes the translator as its texts say and sends LanguageChange; before the
+    // application object exists, waits for it.
+    void Announce();
+    static void InstallAtStart();
+
     // The translation of each form; one form for a text without plural.
     using TForms = QStringList;
 

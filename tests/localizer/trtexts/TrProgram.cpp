@@ -40,10 +40,10 @@ private:
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    RegisterZelwinResources();
+    // Started as an ordinary program starts the runtime: before its application object exists.
     ZariRavivivoz->SetErrorMode(TZariRavivivoz::emDebugOutput);
-    ZelwinStartLocalizer(AppDir(), QString());
+    ZelwinStart(argc, argv);
+    QApplication app(argc, argv);
     TRetranslatedLabel label;
     label.show();
 
