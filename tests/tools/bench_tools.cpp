@@ -3,10 +3,10 @@
 // then merges a fully translated 20 000-entry language file with the head file. Each time is
 // the whole process run, the best of five.
 
+#include "benchtiming.h"
 #include "toolfixture.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,19 +16,6 @@ namespace {
 
 constexpr int StringCount = 20000;
 
-qint64 bestOf(int runs, const std::function<bool()> &run)
-{
-    qint64 best = -1;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return -1;
-        const qint64 ms = timer.elapsed();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
 
 } // namespace
 
@@ -67,8 +54,8 @@ int main(int argc, char **argv)
     const QString scanner = ToolDir() + QStringLiteral("zelwinscan");
     const auto scan = [&] { return RunTool(scanner, {target, folder}, folder).ExitCode == 0; };
     QFile::remove(folder + QStringLiteral("bigprogram.lng"));
-    const qint64 firstScan = bestOf(1, scan);
-    const qint64 rescan = bestOf(5, scan);
+    const qint64 firstScan = BestOfMs(1, scan);
+    const qint64 rescan = BestOfMs(5, scan);
 
     const QStringList head = ReadLines(folder + QStringLiteral("bigprogram.lng"));
     QStringList language;
@@ -87,7 +74,7 @@ int main(int argc, char **argv)
     }
     const QString langPath = folder + QStringLiteral("bigprogram.en.lng");
     const QString merger = ToolDir() + QStringLiteral("zelwinmerge");
-    const qint64 merge = bestOf(5, [&] {
+    const qint64 merge = BestOfMs(5, [&] {
         WriteLines(langPath, language);
         return RunTool(merger, {QStringLiteral("bigprogram.en.lng"), QStringLiteral("bigprogram.lng"), QStringLiteral("-!")}, folder)
                    .ExitCode == 0;

@@ -3,35 +3,16 @@
 // and import of a PO in which every translation changed (every entry rewritten, then the file
 // and its backup written). Each time is the whole process run, the best of five.
 
+#include "benchtiming.h"
 #include "generatedlang.h"
 #include "toolfixture.h"
 
 #include "langfile/LangFile.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
-
-namespace {
-
-qint64 bestOf(int runs, const std::function<bool()> &run)
-{
-    qint64 best = -1;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return -1;
-        const qint64 ms = timer.elapsed();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -54,14 +35,14 @@ int main(int argc, char **argv)
     const auto restore = [&] { WriteLangFile(folder + language, files.Language); };
     restore();
 
-    const qint64 exportPo = bestOf(5, [&] { return run({"export", language, "bench.lng", "bench.po"}); });
-    const qint64 exportXliff = bestOf(5, [&] { return run({"export", language, "bench.lng", "bench.xlf"}); });
-    const qint64 importPo = bestOf(5, [&] { return run({"import", "bench.po", language}); });
-    const qint64 importXliff = bestOf(5, [&] { return run({"import", "bench.xlf", language}); });
+    const qint64 exportPo = BestOfMs(5, [&] { return run({"export", language, "bench.lng", "bench.po"}); });
+    const qint64 exportXliff = BestOfMs(5, [&] { return run({"export", language, "bench.lng", "bench.xlf"}); });
+    const qint64 importPo = BestOfMs(5, [&] { return run({"import", "bench.po", language}); });
+    const qint64 importXliff = BestOfMs(5, [&] { return run({"import", "bench.xlf", language}); });
     QByteArray changed = ReadFileBytes(folder + QStringLiteral("bench.po"));
     changed.replace("msgstr \"Перевод", "msgstr \"Новый перевод");
     WriteFileBytes(folder + QStringLiteral("changed.po"), changed);
-    const qint64 importChanged = bestOf(5, [&] {
+    const qint64 importChanged = BestOfMs(5, [&] {
         restore();
         return run({"import", "changed.po", language});
     });
