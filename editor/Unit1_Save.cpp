@@ -8,6 +8,10 @@
 #include "langfile/LangFile.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
+#include <QUndoStack>
+
+#include <utility>
 
 bool TForm1::SaveTranslate(bool CheckOthers, bool AskToContinue)
 {
@@ -80,6 +84,14 @@ void TForm1::DoAllTranslated(const QString &FileName)
     if (FileName.isEmpty() || index < 0)
         return;
     const QString selected = sComboBox2->currentText();
+    // The shown file comes back as it was just saved, so its history stays valid: the loads of
+    // this trip work on a history of their own.
+    QUndoStack trip;
+    QUndoStack *const history = FileName != selected ? std::exchange(UndoStack, &trip) : nullptr;
+    const auto restoreHistory = qScopeGuard([this, history] {
+        if (history)
+            UndoStack = history;
+    });
     sComboBox2->setCurrentIndex(index);
     const int loaded = selectTranslationFile();
     QCoreApplication::processEvents();
@@ -92,8 +104,10 @@ void TForm1::DoAllTranslated(const QString &FileName)
         QCoreApplication::processEvents();
     }
     sComboBox2->setCurrentIndex(sComboBox2->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    selectTranslationFile();
+    const int reloaded = selectTranslationFile();
     QCoreApplication::processEvents();
+    if (history && reloaded <= 0)
+        history->clear();
 }
 
 bool TForm1::TestNoTranslate(const QString &FileNameTranslate)

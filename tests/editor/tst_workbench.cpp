@@ -191,6 +191,40 @@ private slots:
         QCOMPARE(grid->Cells(0, 5), "!");
     }
 
+    void saveKeepsTheHistoryWhileMarkingTheNativeFile()
+    {
+        // The save marks the native-language file translated by loading it into the table and
+        // then the shown file again; the shown file's history must outlive that trip.
+        F f;
+        f.WriteFile(F::HeadFile, F::File(Head));
+        f.WriteFile(F::English, F::File(Body));
+        f.WriteFile(F::Russian, F::File({"[TForm1]", "(!)Label1.Caption=Имя:"}));
+        TForm1 &form = f.Open({F::English, F::Russian});
+        form.sComboBox5->clear();
+        form.sComboBox5->addItems({F::English, F::Russian});
+        form.sComboBox5->setCurrentText(F::Russian);
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetCol(form.CurrentColumnDest);
+        grid->SetRow(5);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        form.sMemo1->setPlainText("Close");
+        QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
+
+        QVERIFY(form.SaveTranslate(true, false));
+        QVERIFY(f.ReadFile(F::Russian).contains("Label1.Caption=Имя:"));
+        QCOMPARE(form.sComboBox2->currentText(), F::English);
+        QVERIFY(!form.flagModifyGrid);
+        QVERIFY(form.MenuItem8->isEnabled());
+        form.MenuItem8->trigger();
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 5), "Закрыть");
+        QCOMPARE(grid->Cells(0, 5), "!");
+        QVERIFY(form.flagModifyGrid);
+        form.MenuItem9->trigger();
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 5), "Close");
+        QVERIFY(!form.flagModifyGrid);
+    }
+
     void saveIsTheCleanPointAndLoadClears()
     {
         F f;
