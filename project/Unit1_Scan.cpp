@@ -32,37 +32,9 @@ const QString ScannerName = QStringLiteral("zelwinscan");
 const QString UpdaterName = QStringLiteral("zelwinmerge");
 const QString ConverterName = QStringLiteral("zelwinconv");
 
-const QString KeySkipEmpty = QStringLiteral("SkipEmpty");
-const QString KeyMustHaveChars = QStringLiteral("MustHaveChars");
-const QString KeySkipNames = QStringLiteral("SkipNames");
-const QString KeySkipObjects = QStringLiteral("SkipObjects");
-const QString KeySkipClasses = QStringLiteral("SkipClasses");
-const QString KeySkipUnits = QStringLiteral("SkipUnits");
-const QString KeySubst = QStringLiteral("subst");
-const QString KeyHumanize = QStringLiteral("Humanize");
-const QString KeyHumanizedCR = QStringLiteral("HumanizedCR");
-const QString KeyHumanizedCRLF = QStringLiteral("HumanizedCRLF");
-const QString KeyHumanizedLF = QStringLiteral("HumanizedLF");
-
-const QString ListSeparator = QStringLiteral(",");
-
 constexpr int MemoHeight = 48;
 constexpr int MemoOpenHeight = 79;
 constexpr int MemoOpenAfterLines = 3;
-
-QString valueOf(const QStringList &Lines, const QString &Key)
-{
-    QString value;
-    GetProp(Lines, Key, value);
-    return value;
-}
-
-QString strValueOf(const QStringList &Lines, const QString &Key)
-{
-    QString value;
-    GetStrProp(Lines, Key, value);
-    return value;
-}
 
 // Lines as the memo shows them, wrapped lines included as far as they are laid out.
 int shownLines(const QPlainTextEdit *Memo)
@@ -183,9 +155,7 @@ void TForm1::sDirectoryEdit2Change()
     if (!folder.isEmpty() && !folder.endsWith(PathDelim))
         folder += PathDelim;
     FileNameFull_zelwinscan = folder + ScannerName;
-    FileNameFull_zelwinscanIni = folder + QStringLiteral("zelwinscan.ini");
-    if (!QFileInfo(FileNameFull_zelwinscanIni).isFile())
-        FileNameFull_zelwinscanIni = folder + QStringLiteral("zelwinscan ini");
+    FileNameFull_zelwinscanIni = ScanSettingsPath(folder);
     FileNameFull_zelwinmerge = folder + UpdaterName;
     FileNameFull_zelwinconv = folder + ConverterName;
 
@@ -198,20 +168,19 @@ void TForm1::sDirectoryEdit2Change()
         return;
     }
     StringListIni = TLineFile::Read(FileNameFull_zelwinscanIni);
-    const QStringList &lines = StringListIni->Lines;
-
-    const QString skipEmpty = valueOf(lines, KeySkipEmpty);
-    sCheckBox1->setChecked(skipEmpty.isEmpty() || StrToBool(skipEmpty));
-    sMemo2->setPlainText(valueOf(lines, KeyMustHaveChars));
-    sMemo3->setPlainText(valueOf(lines, KeySkipNames));
-    sMemo4->setPlainText(valueOf(lines, KeySkipObjects));
-    sMemo5->setPlainText(valueOf(lines, KeySkipClasses));
-    sMemo6->setPlainText(valueOf(lines, KeySkipUnits));
-    sMemo7->setPlainText(strValueOf(lines, KeySubst).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const TScanSettingsValues values = ReadScanSettingsValues(StringListIni->Lines);
+    sCheckBox1->setChecked(values.SkipEmpty);
+    sMemo2->setPlainText(values.MustHaveChars);
+    sMemo3->setPlainText(values.SkipNames);
+    sMemo4->setPlainText(values.SkipObjects);
+    sMemo5->setPlainText(values.SkipClasses);
+    sMemo6->setPlainText(values.SkipUnits);
+    sMemo7->setPlainText(values.Subst);
+    // The line-break option cannot be switched off (sCheckBox2Click): shown on whatever the file says.
     sCheckBox2->setChecked(true);
-    sEdit1->setText(strValueOf(lines, KeyHumanizedCR));
-    sEdit2->setText(strValueOf(lines, KeyHumanizedCRLF));
-    sEdit3->setText(strValueOf(lines, KeyHumanizedLF));
+    sEdit1->setText(values.HumanizedCR);
+    sEdit2->setText(values.HumanizedCRLF);
+    sEdit3->setText(values.HumanizedLF);
 
     sLabel19->setVisible(false);
     flagModifyScan = false;
@@ -240,18 +209,19 @@ void TForm1::SaveScanSettings()
     // reports the missing scanner itself.
     if (!StringListIni)
         return;
-    QStringList &lines = StringListIni->Lines;
-    SetProp(lines, KeySkipEmpty, sCheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    SetProp(lines, KeyMustHaveChars, SingleLineValue(sMemo2->toPlainText(), QString()));
-    SetProp(lines, KeySkipNames, SingleLineValue(sMemo3->toPlainText(), ListSeparator));
-    SetProp(lines, KeySkipObjects, SingleLineValue(sMemo4->toPlainText(), ListSeparator));
-    SetProp(lines, KeySkipClasses, SingleLineValue(sMemo5->toPlainText(), ListSeparator));
-    SetProp(lines, KeySkipUnits, SingleLineValue(sMemo6->toPlainText(), ListSeparator));
-    SetStrProp(lines, KeySubst, sMemo7->toPlainText());
-    SetProp(lines, KeyHumanize, sCheckBox2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    SetProp(lines, KeyHumanizedCR, sEdit1->text());
-    SetProp(lines, KeyHumanizedCRLF, sEdit2->text());
-    SetProp(lines, KeyHumanizedLF, sEdit3->text());
+    TScanSettingsValues values;
+    values.SkipEmpty = sCheckBox1->isChecked();
+    values.MustHaveChars = sMemo2->toPlainText();
+    values.SkipNames = sMemo3->toPlainText();
+    values.SkipObjects = sMemo4->toPlainText();
+    values.SkipClasses = sMemo5->toPlainText();
+    values.SkipUnits = sMemo6->toPlainText();
+    values.Subst = sMemo7->toPlainText();
+    values.Humanize = sCheckBox2->isChecked();
+    values.HumanizedCR = sEdit1->text();
+    values.HumanizedCRLF = sEdit2->text();
+    values.HumanizedLF = sEdit3->text();
+    WriteScanSettingsValues(StringListIni->Lines, values);
     StringListIni->Write(FileNameFull_zelwinscanIni);
     flagModifyScan = false;
     StatusBar(ResStr(Unit1::rs64774), 2);
