@@ -12,6 +12,7 @@
 #include "platform/seam.h"
 #include "platform/stacktrace.h"
 #include "project/ProjectFile.h"
+#include "project/ScanRequest.h"
 #include "project/ScanSettings.h"
 #include "project/ToolRunner.h"
 
@@ -78,6 +79,28 @@ QString toolFailureText(const TToolRunner &Runner, const QString &Tool, const QS
     if (!isEmptyOutput(Output))
         text += QStringLiteral("<br><br>") + PlainTextMessage(Output.trimmed());
     return text;
+}
+
+// Why the scan-and-update command does not run, for the message window.
+QString scanRefusalText(const TScanCheck &Check)
+{
+    const QString path = PlainTextMessage(Check.Path);
+    switch (Check.Refusal) {
+    case TScanRefusal::TableModified:
+        return ResStr(Unit1::rs64743);
+    case TScanRefusal::NoScanner:
+        return ResStr(Unit1::rs64737) + QLatin1Char(' ') + ScannerName + QStringLiteral(":<br><br>") + path;
+    case TScanRefusal::NoTarget:
+        return ResStr(Unit1::rs64738) + QStringLiteral(":<br><br>") + path;
+    case TScanRefusal::NoLanguageFolder:
+        return ResStr(Unit1::rs64739) + QStringLiteral(":<br><br>") + path;
+    case TScanRefusal::UntranslatedLanguage:
+        return ResStr(Unit1::rs64798) + QStringLiteral("<br><br>\"") + path + QStringLiteral("\"<br><br>")
+            + ResStr(Unit1::rs64799) + QLatin1Char(' ') + ResStr(Unit1::rs64769);
+    case TScanRefusal::None:
+        break;
+    }
+    return QString();
 }
 
 } // namespace
@@ -314,49 +337,31 @@ void TForm1::sButton2Click()
         return;
     const QScopedValueRollback<bool> command(toolCommandRunning, true);
 
-    if (flagModifyGrid) {
-        Mess(this, ResStr(Unit1::rs64743), MessageCaption, 0);
-        return;
-    }
     // Taken once: the window stays usable while the tools run, and the files of this scan must
     // not move with it.
-    const QString scanner = FileNameFull_zelwinscan;
-    const QString updater = FileNameFull_zelwinmerge;
-    const QString target = FileNameFull_progect;
-    const QString folder = Dir_lng;
-    const QString headName = FileName_lng;
-    const QList<TProjectLanguageName> names = languageNames();
-
-    if (!QFileInfo(scanner).isFile()) {
-        Mess(this, ResStr(Unit1::rs64737) + QLatin1Char(' ') + ScannerName + QStringLiteral(":<br><br>") + PlainTextMessage(scanner),
-             MessageCaption, 0);
+    TScanRequest request;
+    request.Scanner = FileNameFull_zelwinscan;
+    request.Updater = FileNameFull_zelwinmerge;
+    request.Target = FileNameFull_progect;
+    request.Folder = Dir_lng;
+    request.HeadName = FileName_lng;
+    request.Names = languageNames();
+    request.NativeLanguageFile = sComboBox5->currentText();
+    for (int i = 0; i < sComboBox2->count(); ++i)
+        request.LanguageFiles.append(sComboBox2->itemText(i));
+    request.KeepDeleted = sCheckBox3->isChecked();
+    request.TableModified = flagModifyGrid;
+    const TScanCheck check = CheckScanRequest(request, [this](const QString &File) { return TestNoTranslate(File); });
+    if (check.Refusal != TScanRefusal::None) {
+        Mess(this, scanRefusalText(check), MessageCaption, 0);
         return;
     }
-    if (!QFileInfo(target).isFile()) {
-        Mess(this, ResStr(Unit1::rs64738) + QStringLiteral(":<br><br>") + PlainTextMessage(target), MessageCaption, 0);
-        return;
-    }
-    if (!QFileInfo(folder).isDir()) {
-        Mess(this, ResStr(Unit1::rs64739) + QStringLiteral(":<br><br>") + PlainTextMessage(folder), MessageCaption, 0);
-        return;
-    }
-    if (!sComboBox5->currentText().trimmed().isEmpty()) {
-        for (int i = 0; i < sComboBox2->count(); ++i) {
-            const QString item = sComboBox2->itemText(i);
-            if (item == sComboBox5->currentText() || !TestNoTranslate(folder + item))
-                continue;
-            Mess(this,
-                 ResStr(Unit1::rs64798) + QStringLiteral("<br><br>\"") + PlainTextMessage(folder + item) + QStringLiteral("\"<br><br>")
-                     + ResStr(Unit1::rs64799) + QLatin1Char(' ') + ResStr(Unit1::rs64769),
-                 MessageCaption, 0);
-            return;
-        }
-    }
+    const QString &folder = request.Folder;
 
     QString output;
     // A scanner that failed may have left no head file, or the one of the last scan: the
     // updater must not spread either into the language files.
-    if (ExecAndWait(scanner, {QStringLiteral("--"), target, folder}, output, folder) == TToolRunner::TResult::Failed) {
+    if (ExecAndWait(request.Scanner, ScannerArguments(request), output, folder) == TToolRunner::TResult::Failed) {
         Mess(this, toolFailureText(*ToolRunner, ScannerName, ResStr(Unit1::rsNoLanguageFileChanged), output),
              MessageCaption, 0);
         return;
@@ -371,19 +376,15 @@ void TForm1::sButton2Click()
         return;
     }
 
-    const QString head = folder + headName;
+    const QString head = request.Head();
     int updated = 0;
-    for (const TProjectLanguageName &name : names) {
-        // A name is joined to the language folder: one that is no bare file name would reach
-        // outside it.
-        if (!name.Checked || !IsBareFileName(name.Name))
-            continue;
+    for (const QString &name : LanguageFilesToUpdate(request)) {
         if (!QFileInfo(head).isFile()) {
             Mess(this, ResStr(Unit1::rs64742) + QStringLiteral(": \"") + PlainTextMessage(head) + QLatin1Char('"'),
                  MessageCaption, 0);
             return;
         }
-        const QString languageFile = folder + name.Name;
+        const QString languageFile = folder + name;
         bool copied = false;
         if (!QFileInfo::exists(languageFile)) {
             QFile copy(head);
@@ -393,11 +394,7 @@ void TForm1::sButton2Click()
             else
                 StatusBar(ResStr(Unit1::rs64741) + QStringLiteral(": ") + QString::number(copy.error()), 2);
         }
-        QStringList params{QStringLiteral("-!")};
-        if (sCheckBox3->isChecked())
-            params.append(QStringLiteral("-x"));
-        params << QStringLiteral("--") << name.Name << headName;
-        if (ExecAndWait(updater, params, output, folder) == TToolRunner::TResult::Failed) {
+        if (ExecAndWait(request.Updater, UpdaterArguments(request, name), output, folder) == TToolRunner::TResult::Failed) {
             // The copy made for this run holds no translation yet; it goes with the failed run.
             if (copied)
                 QFile::remove(languageFile);
