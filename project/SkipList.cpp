@@ -1,61 +1,10 @@
 #include "project/SkipList.h"
 
+#include "project/ScanSettings.h"
+
 #include "langfile/TrTexts.h"
 
 #include <algorithm>
-
-namespace {
-
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
-} // namespace
-
-QStringList SkipListItems(const QString &List)
-{
-    QStringList items;
-    const qsizetype n = List.size();
-    qsizetype i = 0;
-    const auto skipBlanks = [&] {
-        while (i < n && isBlankOrControl(List.at(i)))
-            ++i;
-    };
-    skipBlanks();
-    while (i < n) {
-        QString item;
-        if (List.at(i) == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (List.at(i) == QLatin1Char('"')) {
-                    if (i + 1 < n && List.at(i + 1) == QLatin1Char('"')) {
-                        item += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += List.at(i++);
-            }
-        } else {
-            const qsizetype start = i;
-            while (i < n && !isBlankOrControl(List.at(i)) && List.at(i) != QLatin1Char(','))
-                ++i;
-            item = List.mid(start, i - start);
-        }
-        items.append(item);
-        skipBlanks();
-        if (i < n && List.at(i) == QLatin1Char(',')) {
-            ++i;
-            skipBlanks();
-            if (i == n)
-                items.append(QString());
-        }
-    }
-    return items;
-}
 
 bool isItemInMemo(const QString &Name, const QString &List)
 {

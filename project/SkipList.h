@@ -6,13 +6,7 @@
 // The skip lists of the scanner settings (properties, objects, classes): names separated by
 // commas, which the translator extends from the rows of the translation table.
 
-// The items of a list. An item ends at a comma and also at a blank or any control character;
-// blanks and control characters around a comma belong to the separator. An item in double
-// quotes may hold commas and blanks and loses its quotes (a doubled quote inside stands for
-// one). Two commas in a row enclose an empty item.
-QStringList SkipListItems(const QString &List);
-
-// True when one item of List equals Name, letter case ignored.
+// True when one item of List (SkipListItems) equals Name, letter case ignored.
 bool isItemInMemo(const QString &Name, const QString &List);
 
 // List with Name appended at the very end after a comma, or Name alone for an empty List.

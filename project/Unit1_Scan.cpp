@@ -12,6 +12,7 @@
 #include "platform/seam.h"
 #include "platform/stacktrace.h"
 #include "project/ProjectFile.h"
+#include "project/ScanRequest.h"
 #include "project/ScanSettings.h"
 #include "project/ToolRunner.h"
 
@@ -32,37 +33,9 @@ const QString ScannerName = QStringLiteral("zelwinscan");
 const QString UpdaterName = QStringLiteral("zelwinmerge");
 const QString ConverterName = QStringLiteral("zelwinconv");
 
-const QString KeySkipEmpty = QStringLiteral("SkipEmpty");
-const QString KeyMustHaveChars = QStringLiteral("MustHaveChars");
-const QString KeySkipNames = QStringLiteral("SkipNames");
-const QString KeySkipObjects = QStringLiteral("SkipObjects");
-const QString KeySkipClasses = QStringLiteral("SkipClasses");
-const QString KeySkipUnits = QStringLiteral("SkipUnits");
-const QString KeySubst = QStringLiteral("subst");
-const QString KeyHumanize = QStringLiteral("Humanize");
-const QString KeyHumanizedCR = QStringLiteral("HumanizedCR");
-const QString KeyHumanizedCRLF = QStringLiteral("HumanizedCRLF");
-const QString KeyHumanizedLF = QStringLiteral("HumanizedLF");
-
-const QString ListSeparator = QStringLiteral(",");
-
 constexpr int MemoHeight = 48;
 constexpr int MemoOpenHeight = 79;
 constexpr int MemoOpenAfterLines = 3;
-
-QString valueOf(const QStringList &Lines, const QString &Key)
-{
-    QString value;
-    GetProp(Lines, Key, value);
-    return value;
-}
-
-QString strValueOf(const QStringList &Lines, const QString &Key)
-{
-    QString value;
-    GetStrProp(Lines, Key, value);
-    return value;
-}
 
 // Lines as the memo shows them, wrapped lines included as far as they are laid out.
 int shownLines(const QPlainTextEdit *Memo)
@@ -106,6 +79,28 @@ QString toolFailureText(const TToolRunner &Runner, const QString &Tool, const QS
     if (!isEmptyOutput(Output))
         text += QStringLiteral("<br><br>") + PlainTextMessage(Output.trimmed());
     return text;
+}
+
+// Why the scan-and-update command does not run, for the message window.
+QString scanRefusalText(const TScanCheck &Check)
+{
+    const QString path = PlainTextMessage(Check.Path);
+    switch (Check.Refusal) {
+    case TScanRefusal::TableModified:
+        return ResStr(Unit1::rs64743);
+    case TScanRefusal::NoScanner:
+        return ResStr(Unit1::rs64737) + QLatin1Char(' ') + ScannerName + QStringLiteral(":<br><br>") + path;
+    case TScanRefusal::NoTarget:
+        return ResStr(Unit1::rs64738) + QStringLiteral(":<br><br>") + path;
+    case TScanRefusal::NoLanguageFolder:
+        return ResStr(Unit1::rs64739) + QStringLiteral(":<br><br>") + path;
+    case TScanRefusal::UntranslatedLanguage:
+        return ResStr(Unit1::rs64798) + QStringLiteral("<br><br>\"") + path + QStringLiteral("\"<br><br>")
+            + ResStr(Unit1::rs64799) + QLatin1Char(' ') + ResStr(Unit1::rs64769);
+    case TScanRefusal::None:
+        break;
+    }
+    return QString();
 }
 
 } // namespace
@@ -183,9 +178,7 @@ void TForm1::sDirectoryEdit2Change()
     if (!folder.isEmpty() && !folder.endsWith(PathDelim))
         folder += PathDelim;
     FileNameFull_zelwinscan = folder + ScannerName;
-    FileNameFull_zelwinscanIni = folder + QStringLiteral("zelwinscan.ini");
-    if (!QFileInfo(FileNameFull_zelwinscanIni).isFile())
-        FileNameFull_zelwinscanIni = folder + QStringLiteral("zelwinscan ini");
+    FileNameFull_zelwinscanIni = ScanSettingsPath(folder);
     FileNameFull_zelwinmerge = folder + UpdaterName;
     FileNameFull_zelwinconv = folder + ConverterName;
 
@@ -198,20 +191,19 @@ void TForm1::sDirectoryEdit2Change()
         return;
     }
     StringListIni = TLineFile::Read(FileNameFull_zelwinscanIni);
-    const QStringList &lines = StringListIni->Lines;
-
-    const QString skipEmpty = valueOf(lines, KeySkipEmpty);
-    sCheckBox1->setChecked(skipEmpty.isEmpty() || StrToBool(skipEmpty));
-    sMemo2->setPlainText(valueOf(lines, KeyMustHaveChars));
-    sMemo3->setPlainText(valueOf(lines, KeySkipNames));
-    sMemo4->setPlainText(valueOf(lines, KeySkipObjects));
-    sMemo5->setPlainText(valueOf(lines, KeySkipClasses));
-    sMemo6->setPlainText(valueOf(lines, KeySkipUnits));
-    sMemo7->setPlainText(strValueOf(lines, KeySubst).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const TScanSettingsValues values = ReadScanSettingsValues(StringListIni->Lines);
+    sCheckBox1->setChecked(values.SkipEmpty);
+    sMemo2->setPlainText(values.MustHaveChars);
+    sMemo3->setPlainText(values.SkipNames);
+    sMemo4->setPlainText(values.SkipObjects);
+    sMemo5->setPlainText(values.SkipClasses);
+    sMemo6->setPlainText(values.SkipUnits);
+    sMemo7->setPlainText(values.Subst);
+    // The line-break option cannot be switched off (sCheckBox2Click): shown on whatever the file says.
     sCheckBox2->setChecked(true);
-    sEdit1->setText(strValueOf(lines, KeyHumanizedCR));
-    sEdit2->setText(strValueOf(lines, KeyHumanizedCRLF));
-    sEdit3->setText(strValueOf(lines, KeyHumanizedLF));
+    sEdit1->setText(values.HumanizedCR);
+    sEdit2->setText(values.HumanizedCRLF);
+    sEdit3->setText(values.HumanizedLF);
 
     sLabel19->setVisible(false);
     flagModifyScan = false;
@@ -240,18 +232,19 @@ void TForm1::SaveScanSettings()
     // reports the missing scanner itself.
     if (!StringListIni)
         return;
-    QStringList &lines = StringListIni->Lines;
-    SetProp(lines, KeySkipEmpty, sCheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    SetProp(lines, KeyMustHaveChars, SingleLineValue(sMemo2->toPlainText(), QString()));
-    SetProp(lines, KeySkipNames, SingleLineValue(sMemo3->toPlainText(), ListSeparator));
-    SetProp(lines, KeySkipObjects, SingleLineValue(sMemo4->toPlainText(), ListSeparator));
-    SetProp(lines, KeySkipClasses, SingleLineValue(sMemo5->toPlainText(), ListSeparator));
-    SetProp(lines, KeySkipUnits, SingleLineValue(sMemo6->toPlainText(), ListSeparator));
-    SetStrProp(lines, KeySubst, sMemo7->toPlainText());
-    SetProp(lines, KeyHumanize, sCheckBox2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    SetProp(lines, KeyHumanizedCR, sEdit1->text());
-    SetProp(lines, KeyHumanizedCRLF, sEdit2->text());
-    SetProp(lines, KeyHumanizedLF, sEdit3->text());
+    TScanSettingsValues values;
+    values.SkipEmpty = sCheckBox1->isChecked();
+    values.MustHaveChars = sMemo2->toPlainText();
+    values.SkipNames = sMemo3->toPlainText();
+    values.SkipObjects = sMemo4->toPlainText();
+    values.SkipClasses = sMemo5->toPlainText();
+    values.SkipUnits = sMemo6->toPlainText();
+    values.Subst = sMemo7->toPlainText();
+    values.Humanize = sCheckBox2->isChecked();
+    values.HumanizedCR = sEdit1->text();
+    values.HumanizedCRLF = sEdit2->text();
+    values.HumanizedLF = sEdit3->text();
+    WriteScanSettingsValues(StringListIni->Lines, values);
     StringListIni->Write(FileNameFull_zelwinscanIni);
     flagModifyScan = false;
     StatusBar(ResStr(Unit1::rs64774), 2);
@@ -344,49 +337,31 @@ void TForm1::sButton2Click()
         return;
     const QScopedValueRollback<bool> command(toolCommandRunning, true);
 
-    if (flagModifyGrid) {
-        Mess(this, ResStr(Unit1::rs64743), MessageCaption, 0);
-        return;
-    }
     // Taken once: the window stays usable while the tools run, and the files of this scan must
     // not move with it.
-    const QString scanner = FileNameFull_zelwinscan;
-    const QString updater = FileNameFull_zelwinmerge;
-    const QString target = FileNameFull_progect;
-    const QString folder = Dir_lng;
-    const QString headName = FileName_lng;
-    const QList<TProjectLanguageName> names = languageNames();
-
-    if (!QFileInfo(scanner).isFile()) {
-        Mess(this, ResStr(Unit1::rs64737) + QLatin1Char(' ') + ScannerName + QStringLiteral(":<br><br>") + PlainTextMessage(scanner),
-             MessageCaption, 0);
+    TScanRequest request;
+    request.Scanner = FileNameFull_zelwinscan;
+    request.Updater = FileNameFull_zelwinmerge;
+    request.Target = FileNameFull_progect;
+    request.Folder = Dir_lng;
+    request.HeadName = FileName_lng;
+    request.Names = languageNames();
+    request.NativeLanguageFile = sComboBox5->currentText();
+    for (int i = 0; i < sComboBox2->count(); ++i)
+        request.LanguageFiles.append(sComboBox2->itemText(i));
+    request.KeepDeleted = sCheckBox3->isChecked();
+    request.TableModified = flagModifyGrid;
+    const TScanCheck check = CheckScanRequest(request, [this](const QString &File) { return TestNoTranslate(File); });
+    if (check.Refusal != TScanRefusal::None) {
+        Mess(this, scanRefusalText(check), MessageCaption, 0);
         return;
     }
-    if (!QFileInfo(target).isFile()) {
-        Mess(this, ResStr(Unit1::rs64738) + QStringLiteral(":<br><br>") + PlainTextMessage(target), MessageCaption, 0);
-        return;
-    }
-    if (!QFileInfo(folder).isDir()) {
-        Mess(this, ResStr(Unit1::rs64739) + QStringLiteral(":<br><br>") + PlainTextMessage(folder), MessageCaption, 0);
-        return;
-    }
-    if (!sComboBox5->currentText().trimmed().isEmpty()) {
-        for (int i = 0; i < sComboBox2->count(); ++i) {
-            const QString item = sComboBox2->itemText(i);
-            if (item == sComboBox5->currentText() || !TestNoTranslate(folder + item))
-                continue;
-            Mess(this,
-                 ResStr(Unit1::rs64798) + QStringLiteral("<br><br>\"") + PlainTextMessage(folder + item) + QStringLiteral("\"<br><br>")
-                     + ResStr(Unit1::rs64799) + QLatin1Char(' ') + ResStr(Unit1::rs64769),
-                 MessageCaption, 0);
-            return;
-        }
-    }
+    const QString &folder = request.Folder;
 
     QString output;
     // A scanner that failed may have left no head file, or the one of the last scan: the
     // updater must not spread either into the language files.
-    if (ExecAndWait(scanner, {QStringLiteral("--"), target, folder}, output, folder) == TToolRunner::TResult::Failed) {
+    if (ExecAndWait(request.Scanner, ScannerArguments(request), output, folder) == TToolRunner::TResult::Failed) {
         Mess(this, toolFailureText(*ToolRunner, ScannerName, ResStr(Unit1::rsNoLanguageFileChanged), output),
              MessageCaption, 0);
         return;
@@ -401,19 +376,15 @@ void TForm1::sButton2Click()
         return;
     }
 
-    const QString head = folder + headName;
+    const QString head = request.Head();
     int updated = 0;
-    for (const TProjectLanguageName &name : names) {
-        // A name is joined to the language folder: one that is no bare file name would reach
-        // outside it.
-        if (!name.Checked || !IsBareFileName(name.Name))
-            continue;
+    for (const QString &name : LanguageFilesToUpdate(request)) {
         if (!QFileInfo(head).isFile()) {
             Mess(this, ResStr(Unit1::rs64742) + QStringLiteral(": \"") + PlainTextMessage(head) + QLatin1Char('"'),
                  MessageCaption, 0);
             return;
         }
-        const QString languageFile = folder + name.Name;
+        const QString languageFile = folder + name;
         bool copied = false;
         if (!QFileInfo::exists(languageFile)) {
             QFile copy(head);
@@ -423,11 +394,7 @@ void TForm1::sButton2Click()
             else
                 StatusBar(ResStr(Unit1::rs64741) + QStringLiteral(": ") + QString::number(copy.error()), 2);
         }
-        QStringList params{QStringLiteral("-!")};
-        if (sCheckBox3->isChecked())
-            params.append(QStringLiteral("-x"));
-        params << QStringLiteral("--") << name.Name << headName;
-        if (ExecAndWait(updater, params, output, folder) == TToolRunner::TResult::Failed) {
+        if (ExecAndWait(request.Updater, UpdaterArguments(request, name), output, folder) == TToolRunner::TResult::Failed) {
             // The copy made for this run holds no translation yet; it goes with the failed run.
             if (copied)
                 QFile::remove(languageFile);

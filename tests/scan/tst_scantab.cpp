@@ -63,7 +63,7 @@ private slots:
         QVERIFY(!shown.isEmpty());
         form->sDirectoryEdit2->setText(f.Root() + QStringLiteral("nowhere"));
         QCOMPARE(form->FileNameFull_zelwinscan, f.Root() + QStringLiteral("nowhere/zelwinscan"));
-        QCOMPARE(form->FileNameFull_zelwinscanIni, f.Root() + QStringLiteral("nowhere/zelwinscan ini"));
+        QCOMPARE(form->FileNameFull_zelwinscanIni, f.Root() + QStringLiteral("nowhere/zelwinscan.ini"));
         for (QWidget *control : std::initializer_list<QWidget *>{form->sCheckBox1, form->sCheckBox2, form->sCheckBox3,
                                                                  form->sCheckBox5, form->sEdit1, form->sEdit2, form->sEdit3,
                                                                  form->sMemo2, form->sMemo3, form->sMemo4, form->sMemo5,

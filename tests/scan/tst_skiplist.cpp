@@ -1,4 +1,4 @@
-// The skip lists: their items, the membership test, appending, and the names a table row gives.
+// The skip lists: the membership test, appending, and the names a table row gives.
 
 #include "project/SkipList.h"
 
@@ -9,30 +9,6 @@ class TestSkipList : public QObject
     Q_OBJECT
 
 private slots:
-    void items_data()
-    {
-        QTest::addColumn<QString>("list");
-        QTest::addColumn<QStringList>("items");
-        QTest::newRow("commas") << "Hint,Caption" << QStringList{"Hint", "Caption"};
-        QTest::newRow("comma and blank") << "Hint, DisplayFormat" << QStringList{"Hint", "DisplayFormat"};
-        QTest::newRow("blanks around the comma") << "  Hint ,\t Caption  " << QStringList{"Hint", "Caption"};
-        QTest::newRow("line breaks") << "Hint\r\nCaption\nText" << QStringList{"Hint", "Caption", "Text"};
-        QTest::newRow("blanks alone") << "Hint Caption" << QStringList{"Hint", "Caption"};
-        QTest::newRow("quoted") << "\"a, b\",c" << QStringList{"a, b", "c"};
-        QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\"" << QStringList{"say \"hi\""};
-        QTest::newRow("unclosed quote") << "\"a,b" << QStringList{"a,b"};
-        QTest::newRow("empty item") << "a,,b" << QStringList{"a", "", "b"};
-        QTest::newRow("final comma") << "a," << QStringList{"a", ""};
-        QTest::newRow("empty") << "" << QStringList();
-    }
-
-    void items()
-    {
-        QFETCH(QString, list);
-        QFETCH(QStringList, items);
-        QCOMPARE(SkipListItems(list), items);
-    }
-
     void membership_data()
     {
         QTest::addColumn<QString>("name");

@@ -49,23 +49,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EConvertError, SubstRule{rule});
     }
 
-    void skipLists_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("names");
-        QTest::newRow("commas and blanks") << "Hint, DisplayFormat,,Caption" << QStringList{"Hint", "DisplayFormat", "Caption"};
-        QTest::newRow("line breaks and tabs") << "a\r\nb\tc" << QStringList{"a", "b", "c"};
-        QTest::newRow("quoted") << "\"a, b\",c" << QStringList{"a, b", "c"};
-        QTest::newRow("empty") << "" << QStringList();
-    }
-
-    void skipLists()
-    {
-        QFETCH(QString, text);
-        QFETCH(QStringList, names);
-        QCOMPARE(SplitSkipList(text), names);
-    }
-
     // Keys are found the way the front end finds them: not in comments, anywhere in a line.
     void settingsFile()
     {

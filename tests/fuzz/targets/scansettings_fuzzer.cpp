@@ -41,7 +41,7 @@ void Parse(const QStringList &lines)
     for (const QString &key : SingleLineKeys) {
         QString value;
         GetProp(lines, key, value);
-        SplitSkipList(value);
+        SkipListItems(value);
         try {
             StrToBool(value);
         } catch (const Exception &) {
