@@ -239,9 +239,9 @@ private:
 
 } // namespace
 
-QStringList MergeLanguageFile(const LangDocument &Language, const LangDocument &Head, const MergeOptions &Options,
+LangDocument MergeLanguageFile(const LangDocument &Language, const LangDocument &Head, const MergeOptions &Options,
                               MergeReport *Report)
 {
     Report->FreshCopy = Language.Kind() == HeadFileKind;
-    return Merger(Language, Head, Options, Report).run().Lines();
+    return Merger(Language, Head, Options, Report).run();
 }

@@ -40,5 +40,5 @@ struct MergeReport
 //   language, "<key>#0", "<key>#1", ..., each merged like any other entry;
 // - a language file that is still a copy of a head file counts as holding no translation;
 // - kept translations are rewritten when the head file uses another line-break encoding.
-QStringList MergeLanguageFile(const LangDocument &Language, const LangDocument &Head, const MergeOptions &Options,
+LangDocument MergeLanguageFile(const LangDocument &Language, const LangDocument &Head, const MergeOptions &Options,
                               MergeReport *Report);

@@ -74,8 +74,9 @@ int merge(const Arguments &args)
     const LangDocument language = ReadLangDocument(args.Language, languageBytes);
 
     MergeReport report;
-    const QStringList lines = MergeLanguageFile(language, head, args.Options, &report);
-    const QString backup = ReplaceLanguageFile(args.Language, languageBytes, EncodeLangFile(lines));
+    qsizetype lineCount = 0;
+    const QByteArray merged = MergeLanguageFile(language, head, args.Options, &report).Encoded(&lineCount);
+    const QString backup = ReplaceLanguageFile(args.Language, languageBytes, merged);
 
     PrintReport(QStringLiteral("Language file: %1%2").arg(args.Language,
         report.FreshCopy ? QStringLiteral(" (a copy of a head file: every entry is new)") : QString()));
@@ -89,7 +90,7 @@ int merge(const Arguments &args)
     for (const QString &w : report.Warnings)
         PrintReport(QStringLiteral("Warning: ") + w);
     PrintReport(QStringLiteral("Backup written: %1").arg(backup));
-    PrintReport(QStringLiteral("Language file written: %1 (%2 lines)").arg(args.Language).arg(lines.size()));
+    PrintReport(QStringLiteral("Language file written: %1 (%2 lines)").arg(args.Language).arg(lineCount));
     return 0;
 }
 
