@@ -92,11 +92,13 @@ QByteArray LangDocument::Encoded(qsizetype *LineCount) const
     return out;
 }
 
-LangDocument ParseLangDocument(const QStringList &Lines)
+LangDocument ParseLangDocument(QStringList Lines)
 {
     LangDocument doc;
     QStringList comments;
-    for (const QString &line : Lines) {
+    // Each line is taken out of the list as it is parsed: a large file is not held twice.
+    for (QString &lineInList : Lines) {
+        const QString line = std::exchange(lineInList, QString());
         if (line.startsWith(QLatin1Char('['))) {
             if (!doc.Sections.isEmpty())
                 doc.Sections.last().TrailingComments = std::exchange(comments, {});

@@ -60,7 +60,7 @@ LangEntry ParseLangEntry(const QString &Line);
 
 // Splits file lines into a document. Inside a section, empty lines are dropped, lines that begin
 // with ";" are comments, and a line without "=" is an entry with an empty value.
-LangDocument ParseLangDocument(const QStringList &Lines);
+LangDocument ParseLangDocument(QStringList Lines);
 
 // "{n}" for version n >= 2; the first version has no suffix.
 QString VersionSuffix(int Version);
