@@ -50,46 +50,23 @@ QString LangDocument::Kind() const
     return LangHeaderValue(Header, FileKindKey).trimmed();
 }
 
-namespace {
-
-// Calls Take with each file line of the document, in order.
-template<typename Take>
-void forEachLine(const LangDocument &doc, Take take)
-{
-    for (const QString &line : doc.Header)
-        take(line);
-    for (const LangSection &s : doc.Sections) {
-        take(QLatin1Char('[') + s.Name + QLatin1Char(']'));
-        for (const LangEntry &e : s.Entries) {
-            for (const QString &comment : e.Comments)
-                take(comment);
-            take(e.Line());
-        }
-        for (const QString &comment : s.TrailingComments)
-            take(comment);
-    }
-}
-
-} // namespace
-
 QStringList LangDocument::Lines() const
 {
-    QStringList lines;
-    forEachLine(*this, [&](const QString &line) { lines.append(line); });
+    QStringList lines = Header;
+    for (const LangSection &s : Sections) {
+        lines.append(SectionLine(s.Name));
+        for (const LangEntry &e : s.Entries) {
+            lines.append(e.Comments);
+            lines.append(e.Line());
+        }
+        lines.append(s.TrailingComments);
+    }
     return lines;
 }
 
-QByteArray LangDocument::Encoded(qsizetype *LineCount) const
+QString SectionLine(const QString &Name)
 {
-    QByteArray out("\xEF\xBB\xBF");
-    qsizetype count = 0;
-    forEachLine(*this, [&](const QString &line) {
-        AppendLangLine(&out, line);
-        ++count;
-    });
-    if (LineCount)
-        *LineCount = count;
-    return out;
+    return QLatin1Char('[') + Name + QLatin1Char(']');
 }
 
 LangDocument ParseLangDocument(QStringList Lines)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -49,10 +48,10 @@ struct LangDocument
     bool HasSignature() const;
     QString Kind() const;   // the value of the ZelwinFile header key; empty when there is none
     QStringList Lines() const;
-    // The file as EncodeLangFile(Lines()) writes it, made without the list of lines; sets
-    // *LineCount (may be null) to the number of lines.
-    QByteArray Encoded(qsizetype *LineCount = nullptr) const;
 };
+
+// The line of a section: "[Name]".
+QString SectionLine(const QString &Name);
 
 // One entry line: an optional "(c)" marker prefix, the name, an optional version suffix, and
 // the value after the first "=" (empty when there is none).
