@@ -87,7 +87,7 @@ LangDocument ParseLangDocument(QStringList Lines)
         } else if (!line.isEmpty()) {
             LangEntry e = ParseLangEntry(line);
             e.Comments = std::exchange(comments, {});
-            doc.Sections.last().Entries.append(e);
+            doc.Sections.last().Entries.append(std::move(e));
         }
     }
     if (!doc.Sections.isEmpty())
