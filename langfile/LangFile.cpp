@@ -391,18 +391,23 @@ QStringList DecodeRuntimeLangLines(const QByteArray &Bytes, qsizetype ChunkSize)
 
 QByteArray EncodeLangFile(const QStringList &Lines)
 {
-    qsizetype total = 0;
+    // Line by line into one buffer: no UTF-16 copy of the whole text. A line ends in CR LF, so
+    // encoding each line alone gives the same bytes as encoding the joined text.
+    qsizetype total = 3;
     for (const QString &line : Lines)
         total += line.size() + 2;
-    QString text;
-    text.reserve(total);
-    for (const QString &line : Lines) {
-        text.append(line);
-        text.append(QLatin1String("\r\n"));
-    }
-    QByteArray out("\xEF\xBB\xBF");
-    out.append(text.toUtf8());
+    QByteArray out;
+    out.reserve(total);
+    out.append("\xEF\xBB\xBF");
+    for (const QString &line : Lines)
+        AppendLangLine(&out, line);
     return out;
+}
+
+void AppendLangLine(QByteArray *Out, QStringView Line)
+{
+    Out->append(Line.toUtf8());
+    Out->append("\r\n", 2);
 }
 
 void WriteLangFile(const QString &Path, const QStringList &Lines)

@@ -57,6 +57,9 @@ QStringList DecodeRuntimeLangLines(const QByteArray &Bytes, qsizetype ChunkSize 
 // Encodes lines as the writer writes them: the UTF-8 mark EF BB BF, then every line in UTF-8
 // followed by CR LF (the last one included). No lines gives the mark alone.
 QByteArray EncodeLangFile(const QStringList &Lines);
+// Appends one line as EncodeLangFile writes it (UTF-8, then CR LF), for writers that make the
+// lines as they go.
+void AppendLangLine(QByteArray *Out, QStringView Line);
 
 // The writer: EncodeLangFile written over Path by WriteFileAtomically. Throws EFCreateError
 // (message: Cannot create file "<Path>". <reason>) on any failure; the old file, if any, is

@@ -301,6 +301,10 @@ void TestLangFile::encodeBytes_data()
     QTest::newRow("last line ended") << QStringList{"a", "b"} << B("\xEF\xBB\xBF" "a\r\nb\r\n");
     QTest::newRow("UTF-8") << QStringList{U("Привет")}
                            << B("\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n");
+    // A lone surrogate at the end of a line and at the start of the next one: each line is
+    // written as the whole text would be.
+    QTest::newRow("lone surrogates at line ends")
+        << QStringList{QStringView(u"a\xD800").toString(), QStringView(u"\xDC00b").toString()} << QStringView(u"a\xD800\r\n\xDC00b\r\n").toUtf8().prepend("\xEF\xBB\xBF");
 }
 
 void TestLangFile::encodeBytes()

@@ -1,10 +1,19 @@
 // Benchmark, not a test: how long the tools take on a large program. Scans a generated target
 // with 20 000 resource strings (a copy of a small executable with a generated Zelwin section),
-// then merges a fully translated 20 000-entry language file with the head file. Each time is
-// the whole process run, the best of five.
+// then merges a fully translated 20 000-entry language file with the head file, then merges the
+// generated 1 000 000-entry set (1 000 forms of 1 000 entries). Each time is the whole process
+// run, the best of five (of three for the 1 000 000-entry set).
+//
+//   bench_tools [--million-set DIR]
+//
+// With --million-set it only writes the 1 000 000-entry language file "big.ru.lng" and its
+// head file "big.lng" into DIR (to profile the updater, or to compare its output).
 
 #include "benchtiming.h"
+#include "generatedlang.h"
 #include "toolfixture.h"
+
+#include "langfile/LangFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,7 +24,21 @@
 namespace {
 
 constexpr int StringCount = 20000;
+constexpr int MillionSetForms = 1000;
+constexpr int MillionSetEntries = 1000;
 
+const QString MillionLanguage = QStringLiteral("big.ru.lng");
+const QString MillionHead = QStringLiteral("big.lng");
+
+// The generated language and head files of 1 000 000 entries in Folder; the language file's
+// lines, to restore it before each merge.
+QStringList writeMillionSet(const QString &Folder)
+{
+    const TGeneratedLangFiles files = GenerateLangFiles(MillionSetForms, MillionSetEntries);
+    WriteLangFile(Folder + MillionHead, files.Head);
+    WriteLangFile(Folder + MillionLanguage, files.Language);
+    return files.Language;
+}
 
 } // namespace
 
@@ -24,6 +47,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("ZELWIN_BIN_DIR"))
         qputenv("ZELWIN_BIN_DIR", ZELWIN_BIN_DIR_DEFAULT);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--million-set")) {
+        writeMillionSet(args[1] + QLatin1Char('/'));
+        return 0;
+    }
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
 
@@ -80,12 +108,20 @@ int main(int argc, char **argv)
                    .ExitCode == 0;
     });
 
-    if (firstScan < 0 || rescan < 0 || merge < 0) {
+    const QStringList millionLanguage = writeMillionSet(folder);
+    const qint64 millionMerge = BestOfMs(3, [&] {
+        WriteLangFile(folder + MillionLanguage, millionLanguage);
+        return RunTool(merger, {MillionLanguage, MillionHead, QStringLiteral("-!")}, folder).ExitCode == 0;
+    });
+
+    if (firstScan < 0 || rescan < 0 || merge < 0 || millionMerge < 0) {
         std::fprintf(stderr, "a tool failed\n");
         return 1;
     }
     std::printf("zelwinscan, target with %d resource strings: first scan %lld ms, rescan with versions %lld ms\n",
                 StringCount, firstScan, rescan);
     std::printf("zelwinmerge, language file with %d translated entries: %lld ms\n", entries, merge);
+    std::printf("zelwinmerge, generated set of %d entries: %lld ms\n", MillionSetForms * MillionSetEntries,
+                millionMerge);
     return 0;
 }

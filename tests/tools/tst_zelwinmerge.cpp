@@ -1,6 +1,7 @@
 // zelwinmerge run as a real process: the whole cycle of scanning, translating, changing the
 // program and updating, on generated targets.
 
+#include "generatedlang.h"
 #include "toolfixture.h"
 
 #include <QFile>
@@ -180,6 +181,54 @@ private slots:
         QCOMPARE(lines.at(note + 1), QStringLiteral("lblB.text=DE Zweiter"));
         // The runtime ignores a marked mark, so the mark is never marked.
         QVERIFY(lines.contains(QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*")));
+    }
+
+    // A generated set, changed so that every rule shows, merged with -! -x: the whole file is
+    // compared line by line, entry comments and their places included.
+    void wholeFileOfAGeneratedSet()
+    {
+        TGeneratedLangFiles files = GenerateLangFiles(3, 8);
+        const auto at = [](const QStringList &lines, const QString &line) {
+            const qsizetype i = lines.indexOf(line);
+            return i >= 0 ? i : lines.size();
+        };
+        // The head file: [TForm1] left the program, Control1 of [TForm0] has a new version,
+        // Control7 of [TForm0] left, a new control came.
+        QStringList head = files.Head;
+        head.erase(head.begin() + at(head, QStringLiteral("[TForm1]")), head.begin() + at(head, QStringLiteral("[TForm2]")));
+        head[at(head, QStringLiteral("Control1.Caption=Text of string 1 on form 0\\r\\nsecond line"))] =
+            QStringLiteral("Control1.Caption{2}=Text of string 1 on form 0, changed");
+        head.removeAt(at(head, QStringLiteral("Control7.Caption=Text of string 7 on form 0\\r\\nsecond line")));
+        head.insert(at(head, QStringLiteral("[TForm2]")), QStringLiteral("NewControl.Caption=New text"));
+        // The language file: a translator's note before an entry.
+        QStringList language = files.Language;
+        language.insert(at(language, QStringLiteral("Control2.Caption=Перевод строки 2 в форме 0")),
+                        QStringLiteral("; note on Control2"));
+
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        WriteLines(folder + QStringLiteral("gen.lng"), head);
+        WriteLines(folder + QStringLiteral("gen.ru.lng"), language);
+        const ToolRun run = merge(folder, {QStringLiteral("-!"), QStringLiteral("-x"), QStringLiteral("gen.ru.lng"),
+                                           QStringLiteral("gen.lng")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+
+        QStringList expected = files.Language.mid(0, at(files.Language, QStringLiteral("[TForm1]")));
+        expected[at(expected, QStringLiteral("Control1.Caption=Перевод строки 1 в форме 0"))] =
+            QStringLiteral("(!)Control1.Caption{2}=Text of string 1 on form 0, changed");
+        const QString gone = QStringLiteral("Control7.Caption=Перевод строки 7 в форме 0");
+        expected.removeAt(at(expected, gone));
+        expected.insert(at(expected, QStringLiteral("Control2.Caption=Перевод строки 2 в форме 0")),
+                        QStringLiteral("; note on Control2"));
+        expected << QStringLiteral("(!)NewControl.Caption=New text") << QStringLiteral("(x)") + gone;
+        expected += files.Language.mid(at(files.Language, QStringLiteral("[TForm2]")));
+        expected << QStringLiteral("[(x)TForm1]");
+        for (const QString &line : SectionLines(files.Language, QStringLiteral("TForm1")))
+            expected << QStringLiteral("(x)") + (line.startsWith(QStringLiteral("(!)")) ? line.mid(3) : line);
+        QCOMPARE(ReadLines(folder + QStringLiteral("gen.ru.lng")), expected);
+        QVERIFY(run.Output.contains(QStringLiteral("Kept: 14; new: 1; changed: 1; back in the program: 0")));
+        QVERIFY(run.Output.contains(QStringLiteral("Left the program: 9, kept as (x)")));
+        QVERIFY(run.Output.contains(QStringLiteral("(%1 lines)").arg(expected.size())));
     }
 
     // Translations follow the head file when the line-break sequences of the settings change.

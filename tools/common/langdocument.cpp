@@ -54,7 +54,7 @@ QStringList LangDocument::Lines() const
 {
     QStringList lines = Header;
     for (const LangSection &s : Sections) {
-        lines.append(QLatin1Char('[') + s.Name + QLatin1Char(']'));
+        lines.append(SectionLine(s.Name));
         for (const LangEntry &e : s.Entries) {
             lines.append(e.Comments);
             lines.append(e.Line());
@@ -64,11 +64,18 @@ QStringList LangDocument::Lines() const
     return lines;
 }
 
-LangDocument ParseLangDocument(const QStringList &Lines)
+QString SectionLine(const QString &Name)
+{
+    return QLatin1Char('[') + Name + QLatin1Char(']');
+}
+
+LangDocument ParseLangDocument(QStringList Lines)
 {
     LangDocument doc;
     QStringList comments;
-    for (const QString &line : Lines) {
+    // Each line is taken out of the list as it is parsed: a large file is not held twice.
+    for (QString &lineInList : Lines) {
+        const QString line = std::exchange(lineInList, QString());
         if (line.startsWith(QLatin1Char('['))) {
             if (!doc.Sections.isEmpty())
                 doc.Sections.last().TrailingComments = std::exchange(comments, {});
@@ -80,7 +87,7 @@ LangDocument ParseLangDocument(const QStringList &Lines)
         } else if (!line.isEmpty()) {
             LangEntry e = ParseLangEntry(line);
             e.Comments = std::exchange(comments, {});
-            doc.Sections.last().Entries.append(e);
+            doc.Sections.last().Entries.append(std::move(e));
         }
     }
     if (!doc.Sections.isEmpty())

@@ -50,13 +50,16 @@ struct LangDocument
     QStringList Lines() const;
 };
 
+// The line of a section: "[Name]".
+QString SectionLine(const QString &Name);
+
 // One entry line: an optional "(c)" marker prefix, the name, an optional version suffix, and
 // the value after the first "=" (empty when there is none).
 LangEntry ParseLangEntry(const QString &Line);
 
 // Splits file lines into a document. Inside a section, empty lines are dropped, lines that begin
 // with ";" are comments, and a line without "=" is an entry with an empty value.
-LangDocument ParseLangDocument(const QStringList &Lines);
+LangDocument ParseLangDocument(QStringList Lines);
 
 // "{n}" for version n >= 2; the first version has no suffix.
 QString VersionSuffix(int Version);

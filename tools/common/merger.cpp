@@ -1,10 +1,12 @@
 #include "tools/common/merger.h"
 
+#include "langfile/LangFile.h"
 #include "langfile/TrTexts.h"
 #include "platform/exceptions.h"
 #include "tools/common/valueencoding.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -91,47 +93,83 @@ const LangDocument &noTranslations()
     return empty;
 }
 
+// The merged file's bytes as the language-file writer writes them, made line by line.
+class FileWriter
+{
+public:
+    explicit FileWriter(qsizetype expectedBytes)
+    {
+        m_bytes.reserve(expectedBytes);
+        m_bytes.append("\xEF\xBB\xBF");
+    }
+
+    void line(const QString &text)
+    {
+        AppendLangLine(&m_bytes, text);
+        ++m_lines;
+    }
+    void lines(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            line(text);
+    }
+    void entry(const LangEntry &e)
+    {
+        lines(e.Comments);
+        line(e.Line());
+    }
+
+    qsizetype lineCount() const { return m_lines; }
+    QByteArray take() { return std::move(m_bytes); }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_lines = 0;
+};
+
 class Merger
 {
 public:
-    Merger(const LangDocument &language, const LangDocument &head, const MergeOptions &options, MergeReport *report)
-        : m_head(head), m_options(options), m_report(report),
+    Merger(const LangDocument &language, const LangDocument &head, const MergeOptions &options, MergeReport *report,
+           FileWriter *out)
+        : m_head(head), m_options(options), m_report(report), m_out(*out),
           m_index(report->FreshCopy ? noTranslations() : language),
           m_fromEncoding(ValueEncoding::FromHeader(language.Header)),
           m_toEncoding(ValueEncoding::FromHeader(head.Header))
     {
     }
 
-    LangDocument run()
+    void run()
     {
-        LangDocument out;
-        out.Header = m_head.Header;
-        for (QString &line : out.Header) {
+        QStringList header = m_head.Header;
+        for (QString &line : header) {
             const qsizetype eq = line.indexOf(QLatin1Char('='));
             if (eq > 0 && line.left(eq).compare(FileKindKey, Qt::CaseInsensitive) == 0)
                 line = FileKindKey + QLatin1Char('=') + LanguageFileKind;
         }
-        QStringList headSections;
+        m_out.lines(header);
+        QSet<QString> headSections;
         for (const LangSection &hs : m_head.Sections) {
             const QString section = sectionKey(hs);
-            headSections.append(section);
-            out.Sections.append(mergeSection(hs, section));
+            headSections.insert(section);
+            mergeSection(hs, section);
         }
         for (const QString &section : m_index.sections()) {
             if (headSections.contains(section))
                 continue;
             const QList<const LangEntry *> gone = m_index.unused(section);
             m_report->Deleted += gone.size();
-            if (m_options.KeepDeleted && !gone.isEmpty())
-                out.Sections.append(LangSection{DeletedPrefix + section, deleted(gone), {}});
+            if (m_options.KeepDeleted && !gone.isEmpty()) {
+                m_out.line(SectionLine(DeletedPrefix + section));
+                writeDeleted(gone);
+            }
         }
-        return out;
     }
 
 private:
-    LangSection mergeSection(const LangSection &hs, const QString &section)
+    void mergeSection(const LangSection &hs, const QString &section)
     {
-        LangSection out{hs.Name, {}, hs.TrailingComments};
+        m_out.line(SectionLine(hs.Name));
         const bool res = hs.IsResourceStrings();
         const bool tr = !TrSectionContext(hs.Name).isNull();
         for (const LangEntry &he : tr ? pluralForms(hs.Entries) : hs.Entries) {
@@ -165,13 +203,13 @@ private:
                 if (res && le.Name != he.Name)
                     ++m_report->Renumbered;
             }
-            out.Entries.append(e);
+            m_out.entry(e);
         }
         const QList<const LangEntry *> gone = m_index.unused(section);
         m_report->Deleted += gone.size();
         if (m_options.KeepDeleted)
-            out.Entries.append(deleted(gone));
-        return out;
+            writeDeleted(gone);
+        m_out.lines(hs.TrailingComments);
     }
 
     // The head file's entries with each plural text "<key>#n" as one entry per form.
@@ -202,15 +240,13 @@ private:
             e->Marker = UntranslatedMarker;
     }
 
-    QList<LangEntry> deleted(const QList<const LangEntry *> &gone) const
+    void writeDeleted(const QList<const LangEntry *> &gone)
     {
-        QList<LangEntry> out;
         for (const LangEntry *g : gone) {
             LangEntry e = *g;
             e.Marker = DeletedMarker;
-            out.append(e);
+            m_out.entry(e);
         }
-        return out;
     }
 
     QString translation(const LangEntry &le, bool res, const QString &section)
@@ -232,6 +268,7 @@ private:
     const LangDocument &m_head;
     const MergeOptions m_options;
     MergeReport *m_report;
+    FileWriter &m_out;
     LanguageIndex m_index;
     const ValueEncoding m_fromEncoding;
     const ValueEncoding m_toEncoding;
@@ -239,9 +276,12 @@ private:
 
 } // namespace
 
-QStringList MergeLanguageFile(const LangDocument &Language, const LangDocument &Head, const MergeOptions &Options,
-                              MergeReport *Report)
+QByteArray MergeLanguageFile(const LangDocument &Language, const LangDocument &Head, const MergeOptions &Options,
+                             MergeReport *Report, qsizetype ExpectedBytes)
 {
     Report->FreshCopy = Language.Kind() == HeadFileKind;
-    return Merger(Language, Head, Options, Report).run().Lines();
+    FileWriter out(ExpectedBytes);
+    Merger(Language, Head, Options, Report, &out).run();
+    Report->Lines = out.lineCount();
+    return out.take();
 }

@@ -23,9 +23,10 @@ struct MergeReport
     int Deleted = 0;        // entries that left the program (dropped, or kept with -x)
     int Reencoded = 0;      // translations rewritten in the head file's line-break encoding
     QStringList Warnings;
+    qsizetype Lines = 0;    // lines of the file written
 };
 
-// The language file rewritten from the head file:
+// The language file rewritten from the head file, ready to be written:
 // - the header is the head file's, with the file kind "language";
 // - sections and entries come in the head file's order; an entry is matched by its class and
 //   its name without version suffix, a resource string by its qualified name (it takes the
@@ -40,5 +41,7 @@ struct MergeReport
 //   language, "<key>#0", "<key>#1", ..., each merged like any other entry;
 // - a language file that is still a copy of a head file counts as holding no translation;
 // - kept translations are rewritten when the head file uses another line-break encoding.
-QStringList MergeLanguageFile(const LangDocument &Language, const LangDocument &Head, const MergeOptions &Options,
-                              MergeReport *Report);
+// Returns the file's bytes as the language-file writer writes them (EncodeLangFile). ExpectedBytes
+// is room reserved up front (the size the file will have, about).
+QByteArray MergeLanguageFile(const LangDocument &Language, const LangDocument &Head, const MergeOptions &Options,
+                             MergeReport *Report, qsizetype ExpectedBytes = 0);

@@ -26,7 +26,8 @@ void WriteToolFile(const QString &Path, const QByteArray &Bytes)
 
 QStringList LangFileLines(const QString &Path, const QByteArray &Bytes)
 {
-    QStringList lines = SplitLangLines(DecodeEditorLangBytes(Bytes));
+    // Decoded line by line: no UTF-16 copy of the whole file.
+    QStringList lines = DecodeEditorLangLines(Bytes, AnsiCodePage());
     if (lines.isEmpty() || lines.first() != LangSignature)
         throw EFOpenError(QStringLiteral("\"%1\" is not a Zelwin language file: its first line is not \"%2\"")
                               .arg(Path, LangSignature));

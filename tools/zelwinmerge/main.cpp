@@ -67,15 +67,22 @@ int merge(const Arguments &args)
 {
     if (QFileInfo(args.Language).absoluteFilePath() == QFileInfo(args.Head).absoluteFilePath())
         throw EFOpenError(QStringLiteral("The language file and the head file are the same file \"%1\"").arg(args.Head));
-    const LangDocument head = ReadLangDocument(args.Head, ReadToolFile(args.Head));
+    qsizetype headSize = 0;
+    const LangDocument head = [&] {
+        const QByteArray bytes = ReadToolFile(args.Head);
+        headSize = bytes.size();
+        return ReadLangDocument(args.Head, bytes);
+    }();
     if (head.Kind() == LanguageFileKind)
         throw EFOpenError(QStringLiteral("\"%1\" is a language file, not a head file").arg(args.Head));
     const QByteArray languageBytes = ReadToolFile(args.Language);
     const LangDocument language = ReadLangDocument(args.Language, languageBytes);
 
     MergeReport report;
-    const QStringList lines = MergeLanguageFile(language, head, args.Options, &report);
-    const QString backup = ReplaceLanguageFile(args.Language, languageBytes, EncodeLangFile(lines));
+    // The merged file is about as large as the larger of the two.
+    const QByteArray merged = MergeLanguageFile(language, head, args.Options, &report,
+                                                qMax(headSize, languageBytes.size()) * 11 / 10);
+    const QString backup = ReplaceLanguageFile(args.Language, languageBytes, merged);
 
     PrintReport(QStringLiteral("Language file: %1%2").arg(args.Language,
         report.FreshCopy ? QStringLiteral(" (a copy of a head file: every entry is new)") : QString()));
@@ -89,7 +96,7 @@ int merge(const Arguments &args)
     for (const QString &w : report.Warnings)
         PrintReport(QStringLiteral("Warning: ") + w);
     PrintReport(QStringLiteral("Backup written: %1").arg(backup));
-    PrintReport(QStringLiteral("Language file written: %1 (%2 lines)").arg(args.Language).arg(lines.size()));
+    PrintReport(QStringLiteral("Language file written: %1 (%2 lines)").arg(args.Language).arg(report.Lines));
     return 0;
 }
 
