@@ -45,6 +45,27 @@ class TestLiveReload : public QObject
         return m_titles.size() >= Count;
     }
 
+    // Starts the demo as the run command starts it, on a copy of its English file in Dir, live
+    // reload switched on or not, and waits for its first title; the copy's path and lines.
+    bool startDemo(const QTemporaryDir &Dir, bool LiveReload, QString *File, QStringList *English)
+    {
+        const QString bin = qEnvironmentVariable("ZELWIN_BIN_DIR");
+        *English = ReadEditorLangFile(bin + QStringLiteral("/demo/lang/demo.en.lng"));
+        *File = Dir.path() + QStringLiteral("/demo.en.lng");
+        WriteLangFile(*File, *English);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZELWIN_LANGUAGE_FILE"), *File);
+        if (LiveReload)
+            env.insert(QStringLiteral("ZELWIN_LIVE_RELOAD"), QStringLiteral("1"));
+        else
+            env.remove(QStringLiteral("ZELWIN_LIVE_RELOAD"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_titles.clear();
+        m_demo.setProcessEnvironment(env);
+        m_demo.start(bin + QStringLiteral("/demo/demo"), {QStringLiteral("--watch-title")});
+        return m_demo.waitForStarted() && waitForTitles(1);
+    }
+
 private slots:
     void cleanup()
     {
@@ -56,19 +77,9 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString bin = qEnvironmentVariable("ZELWIN_BIN_DIR");
-        const QStringList english = ReadEditorLangFile(bin + QStringLiteral("/demo/lang/demo.en.lng"));
-        const QString file = dir.path() + QStringLiteral("/demo.en.lng");
-        WriteLangFile(file, english);
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZELWIN_LANGUAGE_FILE"), file);
-        env.insert(QStringLiteral("ZELWIN_LIVE_RELOAD"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_demo.setProcessEnvironment(env);
-        m_demo.start(bin + QStringLiteral("/demo/demo"), {QStringLiteral("--watch-title")});
-        QVERIFY(m_demo.waitForStarted());
-        QVERIFY(waitForTitles(1));
+        QString file;
+        QStringList english;
+        QVERIFY(startDemo(dir, true, &file, &english));
         QCOMPARE(m_titles.last(), QStringLiteral("Demo program"));
 
         // Saved as the editor saves: a new file renamed over the old one.
@@ -89,19 +100,9 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString bin = qEnvironmentVariable("ZELWIN_BIN_DIR");
-        const QStringList english = ReadEditorLangFile(bin + QStringLiteral("/demo/lang/demo.en.lng"));
-        const QString file = dir.path() + QStringLiteral("/demo.en.lng");
-        WriteLangFile(file, english);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZELWIN_LANGUAGE_FILE"), file);
-        env.remove(QStringLiteral("ZELWIN_LIVE_RELOAD"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_titles.clear();
-        m_demo.setProcessEnvironment(env);
-        m_demo.start(bin + QStringLiteral("/demo/demo"), {QStringLiteral("--watch-title")});
-        QVERIFY(m_demo.waitForStarted());
-        QVERIFY(waitForTitles(1));
+        QString file;
+        QStringList english;
+        QVERIFY(startDemo(dir, false, &file, &english));
         WriteLangFile(file, withTitle(english, QStringLiteral("Demo, saved")));
         QTest::qWait(1500);
         m_demo.waitForReadyRead(100);
