@@ -102,6 +102,7 @@ void TForm1::connectHandlers()
     connectUndoHandlers();
     connectSuggestHandlers();
     connectHelpHandlers();
+    connectErrorHandlers();
     connectProjectHandlers();
     connectScanHandlers();
     connectOptionsHandlers();

@@ -448,6 +448,7 @@ private:
 
     void connectHandlers();
     void connectHelpHandlers();
+    void connectErrorHandlers();
     // The grid, once the translation editor places it; the cell editor lives inside it.
     QWidget *translationGrid() const;
 };

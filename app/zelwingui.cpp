@@ -6,6 +6,7 @@
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
+#include "platform/stacktrace.h"
 #include "platform/system.h"
 #include "platform/zelwinresources.h"
 
@@ -38,6 +39,8 @@ void ReportSecondInstance(const QString &own)
 
 int main(int argc, char *argv[])
 {
+    // Every throw records its call stack, so that the error log shows where an error was raised.
+    const ScopedStackTracing stackTracing;
     // The message box of the check needs the application object; nothing else happens
     // before the check.
     TApplication app(argc, argv);

@@ -1,4 +1,4 @@
-# The help tab, the versions window and the error report of the main window, and the help
+# The help tab and the versions window of the main window, and the help
 # pages in the program's Zelwin resources (help/<NAME>).
 set(ZELWIN_HOME_PAGE "https://example.org/zelwingui" CACHE STRING "Home page of the program and its tools")
 
@@ -6,13 +6,10 @@ list(APPEND ZELWINGUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Help.cpp
   ${CMAKE_CURRENT_LIST_DIR}/helpbrowser.cpp ${CMAKE_CURRENT_LIST_DIR}/helpbrowser.h
   ${CMAKE_CURRENT_LIST_DIR}/versions.cpp ${CMAKE_CURRENT_LIST_DIR}/versions.h
-  ${CMAKE_CURRENT_LIST_DIR}/../Application.cpp ${CMAKE_CURRENT_LIST_DIR}/../Application.h
   ${CMAKE_CURRENT_LIST_DIR}/../Unit12.cpp ${CMAKE_CURRENT_LIST_DIR}/../Unit12.h
-  ${CMAKE_CURRENT_LIST_DIR}/../Unit27.cpp ${CMAKE_CURRENT_LIST_DIR}/../Unit27.h
 )
 list(APPEND ZELWINGUI_FORMS
   ${CMAKE_CURRENT_LIST_DIR}/../TForm12.ui
-  ${CMAKE_CURRENT_LIST_DIR}/../TForm27.ui
 )
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/Unit1_Help.cpp
   PROPERTIES COMPILE_DEFINITIONS ZELWIN_HOME_PAGE="${ZELWIN_HOME_PAGE}")

@@ -1,34 +1,22 @@
-// The main window's help tab, versions window and application-wide error handler.
+// The main window's help tab and versions window.
 
 #include "app/Unit1.h"
 
 #include "Unit1.rs.h"
-#include "app/Application.h"
 #include "app/MyMessage.h"
 #include "app/Unit12.h"
-#include "app/Unit27.h"
 #include "app/help/helpbrowser.h"
 #include "app/help/versions.h"
-#include "platform/errorlog.h"
-#include "platform/exceptions.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
-#include "platform/stacktrace.h"
 #include "platform/zelwinresources.h"
 
-#include <QDateTime>
 #include <QIcon>
 #include <QStyle>
-#include <QtDebug>
 
 namespace {
 
-// Every throw records its call stack while the main window's unit is loaded, so that the
-// error log shows where an error was raised.
-const ScopedStackTracing stackTracing;
-
 const QString HelpHomePage = QStringLiteral("INDEX");
-const QString ErrorLogName = QStringLiteral("ZELWIN_ErrorLog.txt");
 const QString DevelopmentEnvironmentPage = QStringLiteral("https://www.qt.io/");
 const QString StylingPage = QStringLiteral("https://doc.qt.io/qt-6/stylesheet.html");
 const QString HomePage = QStringLiteral(ZELWIN_HOME_PAGE);
@@ -52,11 +40,6 @@ void TForm1::connectHelpHandlers()
             [this](bool enable) { WebBrowser1CommandStateChange(CSC_NAVIGATEBACK, enable); });
     connect(C4, &QAction::triggered, this, &TForm1::C4Click);
     connect(N18, &QAction::triggered, this, &TForm1::N18Click);
-    connect(Error, &QAction::triggered, this, &TForm1::ErrorExecute);
-
-    ApplicationEvents1 = new TApplicationEvents(this);
-    ApplicationEvents1->setObjectName(QStringLiteral("ApplicationEvents1"));
-    connect(ApplicationEvents1, &TApplicationEvents::OnException, this, &TForm1::ApplicationEvents1Exception);
 }
 
 void TForm1::ToolButton1Click()
@@ -132,34 +115,3 @@ void TForm1::N18Click()
     ShowModal(form);
 }
 
-void TForm1::ApplicationEvents1Exception(QObject *Sender, const CaughtException &E)
-{
-    Q_UNUSED(Sender);
-    const ErrorDisposition disposition = SortError(E.Message, E.Trace);
-    if (disposition == ErrorDisposition::Ignore)
-        return;
-    TForm27 *report = nullptr;
-    if (disposition == ErrorDisposition::Report) {
-        report = new TForm27(this);
-        report->sMemo1->setPlainText(E.Message);
-        report->sMemo2->setPlainText(E.Trace.join(QLatin1Char('\n')));
-    }
-    ErrorLog(ErrorLogText(E.Message, E.Trace));
-    if (report)
-        report->show();
-}
-
-void TForm1::ErrorLog(const QString &Text)
-{
-    const QString fileName = ServiceFolder + PathDelim + ErrorLogName;
-    const QDateTime now = QDateTime::currentDateTime();
-    // A log that cannot be written must not raise a second error; the entry still reaches
-    // standard error.
-    if (!AppendErrorLog(fileName, Text, now))
-        qWarning().noquote() << fileName << "cannot be written:" << ErrorLogStamp(now) + Text;
-}
-
-void TForm1::ErrorExecute()
-{
-    throw Exception(ResStr(Unit1::rs64724));
-}

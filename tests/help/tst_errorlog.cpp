@@ -69,7 +69,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("trace");
         QTest::addColumn<ErrorDisposition>("expected");
-        const QStringList stack{QStringLiteral("TForm1::ErrorExecute() (Unit1_Help.cpp:12)"), QStringLiteral("main (zelwingui.cpp:60)")};
+        const QStringList stack{QStringLiteral("TForm1::ErrorExecute() (Unit1_Errors.cpp:12)"), QStringLiteral("main (zelwingui.cpp:60)")};
         QTest::newRow("log only") << "<LogOnly>Disk full" << stack << ErrorDisposition::LogOnly;
         QTest::newRow("log only needs the prefix") << "Disk full <LogOnly>" << stack << ErrorDisposition::Report;
         QTest::newRow("log only is case-sensitive") << "<logonly>Disk full" << stack << ErrorDisposition::Report;

@@ -11,6 +11,7 @@
 #include "platform/errorlog.h"
 #include "platform/exceptions.h"
 #include "platform/seam.h"
+#include "platform/stacktrace.h"
 #include "platform/zelwinresources.h"
 #include "testfiles.h"
 
@@ -64,6 +65,8 @@ class TestHelpWindows : public QObject
     Q_OBJECT
 
     QTemporaryDir m_config;
+    // Every throw records its call stack, as the program's main() has it.
+    const ScopedStackTracing m_tracing;
 
     static QString logPath() { return ServiceFolder + QStringLiteral("/ZELWIN_ErrorLog.txt"); }
 
@@ -113,7 +116,7 @@ private slots:
         QVERIFY(!report->isModal());
         QCOMPARE(report->sMemo1->toPlainText(), TestMessage);
         const QString stack = report->sMemo2->toPlainText();
-        QVERIFY2(QRegularExpression(QStringLiteral("^TForm1::ErrorExecute\\(\\) \\(Unit1_Help\\.cpp:\\d+\\)\n")).match(stack).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^TForm1::ErrorExecute\\(\\) \\(Unit1_Errors\\.cpp:\\d+\\)\n")).match(stack).hasMatch(),
                  qPrintable(stack));
 
         const QString log = QString::fromUtf8(ReadFileBytes(logPath()));
