@@ -4,6 +4,7 @@
 // and worst of the keystrokes after it, and a keystroke after one cell was edited; the target
 // is under 50 ms a keystroke.
 #include "app/Unit1.h"
+#include "benchtable.h"
 #include "platform/seam.h"
 #include "platform/zelwinresources.h"
 
@@ -18,27 +19,6 @@
 namespace {
 
 constexpr int Rows = 100000;
-constexpr int RowsPerSection = 100;
-
-QList<QStringList> GeneratedTable()
-{
-    QList<QStringList> columns(5);
-    for (QStringList &column : columns) {
-        column.reserve(Rows + 1);
-        column.append(QString());
-    }
-    for (int row = 1; row <= Rows; ++row) {
-        const int section = row / RowsPerSection;
-        const bool isSection = row % RowsPerSection == 1;
-        columns[0].append(row % 7 == 0 ? QStringLiteral("!") : QString());
-        columns[1].append(isSection ? QStringLiteral("[TForm%1]").arg(section)
-                                    : QStringLiteral("Button%1.Caption").arg(row % RowsPerSection));
-        columns[2].append(isSection ? QString() : QStringLiteral("Открыть файл проекта номер %1").arg(row));
-        columns[3].append(isSection ? QString() : QStringLiteral("Open the project file number %1").arg(row));
-        columns[4].append(isSection || row % 3 ? QString() : QStringLiteral("\u2021Open project file %1").arg(row));
-    }
-    return columns;
-}
 
 double Milliseconds(const QElapsedTimer &timer)
 {
@@ -60,7 +40,7 @@ int main(int argc, char **argv)
     form.sTabSheet2->setEnabled(true);
     form.sPageControl1->setCurrentWidget(form.sTabSheet2);
     form.show();
-    form.StringGrid1->SetTable(GeneratedTable());
+    form.StringGrid1->SetTable(GeneratedGridTable(Rows));
     form.sEdit4->setFocus();
 
     // Keystrokes that build and shorten a text found nowhere: "q", "qz", ... and back.
@@ -72,7 +52,7 @@ int main(int argc, char **argv)
     const double cold = Milliseconds(timer);
 
     // As after a load: the copies are prepared while the window is idle.
-    form.StringGrid1->SetTable(GeneratedTable());
+    form.StringGrid1->SetTable(GeneratedGridTable(Rows));
     timer.restart();
     form.PrepareSearch();
     const double prepare = Milliseconds(timer);

@@ -2,6 +2,7 @@
 // marker of one row, and "mark all as translated" (a change of every row). Prints each time;
 // the target is under 10 ms an undo.
 #include "app/Unit1.h"
+#include "benchtable.h"
 #include "platform/seam.h"
 #include "platform/zelwinresources.h"
 
@@ -15,25 +16,6 @@
 namespace {
 
 constexpr int Rows = 100000;
-
-QList<QStringList> generatedTable()
-{
-    QList<QStringList> columns(5);
-    for (QStringList &column : columns) {
-        column.reserve(Rows + 1);
-        column.append(QString());
-    }
-    for (int row = 1; row <= Rows; ++row) {
-        const bool isSection = row % 100 == 1;
-        columns[0].append(row % 7 == 0 ? QStringLiteral("!") : QString());
-        columns[1].append(isSection ? QStringLiteral("[TForm%1]").arg(row / 100)
-                                    : QStringLiteral("Button%1.Caption").arg(row % 100));
-        columns[2].append(isSection ? QString() : QStringLiteral("Открыть файл проекта номер %1").arg(row));
-        columns[3].append(isSection ? QString() : QStringLiteral("Open the project file number %1").arg(row));
-        columns[4].append(QString());
-    }
-    return columns;
-}
 
 template <typename F>
 double milliseconds(F &&Run)
@@ -59,7 +41,7 @@ int main(int argc, char **argv)
     form.sTabSheet2->setEnabled(true);
     form.sPageControl1->setCurrentWidget(form.sTabSheet2);
     form.show();
-    form.StringGrid1->SetTable(generatedTable());
+    form.StringGrid1->SetTable(GeneratedGridTable(Rows));
     TStringGrid *grid = form.StringGrid1;
 
     grid->SetSelection(QRect(QPoint(1, Rows / 2), QPoint(4, Rows / 2)));
