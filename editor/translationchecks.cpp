@@ -3,7 +3,7 @@
 #include "editor/rowmarkers.h"
 #include "editor/translationtable.h"
 #include "platform/exceptions.h"
-#include "tools/common/valueencoding.h"
+#include "langfile/ValueEncoding.h"
 
 #include <QList>
 

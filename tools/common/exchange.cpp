@@ -1,7 +1,7 @@
 #include "tools/common/exchange.h"
 
-#include "tools/common/langdocument.h"
-#include "tools/common/valueencoding.h"
+#include "langfile/LangDocument.h"
+#include "langfile/ValueEncoding.h"
 
 #include <QFileInfo>
 #include <QHash>

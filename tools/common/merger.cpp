@@ -3,7 +3,7 @@
 #include "langfile/LangFile.h"
 #include "langfile/TrTexts.h"
 #include "platform/exceptions.h"
-#include "tools/common/valueencoding.h"
+#include "langfile/ValueEncoding.h"
 
 #include <QHash>
 #include <QSet>

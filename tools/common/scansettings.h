@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/ScanSettings.h"
-#include "tools/common/valueencoding.h"
+#include "langfile/ValueEncoding.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/common/langdocument.h"
+#include "langfile/LangDocument.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "tools/common/langdocument.h"
+#include "langfile/LangDocument.h"
 
 #include "langfile/LangFile.h"
 

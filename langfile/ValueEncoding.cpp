@@ -1,4 +1,4 @@
-#include "tools/common/valueencoding.h"
+#include "langfile/ValueEncoding.h"
 
 #include "langfile/LangFile.h"
 #include "langfile/StringUtils.h"
