@@ -218,9 +218,9 @@ TScanSettingsValues ReadScanSettingsValues(const QStringList &Lines)
     v.SkipUnits = propOf(Lines, KeySkipUnits);
     v.Subst = strPropOf(Lines, KeySubst).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     v.Humanize = TrimBlanksAndControls(propOf(Lines, KeyHumanize)) == QLatin1String("1");
-    v.HumanizedCR = strPropOf(Lines, KeyHumanizedCR);
-    v.HumanizedCRLF = strPropOf(Lines, KeyHumanizedCRLF);
-    v.HumanizedLF = strPropOf(Lines, KeyHumanizedLF);
+    v.HumanizedCR = TrimBlanksAndControls(propOf(Lines, KeyHumanizedCR));
+    v.HumanizedCRLF = TrimBlanksAndControls(propOf(Lines, KeyHumanizedCRLF));
+    v.HumanizedLF = TrimBlanksAndControls(propOf(Lines, KeyHumanizedLF));
     return v;
 }
 

@@ -71,6 +71,8 @@ struct TScanSettingsValues
     QString SkipUnits;
     QString Subst; // one rule per line, lines separated by LF
     bool Humanize = true;
+    // The line-break sequences: each the first line's value without blanks, as its one-line
+    // edit shows and writes it back.
     QString HumanizedCR;
     QString HumanizedCRLF;
     QString HumanizedLF;

@@ -80,6 +80,39 @@ private slots:
         QCOMPARE(ParseScanSettings(lines).SkipEmpty, expected == 1);
     }
 
+    // A line-break sequence is the first line's value without its blanks, for the program and
+    // for the scanner alike; the program writes it back on that one line.
+    void humanizedSequences_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("scanned");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("plain") << QStringList{"HumanizedCR=<CR>"} << "<CR>" << "<CR>" << QStringList{"HumanizedCR=<CR>"};
+        QTest::newRow("blanks around") << QStringList{"HumanizedCR= <CR>\t"} << "<CR>" << "<CR>"
+                                       << QStringList{"HumanizedCR=<CR>"};
+        QTest::newRow("first line counts") << QStringList{"HumanizedCR=<1>", "HumanizedCR=<2>"} << "<1>" << "<1>"
+                                           << QStringList{"HumanizedCR=<1>", "HumanizedCR=<2>"};
+        QTest::newRow("commented out") << QStringList{";HumanizedCR=<1>", "HumanizedCR=<2>"} << "<2>" << "<2>"
+                                       << QStringList{";HumanizedCR=<1>", "HumanizedCR=<2>"};
+        QTest::newRow("missing: the divider") << QStringList{"HumanizeDivider=|"} << "" << "|"
+                                              << QStringList{"HumanizeDivider=|"};
+    }
+
+    void humanizedSequences()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, shown);
+        QFETCH(QString, scanned);
+        QFETCH(QStringList, written);
+        const TScanSettingsValues values = ReadScanSettingsValues(lines);
+        QCOMPARE(values.HumanizedCR, shown);
+        QCOMPARE(ParseScanSettings(lines).Encoding.CR, scanned);
+        QStringList rewritten = lines;
+        WriteScanSettingsValues(rewritten, values);
+        QCOMPARE(rewritten, written);
+    }
+
     void settingsPath_data()
     {
         QTest::addColumn<QString>("dotted"); // "file", "folder" or "" (none)

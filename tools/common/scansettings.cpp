@@ -53,11 +53,6 @@ QString SubstRule::Apply(const QString &Property) const
 
 ScanSettings ParseScanSettings(const QStringList &Lines)
 {
-    const auto value = [&Lines](const char *key) {
-        QString v;
-        GetProp(Lines, QString::fromLatin1(key), v);
-        return TrimBlanksAndControls(v);
-    };
     const TScanSettingsValues values = ReadScanSettingsValues(Lines);
     ScanSettings s;
     s.SkipEmpty = values.SkipEmpty;
@@ -75,10 +70,12 @@ ScanSettings ParseScanSettings(const QStringList &Lines)
     // backslash, take its place.
     ValueEncoding &e = s.Encoding;
     e.Humanize = values.Humanize;
-    e.Divider = orDefault(value("HumanizeDivider"), QStringLiteral("\\"));
-    e.CR = orDefault(value("HumanizedCR"), e.Divider);
-    e.CRLF = orDefault(value("HumanizedCRLF"), e.Divider);
-    e.LF = orDefault(value("HumanizedLF"), QStringLiteral("\\"));
+    QString divider;
+    GetProp(Lines, QStringLiteral("HumanizeDivider"), divider);
+    e.Divider = orDefault(TrimBlanksAndControls(divider), QStringLiteral("\\"));
+    e.CR = orDefault(values.HumanizedCR, e.Divider);
+    e.CRLF = orDefault(values.HumanizedCRLF, e.Divider);
+    e.LF = orDefault(values.HumanizedLF, QStringLiteral("\\"));
     return s;
 }
 
