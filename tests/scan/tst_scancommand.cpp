@@ -336,7 +336,7 @@ private slots:
             QVERIFY(QFile::remove(f.LangDir() + removed));
         const auto before = FolderSnapshot(f.LangDir());
         const QStringList grid = form->StringGrid1->Cols(form->CurrentColumnDest);
-        form->sStatusBar1->setPanelText(2, QString());
+        form->sStatusBar1->setPanelText(TForm1::spMessage, QString());
 
         TestSeam::QueueAnswer(1);
         form->sButton2Click();
@@ -354,7 +354,7 @@ private slots:
         }
         QCOMPARE(after, before);
         QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest), grid);
-        const QString status = form->sStatusBar1->panelText(2);
+        const QString status = form->sStatusBar1->panelText(TForm1::spMessage);
         QVERIFY2(!status.startsWith(QStringLiteral("Загружено строк")), qPrintable(status));
         QVERIFY2(!status.startsWith(QStringLiteral("Осуществлён переход")), qPrintable(status));
     }
@@ -394,7 +394,7 @@ private slots:
         const int row = int(form->StringGrid1->Cols(names).indexOf(QStringLiteral("lblName.text")));
         QVERIFY(row > 0);
         QCOMPARE(form->StringGrid1->Cells(0, row), QStringLiteral("!"));
-        QCOMPARE(form->sStatusBar1->panelText(2),
+        QCOMPARE(form->sStatusBar1->panelText(TForm1::spMessage),
                  QStringLiteral("Файл перевода не обновлён: ") + f.LangDir() + QStringLiteral("demo.ru.lng"));
     }
 
@@ -436,11 +436,11 @@ private slots:
         bool closed = true;
         bool enabledWhileRunning = true;
         QTimer::singleShot(500, form.get(), [&] {
-            clockWhileRunning = form->sStatusBar1->panelText(0);
+            clockWhileRunning = form->sStatusBar1->panelText(TForm1::spClock);
             enabledWhileRunning = form->isEnabled();
             form->sButton2Click();
-            refusedScan = form->sStatusBar1->panelText(2);
-            form->sStatusBar1->setPanelText(2, QString());
+            refusedScan = form->sStatusBar1->panelText(TForm1::spMessage);
+            form->sStatusBar1->setPanelText(TForm1::spMessage, QString());
             closed = form->close();
         });
         form->N20Click();
@@ -450,7 +450,7 @@ private slots:
         QVERIFY(form->isEnabled());
         QCOMPARE(refusedScan, QStringLiteral("Дождитесь завершения запущенной программы"));
         QVERIFY(!closed);
-        QCOMPARE(form->sStatusBar1->panelText(2), QStringLiteral("Дождитесь завершения запущенной программы"));
+        QCOMPARE(form->sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Дождитесь завершения запущенной программы"));
         QCOMPARE(F::ReadBytes(f.LangDir() + QStringLiteral("demo.lng")), head);
         QVERIFY(TestSeam::Questions().isEmpty());
         QVERIFY(form->isVisible());
