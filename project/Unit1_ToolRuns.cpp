@@ -43,6 +43,12 @@ QString toolFailureText(const TToolRunner &Runner, const QString &Tool, const QS
     return text;
 }
 
+// That the file the command needs is missing.
+QString noFileText(const QString &Path)
+{
+    return ResStr(Unit1::rsNoFile) + QStringLiteral(": \"") + PlainTextMessage(Path) + QLatin1Char('"');
+}
+
 // Why the scan-and-update command does not run, for the message window.
 QString scanRefusalText(const TScanCheck &Check)
 {
@@ -177,8 +183,7 @@ void TForm1::sButton2Click()
         Mess(this, everyTextLeftOutText(EveryTextLeftOut(outcome.Output)), MessageCaption, mbOk);
         return;
     case TScanStop::NoHeadFile:
-        Mess(this, ResStr(Unit1::rsNoFile) + QStringLiteral(": \"") + PlainTextMessage(outcome.Path) + QLatin1Char('"'),
-             MessageCaption, mbOk);
+        Mess(this, noFileText(outcome.Path), MessageCaption, mbOk);
         return;
     case TScanStop::UpdaterFailed: {
         const QString failure = toolFailureText(
@@ -305,7 +310,7 @@ void TForm1::sButtonExportClick()
         return;
     const QString head = Dir_lng + FileName_lng;
     if (!QFileInfo(head).isFile()) {
-        Mess(this, ResStr(Unit1::rsNoFile) + QStringLiteral(": \"") + PlainTextMessage(head) + QLatin1Char('"'), MessageCaption, mbOk);
+        Mess(this, noFileText(head), MessageCaption, mbOk);
         return;
     }
     const QString preset = Dir_lng + QFileInfo(language).completeBaseName() + QStringLiteral(".po");

@@ -2,6 +2,7 @@
 // from the event handler through the application object to the log and the report window.
 
 #include "Unit1.rs.h"
+#include "windowtest.h"
 #include "app/Application.h"
 #include "app/MyMessage.h"
 #include "app/Unit1.h"
@@ -12,7 +13,6 @@
 #include "platform/exceptions.h"
 #include "platform/seam.h"
 #include "platform/stacktrace.h"
-#include "platform/zelwinresources.h"
 #include "testfiles.h"
 
 #include <QClipboard>
@@ -64,7 +64,7 @@ class TestHelpWindows : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TWindowTest m_window;
     // Every throw records its call stack, as the program's main() has it.
     const ScopedStackTracing m_tracing;
 
@@ -88,10 +88,7 @@ class TestHelpWindows : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        QVERIFY(RegisterZelwinResources());
-        TestSeam::Activate();
+        m_window.InitTestCase();
     }
     void init()
     {
@@ -187,12 +184,12 @@ private slots:
     {
         TForm1 form;
         const QString kept = ServiceFolder;
-        ServiceFolder = m_config.filePath(QStringLiteral("gone/ZELWIN"));
+        ServiceFolder = m_window.ConfigFolder() + QStringLiteral("/gone/ZELWIN");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ZELWIN_ErrorLog\\.txt.*cannot be written.*Still reported")));
         failInEventHandler(QStringLiteral("Still reported"));
         ServiceFolder = kept;
         QCOMPARE(reports(form).size(), 1);
-        QVERIFY(!QDir(m_config.filePath(QStringLiteral("gone"))).exists());
+        QVERIFY(!QDir(m_window.ConfigFolder() + QStringLiteral("/gone")).exists());
     }
 
     void reportWindowDesign()

@@ -1,6 +1,7 @@
 // The scan-and-update command, the run of the target program and the language folder button,
 // with the real tools of the build on a copy of the demo.
 
+#include "app/MyMessage.h"
 #include "app/Unit1.h"
 #include "platform/seam.h"
 #include "scanfixture.h"
@@ -11,6 +12,12 @@
 #include <QtTest>
 
 using F = TScanFixture;
+// Makes a tool of the fixture fail in its own way.
+using TBreakTool = std::function<void(const F &)>;
+// Takes away what the command needs, in the fixture or in its window.
+using TSpoil = std::function<void(const F &, TForm1 &)>;
+Q_DECLARE_METATYPE(TBreakTool)
+Q_DECLARE_METATYPE(TSpoil)
 
 namespace {
 
@@ -18,7 +25,7 @@ const QString Caption = QStringLiteral("Сообщение");
 
 int firstRowWithMarker(const TForm1 &form, const QString &marker)
 {
-    return int(form.StringGrid1->Cols(0).indexOf(marker, 1));
+    return int(form.StringGrid1->Cols(TForm1::MarkerColumn).indexOf(marker, 1));
 }
 
 } // namespace
@@ -146,20 +153,27 @@ private slots:
 
     void preconditions_data()
     {
-        QTest::addColumn<QString>("failure");
+        QTest::addColumn<TSpoil>("spoil");
         QTest::addColumn<int>("myLng");
         QTest::addColumn<QString>("message"); // %1: the root folder of the fixture
 
-        QTest::newRow("unsaved translation") << "unsaved" << -1 << "Сохраните текущий перевод перед обновлением";
-        QTest::newRow("no scanner") << "scanner" << -1 << "Не найду файл утилиты zelwinscan:<br><br>%1zelwin5/zelwinscan";
-        QTest::newRow("no target") << "target" << -1 << "Не найду файл локализуемой программы:<br><br>%1demo/demo";
-        QTest::newRow("no language folder") << "folder" << -1 << "Не найду папку файлов перевода:<br><br>%1gone/";
+        const TSpoil nothing = [](const F &, TForm1 &) {};
+        QTest::newRow("unsaved translation") << TSpoil([](const F &, TForm1 &form) { form.flagModifyGrid = true; }) << -1
+                                             << "Сохраните текущий перевод перед обновлением";
+        QTest::newRow("no scanner")
+            << TSpoil([](const F &f, TForm1 &) { QVERIFY(QFile::remove(f.ToolDir() + QStringLiteral("zelwinscan"))); })
+            << -1 << "Не найду файл утилиты zelwinscan:<br><br>%1zelwin5/zelwinscan";
+        QTest::newRow("no target") << TSpoil([](const F &f, TForm1 &) { QVERIFY(QFile::remove(f.Target())); }) << -1
+                                   << "Не найду файл локализуемой программы:<br><br>%1demo/demo";
+        QTest::newRow("no language folder")
+            << TSpoil([](const F &f, TForm1 &form) { form.sDirectoryEdit1->setText(f.Root() + QStringLiteral("gone/")); })
+            << -1 << "Не найду папку файлов перевода:<br><br>%1gone/";
         QTest::newRow("another file untranslated")
-            << "" << 1
+            << nothing << 1
             << "В файле перевода<br><br>\"%1demo/lang/demo.en.lng\"<br><br>есть красные (непереведённые или "
                "неподтверждённые) строки. Обновление переводов невозможно";
         QTest::newRow("the other file, native English")
-            << "" << 0
+            << nothing << 0
             << "В файле перевода<br><br>\"%1demo/lang/demo.ru.lng\"<br><br>есть красные (непереведённые или "
                "неподтверждённые) строки. Обновление переводов невозможно";
     }
@@ -167,20 +181,13 @@ private slots:
     // Each precondition shows its message and runs nothing.
     void preconditions()
     {
-        QFETCH(QString, failure);
+        QFETCH(TSpoil, spoil);
         QFETCH(int, myLng);
         QFETCH(QString, message);
         F f;
         f.LeaveEnglishUntranslated();
         auto form = f.OpenDemo(myLng);
-        if (failure == QStringLiteral("unsaved"))
-            form->flagModifyGrid = true;
-        else if (failure == QStringLiteral("scanner"))
-            QVERIFY(QFile::remove(f.ToolDir() + QStringLiteral("zelwinscan")));
-        else if (failure == QStringLiteral("target"))
-            QVERIFY(QFile::remove(f.Target()));
-        else if (failure == QStringLiteral("folder"))
-            form->sDirectoryEdit1->setText(f.Root() + QStringLiteral("gone/"));
+        spoil(f, *form);
         const auto before = FolderSnapshot(f.Root());
         const QString firstRow = form->StringGrid1->Cols(form->CurrentColumnDest).join(QLatin1Char('|'));
 
@@ -189,7 +196,7 @@ private slots:
         form->N19->trigger();
         QCOMPARE(TestSeam::QuestionTexts(), QStringList{message.contains(QStringLiteral("%1")) ? message.arg(f.Root()) : message});
         QCOMPARE(TestSeam::Questions().first().Caption, Caption);
-        QCOMPARE(TestSeam::Questions().first().Buttons, 0);
+        QCOMPARE(TestSeam::Questions().first().Buttons, int(mbOk));
         QCOMPARE(FolderSnapshot(f.Root()), before);
         QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest).join(QLatin1Char('|')), firstRow);
     }
@@ -286,27 +293,34 @@ private slots:
 
     void toolsThatEndWithAnError_data()
     {
-        QTest::addColumn<QString>("failure");
+        QTest::addColumn<TBreakTool>("breakTool");
         QTest::addColumn<QStringList>("shown");  // parts of the one message
         QTest::addColumn<QString>("removed");    // a language file missing before the command
 
         QTest::newRow("scanner: a program without resources")
-            << "no resources"
+            << TBreakTool([](const F &f) {
+                   QVERIFY(QFile::remove(f.Target()));
+                   QVERIFY(QFile::copy(QStringLiteral("/bin/ls"), f.Target()));
+               })
             << QStringList{"Программа zelwinscan завершилась с кодом ошибки 1.", "Файлы переводов не изменены.",
                            "Zelwin resources"}
             << "";
         QTest::newRow("scanner crashes")
-            << "scanner crash"
+            << TBreakTool([](const F &f) {
+                   f.ReplaceTool(QStringLiteral("zelwinscan"), "#!/bin/sh\nprintf 'reading <demo>\\nsection'\nkill -SEGV $$\n", true);
+               })
             << QStringList{"Программа zelwinscan завершилась аварийно.", "Файлы переводов не изменены.",
                            "reading &lt;demo&gt;\nsection"}
             << "";
         QTest::newRow("updater fails")
-            << "updater fails"
+            << TBreakTool([](const F &f) {
+                   f.ReplaceTool(QStringLiteral("zelwinmerge"), "#!/bin/sh\necho 'cannot merge' >&2\nexit 2\n", true);
+               })
             << QStringList{"Программа zelwinmerge завершилась с кодом ошибки 2.",
                            "Файл перевода не обновлён: %1demo.en.lng", "cannot merge"}
             << "";
         QTest::newRow("updater crashes on a new file")
-            << "updater crash"
+            << TBreakTool([](const F &f) { f.ReplaceTool(QStringLiteral("zelwinmerge"), "#!/bin/sh\nkill -SEGV $$\n", true); })
             << QStringList{"Программа zelwinmerge завершилась аварийно.", "Файл перевода не обновлён: %1demo.en.lng"}
             << "demo.en.lng";
     }
@@ -316,20 +330,11 @@ private slots:
     // and nothing says the update went well.
     void toolsThatEndWithAnError()
     {
-        QFETCH(QString, failure);
+        QFETCH(TBreakTool, breakTool);
         QFETCH(QStringList, shown);
         QFETCH(QString, removed);
         F f;
-        if (failure == QStringLiteral("no resources")) {
-            QVERIFY(QFile::remove(f.Target()));
-            QVERIFY(QFile::copy(QStringLiteral("/bin/ls"), f.Target()));
-        } else if (failure == QStringLiteral("scanner crash")) {
-            f.ReplaceTool(QStringLiteral("zelwinscan"), "#!/bin/sh\nprintf 'reading <demo>\\nsection'\nkill -SEGV $$\n", true);
-        } else if (failure == QStringLiteral("updater fails")) {
-            f.ReplaceTool(QStringLiteral("zelwinmerge"), "#!/bin/sh\necho 'cannot merge' >&2\nexit 2\n", true);
-        } else {
-            f.ReplaceTool(QStringLiteral("zelwinmerge"), "#!/bin/sh\nkill -SEGV $$\n", true);
-        }
+        breakTool(f);
         auto form = f.OpenDemo(-1);
         form->sCheckBox17->setChecked(false);
         if (!removed.isEmpty())
