@@ -13,6 +13,7 @@
 #include "platform/exceptions.h"
 #include "platform/seam.h"
 #include "platform/stacktrace.h"
+#include "platform/zelwinresources.h"
 #include "testfiles.h"
 
 #include <QClipboard>

@@ -296,6 +296,7 @@ private slots:
         QTest::addColumn<TBreakTool>("breakTool");
         QTest::addColumn<QStringList>("shown");  // parts of the one message
         QTest::addColumn<QString>("removed");    // a language file missing before the command
+        QTest::addColumn<bool>("scanned");       // the scanner wrote the head file before the failure
 
         QTest::newRow("scanner: a program without resources")
             << TBreakTool([](const F &f) {
@@ -304,25 +305,25 @@ private slots:
                })
             << QStringList{"Программа zelwinscan завершилась с кодом ошибки 1.", "Файлы переводов не изменены.",
                            "Zelwin resources"}
-            << "";
+            << "" << false;
         QTest::newRow("scanner crashes")
             << TBreakTool([](const F &f) {
                    f.ReplaceTool(QStringLiteral("zelwinscan"), "#!/bin/sh\nprintf 'reading <demo>\\nsection'\nkill -SEGV $$\n", true);
                })
             << QStringList{"Программа zelwinscan завершилась аварийно.", "Файлы переводов не изменены.",
                            "reading &lt;demo&gt;\nsection"}
-            << "";
+            << "" << false;
         QTest::newRow("updater fails")
             << TBreakTool([](const F &f) {
                    f.ReplaceTool(QStringLiteral("zelwinmerge"), "#!/bin/sh\necho 'cannot merge' >&2\nexit 2\n", true);
                })
             << QStringList{"Программа zelwinmerge завершилась с кодом ошибки 2.",
                            "Файл перевода не обновлён: %1demo.en.lng", "cannot merge"}
-            << "";
+            << "" << true;
         QTest::newRow("updater crashes on a new file")
             << TBreakTool([](const F &f) { f.ReplaceTool(QStringLiteral("zelwinmerge"), "#!/bin/sh\nkill -SEGV $$\n", true); })
             << QStringList{"Программа zelwinmerge завершилась аварийно.", "Файл перевода не обновлён: %1demo.en.lng"}
-            << "demo.en.lng";
+            << "demo.en.lng" << true;
     }
 
     // A tool that ends with an error code or crashes stops the command where it is: its
@@ -333,6 +334,7 @@ private slots:
         QFETCH(TBreakTool, breakTool);
         QFETCH(QStringList, shown);
         QFETCH(QString, removed);
+        QFETCH(bool, scanned);
         F f;
         breakTool(f);
         auto form = f.OpenDemo(-1);
@@ -352,7 +354,7 @@ private slots:
             QVERIFY2(texts.first().contains(part.arg(f.LangDir())), qPrintable(texts.first()));
         QHash<QString, QByteArray> after = FolderSnapshot(f.LangDir());
         // Before a failing updater the scanner has written the head file; it is no language file.
-        if (failure.startsWith(QStringLiteral("updater"))) {
+        if (scanned) {
             const QString head = f.LangDir() + QStringLiteral("demo.lng");
             QVERIFY(after.contains(head));
             after[head] = before.value(head);
