@@ -12,7 +12,7 @@ QString PlainTextMessage(const QString &Text)
     return Text.toHtmlEscaped();
 }
 
-int Mess(QWidget *Owner, const QString &Text, const QString &Caption, int Buttons)
+int Mess(QWidget *Owner, const QString &Text, const QString &Caption, MessButtons Buttons)
 {
     TForm2 form(Owner);
     form.setObjectName(QStringLiteral("FormMess"));
@@ -29,7 +29,7 @@ int Mess(QWidget *Owner, const QString &Text, const QString &Caption, int Button
         asked.WindowSize = form.size();
         const int answer = TestSeam::TakeAnswer(asked);
         if (!form.PossibleResults().contains(answer))
-            qFatal("Answer %d cannot be given to \"%s\" (button set %d)", answer, qPrintable(Text), Buttons);
+            qFatal("Answer %d cannot be given to \"%s\" (button set %d)", answer, qPrintable(Text), int(Buttons));
         form.done(answer);
         return answer;
     }
@@ -42,6 +42,6 @@ bool ShellOpenOrSay(QWidget *Owner, const QUrl &Url)
         return true;
     const QString shown = Url.isLocalFile() ? Url.toLocalFile() : Url.toDisplayString();
     Mess(Owner, ResStr(Unit1::rsCannotOpen) + QStringLiteral(":\r\n\r\n") + PlainTextMessage(shown),
-         QStringLiteral("Сообщение"), 0);
+         MessageCaption, mbOk);
     return false;
 }

@@ -1,6 +1,6 @@
 #include "app/Unit1.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "app/MyMessage.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
@@ -59,6 +59,7 @@ TForm1::TForm1(const QString &ProjectFile, QWidget *parent)
     , m_startProject(ProjectFile)
 {
     InitInheritedComponent(this, &staticMetaObject, [this] { setupUi(this); });
+    CurrentTab = sTabSheet1;
     connectHandlers();
     FormCreate();
 }
@@ -104,6 +105,7 @@ void TForm1::connectHandlers()
     connectHelpHandlers();
     connectErrorHandlers();
     connectProjectHandlers();
+    connectScanSettingsHandlers();
     connectScanHandlers();
     connectOptionsHandlers();
 
@@ -116,10 +118,10 @@ void TForm1::connectHandlers()
 void TForm1::FormCreate()
 {
     if (ZelwinVersion(&MyMajor, &MyMinor, &MyRelease, &MyBuild)) {
-        setWindowTitle(ResStr(Unit1::rs64791) + QStringLiteral(" в.")
+        setWindowTitle(ResStr(Unit1::rsProgramTitle) + QStringLiteral(" в.")
                        + QStringLiteral("%1.%2.%3.%4").arg(MyMajor).arg(MyMinor).arg(MyRelease).arg(MyBuild));
     } else {
-        setWindowTitle(ResStr(Unit1::rs64791));
+        setWindowTitle(ResStr(Unit1::rsProgramTitle));
     }
 
     // Cell rectangles are the grid's view coordinates, so the editor lives in the view.
@@ -156,19 +158,21 @@ QWidget *TForm1::translationGrid() const
     return findChild<QWidget *>(QStringLiteral("StringGrid1"));
 }
 
-void TForm1::StatusBar(const QString &Text, int Index)
+void TForm1::StatusBar(const QString &Text, TStatusPanel Panel)
 {
-    if (Index > sStatusBar1->panelCount() - 1)
+    if (Panel > sStatusBar1->panelCount() - 1)
         return;
-    sStatusBar1->setPanelText(1, LongTimeString(QTime::currentTime()));
-    sStatusBar1->setPanelText(Index, Text);
+    sStatusBar1->setPanelText(spMessageTime, LongTimeString(QTime::currentTime()));
+    sStatusBar1->setPanelText(Panel, Text);
 }
 
+// The clock panel of the status bar, each second.
 void TForm1::Timer1Timer()
 {
-    sStatusBar1->setPanelText(0, LongTimeString(QTime::currentTime()));
+    sStatusBar1->setPanelText(spClock, LongTimeString(QTime::currentTime()));
 }
 
+// Menu "Проект": the grid keeps the focus while the menu opens over the translation tab.
 void TForm1::G1Click()
 {
     if (sPageControl1->currentWidget() != sTabSheet2)
@@ -177,33 +181,37 @@ void TForm1::G1Click()
         grid->setFocus();
 }
 
+// Menu File > Exit.
 void TForm1::N7Click()
 {
     close();
 }
 
+// Before a tab switch: refused while the cell editor is open; leaving the scanner tab saves its settings.
 void TForm1::sPageControl1Changing(int newIndex, bool &AllowChange)
 {
     Q_UNUSED(newIndex);
-    CurrentTabIndex = sPageControl1->currentIndex();
-    if (sPageControl1->currentWidget() == sTabSheet2 && sMemo1->isVisible())
+    CurrentTab = sPageControl1->currentWidget();
+    if (CurrentTab == sTabSheet2 && sMemo1->isVisible())
         AllowChange = false;
-    if (AllowChange && CurrentTabIndex == 2 && flagModifyScan)
+    if (AllowChange && CurrentTab == sTabSheet3 && flagModifyScan)
         SaveScanSettings();
 }
 
+// After a tab switch: the disabled translation tab sends back to the tab in use.
 void TForm1::sPageControl1Change()
 {
     tabChangeDone = true;
-    if (sPageControl1->currentIndex() == 1 && !sTabSheet2->isEnabled()) {
-        sPageControl1->setCurrentIndex(CurrentTabIndex);
+    if (sPageControl1->currentWidget() == sTabSheet2 && !sTabSheet2->isEnabled()) {
+        sPageControl1->setCurrentWidget(CurrentTab);
         return;
     }
-    CurrentTabIndex = sPageControl1->currentIndex();
+    CurrentTab = sPageControl1->currentWidget();
     if (sPageControl1->currentWidget() == sTabSheet1)
         showTranslationStatistics();
 }
 
+// The translation tab was shown: the grid takes the focus.
 void TForm1::sTabSheet2Show()
 {
     if (!sTabSheet2->isEnabled())
@@ -212,6 +220,7 @@ void TForm1::sTabSheet2Show()
         grid->setFocus();
 }
 
+// The mouse left the tab headers after a switch: the new tab's main control takes the focus.
 void TForm1::sPageControl1TabMouseLeave()
 {
     if (tabChangeDone) {

@@ -62,6 +62,8 @@ public:
     int MyBuild = 0;
 
     int MyLngItemIndex = -1;
+    // The row markers stay in the first column; the data columns can be dragged.
+    static constexpr int MarkerColumn = 0;
     int CurrentColumnComp = 1;
     int CurrentColumnSour = 2;
     int CurrentColumnDest = 3;
@@ -73,7 +75,7 @@ public:
     bool flagModifyGrid = false;
     bool flagModifyProj = false;
     bool flagModifyScan = false;
-    int CurrentTabIndex = 0;
+    QWidget *CurrentTab = nullptr; // the tab in use, where F1 and a refused switch return to
     bool tabChangeDone = false;
     int FCol = -1;
     int FRow = -1;
@@ -94,7 +96,9 @@ public:
 
     QTimer *Timer1 = nullptr;
 
-    void StatusBar(const QString &Text, int Index);
+    // The panels of the status bar: the clock, the time of the last message, the message.
+    enum TStatusPanel { spClock = 0, spMessageTime = 1, spMessage = 2 };
+    void StatusBar(const QString &Text, TStatusPanel Panel);
     void Timer1Timer();
 
     void FormCreate();
@@ -359,7 +363,13 @@ private:
     // Writes the table into the loaded language file, asking first when another program
     // changed the file since it was loaded; false when nothing was written.
     bool writeTranslation();
-    void setRowsModified();
+    // What changed the table, for setTableModified; each kind enables its own commands.
+    enum class TTableChange {
+        Edited,   // an edit, deleted rows, taken suggestions, an undo or redo: both Saves on, Run off
+        Restored, // a translation restored from another column: the Save button on
+        Marked,   // every untranslated row marked translated: the Save button on
+    };
+    void setTableModified(TTableChange Change);
     void setSelectedRowMarker(const QString &Marker);
     void restoreTranslation(const QString &Text);
     int selectTranslationFile();
@@ -429,6 +439,7 @@ private:
 
     // Scanner settings and tool runs
     void connectScanHandlers();
+    void connectScanSettingsHandlers();
     QList<QPlainTextEdit *> scanMemos() const;
     // True, with a note in the status line, while a command that runs a program is going on.
     bool toolCommandRefused();

@@ -4,7 +4,7 @@
 
 #include "app/Unit1.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "app/Application.h"
 #include "app/Unit27.h"
 #include "platform/errorlog.h"
@@ -28,6 +28,7 @@ void TForm1::connectErrorHandlers()
     connect(ApplicationEvents1, &TApplicationEvents::OnException, this, &TForm1::ApplicationEvents1Exception);
 }
 
+// An error no handler caught: sorted, logged and shown in the error window.
 void TForm1::ApplicationEvents1Exception(QObject *Sender, const CaughtException &E)
 {
     Q_UNUSED(Sender);
@@ -57,5 +58,5 @@ void TForm1::ErrorLog(const QString &Text)
 
 void TForm1::ErrorExecute()
 {
-    throw Exception(ResStr(Unit1::rs64724));
+    throw Exception(ResStr(Unit1::rsTestError));
 }

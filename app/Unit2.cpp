@@ -1,6 +1,6 @@
 #include "app/Unit2.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "platform/forms.h"
 
 #include <QEvent>
@@ -75,27 +75,25 @@ void TForm2::FormShow()
     sHTMLLabel1->setText(MessageRichText(sText));
 
     switch (ButtonsFlag) {
-    case 0:
+    case mbOk:
         setButton(sButton3, false, 0, QString());
         setButton(sButton2, false, 0, QString());
         setButton(sButton1, true, 1, QStringLiteral("ОК"));
         break;
-    case 1:
+    case mbOkCancel:
         setButton(sButton3, false, 0, QString());
         setButton(sButton2, true, 1, QStringLiteral("ОК"));
-        setButton(sButton1, true, 2, ResStr(Unit1::rs64788));
+        setButton(sButton1, true, 2, ResStr(Unit1::rsCancel));
         break;
-    case 3:
-        setButton(sButton3, true, 6, ResStr(Unit1::rs64786));
-        setButton(sButton2, true, 7, ResStr(Unit1::rs64787));
-        setButton(sButton1, true, 2, ResStr(Unit1::rs64788));
+    case mbYesNoCancel:
+        setButton(sButton3, true, 6, ResStr(Unit1::rsYes));
+        setButton(sButton2, true, 7, ResStr(Unit1::rsNo));
+        setButton(sButton1, true, 2, ResStr(Unit1::rsCancel));
         break;
-    case 4:
+    case mbYesNo:
         setButton(sButton3, false, 0, QString());
-        setButton(sButton2, true, 6, ResStr(Unit1::rs64786));
-        setButton(sButton1, true, 7, ResStr(Unit1::rs64787));
-        break;
-    default:
+        setButton(sButton2, true, 6, ResStr(Unit1::rsYes));
+        setButton(sButton1, true, 7, ResStr(Unit1::rsNo));
         break;
     }
     placeButtons();

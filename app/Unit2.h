@@ -2,6 +2,8 @@
 
 #include "ui_TForm2.h"
 
+#include "app/MyMessage.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QRect>
@@ -15,7 +17,7 @@ public:
     explicit TForm2(QWidget *Owner);
 
     QString sText;
-    int ButtonsFlag = 0;
+    MessButtons ButtonsFlag = mbOk;
 
     // Lays the window out for sText and ButtonsFlag; runs each time the window is shown.
     void FormShow();

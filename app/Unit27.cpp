@@ -1,6 +1,6 @@
 #include "app/Unit27.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "platform/forms.h"
 #include "platform/seam.h"
 
@@ -34,7 +34,7 @@ QString ErrorReportText(const QString &Caption, const QString &MessageLabel, con
 QUrl ErrorReportMailLink(const QString &Address)
 {
     return QUrl(QStringLiteral("mailto:") + Address + QStringLiteral("?subject=ZELWIN%20GUI&body=")
-                + ResStr(Unit1::rs64789) + QStringLiteral("%0D%0A%0D%0A[") + ResStr(Unit1::rs64790)
+                + ResStr(Unit1::rsGreeting) + QStringLiteral("%0D%0A%0D%0A[") + ResStr(Unit1::rsPasteReportHere)
                 + QLatin1Char(']'));
 }
 

@@ -2,8 +2,9 @@
 // committing or discarding when it closes, and the move to the next row.
 #include "app/Unit1.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "editor/celledit.h"
+#include "editor/rowmarkers.h"
 #include "editor/translationtable.h"
 
 #include <QFocusEvent>
@@ -193,6 +194,7 @@ bool TForm1::cellEditChanged() const
     return !sMemo1->isReadOnly() && cellEditorText() != saveCellText;
 }
 
+// A cell of the grid opens for editing: the cell editor takes its place.
 void TForm1::StringGrid1GetEditText(int ACol, int ARow)
 {
     FCol = ACol;
@@ -211,9 +213,10 @@ void TForm1::StringGrid1GetEditText(int ACol, int ARow)
         sMemo1->selectAll();
     else
         sMemo1->moveCursor(QTextCursor::End);
-    StatusBar(QStringLiteral("Alt+R — ") + ResStr(Unit1::rs64777) + QStringLiteral(" #13#10"), 2);
+    StatusBar(QStringLiteral("Alt+R — ") + ResStr(Unit1::rsReplaceLineBreaksBy) + QStringLiteral(" #13#10"), spMessage);
 }
 
+// Whether the current cell may move: not while the cell editor is open.
 void TForm1::StringGrid1SelectCell(int ACol, int ARow, bool *CanSelect)
 {
     // The open editor writes into its own cell; the current cell stays on it until it closes.
@@ -225,6 +228,7 @@ void TForm1::StringGrid1SelectCell(int ACol, int ARow, bool *CanSelect)
     FRow = ARow;
 }
 
+// The keys of the cell editor: commit, cancel, line breaks.
 void TForm1::sMemo1KeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
     switch (editorKey(Key, Shift)) {
@@ -248,6 +252,7 @@ void TForm1::sMemo1KeyDown(int Key, Qt::KeyboardModifiers Shift)
     }
 }
 
+// The cell editor loses the focus: its text is committed unless cancelled.
 void TForm1::sMemo1Exit()
 {
     // Every way out but Escape keeps a changed text as it was typed; an unchanged cell is
@@ -256,13 +261,13 @@ void TForm1::sMemo1Exit()
         QList<TCellChange> changes{{columnRole(FCol), FRow, cellEditorText()}};
         if (sCheckBox6->isChecked() && RowKind(StringGrid1->Cells(CurrentColumnComp, FRow)) == TRowKind::Entry
             && FCol == CurrentColumnDest)
-            changes.append({RoleMarker, FRow, QStringLiteral(" ")});
+            changes.append({RoleMarker, FRow, MarkerTranslated});
         changeCells(changes);
-        setRowsModified();
+        setTableModified(TTableChange::Edited);
     }
     sMemo1->hide();
     NoSaveCell = false;
-    StatusBar(MenuItem1->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(" — ") + ResStr(Unit1::rs64776), 2);
+    StatusBar(MenuItem1->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(" — ") + ResStr(Unit1::rsGoToFirstUntranslated), spMessage);
 }
 
 void TForm1::DownCell()

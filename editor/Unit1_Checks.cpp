@@ -50,7 +50,7 @@ TTranslationChecks TForm1::translationChecks() const
 
 TTableTexts TForm1::tableTexts() const
 {
-    return {StringGrid1->Cols(0), StringGrid1->Cols(CurrentColumnComp), StringGrid1->Cols(CurrentColumnSour),
+    return {StringGrid1->Cols(MarkerColumn), StringGrid1->Cols(CurrentColumnComp), StringGrid1->Cols(CurrentColumnSour),
             StringGrid1->Cols(CurrentColumnDest), StringGrid1->Cols(CurrentColumnOld)};
 }
 
@@ -58,7 +58,7 @@ TCheckKinds TForm1::rowRemarks(int Row) const
 {
     if (Row <= 0 || Row >= StringGrid1->RowCount())
         return 0;
-    return translationChecks().RowProblems(StringGrid1->Cells(0, Row), StringGrid1->Cells(CurrentColumnComp, Row),
+    return translationChecks().RowProblems(StringGrid1->Cells(MarkerColumn, Row), StringGrid1->Cells(CurrentColumnComp, Row),
                                            StringGrid1->Cells(CurrentColumnSour, Row),
                                            StringGrid1->Cells(CurrentColumnDest, Row));
 }
@@ -88,19 +88,19 @@ void TForm1::drawRemarkMark(QPainter *painter, const QRect &Rect)
     painter->restore();
 }
 
+// Alt+Q: the next row with a remark of the checks.
 void TForm1::MenuItem7Click()
 {
     if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed())
         return;
     const int row = translationChecks().NextProblemRow(tableTexts(), StringGrid1->Row());
     if (row < 1) {
-        StatusBar(ResStr(Unit1::rsNoRemarks), 2);
+        StatusBar(ResStr(Unit1::rsNoRemarks), spMessage);
         return;
     }
     moveToCell(CurrentColumnDest, row, row);
     StatusBar(ResStr(Unit1::rsRemarkFound) + QLatin1Char(' ') + QString::number(row) + QStringLiteral(": ")
-                  + remarksText(rowRemarks(row)).replace(QStringLiteral("<br>"), QStringLiteral(" ")),
-              2);
+                  + remarksText(rowRemarks(row)).replace(QStringLiteral("<br>"), QStringLiteral(" ")), spMessage);
 }
 
 void TForm1::reportRemarksAfterSave()
@@ -109,5 +109,5 @@ void TForm1::reportRemarksAfterSave()
     if (count > 0)
         StatusBar(ResStr(Unit1::rsRemarksAfterSave) + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" (")
                       + MenuItem7->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'),
-                  2);
+                  spMessage);
 }

@@ -2,7 +2,7 @@
 // the right-button menus, the hints and the mouse wheel.
 #include "app/Unit1.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "editor/gridcolumns.h"
 #include "editor/gridlook.h"
 #include "editor/gridwheel.h"
@@ -61,7 +61,7 @@ void TForm1::connectGridHandlers()
     StringGrid1->SetColCount(GridColCount);
     StringGrid1->SetRowCount(2);
     StringGrid1->SetDefaultRowHeight(DesignRowHeight);
-    StringGrid1->SetColWidth(0, MarkerColWidth);
+    StringGrid1->SetColWidth(MarkerColumn, MarkerColWidth);
 
     const auto menu = [this](const char *name, std::initializer_list<QAction *> items) {
         auto *popup = new QMenu(this);
@@ -109,6 +109,7 @@ TMarkerColors TForm1::markerColors() const
             ColorFromInt(sColorSelect7->colorValue()), ColorFromInt(sColorSelect8->colorValue())};
 }
 
+// Paints one cell of the grid.
 void TForm1::StringGrid1DrawCell(QPainter *painter, int ACol, int ARow, const QRect &Rect,
                                  TStringGrid::TGridDrawState State)
 {
@@ -118,7 +119,7 @@ void TForm1::StringGrid1DrawCell(QPainter *painter, int ACol, int ARow, const QR
     painter->fillRect(Rect, painter->brush());
     if (look.Fill)
         painter->fillRect(look.FillRect, *look.Fill);
-    if (ACol == 0 && rowRemarks(ARow) != 0)
+    if (ACol == MarkerColumn && rowRemarks(ARow) != 0)
         drawRemarkMark(painter, Rect);
     if (!look.HasText || look.Text.isEmpty())
         return;
@@ -147,6 +148,7 @@ void TForm1::StringGrid1DrawCell(QPainter *painter, int ACol, int ARow, const QR
     }
 }
 
+// A data column was dragged: the columns' roles follow their places.
 void TForm1::StringGrid1ColumnMoved(int FromIndex, int ToIndex)
 {
     for (int *role : {&CurrentColumnComp, &CurrentColumnSour, &CurrentColumnDest, &CurrentColumnOld})
@@ -188,16 +190,19 @@ void TForm1::ColWidthsChanged()
         getColumnProcent(ColumnPercents.Comp, ColumnPercents.Sour, ColumnPercents.Dest, ColumnPercents.Old);
 }
 
+// The grid was resized: the data columns keep their shares of the width.
 void TForm1::StringGrid1Resize()
 {
     SetColumnWidth(ColumnPercents.Comp, ColumnPercents.Sour, ColumnPercents.Dest, ColumnPercents.Old);
 }
 
+// Grid menu: the default column widths.
 void TForm1::MenuItem2Click()
 {
     SetColumnWidth(0, 0, 0, 0);
 }
 
+// A click on the grid: the context menu of the column under the mouse.
 void TForm1::StringGrid1MouseDown(int ACol, int ARow, const QPoint &GlobalPos)
 {
     Q_UNUSED(GlobalPos);
@@ -213,19 +218,20 @@ void TForm1::StringGrid1MouseDown(int ACol, int ARow, const QPoint &GlobalPos)
         PopupMenuAt(PopupMenu5, QCursor::pos());
         return;
     }
-    MenuItem3->setText(ResStr(Unit1::rs64778) + QStringLiteral(": ") + QString::number(ARow));
-    MenuItem4->setText(ResStr(Unit1::rs64779) + QStringLiteral(": ") + QString::number(StringGrid1->RowCount() - 1));
+    MenuItem3->setText(ResStr(Unit1::rsRow) + QStringLiteral(": ") + QString::number(ARow));
+    MenuItem4->setText(ResStr(Unit1::rsRowsTotal) + QStringLiteral(": ") + QString::number(StringGrid1->RowCount() - 1));
     PopupMenuAt(PopupMenu6, QCursor::pos());
 }
 
+// The hint of the part of the grid under the mouse.
 void TForm1::StringGrid1MouseMove(const QPoint &Pos, Qt::KeyboardModifiers Shift)
 {
     Q_UNUSED(Shift);
     QString hint;
     if (Pos.y() < StringGrid1->RowHeights(0))
-        hint = ResStr(Unit1::rs64704);
-    else if (Pos.x() < StringGrid1->ColWidths(0)) {
-        hint = ResStr(Unit1::rs64735);
+        hint = ResStr(Unit1::rsGridHint);
+    else if (Pos.x() < StringGrid1->ColWidths(MarkerColumn)) {
+        hint = ResStr(Unit1::rsFixedColumnHint);
         int col = -1, row = -1;
         StringGrid1->MouseToCell(Pos, col, row);
         if (const TCheckKinds remarks = rowRemarks(row))
@@ -236,12 +242,14 @@ void TForm1::StringGrid1MouseMove(const QPoint &Pos, Qt::KeyboardModifiers Shift
         StringGrid1->setToolTip(hint);
 }
 
+// Wheel turned down over the grid.
 void TForm1::StringGrid1MouseWheelDown(Qt::KeyboardModifiers Shift, const QPoint &MousePos, bool *Handled)
 {
     Q_UNUSED(MousePos);
     turnWheel(true, Shift, Handled);
 }
 
+// Wheel turned up over the grid.
 void TForm1::StringGrid1MouseWheelUp(Qt::KeyboardModifiers Shift, const QPoint &MousePos, bool *Handled)
 {
     Q_UNUSED(MousePos);
@@ -266,6 +274,7 @@ void TForm1::turnWheel(bool Down, Qt::KeyboardModifiers Shift, bool *Handled)
     *Handled = !turn.OwnStep;
 }
 
+// Real line breaks for #13#10 shown in the grid (GUI settings tab; kept in step with the scanner tab's box).
 void TForm1::sCheckBox4Click()
 {
     if (sCheckBox5->isChecked() != sCheckBox4->isChecked())
@@ -273,6 +282,7 @@ void TForm1::sCheckBox4Click()
     StringGrid1->viewport()->update();
 }
 
+// Real line breaks for #13#10 shown in the grid (kept in step with the GUI settings tab's box).
 void TForm1::sCheckBox5Click()
 {
     if (sCheckBox4->isChecked() != sCheckBox5->isChecked())

@@ -2,7 +2,7 @@
 // and the translation tab's file list and save commands.
 #include "app/Unit1.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "app/MyMessage.h"
 #include "editor/rowmarkers.h"
 #include "editor/translationtable.h"
@@ -71,15 +71,16 @@ void TForm1::drawMarkerSwatches()
     drawIconInMenu(PopupMenu4, 3, translated);
 }
 
+// A click on the marker column: the marker menu of the row.
 void TForm1::StringGrid1FixedCellClick(int ACol, int ARow)
 {
-    if (ACol != 0)
+    if (ACol != MarkerColumn)
         return;
     // The caption row has no data cells to select; the current cell stays where it is.
     if (ARow > 0)
         StringGrid1->SetSelection(QRect(QPoint(1, ARow), QPoint(StringGrid1->ColCount() - 1, ARow)));
     QMenu *menu = nullptr;
-    switch (MarkerMenuFor(ARow, StringGrid1->Cells(CurrentColumnComp, ARow), StringGrid1->Cells(0, ARow))) {
+    switch (MarkerMenuFor(ARow, StringGrid1->Cells(CurrentColumnComp, ARow), StringGrid1->Cells(MarkerColumn, ARow))) {
     case TMarkerMenu::Corner:
         menu = PopupMenu4;
         break;
@@ -99,21 +100,25 @@ void TForm1::StringGrid1FixedCellClick(int ACol, int ARow)
         PopupMenuAt(menu, QCursor::pos());
 }
 
+// Marker menu: mark the row translated.
 void TForm1::N5Click()
 {
     setSelectedRowMarker(MarkerTranslated);
 }
 
+// Marker menu: mark the row untranslated.
 void TForm1::N6Click()
 {
     setSelectedRowMarker(MarkerUntranslated);
 }
 
+// Marker menu: mark the row deleted.
 void TForm1::N8Click()
 {
     setSelectedRowMarker(MarkerDeleted);
 }
 
+// Marker menu: remove the row's marker.
 void TForm1::N9Click()
 {
     setSelectedRowMarker(MarkerNone);
@@ -122,16 +127,17 @@ void TForm1::N9Click()
 void TForm1::setSelectedRowMarker(const QString &Marker)
 {
     changeCells({{RoleMarker, StringGrid1->Selection().top(), Marker}});
-    setRowsModified();
+    setTableModified(TTableChange::Edited);
 }
 
+// Marker menu: delete the row.
 void TForm1::N4Click()
 {
     const int row = StringGrid1->Selection().top();
     removeRow(row);
     // A jump to a class lands on its section row also after rows above it were deleted.
     ClassIndexAfterRowDeleted(HashedStringList, row);
-    setRowsModified();
+    setTableModified(TTableChange::Edited);
 }
 
 void TForm1::DeleteRow(TStringGrid *StringGrid, int ARow)
@@ -139,19 +145,24 @@ void TForm1::DeleteRow(TStringGrid *StringGrid, int ARow)
     StringGrid->RemoveRow(ARow);
 }
 
-void TForm1::setRowsModified()
+void TForm1::setTableModified(TTableChange Change)
 {
     flagModifyGrid = true;
     sButton3->setEnabled(true);
-    C2->setEnabled(true);
-    N20->setEnabled(false);
+    // A restore or a marking leaves the Save menu item and the run of the target as they were.
+    if (Change == TTableChange::Edited) {
+        C2->setEnabled(true);
+        N20->setEnabled(false);
+    }
 }
 
+// Grid menu: the translation restored from the program's text.
 void TForm1::N21Click()
 {
     restoreTranslation(StringGrid1->Cells(CurrentColumnSour, StringGrid1->Row()));
 }
 
+// Grid menu: the previous translation restored.
 void TForm1::N24Click()
 {
     restoreTranslation(RestoredPreviousTranslation(StringGrid1->Cells(CurrentColumnOld, StringGrid1->Row())));
@@ -164,30 +175,31 @@ void TForm1::restoreTranslation(const QString &Text)
         && FCol == CurrentColumnDest)
         changes.append({RoleMarker, FRow, MarkerTranslated});
     changeCells(changes);
-    flagModifyGrid = true;
-    sButton3->setEnabled(true);
+    setTableModified(TTableChange::Restored);
 }
 
+// Corner menu: every untranslated row marked translated.
 void TForm1::G4Click()
 {
-    QStringList markers = StringGrid1->Cols(0);
+    QStringList markers = StringGrid1->Cols(MarkerColumn);
     const int count = MarkAllTranslated(markers);
     if (count > 0) {
         changeColumn(RoleMarker, markers);
-        StatusBar(ResStr(Unit1::rs64732) + QStringLiteral(": ") + QString::number(count), 2);
-        flagModifyGrid = true;
-        sButton3->setEnabled(true);
+        StatusBar(ResStr(Unit1::rsRowsMarkedTranslated) + QStringLiteral(": ") + QString::number(count), spMessage);
+        setTableModified(TTableChange::Marked);
     } else {
-        StatusBar(ResStr(Unit1::rs64730), 2);
+        StatusBar(ResStr(Unit1::rsNoUntranslatedRows), spMessage);
     }
 }
 
+// The language file list opens: unsaved edits are offered for saving first.
 void TForm1::sComboBox2DropDown()
 {
-    if (flagModifyGrid && Mess(this, ResStr(Unit1::rs64747), ResStr(Unit1::rs64792), 4) == mrYes)
+    if (flagModifyGrid && Mess(this, ResStr(Unit1::rsSaveBeforeLanguageChange), ResStr(Unit1::rsConfirmation), mbYesNo) == mrYes)
         SaveTranslate(true, false);
 }
 
+// Another language file chosen: it is loaded into the grid.
 void TForm1::sComboBox2Select()
 {
     selectTranslationFile();
@@ -200,13 +212,13 @@ int TForm1::selectTranslationFile()
         StringGrid1->setFocus();
         // A file that was not loaded keeps the reason in the status line.
         if (sComboBox2->currentIndex() >= 0 && translationLoaded())
-            StatusBar(ResStr(Unit1::rs64748) + QLatin1Char(' ') + sComboBox2->currentText() + QStringLiteral(". ")
-                          + ResStr(Unit1::rs64793) + QStringLiteral(": ") + QString::number(lines),
-                      2);
+            StatusBar(ResStr(Unit1::rsLanguageFileChosen) + QLatin1Char(' ') + sComboBox2->currentText() + QStringLiteral(". ")
+                          + ResStr(Unit1::rsRowsLoaded) + QStringLiteral(": ") + QString::number(lines), spMessage);
     }
     return lines;
 }
 
+// The Save button of the translation tab.
 void TForm1::sButton3Click()
 {
     // Saving from the menu leaves the focus in the open editor; its text is saved with the rest.
@@ -214,6 +226,7 @@ void TForm1::sButton3Click()
         SaveTranslate(true, false);
 }
 
+// Menu: save the current translation (Alt+S).
 void TForm1::C2Click()
 {
     sButton3Click();

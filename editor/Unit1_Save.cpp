@@ -2,7 +2,7 @@
 // native-language file and the check of the project's other language files.
 #include "app/Unit1.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "app/MyMessage.h"
 #include "editor/translationsave.h"
 #include "langfile/LangFile.h"
@@ -32,7 +32,7 @@ bool TForm1::writeTranslation()
     if (m_loadedTranslation.ChangedOnDisk(path)) {
         const QString question = ResStr(Unit1::rsFileChangedOnDisk) + QStringLiteral("<br><br>\"") + PlainTextMessage(path)
                                  + QStringLiteral("\"<br><br>") + ResStr(Unit1::rsReloadOrOverwrite);
-        switch (Mess(this, question, ResStr(Unit1::rs64792), 3)) {
+        switch (Mess(this, question, ResStr(Unit1::rsConfirmation), mbYesNoCancel)) {
         case mrYes:
             selectTranslationFile();
             return false;
@@ -42,7 +42,7 @@ bool TForm1::writeTranslation()
             return false;
         }
     }
-    const QStringList lines = TranslationFileLines(StringListHeader, StringGrid1->Cols(0),
+    const QStringList lines = TranslationFileLines(StringListHeader, StringGrid1->Cols(MarkerColumn),
                                                    StringGrid1->Cols(CurrentColumnComp),
                                                    StringGrid1->Cols(CurrentColumnDest), lineBreakSequences());
     WriteLangFile(path, lines);
@@ -65,14 +65,14 @@ bool TForm1::checkOtherTranslations(bool AskToContinue)
         }
         if (!TestNoTranslate(Dir_lng + item))
             continue;
-        const QString text = ResStr(Unit1::rs64798) + QStringLiteral("<br><br>\"") + Dir_lng + item
-                             + QStringLiteral("\"<br><br>") + ResStr(Unit1::rs64799) + QLatin1Char(' ')
-                             + ResStr(Unit1::rs64768);
+        const QString text = ResStr(Unit1::rsInLanguageFile) + QStringLiteral("<br><br>\"") + Dir_lng + item
+                             + QStringLiteral("\"<br><br>") + ResStr(Unit1::rsHasRedRows) + QLatin1Char(' ')
+                             + ResStr(Unit1::rsLanguageSwitchMayFail);
         if (AskToContinue) {
-            if (Mess(this, text + QStringLiteral("<br><br>") + ResStr(Unit1::rs64770), ResStr(Unit1::rs64792), 4) == mrNo)
+            if (Mess(this, text + QStringLiteral("<br><br>") + ResStr(Unit1::rsContinueQuestion), ResStr(Unit1::rsConfirmation), mbYesNo) == mrNo)
                 return false;
         } else {
-            Mess(this, text, QStringLiteral("Сообщение"), 0);
+            Mess(this, text, MessageCaption, mbOk);
         }
     }
     return true;

@@ -2,7 +2,7 @@
 // jump to a class.
 #include "app/Unit1.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "editor/rowmarkers.h"
 #include "platform/system.h"
 
@@ -27,7 +27,7 @@ void TForm1::findTextInGrid(const QString &findText, bool atFirst)
         const auto next = CellAfter({StringGrid1->Col(), StringGrid1->Row()}, StringGrid1->ColCount(),
                                     StringGrid1->RowCount());
         if (!next) {
-            StatusBar(ResStr(Unit1::rs64771), 2);
+            StatusBar(ResStr(Unit1::rsSearchFinished), spMessage);
             return;
         }
         start = *next;
@@ -41,7 +41,7 @@ void TForm1::findRevTextInGrid(const QString &findText)
         return;
     const auto start = CellBefore({StringGrid1->Col(), StringGrid1->Row()}, StringGrid1->ColCount());
     if (!start) {
-        StatusBar(ResStr(Unit1::rs64771), 2);
+        StatusBar(ResStr(Unit1::rsSearchFinished), spMessage);
         return;
     }
     showSearchResult(m_textSearch.Backward(gridColumns(), searchedColumns(), findText, *start));
@@ -57,7 +57,7 @@ QList<QStringList> TForm1::gridColumns() const
     QList<QStringList> columns;
     columns.reserve(StringGrid1->ColCount());
     for (int col = 0; col < StringGrid1->ColCount(); ++col)
-        columns.append(col == 0 ? QStringList() : StringGrid1->Cols(col));
+        columns.append(col == MarkerColumn ? QStringList() : StringGrid1->Cols(col));
     return columns;
 }
 
@@ -70,13 +70,13 @@ QList<bool> TForm1::searchedColumns() const
 void TForm1::showSearchResult(const std::optional<TGridCell> &Found)
 {
     if (!Found) {
-        StatusBar(ResStr(Unit1::rs64771), 2);
+        StatusBar(ResStr(Unit1::rsSearchFinished), spMessage);
         return;
     }
     moveToCell(Found->Col, Found->Row, Found->Row);
-    StatusBar(ResStr(Unit1::rs64772) + QLatin1Char(' ') + QString::number(Found->Row) + QStringLiteral(", ")
-                  + ResStr(Unit1::rs64773) + QLatin1Char(' ') + QString::number(Found->Col) + QLatin1Char(')'),
-              2);
+    StatusBar(ResStr(Unit1::rsMatchFoundRow) + QLatin1Char(' ') + QString::number(Found->Row) + QStringLiteral(", ")
+                  + ResStr(Unit1::rsMatchColumn) + QLatin1Char(' ') + QString::number(Found->Col) + QLatin1Char(')'),
+              spMessage);
 }
 
 void TForm1::moveToCell(int Col, int Row, int TopRow)
@@ -95,11 +95,13 @@ bool TForm1::cellEditorClosed()
     return !sMemo1->isVisible();
 }
 
+// The search text changed: searched from the current row on.
 void TForm1::sEdit4Change()
 {
     findTextInGrid(sEdit4->text(), true);
 }
 
+// Search button: the next match, or the previous one with Shift.
 void TForm1::sButton4Click()
 {
     if (KeyboardState() & Qt::ShiftModifier)
@@ -127,35 +129,38 @@ void TForm1::FindNewStringExecute()
     MenuItem1Click();
 }
 
+// Alt+A: jumps to the first untranslated row.
 void TForm1::MenuItem1Click()
 {
     if (!cellEditorClosed())
         return;
-    const int row = int(StringGrid1->Cols(0).indexOf(MarkerUntranslated, 1));
+    const int row = int(StringGrid1->Cols(MarkerColumn).indexOf(MarkerUntranslated, 1));
     if (row < 1) {
-        StatusBar(ResStr(Unit1::rs64730), 2);
+        StatusBar(ResStr(Unit1::rsNoUntranslatedRows), spMessage);
         return;
     }
     StringGrid1->SetRow(row);
     StringGrid1->SetCol(CurrentColumnDest);
     StringGrid1->SetTopRow(UntranslatedJumpTopRow(row, StringGrid1->RowCount(), StringGrid1->VisibleRowCount(),
                                                   sTrackEdit4->value()));
-    StatusBar(ResStr(Unit1::rs64731), 2);
+    StatusBar(ResStr(Unit1::rsWentToUntranslated), spMessage);
 }
 
+// Jumps to the first deleted row.
 void TForm1::Y1Click()
 {
     if (!cellEditorClosed())
         return;
-    const int row = int(StringGrid1->Cols(0).indexOf(MarkerDeleted, 1));
+    const int row = int(StringGrid1->Cols(MarkerColumn).indexOf(MarkerDeleted, 1));
     if (row < 1) {
-        StatusBar(ResStr(Unit1::rs64734), 2);
+        StatusBar(ResStr(Unit1::rsNoDeletedRows), spMessage);
         return;
     }
     moveToCell(CurrentColumnDest, row, row);
-    StatusBar(ResStr(Unit1::rs64733), 2);
+    StatusBar(ResStr(Unit1::rsWentToDeleted), spMessage);
 }
 
+// A class chosen in the class list: the grid jumps to its section.
 void TForm1::sComboBox3Select()
 {
     const auto row = HashedStringList.constFind(sComboBox3->currentText());
@@ -165,5 +170,5 @@ void TForm1::sComboBox3Select()
     if (sPageControl1->currentWidget() == sTabSheet2)
         StringGrid1->setFocus();
     if (sComboBox3->currentIndex() >= 0)
-        StatusBar(ResStr(Unit1::rs64767) + QLatin1Char(' ') + sComboBox3->currentText(), 2);
+        StatusBar(ResStr(Unit1::rsWentToClass) + QLatin1Char(' ') + sComboBox3->currentText(), spMessage);
 }

@@ -98,9 +98,10 @@ void TForm1::takeSuggestion(int Index)
     if (sCheckBox6->isChecked())
         changes.append({RoleMarker, row, MarkerTranslated});
     changeCells(changes);
-    setRowsModified();
+    setTableModified(TTableChange::Edited);
 }
 
+// Every untranslated row with exactly one exact suggestion takes it.
 void TForm1::MenuItem13Click()
 {
     if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed())
@@ -113,7 +114,7 @@ void TForm1::MenuItem13Click()
         changes.append({RoleTranslation, row, text});
     changeCells(changes);
     if (!changes.isEmpty())
-        setRowsModified();
-    StatusBar(ResStr(Unit1::rsExactMatchesTranslated) + QStringLiteral(": ") + QString::number(changes.size()), 2);
+        setTableModified(TTableChange::Edited);
+    StatusBar(ResStr(Unit1::rsExactMatchesTranslated) + QStringLiteral(": ") + QString::number(changes.size()), spMessage);
     showSuggestions();
 }

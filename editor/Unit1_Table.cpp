@@ -2,7 +2,7 @@
 // grid, and the class index of its section rows.
 #include "app/Unit1.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "app/MyMessage.h"
 #include "editor/translationtable.h"
 #include "langfile/LangFile.h"
@@ -69,7 +69,7 @@ void TForm1::forgetTranslation(const QString &FileName)
     HashedStringList.clear();
     // Nothing is loaded, so there is nothing Save could write.
     setTranslationSaved();
-    StatusBar(ResStr(Unit1::rsTranslationNotLoaded) + QStringLiteral(": ") + FileName, 2);
+    StatusBar(ResStr(Unit1::rsTranslationNotLoaded) + QStringLiteral(": ") + FileName, spMessage);
 }
 
 int TForm1::LoadTranslateFile(const QString &FileNameTranslate)
@@ -85,14 +85,14 @@ int TForm1::LoadTranslateFile(const QString &FileNameTranslate)
     columns[CurrentColumnComp] = std::move(rows.Names);
     columns[CurrentColumnDest] = std::move(rows.Translations);
     StringGrid1->SetTable(std::move(columns));
-    StringGrid1->SetCells(CurrentColumnDest, 0, ResStr(Unit1::rs64764) + CRLF + QFileInfo(FileNameTranslate).fileName());
-    StringGrid1->SetCells(CurrentColumnComp, 0, ResStr(Unit1::rs64765));
+    StringGrid1->SetCells(CurrentColumnDest, 0, ResStr(Unit1::rsTranslation) + CRLF + QFileInfo(FileNameTranslate).fileName());
+    StringGrid1->SetCells(CurrentColumnComp, 0, ResStr(Unit1::rsStringProperties));
     return int(lines.size());
 }
 
 int TForm1::LoadTranslateBakFile(const QString &FileNameTranslateBak)
 {
-    StringGrid1->SetCells(CurrentColumnOld, 0, ResStr(Unit1::rs64763) + CRLF + QFileInfo(FileNameTranslateBak).fileName());
+    StringGrid1->SetCells(CurrentColumnOld, 0, ResStr(Unit1::rsPreviousTranslation) + CRLF + QFileInfo(FileNameTranslateBak).fileName());
     const QStringList lines = ReadEditorLangFile(FileNameTranslateBak);
     if (lines.isEmpty())
         return 0;
@@ -106,7 +106,7 @@ int TForm1::LoadTranslateBakFile(const QString &FileNameTranslateBak)
 
 void TForm1::LoadOrigTransFile(const QString &FileNameTranslate)
 {
-    StringGrid1->SetCells(CurrentColumnSour, 0, ResStr(Unit1::rs64766) + CRLF + QFileInfo(FileNameTranslate).fileName());
+    StringGrid1->SetCells(CurrentColumnSour, 0, ResStr(Unit1::rsTextInProgram) + CRLF + QFileInfo(FileNameTranslate).fileName());
     const QStringList lines = ReadEditorLangFile(FileNameTranslate);
     QStringList sour = ProgramStrings(StringGrid1->Cols(CurrentColumnComp), lines);
     sour[0] = StringGrid1->Cells(CurrentColumnSour, 0);
@@ -115,10 +115,10 @@ void TForm1::LoadOrigTransFile(const QString &FileNameTranslate)
 
 void TForm1::retitleColumnCaptions()
 {
-    const std::array<std::pair<int, const TResStringRec *>, 4> captions{{{CurrentColumnComp, &Unit1::rs64765},
-                                                                         {CurrentColumnSour, &Unit1::rs64766},
-                                                                         {CurrentColumnDest, &Unit1::rs64764},
-                                                                         {CurrentColumnOld, &Unit1::rs64763}}};
+    const std::array<std::pair<int, const TResStringRec *>, 4> captions{{{CurrentColumnComp, &Unit1::rsStringProperties},
+                                                                         {CurrentColumnSour, &Unit1::rsTextInProgram},
+                                                                         {CurrentColumnDest, &Unit1::rsTranslation},
+                                                                         {CurrentColumnOld, &Unit1::rsPreviousTranslation}}};
     for (const auto &[col, caption] : captions) {
         const QString cell = StringGrid1->Cells(col, 0);
         if (cell.isEmpty())
@@ -207,6 +207,6 @@ void TForm1::offerReloadOfChangedFiles()
     text += QStringLiteral("<br>") + ResStr(Unit1::rsReloadTranslation);
     if (flagModifyGrid)
         text += QLatin1Char(' ') + ResStr(Unit1::rsUnsavedChangesLost);
-    if (Mess(this, text, ResStr(Unit1::rs64792), 4) == mrYes)
+    if (Mess(this, text, ResStr(Unit1::rsConfirmation), mbYesNo) == mrYes)
         selectTranslationFile();
 }

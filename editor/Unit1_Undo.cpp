@@ -73,6 +73,7 @@ void TForm1::removeRow(int Row)
     UndoStack->push(new TRemoveRowCommand(m_undoTable.get(), Row, QString()));
 }
 
+// Ctrl+Z: undoes the last change of the table.
 void TForm1::MenuItem8Click()
 {
     if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed() || !UndoStack->canUndo())
@@ -82,6 +83,7 @@ void TForm1::MenuItem8Click()
     afterUndoStep(rows);
 }
 
+// Ctrl+Y: redoes the last undone change of the table.
 void TForm1::MenuItem9Click()
 {
     if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed() || !UndoStack->canRedo())
@@ -99,5 +101,5 @@ void TForm1::afterUndoStep(int RowsBefore)
     if (UndoStack->isClean())
         setTranslationSaved();
     else
-        setRowsModified();
+        setTableModified(TTableChange::Edited);
 }

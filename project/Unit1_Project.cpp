@@ -2,7 +2,7 @@
 // project settings on the project tab and the lists of language files derived from them.
 #include "app/Unit1.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "app/MyMessage.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
@@ -18,7 +18,6 @@ namespace {
 
 ZELWIN_DECLARE_EXCEPTION(EInvalidGridOperation, Exception)
 
-const QString MessageCaption = QStringLiteral("Сообщение");
 
 QString projectFilter()
 {
@@ -65,7 +64,7 @@ void TForm1::connectProjectHandlers()
 bool TForm1::LoadProject(const QString &FileName)
 {
     if (!QFileInfo(FileName).isFile()) {
-        Mess(this, ResStr(Unit1::rs64723) + QStringLiteral(": \r\n\r\n") + FileName, MessageCaption, 0);
+        Mess(this, ResStr(Unit1::rsNoProjectFile) + QStringLiteral(": \r\n\r\n") + FileName, MessageCaption, mbOk);
         return false;
     }
     try {
@@ -79,7 +78,7 @@ bool TForm1::LoadProject(const QString &FileName)
         setEnabledProject(true);
         return true;
     } catch (const std::exception &e) {
-        Mess(this, FailureText(ResStr(Unit1::rs64722), e), MessageCaption, 0);
+        Mess(this, FailureText(ResStr(Unit1::rsCannotReadProject), e), MessageCaption, mbOk);
         CloseInterface();
         return false;
     }
@@ -137,7 +136,7 @@ bool TForm1::SaveProject(QString FileName)
     try {
         WriteProjectFile(FileName, projectSettingsFromControls());
     } catch (const std::exception &e) {
-        Mess(this, FailureText(ResStr(Unit1::rs64750), e), MessageCaption, 0);
+        Mess(this, FailureText(ResStr(Unit1::rsCannotSaveProject), e), MessageCaption, mbOk);
         return false;
     }
     FileNameProject = FileName;
@@ -262,7 +261,7 @@ void TForm1::setProjectState(TProjectState State)
 
 void TForm1::setProjectTitle(TTitle Title)
 {
-    QString title = ResStr(Unit1::rs64791);
+    QString title = ResStr(Unit1::rsProgramTitle);
     switch (Title) {
     case TTitle::Closed:
         break;
@@ -280,11 +279,13 @@ void TForm1::setProjectTitle(TTitle Title)
     setWindowTitle(title);
 }
 
+// Menu File > New project.
 void TForm1::N3Click()
 {
     LoadNewProject();
 }
 
+// Menu File > Open project.
 void TForm1::N1Click()
 {
     const QString chosen = OpenFileDialog(this, QString(), dialogFolder(), projectFilter());
@@ -293,16 +294,19 @@ void TForm1::N1Click()
         DisableCurrentProgectItems(chosen);
 }
 
+// Menu File > Save project.
 void TForm1::N11Click()
 {
     SaveProject(FileNameProject);
 }
 
+// The Save project button of the project tab.
 void TForm1::sButton6Click()
 {
     N11Click();
 }
 
+// Menu File > Save project as.
 void TForm1::C1Click()
 {
     saveProjectAs();
@@ -328,7 +332,7 @@ QString TForm1::chooseProjectFileToSave(const QString &Preset)
     // The name is checked as it will be written, so that an existing project is never
     // replaced without the question.
     const QString chosen = WithProjectExtension(answer);
-    if (QFileInfo::exists(chosen) && Mess(this, ResStr(Unit1::rs64797), ResStr(Unit1::rs64792), 1) == mrCancel)
+    if (QFileInfo::exists(chosen) && Mess(this, ResStr(Unit1::rsProjectExists), ResStr(Unit1::rsConfirmation), mbOkCancel) == mrCancel)
         return QString();
     return chosen;
 }
@@ -351,13 +355,14 @@ void TForm1::rememberDialogChoice(const QString &Chosen)
     m_lastDialogFolder = QFileInfo(Chosen).isDir() ? IncludeTrailingPathDelimiter(Chosen) : ExtractFilePath(Chosen);
 }
 
+// Menu File > Close project, asking to save what is unsaved.
 void TForm1::P1Click()
 {
     if (!flagModifyProj && !flagModifyGrid) {
         CloseInterface();
         return;
     }
-    switch (Mess(this, ResStr(Unit1::rs64794), ResStr(Unit1::rs64792), 3)) {
+    switch (Mess(this, ResStr(Unit1::rsProjectNotSaved), ResStr(Unit1::rsConfirmation), mbYesNoCancel)) {
     case mrYes:
         // A save that did not happen (a cancelled dialog or question, a failed write, said
         // where it failed) keeps the project open with its changes.
@@ -397,12 +402,12 @@ bool TForm1::FormCloseQuery()
     }
     QString question;
     if ((flagModifyProj && flagModifyGrid) || (newProject && flagModifyGrid))
-        question = ResStr(Unit1::rs64796);
+        question = ResStr(Unit1::rsTranslationAndProjectNotSaved);
     else if (flagModifyGrid)
-        question = ResStr(Unit1::rs64795);
+        question = ResStr(Unit1::rsTranslationNotSaved);
     else
-        question = ResStr(Unit1::rs64794);
-    switch (Mess(this, question, ResStr(Unit1::rs64792), 3)) {
+        question = ResStr(Unit1::rsProjectNotSaved);
+    switch (Mess(this, question, ResStr(Unit1::rsConfirmation), mbYesNoCancel)) {
     case mrYes:
         // Closes only when everything was saved: a cancelled dialog keeps the work.
         return newProject ? saveProjectAs() : SaveProject(FileNameProject);
@@ -423,6 +428,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 // Project settings
 
+// The target program changed: the head file's name follows it.
 void TForm1::sFilenameEdit1Change()
 {
     flagModifyProj = true;
@@ -435,6 +441,7 @@ void TForm1::sFilenameEdit1Change()
         sFilenameEdit1Exit();
 }
 
+// Leaving the target program's path: a language folder beside it is proposed.
 void TForm1::sFilenameEdit1Exit()
 {
     sFilenameEdit1->setModified(false);
@@ -456,6 +463,7 @@ void TForm1::sFilenameEdit1Exit()
         sCheckListBox1->addCheckItem(ChangeFileExt(name, QStringLiteral(".en.lng")), true);
 }
 
+// A language folder changed.
 void TForm1::sDirectoryEdit1Change()
 {
     Dir_lng = sDirectoryEdit1->text();
@@ -463,18 +471,21 @@ void TForm1::sDirectoryEdit1Change()
     flagModifyProj = true;
 }
 
+// Leaving a language folder's path: it ends with a delimiter.
 void TForm1::sDirectoryEdit1Exit(TDirectoryEdit *Sender)
 {
     if (!Sender->text().isEmpty() && !Sender->text().endsWith(PathDelim))
         Sender->setText(Sender->text() + PathDelim);
 }
 
+// A folder chosen in the dialog ends with a delimiter.
 void TForm1::sDirectoryEdit1AfterDialog(QString &Name)
 {
     if (!Name.isEmpty() && !Name.endsWith(PathDelim))
         Name += PathDelim;
 }
 
+// A language file of the project checked or unchecked.
 void TForm1::sCheckListBox1ClickCheck()
 {
     flagModifyProj = true;
@@ -499,7 +510,7 @@ void TForm1::sButtonDelClick()
     const QList<QListWidgetItem *> selected = sCheckListBox1->selectedItems();
     const int row = selected.isEmpty() ? -1 : sCheckListBox1->row(selected.constFirst());
     if (row < 0) {
-        Mess(this, ResStr(Unit1::rs64754), MessageCaption, 0);
+        Mess(this, ResStr(Unit1::rsNoFileChosen), MessageCaption, mbOk);
     } else {
         const bool shift = keys.testFlag(Qt::ShiftModifier);
         const bool ctrl = keys.testFlag(Qt::ControlModifier);
@@ -507,28 +518,29 @@ void TForm1::sButtonDelClick()
         if (!shift && !ctrl) {
             delete sCheckListBox1->takeItem(row);
         } else if (const QString path = Dir_lng + name; QFileInfo(path).isFile()) {
-            const QString question = ResStr(Unit1::rs64780) + QLatin1Char(' ') + name + QLatin1Char(' ')
-                                     + ResStr(Unit1::rs64781);
-            if (Mess(this, question, ResStr(Unit1::rs64792), 1) == mrOk) {
+            const QString question = ResStr(Unit1::rsSureToDeleteFile) + QLatin1Char(' ') + name + QLatin1Char(' ')
+                                     + ResStr(Unit1::rsFromDisk);
+            if (Mess(this, question, ResStr(Unit1::rsConfirmation), mbOkCancel) == mrOk) {
                 if (QFile::remove(path)) {
                     if (ctrl)
                         delete sCheckListBox1->takeItem(row);
-                    Mess(this, ResStr(Unit1::rs64782), MessageCaption, 0);
+                    Mess(this, ResStr(Unit1::rsFileDeleted), MessageCaption, mbOk);
                 } else {
-                    Mess(this, ResStr(Unit1::rs64783), MessageCaption, 0);
+                    Mess(this, ResStr(Unit1::rsFileDeleteFailed), MessageCaption, mbOk);
                 }
             }
         } else {
-            Mess(this, ResStr(Unit1::rs64752) + QStringLiteral("<br><br>") + path + QStringLiteral("<br><br>")
-                           + ResStr(Unit1::rs64753),
-                 MessageCaption, 0);
+            Mess(this, ResStr(Unit1::rsTheFile) + QStringLiteral("<br><br>") + path + QStringLiteral("<br><br>")
+                           + ResStr(Unit1::rsDoesNotExist),
+                 MessageCaption, mbOk);
         }
         flagModifyProj = true;
     }
-    sButtonDel->setText(ResStr(Unit1::rs64755));
+    sButtonDel->setText(ResStr(Unit1::rsDeleteFile));
     sButtonDel->repaint();
 }
 
+// The language file of the program's own language chosen.
 void TForm1::sComboBox5Change()
 {
     m_nativeLanguage.Choose(sComboBox5->currentText());
@@ -546,7 +558,7 @@ void TForm1::FillComboTrans()
     // A combo box selects its first item as it gets one; the lists start without a choice.
     sComboBox2->setCurrentIndex(-1);
     for (const QString &path : std::as_const(missing))
-        Mess(this, ResStr(Unit1::rs64775) + QLatin1Char(' ') + path, MessageCaption, 0);
+        Mess(this, ResStr(Unit1::rsNoLanguageFile) + QLatin1Char(' ') + path, MessageCaption, mbOk);
     sComboBox5->setCurrentIndex(m_nativeLanguage.Select(existing));
     showTranslationStatistics();
 }

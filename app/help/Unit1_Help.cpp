@@ -2,7 +2,7 @@
 
 #include "app/Unit1.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "app/MyMessage.h"
 #include "app/Unit12.h"
 #include "app/help/helpbrowser.h"
@@ -42,21 +42,25 @@ void TForm1::connectHelpHandlers()
     connect(N18, &QAction::triggered, this, &TForm1::N18Click);
 }
 
+// Help toolbar: the help's home page.
 void TForm1::ToolButton1Click()
 {
     WebBrowser1->setSource(THelpBrowser::PageUrl(HelpHomePage));
 }
 
+// Help toolbar: back.
 void TForm1::ToolButton3Click()
 {
     WebBrowser1->backward();
 }
 
+// Help toolbar: forward.
 void TForm1::ToolButton4Click()
 {
     WebBrowser1->forward();
 }
 
+// The help browser can or cannot go back or forward: its toolbar buttons follow.
 void TForm1::WebBrowser1CommandStateChange(int Command, bool Enable)
 {
     if (Command == CSC_NAVIGATEFORWARD)
@@ -74,16 +78,17 @@ void TForm1::WebBrowser1BeforeNavigate2(const QUrl &URL, bool &Cancel)
     }
 }
 
+// Menu Help (F1): shows the help tab, or returns from it to the tab in use.
 void TForm1::C4Click()
 {
     if (sPageControl1->currentWidget() == sTabSheet5) {
-        sPageControl1->setCurrentIndex(CurrentTabIndex);
+        sPageControl1->setCurrentWidget(CurrentTab);
         return;
     }
     // The tab in use is where F1 returns to; showing the help tab must not make it the one.
-    const int inUse = sPageControl1->currentIndex();
+    QWidget *const inUse = sPageControl1->currentWidget();
     sPageControl1->setCurrentWidget(sTabSheet5);
-    CurrentTabIndex = inUse;
+    CurrentTab = inUse;
 }
 
 bool TForm1::GetMyVersion(int &Major, int &Minor, int &Release, int &Build)
@@ -91,6 +96,7 @@ bool TForm1::GetMyVersion(int &Major, int &Minor, int &Release, int &Build)
     return ZelwinVersion(&Major, &Minor, &Release, &Build);
 }
 
+// Menu Help > Component versions.
 void TForm1::N18Click()
 {
     int major = 0;
@@ -103,14 +109,14 @@ void TForm1::N18Click()
     const QString toolFolder = folderText.isEmpty() ? QString() : IncludeTrailingPathDelimiter(folderText);
 
     auto *form = new TForm12(this);
-    form->SetRow(1, ResStr(Unit1::rs64725) + QLatin1Char(' ') + VersionLink(DevelopmentEnvironmentPage, QStringLiteral("Qt")),
+    form->SetRow(1, ResStr(Unit1::rsDevelopmentEnvironment) + QLatin1Char(' ') + VersionLink(DevelopmentEnvironmentPage, QStringLiteral("Qt")),
                  DevelopmentEnvironment());
-    form->SetRow(2, ResStr(Unit1::rs64726) + QLatin1Char(' ') + VersionLink(HomePage, QStringLiteral("ZELWIN&nbsp;GUI")),
+    form->SetRow(2, ResStr(Unit1::rsApplication) + QLatin1Char(' ') + VersionLink(HomePage, QStringLiteral("ZELWIN&nbsp;GUI")),
                  QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build));
-    form->SetRow(3, ResStr(Unit1::rs64727) + QLatin1Char(' ') + VersionLink(StylingPage, QStringLiteral("Qt Style Sheets")),
+    form->SetRow(3, ResStr(Unit1::rsStylingComponents) + QLatin1Char(' ') + VersionLink(StylingPage, QStringLiteral("Qt Style Sheets")),
                  QString::fromLatin1(qVersion()));
     // sLabel4 shows its design text until a tool folder is known.
-    form->SetRow(4, ResStr(Unit1::rs64728) + QLatin1Char(' ') + VersionLink(HomePage, QStringLiteral("ZELWIN")),
+    form->SetRow(4, ResStr(Unit1::rsLocalizer) + QLatin1Char(' ') + VersionLink(HomePage, QStringLiteral("ZELWIN")),
                  ZelwinToolsVersion(toolFolder, form->sLabel4->text()));
     ShowModal(form);
 }

@@ -1,6 +1,6 @@
 #include "app/help/versions.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "platform/fileio.h"
 
 #include <QFile>
@@ -55,7 +55,7 @@ QString ZelwinToolsVersion(const QString &ToolFolder, const QString &NoFolderTex
         return NoFolderText;
     const QString dizPath = ToolFolder + QStringLiteral("zelwin.diz");
     if (!QFileInfo::exists(dizPath))
-        return ResStr(Unit1::rs64729) + QStringLiteral(" zelwin.diz?");
+        return ResStr(Unit1::rsWhereIs) + QStringLiteral(" zelwin.diz?");
     // The tool folder is the user's choice: what lies there may be a FIFO or a device.
     QFile diz;
     QString reason;

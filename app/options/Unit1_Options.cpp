@@ -2,7 +2,7 @@
 // switch, row heights, the service folder, and the Shift-dependent captions of two buttons.
 #include "app/Unit1.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "app/MyMessage.h"
 #include "app/options/AlphaHints.h"
 #include "app/options/KeyPreview.h"
@@ -66,6 +66,7 @@ bool TForm1::IsRussianLocale(int Locale)
     return Locale == 1049 || Locale == 1058 || Locale == 1059;
 }
 
+// Interface language chosen by the locale.
 void TForm1::sRadioButton1Click()
 {
     locale = UserLocaleCode();
@@ -73,12 +74,14 @@ void TForm1::sRadioButton1Click()
     SetCombo();
 }
 
+// Interface language Russian.
 void TForm1::sRadioButton2Click()
 {
     if (loadInterfaceLanguage(RussianLanguage))
         SetCombo();
 }
 
+// Interface language English.
 void TForm1::sRadioButton3Click()
 {
     if (loadInterfaceLanguage(EnglishLanguage))
@@ -108,6 +111,7 @@ void TForm1::SetCombo()
         sComboBox4->setCurrentText(QString::number(pause / 1000));
 }
 
+// How long hints stay shown.
 void TForm1::sComboBox4Change()
 {
     if (m_switchingLanguage)
@@ -119,17 +123,20 @@ void TForm1::sComboBox4Change()
     sAlphaHints1->SetHintPause(isNumber && seconds != -1 ? pause : -1);
 }
 
+// Hints shown or not.
 void TForm1::sCheckBox8Click()
 {
     sAlphaHints1->SetShowHint(sCheckBox8->isChecked());
 }
 
+// Skins on or off.
 void TForm1::sCheckBox16Click()
 {
     sSkinManager1->SetActive(sCheckBox16->isChecked());
     sSkinSelector1->setEnabled(sCheckBox16->isChecked());
 }
 
+// The skin chosen.
 void TForm1::sSkinSelector1Change()
 {
     sSkinManager1->SetSkinName(sSkinSelector1->currentText());
@@ -141,11 +148,13 @@ void TForm1::sGroupBox6CheckBoxChanged()
     sGroupBox7->setChecked(!sGroupBox6->isChecked());
 }
 
+// The dark colour set chosen instead of the light one, or back.
 void TForm1::sGroupBox7CheckBoxChanged()
 {
     sGroupBox6->setChecked(!sGroupBox7->isChecked());
 }
 
+// The row height of the grid.
 void TForm1::sTrackEdit3Change()
 {
     StringGrid1->SetDefaultRowHeight(sTrackEdit3->value());
@@ -157,9 +166,10 @@ void TForm1::GenMKeyLabel(Qt::KeyboardModifiers Shift)
 {
     const bool backwards = (Shift & Qt::ShiftModifier) && !(Shift & (Qt::AltModifier | Qt::ControlModifier));
     sButton4->setText(backwards ? QStringLiteral("↑") : QStringLiteral("↓"));
-    sButtonDel->setText(ResStr(backwards ? Unit1::rs64720 : Unit1::rs64751));
+    sButtonDel->setText(ResStr(backwards ? Unit1::rsDeleteForGood : Unit1::rsDelete));
 }
 
+// Opens the service folder in the file manager.
 void TForm1::sButton7Click()
 {
     ShellOpenOrSay(this, QUrl::fromLocalFile(ServiceFolder));

@@ -2,7 +2,7 @@
 // writing it at exit, and what the window does at its close and destruction.
 #include "app/Unit1.h"
 
-#include "Unit1.rs.h"
+#include "app/Unit1Messages.h"
 #include "app/MyMessage.h"
 #include "platform/inifile.h"
 #include "platform/system.h"
@@ -37,7 +37,7 @@ bool TForm1::LoadConfig()
         applySettings(TAppSettings::Read(ini, AppDir, size()));
         return true;
     } catch (const std::exception &e) {
-        Mess(this, FailureText(ResStr(Unit1::rs64721), e), QStringLiteral("Сообщение"), 0);
+        Mess(this, FailureText(ResStr(Unit1::rsCannotReadSettings), e), MessageCaption, mbOk);
         return false;
     }
 }
@@ -165,7 +165,7 @@ void TForm1::SaveConfig()
         settingsFromControls().Write(ini);
         ini.UpdateFile();
     } catch (const std::exception &e) {
-        Mess(this, FailureText(ResStr(Unit1::rs64749), e), QStringLiteral("Сообщение"), 0);
+        Mess(this, FailureText(ResStr(Unit1::rsCannotSaveSettings), e), MessageCaption, mbOk);
     }
 }
 

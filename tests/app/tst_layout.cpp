@@ -3,9 +3,9 @@
 // another control.
 
 #include "app/Unit1.h"
+#include "windowtest.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/seam.h"
-#include "platform/zelwinresources.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -75,20 +74,17 @@ class TestLayout : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TWindowTest m_window;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         // The program's own language files, as the build places them.
         QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZELWIN_BIN_DIR")));
         QVERIFY(QFileInfo::exists(QStringLiteral("zelwingui.en.lng")));
-        QVERIFY(RegisterZelwinResources());
+        m_window.InitTestCase();
         // As at program start: windows are translated when a language file is loaded.
         ZariRavivivoz->SetAutoTranslate(true);
-        TestSeam::Activate();
     }
 
     void nothingClippedAtTheSmallestSize_data()

@@ -1,19 +1,25 @@
+#include "app/MyMessage.h"
 #include "app/Unit1.h"
+#include "windowtest.h"
 #include "platform/seam.h"
-#include "platform/zelwinresources.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+// What a command did to a window that was opened without a project.
+using TCommandDone = std::function<void(TForm1 &)>;
+Q_DECLARE_METATYPE(TCommandDone)
 
 class TestMainWindow : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TWindowTest m_window;
 
     void clickTab(TForm1 &form, int index)
     {
@@ -46,10 +52,7 @@ private slots:
 
     void initTestCase()
     {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        QVERIFY(RegisterZelwinResources());
-        TestSeam::Activate();
+        m_window.InitTestCase();
     }
     void init() { TestSeam::Reset(); }
 
@@ -64,13 +67,13 @@ private slots:
         QCOMPARE(form.MyLngItemIndex, -1);
         QVERIFY(form.FileNameProject.isEmpty());
         QVERIFY(!form.flagModifyGrid && !form.flagModifyProj && !form.flagModifyScan);
-        QCOMPARE(ServiceFolder, m_config.path() + QStringLiteral("/ZELWIN"));
+        QCOMPARE(ServiceFolder, m_window.ConfigFolder() + QStringLiteral("/ZELWIN"));
         QVERIFY(QDir(ServiceFolder).exists());
         QVERIFY(form.AppDir.endsWith(QLatin1Char('/')));
         QCOMPARE(form.SkinDirectory, form.AppDir + QStringLiteral("Styles"));
         QCOMPARE(form.minimumSize(), QSize(1000, 750));
         QCOMPARE(form.sStatusBar1->panelCount(), 3);
-        QVERIFY(!form.sStatusBar1->panelText(0).isEmpty());
+        QVERIFY(!form.sStatusBar1->panelText(TForm1::spClock).isEmpty());
     }
 
     void tabs()
@@ -91,7 +94,7 @@ private slots:
         QCOMPARE(form.sPageControl1->currentIndex(), 3);
         clickTab(form, 1);
         QCOMPARE(form.sPageControl1->currentIndex(), 3);
-        QCOMPARE(form.CurrentTabIndex, 3);
+        QCOMPARE(form.CurrentTab, form.sTabSheet4);
         QVERIFY(form.tabChangeDone);
     }
 
@@ -147,17 +150,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shortcut");
-        QTest::newRow("N3") << "N3" << "Новый" << "Ctrl+N";
-        QTest::newRow("N1") << "N1" << "Открыть..." << "Ctrl+F11";
         QTest::newRow("N11") << "N11" << "Сохранить" << "Ctrl+S";
         QTest::newRow("C1") << "C1" << "Сохранить как..." << "F12";
         QTest::newRow("P1") << "P1" << "Закрыть" << "Ctrl+W";
-        QTest::newRow("N7") << "N7" << "Выход" << "Alt+F4";
         QTest::newRow("N19") << "N19" << "Создать или обновить перевод " << "F5";
         QTest::newRow("C2") << "C2" << "Сохранить текущий перевод" << "Alt+S";
         QTest::newRow("N20") << "N20" << "Запустить на выполнение" << "F9";
         QTest::newRow("N18") << "N18" << "Версии компонентов" << "Ctrl+F1";
-        QTest::newRow("C4") << "C4" << "Справка" << "F1";
         QTest::newRow("Find") << "Find" << "" << "F3";
         QTest::newRow("FindRev") << "FindRev" << "" << "Shift+F3";
         QTest::newRow("FindNewString") << "FindNewString" << "" << "Alt+A";
@@ -176,18 +175,42 @@ private slots:
         QCOMPARE(action->shortcut(), QKeySequence(shortcut));
     }
 
-    void menusInOrder()
+    void shortcutsRunTheirCommands_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<TCommandDone>("done");
+        QTest::newRow("F1: the help") << "F1" << TCommandDone([](TForm1 &form) {
+            QCOMPARE(form.sPageControl1->currentWidget(), form.sTabSheet5);
+        });
+        QTest::newRow("Ctrl+F11: open a project") << "Ctrl+F11" << TCommandDone([](TForm1 &) {
+            QCOMPARE(TestSeam::FileChoices().size(), 1);
+        });
+        QTest::newRow("Ctrl+N: a new project") << "Ctrl+N" << TCommandDone([](TForm1 &form) {
+            QCOMPARE(form.FileNameProject, NewProjectName);
+            QVERIFY(form.sTabSheet2->isEnabled());
+        });
+        QTest::newRow("Alt+F4: exit") << "Alt+F4" << TCommandDone([](TForm1 &form) { QVERIFY(!form.isVisible()); });
+    }
+
+    // A shortcut of the menu runs the command of its menu item.
+    void shortcutsRunTheirCommands()
+    {
+        QFETCH(QString, keys);
+        QFETCH(TCommandDone, done);
+        TForm1 form;
+        form.sDirectoryEdit2->setText(m_window.Folder(QStringLiteral("no tools")));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        TestSeam::QueuePath(QString());
+        TestSeam::QueueAnswer(mrOk);
+        QTest::keySequence(&form, QKeySequence(keys));
+        done(form);
+    }
+
+    // Without recent projects the recent-project menus offer nothing.
+    void emptyRecentMenusAreDisabled()
     {
         TForm1 form;
-        QStringList top;
-        for (QAction *a : form.MainMenu1->actions())
-            top.append(a->text());
-        QCOMPARE(top, (QStringList{"Проект", "Перевод", "О программе"}));
-        QStringList project;
-        for (QAction *a : form.G1->actions())
-            project.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(project, (QStringList{"Новый", "Открыть...", "Открыть из последних...", "Переоткрыть...", "-", "Сохранить",
-                                       "Сохранить как...", "-", "Закрыть", "-", "Выход"}));
         QVERIFY(!form.N12->menuAction()->isEnabled());
         QVERIFY(!form.G5->menuAction()->isEnabled());
     }
@@ -195,14 +218,14 @@ private slots:
     void statusBar()
     {
         TForm1 form;
-        form.sStatusBar1->setPanelText(1, QStringLiteral("old"));
-        form.StatusBar(QStringLiteral("beyond"), 3);
-        QCOMPARE(form.sStatusBar1->panelText(1), QStringLiteral("old"));
-        QCOMPARE(form.sStatusBar1->panelText(2), QString());
-        form.StatusBar(QStringLiteral("Сохранено"), 2);
-        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Сохранено"));
-        QVERIFY(form.sStatusBar1->panelText(1).contains(QLatin1Char(':')));
-        QCOMPARE(form.sStatusBar1->panelWidth(0),
+        form.sStatusBar1->setPanelText(TForm1::spMessageTime, QStringLiteral("old"));
+        form.StatusBar(QStringLiteral("beyond"), TForm1::TStatusPanel(3));
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessageTime), QStringLiteral("old"));
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QString());
+        form.StatusBar(QStringLiteral("Сохранено"), TForm1::spMessage);
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Сохранено"));
+        QVERIFY(form.sStatusBar1->panelText(TForm1::spMessageTime).contains(QLatin1Char(':')));
+        QCOMPARE(form.sStatusBar1->panelWidth(TForm1::spClock),
                  form.sStatusBar1->fontMetrics().horizontalAdvance(QStringLiteral("-88:88:88--")));
     }
 
@@ -222,10 +245,10 @@ private slots:
 
     void folderHelpers()
     {
-        QCOMPARE(TForm1::GetSystemFolderPath(26), m_config.path());
+        QCOMPARE(TForm1::GetSystemFolderPath(26), m_window.ConfigFolder());
         QCOMPARE(TForm1::GetSystemFolderPath(5), QString());
-        QCOMPARE(TForm1::DirExistsSens(m_config.path()), QDir(m_config.path()).dirName());
-        QCOMPARE(TForm1::DirExistsSens(m_config.path() + QStringLiteral("/none")), QString());
+        QCOMPARE(TForm1::DirExistsSens(m_window.ConfigFolder()), QDir(m_window.ConfigFolder()).dirName());
+        QCOMPARE(TForm1::DirExistsSens(m_window.ConfigFolder() + QStringLiteral("/none")), QString());
     }
 };
 

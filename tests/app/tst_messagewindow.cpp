@@ -15,7 +15,7 @@ namespace {
 QSize windowSizeFor(const QString &text)
 {
     TestSeam::QueueAnswer(1);
-    Mess(nullptr, text, QStringLiteral("Сообщение"), 0);
+    Mess(nullptr, text, QStringLiteral("Сообщение"), mbOk);
     return TestSeam::Questions().last().WindowSize;
 }
 
@@ -115,7 +115,7 @@ private slots:
     void windowCannotShrinkBelowItsSize()
     {
         TestSeam::QueueAnswer(1);
-        Mess(nullptr, QStringLiteral("Текст"), QStringLiteral("Сообщение"), 0);
+        Mess(nullptr, QStringLiteral("Текст"), QStringLiteral("Сообщение"), mbOk);
         TForm2 form(nullptr);
         form.sText = QStringLiteral("Текст");
         form.show();
@@ -165,10 +165,11 @@ private slots:
         QTest::addColumn<int>("set");
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QList<int>>("results");
-        QTest::newRow("0") << 0 << QStringList{"ОК"} << QList<int>{1};
-        QTest::newRow("1") << 1 << QStringList{"ОК", "Отмена"} << QList<int>{1, 2};
-        QTest::newRow("3") << 3 << QStringList{"Да", "Нет", "Отмена"} << QList<int>{6, 7, 2};
-        QTest::newRow("4") << 4 << QStringList{"Да", "Нет"} << QList<int>{6, 7};
+        QTest::newRow("OK") << int(mbOk) << QStringList{"ОК"} << QList<int>{mrOk};
+        QTest::newRow("OK/Cancel") << int(mbOkCancel) << QStringList{"ОК", "Отмена"} << QList<int>{mrOk, mrCancel};
+        QTest::newRow("Yes/No/Cancel") << int(mbYesNoCancel) << QStringList{"Да", "Нет", "Отмена"}
+                                       << QList<int>{mrYes, mrNo, mrCancel};
+        QTest::newRow("Yes/No") << int(mbYesNo) << QStringList{"Да", "Нет"} << QList<int>{mrYes, mrNo};
     }
 
     // Clicks every visible button of a real window and then closes one by its close button.
@@ -179,7 +180,7 @@ private slots:
         QFETCH(QList<int>, results);
         for (int i = 0; i < captions.size(); ++i) {
             TForm2 form(nullptr);
-            form.ButtonsFlag = set;
+            form.ButtonsFlag = MessButtons(set);
             form.show();
             QCOMPARE(form.VisibleButtonCaptions(), captions);
             QList<QPushButton *> visible;
@@ -192,7 +193,7 @@ private slots:
             QVERIFY(!form.isVisible());
         }
         TForm2 form(nullptr);
-        form.ButtonsFlag = set;
+        form.ButtonsFlag = MessButtons(set);
         form.show();
         form.close();
         QCOMPARE(form.result(), 2);
@@ -206,7 +207,7 @@ private slots:
         QFETCH(QList<int>, results);
         for (int tabs = 0; tabs < results.size(); ++tabs) {
             TForm2 form(nullptr);
-            form.ButtonsFlag = set;
+            form.ButtonsFlag = MessButtons(set);
             form.show();
             QVERIFY(QTest::qWaitForWindowActive(&form));
             for (int i = 0; i < tabs; ++i)
@@ -224,7 +225,7 @@ private slots:
     void okIsFixedAndButtonsStayRightAligned()
     {
         TForm2 form(nullptr);
-        form.ButtonsFlag = 1;
+        form.ButtonsFlag = mbOkCancel;
         form.sText = QString(80, QLatin1Char('W'));
         form.show();
         QCOMPARE(form.sButton2->text(), QString::fromUtf8("\u041e\u041a"));
@@ -235,7 +236,7 @@ private slots:
     void messRecordsWhatWasAsked()
     {
         TestSeam::QueueAnswer(7);
-        QCOMPARE(Mess(nullptr, QStringLiteral("Сохранить?"), QStringLiteral("Подтверждение"), 3), 7);
+        QCOMPARE(Mess(nullptr, QStringLiteral("Сохранить?"), QStringLiteral("Подтверждение"), mbYesNoCancel), int(mrNo));
         const TestSeam::Question &q = TestSeam::Questions().last();
         QCOMPARE(q.Text, QStringLiteral("Сохранить?"));
         QCOMPARE(q.Caption, QStringLiteral("Подтверждение"));

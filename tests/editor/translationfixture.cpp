@@ -1,8 +1,8 @@
 #include "translationfixture.h"
+#include "windowtest.h"
 
 #include "langfile/LangFile.h"
 #include "platform/seam.h"
-#include "platform/zelwinresources.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,9 +17,7 @@ void TTranslationFixture::InitTestCase()
 {
     static QTemporaryDir config;
     QVERIFY(config.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QVERIFY(RegisterZelwinResources());
-    TestSeam::Activate();
+    TWindowTest::InitTestCase(config.path());
 }
 
 QStringList TTranslationFixture::Header()

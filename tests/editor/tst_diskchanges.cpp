@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(RowOf(form, "Label1.Caption"), -1);
         for (int col = 0; col < form.StringGrid1->ColCount(); ++col)
             QVERIFY(!form.StringGrid1->Cells(col, 0).contains(F::German));
-        QVERIFY(form.sStatusBar1->panelText(2).contains(QStringLiteral("Файл перевода не загружен")));
+        QVERIFY(form.sStatusBar1->panelText(TForm1::spMessage).contains(QStringLiteral("Файл перевода не загружен")));
         ExpectUnmodified(form);
 
         // Whatever the table is made to hold, Save writes nothing into that file.

@@ -253,7 +253,7 @@ private slots:
             emit form.sComboBox3->activated(form.sComboBox3->currentIndex());
             QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnComp, form.StringGrid1->Row()), section);
             QCOMPARE(form.StringGrid1->Col(), form.CurrentColumnComp);
-            QCOMPARE(form.sStatusBar1->panelText(2), "Осуществлён быстрый переход к классу " + section);
+            QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), "Осуществлён быстрый переход к классу " + section);
         }
     }
 
@@ -267,7 +267,7 @@ private slots:
         // Now: "!" in rows 2, 3 and 10, "x" in 4 and 8, " " in 9.
         TestSeam::QueueMenuChoice("G4");
         ClickMarker(form, 0);
-        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Помечено переведёнными строк: 3"));
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Помечено переведёнными строк: 3"));
         QStringList markers = grid->Cols(0);
         QCOMPARE(markers.mid(1), (QStringList{"", " ", " ", "x", "?", "", "", "x", " ", " "}));
         QCOMPARE(commandState(form), (QList<bool>{true, true, false, true}));
@@ -275,7 +275,7 @@ private slots:
         form.flagModifyGrid = false;
         form.sButton3->setEnabled(false);
         form.G4Click();
-        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Непереведённых строк не найдено"));
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Непереведённых строк не найдено"));
         QCOMPARE(grid->Cols(0), markers);
         QCOMPARE(commandState(form), (QList<bool>{false, false, false, true}));
     }

@@ -483,7 +483,7 @@ private slots:
         form.sComboBox2->setCurrentIndex(1);
         emit form.sComboBox2->activated(1);
         QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, RowOf(form, "Label1.Caption")), QStringLiteral("Hallo"));
-        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Выбран файл перевода demo.de.lng. Загружено строк: 9"));
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Выбран файл перевода demo.de.lng. Загружено строк: 9"));
         form.sComboBox2->setCurrentIndex(0);
         form.sComboBox2Select();
         QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, RowOf(form, "Button1.Caption")),

@@ -65,7 +65,7 @@ class TestSearch : public QObject
 
     static TGridCell current(TForm1 &form) { return {form.StringGrid1->Col(), form.StringGrid1->Row()}; }
 
-    static QString status(TForm1 &form) { return form.sStatusBar1->panelText(2); }
+    static QString status(TForm1 &form) { return form.sStatusBar1->panelText(TForm1::spMessage); }
 
 private slots:
     void initTestCase() { F::InitTestCase(); }
@@ -125,10 +125,10 @@ private slots:
         form.StringGrid1->SetRow(2);
         form.sEdit4->setText("Label");
         QCOMPARE(status(form), NoMore);
-        form.StatusBar(QString(), 2);
+        form.StatusBar(QString(), TForm1::spMessage);
         QTest::keyClick(&form, Qt::Key_F3);
         QCOMPARE(status(form), NoMore);
-        form.StatusBar(QString(), 2);
+        form.StatusBar(QString(), TForm1::spMessage);
         QTest::keyClick(&form, Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(status(form), NoMore);
         QCOMPARE(current(form).Row, 2);

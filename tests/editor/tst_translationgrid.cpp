@@ -585,7 +585,7 @@ private slots:
         QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("Öffnen"));
         QCOMPARE(editor->geometry().topLeft(), form.StringGrid1->CellRect(3, 3).topLeft());
         QCOMPARE(editor->height(), 96);
-        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Alt+R — Заменить все виды переносов на #13#10"));
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Alt+R — Заменить все виды переносов на #13#10"));
         QCOMPARE(form.FCol, 3);
         QCOMPARE(form.FRow, 3);
 
@@ -600,7 +600,7 @@ private slots:
         QVERIFY(!form.N20->isEnabled());
         QCOMPARE(form.StringGrid1->Row(), 4);
         QVERIFY(form.StringGrid1->hasFocus());
-        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Alt+A — Перейти к первой строке, отмеченной как непереведённая"));
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Alt+A — Перейти к первой строке, отмеченной как непереведённая"));
         QCOMPARE(projectSaves.count(), 0);
     }
 

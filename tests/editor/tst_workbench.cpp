@@ -65,7 +65,7 @@ private slots:
         QTest::keyClick(&form, Qt::Key_Q, Qt::AltModifier);
         QCOMPARE(form.StringGrid1->Row(), 3);
         QCOMPARE(form.StringGrid1->Col(), form.CurrentColumnDest);
-        QVERIFY2(form.sStatusBar1->panelText(2).contains("%1"), qPrintable(form.sStatusBar1->panelText(2)));
+        QVERIFY2(form.sStatusBar1->panelText(TForm1::spMessage).contains("%1"), qPrintable(form.sStatusBar1->panelText(TForm1::spMessage)));
         QTest::keyClick(&form, Qt::Key_Q, Qt::AltModifier);
         QCOMPARE(form.StringGrid1->Row(), 4);
         form.MenuItem7->trigger();
@@ -82,7 +82,7 @@ private slots:
         form.StringGrid1->SetRow(1);
         form.MenuItem7->trigger();
         QCOMPARE(form.StringGrid1->Row(), 1);
-        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Строк с замечаниями проверки не найдено"));
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Строк с замечаниями проверки не найдено"));
         QCOMPARE(form.enabledChecks(), uint(CheckSpaces | CheckLineBreaks | CheckPunctuation));
     }
 
@@ -290,7 +290,7 @@ private slots:
         form.sButtonExact->click();
         QCOMPARE(grid->Cols(form.CurrentColumnDest).mid(3), QStringList({"Open file", "Save", "Закрыть"}));
         QCOMPARE(grid->Cols(0).mid(3), QStringList({"!", "!", "!"}));
-        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Заполнено точными совпадениями (отмечены для проверки): 2"));
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Заполнено точными совпадениями (отмечены для проверки): 2"));
         form.MenuItem8->trigger();
         QCOMPARE(grid->Cols(form.CurrentColumnDest).mid(3), QStringList({"Открыть файл", "Сохранить", "Закрыть"}));
     }
@@ -303,7 +303,7 @@ private slots:
         form.StringGrid1->SetCells(0, 2, " ");
         form.flagModifyGrid = true;
         QVERIFY(form.SaveTranslate(false, false));
-        QCOMPARE(form.sStatusBar1->panelText(2), QStringLiteral("Перевод сохранён. Строк с замечаниями проверки: 3 (Alt+Q)"));
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Перевод сохранён. Строк с замечаниями проверки: 3 (Alt+Q)"));
     }
 };
 

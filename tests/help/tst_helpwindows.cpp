@@ -2,6 +2,7 @@
 // from the event handler through the application object to the log and the report window.
 
 #include "Unit1.rs.h"
+#include "windowtest.h"
 #include "app/Application.h"
 #include "app/MyMessage.h"
 #include "app/Unit1.h"
@@ -64,7 +65,7 @@ class TestHelpWindows : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TWindowTest m_window;
     // Every throw records its call stack, as the program's main() has it.
     const ScopedStackTracing m_tracing;
 
@@ -85,13 +86,18 @@ class TestHelpWindows : public QObject
         QVERIFY(QTest::qWaitForWindowActive(&form));
     }
 
+    // Control is shown and lies wholly inside Window.
+    static void checkShownWhole(QWidget *Window, QWidget *Control)
+    {
+        QVERIFY(Control->isVisible());
+        const QRect at(Control->mapTo(Window, QPoint(0, 0)), Control->size());
+        QVERIFY2(Window->rect().contains(at), qPrintable(Control->objectName()));
+    }
+
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        QVERIFY(RegisterZelwinResources());
-        TestSeam::Activate();
+        m_window.InitTestCase();
     }
     void init()
     {
@@ -187,12 +193,12 @@ private slots:
     {
         TForm1 form;
         const QString kept = ServiceFolder;
-        ServiceFolder = m_config.filePath(QStringLiteral("gone/ZELWIN"));
+        ServiceFolder = m_window.ConfigFolder() + QStringLiteral("/gone/ZELWIN");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ZELWIN_ErrorLog\\.txt.*cannot be written.*Still reported")));
         failInEventHandler(QStringLiteral("Still reported"));
         ServiceFolder = kept;
         QCOMPARE(reports(form).size(), 1);
-        QVERIFY(!QDir(m_config.filePath(QStringLiteral("gone"))).exists());
+        QVERIFY(!QDir(m_window.ConfigFolder() + QStringLiteral("/gone")).exists());
     }
 
     void reportWindowDesign()
@@ -201,9 +207,14 @@ private slots:
         form.ApplicationEvents1Exception(&form, CaughtException{QStringLiteral("x"), {}});
         TForm27 *report = reports(form).first();
         QCOMPARE(report->windowTitle(), QStringLiteral("Ой, в программе произошла ошибка..."));
-        QCOMPARE(report->minimumSize(), QSize(570, 400));
-        QCOMPARE(report->size(), QSize(684, 562));
-        QCOMPARE(report->sMemo1->height(), 67);
+        // Made as small as it goes, the window still shows every control inside it, the trace
+        // larger than the message.
+        report->resize(1, 1);
+        QCoreApplication::processEvents();
+        QVERIFY(report->width() > 1 && report->height() > 1);
+        for (QWidget *control : std::initializer_list<QWidget *>{report->sMemo1, report->sMemo2, report->sBitBtn1,
+                                                                 report->sBitBtn2, report->sBitBtn3})
+            checkShownWhole(report, control);
         QVERIFY(report->sMemo2->height() > report->sMemo1->height());
         QVERIFY(report->sMemo1->isReadOnly() && report->sMemo2->isReadOnly());
         const QList<QPushButton *> buttons{report->sBitBtn1, report->sBitBtn3, report->sBitBtn2};
@@ -438,14 +449,15 @@ private slots:
         QVERIFY(versions);
         QVERIFY(versions->isVisible());
         QCOMPARE(versions->windowTitle(), QStringLiteral("Версии программ и компонентов"));
-        QCOMPARE(versions->size(), QSize(420, 164));
 
         const QStringList names{"Среда разработки ", "Приложение ", "Компоненты стилизации ", "Локализатор "};
         const QList<QLabel *> left{versions->sHTMLLabel1, versions->sHTMLLabel2, versions->sHTMLLabel3, versions->sHTMLLabel4};
         for (int i = 0; i < names.size(); ++i) {
             QVERIFY2(left[i]->text().startsWith(names[i]), qPrintable(left[i]->text()));
             QVERIFY(left[i]->text().contains(QStringLiteral("<a href=")));
-            QCOMPARE(left[i]->height(), 24);
+            // The label lies inside the window, high enough for its text.
+            checkShownWhole(versions, left[i]);
+            QVERIFY(left[i]->height() >= left[i]->sizeHint().height());
         }
         QVERIFY(versions->sHTMLLabel2->text().contains(QStringLiteral("ZELWIN&nbsp;GUI")));
         QVERIFY(versions->sLabel1->text().startsWith(QStringLiteral("Qt " QT_VERSION_STR ", ")));

@@ -5,12 +5,12 @@
 // polished it; disabled texts recede below their enabled ones.
 
 #include "app/MyMessage.h"
+#include "windowtest.h"
 #include "app/Unit1.h"
 #include "app/Unit12.h"
 #include "app/Unit2.h"
 #include "app/options/Skins.h"
 #include "platform/seam.h"
-#include "platform/zelwinresources.h"
 #include "testfiles.h"
 
 #include <QAbstractItemView>
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -101,16 +100,13 @@ class TestSkinContrast : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TWindowTest m_window;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZELWIN_BIN_DIR")));
-        QVERIFY(RegisterZelwinResources());
-        TestSeam::Activate();
+        m_window.InitTestCase();
     }
 
     void ratios()
@@ -141,7 +137,7 @@ private slots:
         QFETCH(QString, skin);
         QFETCH(bool, styles);
         // As the next start after the user chose them.
-        WriteFileBytes(m_config.filePath(QStringLiteral("ZELWIN/zelwingdi.ini")),
+        WriteFileBytes(m_window.SettingsFile(),
                        "[APP]\nSkinName=" + skin.toUtf8() + "\nStylization=" + (styles ? "1" : "0") + "\n");
         TestSeam::Reset();
         TForm1 form;
@@ -163,7 +159,7 @@ private slots:
 
         TForm2 message(&form);
         message.sText = QStringLiteral("Сохранить изменения?");
-        message.ButtonsFlag = 3;
+        message.ButtonsFlag = mbYesNoCancel;
         message.show();
         problems << Problems(&message);
         message.hide();

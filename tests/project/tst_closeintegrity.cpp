@@ -3,23 +3,21 @@
 // a small or broken language file does not keep the window open, and a closing save does not
 // overwrite what another program wrote into the language file.
 #include "app/Unit1.h"
+#include "windowtest.h"
 #include "langfile/LangFile.h"
 #include "platform/seam.h"
-#include "platform/zelwinresources.h"
 #include "testfiles.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestCloseIntegrity : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
-    QTemporaryDir m_work;
+    TWindowTest m_window;
 
-    QString path(const QString &name) const { return m_work.filePath(name); }
+    QString path(const QString &name) const { return m_window.Path(name); }
     QString write(const QString &name, const QByteArray &content) { return WriteFileBytes(path(name), content); }
 
     static QByteArray header() { return "; Zelwin Language File.\r\nZelwinFile=language\r\nHumanize=1\r\n"; }
@@ -34,7 +32,7 @@ class TestCloseIntegrity : public QObject
     // whose content is English; an empty English writes no language files at all.
     QString project(const QString &name, const QByteArray &english)
     {
-        const QByteArray lang = (m_work.filePath(name) + QLatin1Char('/')).toUtf8();
+        const QByteArray lang = (m_window.Folder(name)).toUtf8();
         write(name + QStringLiteral("/prog.lng"), header() + table());
         if (!english.isNull())
             write(name + QStringLiteral("/prog.en.lng"), english);
@@ -46,17 +44,13 @@ class TestCloseIntegrity : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_config.isValid() && m_work.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        QVERIFY(RegisterZelwinResources());
-        TestSeam::Activate();
+        m_window.InitTestCase();
     }
     void init()
     {
-        TestSeam::Reset();
-        QFile::remove(m_config.filePath(QStringLiteral("ZELWIN/zelwingdi.ini")));
+        m_window.Init();
     }
-    void cleanup() { QCOMPARE(TestSeam::PendingAnswers(), 0); }
+    void cleanup() { TWindowTest::Cleanup(); }
 
     // Yes to the close question of a project never saved, then Cancel in the save dialog.
     void cancelledSaveDialogKeepsTheWork_data()

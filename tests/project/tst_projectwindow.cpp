@@ -1,11 +1,10 @@
 #include "app/Unit1.h"
+#include "windowtest.h"
 #include "platform/seam.h"
-#include "platform/zelwinresources.h"
 #include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -16,12 +15,11 @@ class TestProjectWindow : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
-    QTemporaryDir m_work;
+    TWindowTest m_window;
 
-    QString path(const QString &name) const { return m_work.filePath(name); }
+    QString path(const QString &name) const { return m_window.Path(name); }
     static QString home() { return QDir::homePath() + QLatin1Char('/'); }
-    QString folder(const QString &name) const { return m_work.filePath(name) + QLatin1Char('/'); }
+    QString folder(const QString &name) const { return m_window.Folder(name); }
     QString write(const QString &name, const QByteArray &content) { return WriteFileBytes(path(name), content); }
     static QStringList names(const TForm1 &form)
     {
@@ -65,17 +63,13 @@ class TestProjectWindow : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_config.isValid() && m_work.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        QVERIFY(RegisterZelwinResources());
-        TestSeam::Activate();
+        m_window.InitTestCase();
     }
     void init()
     {
-        TestSeam::Reset();
-        QFile::remove(m_config.filePath(QStringLiteral("ZELWIN/zelwingdi.ini")));
+        m_window.Init();
     }
-    void cleanup() { QCOMPARE(TestSeam::PendingAnswers(), 0); }
+    void cleanup() { TWindowTest::Cleanup(); }
 
     void windowStates_data()
     {

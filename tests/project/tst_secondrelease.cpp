@@ -2,8 +2,8 @@
 // the translation saved, then the program changes — one text changed, one removed, one added
 // — and the next scan shows what needs work and keeps every other translation.
 #include "app/Unit1.h"
+#include "windowtest.h"
 #include "platform/seam.h"
-#include "platform/zelwinresources.h"
 #include "scanfixture.h"
 #include "toolfixture.h"
 
@@ -50,17 +50,11 @@ class TestSecondRelease : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TWindowTest m_window;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        QVERIFY(RegisterZelwinResources());
-        TestSeam::Activate();
-    }
-    void cleanup() { QCOMPARE(TestSeam::PendingAnswers(), 0); }
+    void initTestCase() { m_window.InitTestCase(); }
+    void cleanup() { TWindowTest::Cleanup(); }
 
     void secondRelease()
     {

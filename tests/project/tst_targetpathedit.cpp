@@ -1,10 +1,15 @@
 #include "app/Unit1.h"
 #include "platform/seam.h"
-#include "platform/zelwinresources.h"
 #include "testfiles.h"
+#include "windowtest.h"
 
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+// How the typing of the path ends.
+using TFinish = std::function<void(TForm1 &)>;
+Q_DECLARE_METATYPE(TFinish)
 
 // The target program's path typed by hand in a new project: the folders and the name it
 // proposes come from the finished path, never from the keys typed on the way.
@@ -12,11 +17,10 @@ class TestTargetPathEdit : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
-    QTemporaryDir m_work;
+    TWindowTest m_window;
 
-    QString path(const QString &name) const { return m_work.filePath(name); }
-    QString folder(const QString &name) const { return m_work.filePath(name) + QLatin1Char('/'); }
+    QString path(const QString &name) const { return m_window.Path(name); }
+    QString folder(const QString &name) const { return m_window.Folder(name); }
 
     static QStringList names(const TForm1 &form)
     {
@@ -47,25 +51,25 @@ class TestTargetPathEdit : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_config.isValid() && m_work.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        QVERIFY(RegisterZelwinResources());
-        TestSeam::Activate();
+        m_window.InitTestCase();
     }
     void init() { TestSeam::Reset(); }
 
     void finishedPath_data()
     {
         QTest::addColumn<QString>("typed"); // %1: the work folder, ending with "/"
-        QTest::addColumn<QString>("finish"); // "tab" or "return"
+        QTest::addColumn<TFinish>("finish");
         QTest::addColumn<QString>("languageFolder");
         QTest::addColumn<QStringList>("proposed");
-        QTest::newRow("program in a folder, Tab") << "%1App/prog" << "tab" << "%1App/" << QStringList{"prog.en.lng+"};
-        QTest::newRow("program in a folder, Enter") << "%1App/prog.bin" << "return" << "%1App/"
+        // Leaving the edit for the next one, as Tab does, or pressing Enter in it.
+        const TFinish tab = [](TForm1 &form) { form.sDirectoryEdit1->setFocus(); };
+        const TFinish enter = [](TForm1 &form) { QTest::keyClick(form.sFilenameEdit1, Qt::Key_Return); };
+        QTest::newRow("program in a folder, Tab") << "%1App/prog" << tab << "%1App/" << QStringList{"prog.en.lng+"};
+        QTest::newRow("program in a folder, Enter") << "%1App/prog.bin" << enter << "%1App/"
                                                     << QStringList{"prog.en.lng+"};
-        QTest::newRow("program in the root folder") << "/prog" << "tab" << "" << QStringList{"prog.en.lng+"};
-        QTest::newRow("a folder, no program") << "%1App/" << "tab" << "" << QStringList();
-        QTest::newRow("a name that is only an extension") << "%1App/.bin" << "tab" << "" << QStringList();
+        QTest::newRow("program in the root folder") << "/prog" << tab << "" << QStringList{"prog.en.lng+"};
+        QTest::newRow("a folder, no program") << "%1App/" << tab << "" << QStringList();
+        QTest::newRow("a name that is only an extension") << "%1App/.bin" << tab << "" << QStringList();
     }
 
     // Typing proposes nothing, not at the first "/" nor later; leaving the edit (Tab) or
@@ -74,10 +78,10 @@ private slots:
     void finishedPath()
     {
         QFETCH(QString, typed);
-        QFETCH(QString, finish);
+        QFETCH(TFinish, finish);
         QFETCH(QString, languageFolder);
         QFETCH(QStringList, proposed);
-        const QString root = m_work.path() + QLatin1Char('/');
+        const QString root = m_window.WorkFolder();
         typed.replace(QStringLiteral("%1"), root);
         languageFolder.replace(QStringLiteral("%1"), root);
         TForm1 form;
@@ -90,10 +94,7 @@ private slots:
         QCOMPARE(form.FileNameFull_progect, typed);
         checkNothingProposed(form);
 
-        if (finish == QStringLiteral("tab"))
-            form.sDirectoryEdit1->setFocus();
-        else
-            QTest::keyClick(form.sFilenameEdit1, Qt::Key_Return);
+        finish(form);
         QCOMPARE(form.sDirectoryEdit1->text(), languageFolder);
         QCOMPARE(form.sDirectoryEdit3->text(), languageFolder);
         QCOMPARE(form.Dir_lng, languageFolder);

@@ -131,7 +131,7 @@ private slots:
         form->N20Click();
         QCOMPARE(QString::fromUtf8(F::ReadBytes(titleFile)).trimmed(), title);
         QVERIFY(TestSeam::Questions().isEmpty());
-        const QString status = form->sStatusBar1->panelText(2);
+        const QString status = form->sStatusBar1->panelText(TForm1::spMessage);
         if (fileOpen)
             QCOMPARE(status, QStringLiteral("Программа запущена с файлом перевода: ") + english);
         else

@@ -1,6 +1,7 @@
 // The scan-and-update command, the run of the target program and the language folder button,
 // with the real tools of the build on a copy of the demo.
 
+#include "app/MyMessage.h"
 #include "app/Unit1.h"
 #include "platform/seam.h"
 #include "scanfixture.h"
@@ -11,6 +12,12 @@
 #include <QtTest>
 
 using F = TScanFixture;
+// Makes a tool of the fixture fail in its own way.
+using TBreakTool = std::function<void(const F &)>;
+// Takes away what the command needs, in the fixture or in its window.
+using TSpoil = std::function<void(const F &, TForm1 &)>;
+Q_DECLARE_METATYPE(TBreakTool)
+Q_DECLARE_METATYPE(TSpoil)
 
 namespace {
 
@@ -18,7 +25,7 @@ const QString Caption = QStringLiteral("Сообщение");
 
 int firstRowWithMarker(const TForm1 &form, const QString &marker)
 {
-    return int(form.StringGrid1->Cols(0).indexOf(marker, 1));
+    return int(form.StringGrid1->Cols(TForm1::MarkerColumn).indexOf(marker, 1));
 }
 
 } // namespace
@@ -146,20 +153,27 @@ private slots:
 
     void preconditions_data()
     {
-        QTest::addColumn<QString>("failure");
+        QTest::addColumn<TSpoil>("spoil");
         QTest::addColumn<int>("myLng");
         QTest::addColumn<QString>("message"); // %1: the root folder of the fixture
 
-        QTest::newRow("unsaved translation") << "unsaved" << -1 << "Сохраните текущий перевод перед обновлением";
-        QTest::newRow("no scanner") << "scanner" << -1 << "Не найду файл утилиты zelwinscan:<br><br>%1zelwin5/zelwinscan";
-        QTest::newRow("no target") << "target" << -1 << "Не найду файл локализуемой программы:<br><br>%1demo/demo";
-        QTest::newRow("no language folder") << "folder" << -1 << "Не найду папку файлов перевода:<br><br>%1gone/";
+        const TSpoil nothing = [](const F &, TForm1 &) {};
+        QTest::newRow("unsaved translation") << TSpoil([](const F &, TForm1 &form) { form.flagModifyGrid = true; }) << -1
+                                             << "Сохраните текущий перевод перед обновлением";
+        QTest::newRow("no scanner")
+            << TSpoil([](const F &f, TForm1 &) { QVERIFY(QFile::remove(f.ToolDir() + QStringLiteral("zelwinscan"))); })
+            << -1 << "Не найду файл утилиты zelwinscan:<br><br>%1zelwin5/zelwinscan";
+        QTest::newRow("no target") << TSpoil([](const F &f, TForm1 &) { QVERIFY(QFile::remove(f.Target())); }) << -1
+                                   << "Не найду файл локализуемой программы:<br><br>%1demo/demo";
+        QTest::newRow("no language folder")
+            << TSpoil([](const F &f, TForm1 &form) { form.sDirectoryEdit1->setText(f.Root() + QStringLiteral("gone/")); })
+            << -1 << "Не найду папку файлов перевода:<br><br>%1gone/";
         QTest::newRow("another file untranslated")
-            << "" << 1
+            << nothing << 1
             << "В файле перевода<br><br>\"%1demo/lang/demo.en.lng\"<br><br>есть красные (непереведённые или "
                "неподтверждённые) строки. Обновление переводов невозможно";
         QTest::newRow("the other file, native English")
-            << "" << 0
+            << nothing << 0
             << "В файле перевода<br><br>\"%1demo/lang/demo.ru.lng\"<br><br>есть красные (непереведённые или "
                "неподтверждённые) строки. Обновление переводов невозможно";
     }
@@ -167,20 +181,13 @@ private slots:
     // Each precondition shows its message and runs nothing.
     void preconditions()
     {
-        QFETCH(QString, failure);
+        QFETCH(TSpoil, spoil);
         QFETCH(int, myLng);
         QFETCH(QString, message);
         F f;
         f.LeaveEnglishUntranslated();
         auto form = f.OpenDemo(myLng);
-        if (failure == QStringLiteral("unsaved"))
-            form->flagModifyGrid = true;
-        else if (failure == QStringLiteral("scanner"))
-            QVERIFY(QFile::remove(f.ToolDir() + QStringLiteral("zelwinscan")));
-        else if (failure == QStringLiteral("target"))
-            QVERIFY(QFile::remove(f.Target()));
-        else if (failure == QStringLiteral("folder"))
-            form->sDirectoryEdit1->setText(f.Root() + QStringLiteral("gone/"));
+        spoil(f, *form);
         const auto before = FolderSnapshot(f.Root());
         const QString firstRow = form->StringGrid1->Cols(form->CurrentColumnDest).join(QLatin1Char('|'));
 
@@ -189,7 +196,7 @@ private slots:
         form->N19->trigger();
         QCOMPARE(TestSeam::QuestionTexts(), QStringList{message.contains(QStringLiteral("%1")) ? message.arg(f.Root()) : message});
         QCOMPARE(TestSeam::Questions().first().Caption, Caption);
-        QCOMPARE(TestSeam::Questions().first().Buttons, 0);
+        QCOMPARE(TestSeam::Questions().first().Buttons, int(mbOk));
         QCOMPARE(FolderSnapshot(f.Root()), before);
         QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest).join(QLatin1Char('|')), firstRow);
     }
@@ -286,29 +293,37 @@ private slots:
 
     void toolsThatEndWithAnError_data()
     {
-        QTest::addColumn<QString>("failure");
+        QTest::addColumn<TBreakTool>("breakTool");
         QTest::addColumn<QStringList>("shown");  // parts of the one message
         QTest::addColumn<QString>("removed");    // a language file missing before the command
+        QTest::addColumn<bool>("scanned");       // the scanner wrote the head file before the failure
 
         QTest::newRow("scanner: a program without resources")
-            << "no resources"
+            << TBreakTool([](const F &f) {
+                   QVERIFY(QFile::remove(f.Target()));
+                   QVERIFY(QFile::copy(QStringLiteral("/bin/ls"), f.Target()));
+               })
             << QStringList{"Программа zelwinscan завершилась с кодом ошибки 1.", "Файлы переводов не изменены.",
                            "Zelwin resources"}
-            << "";
+            << "" << false;
         QTest::newRow("scanner crashes")
-            << "scanner crash"
+            << TBreakTool([](const F &f) {
+                   f.ReplaceTool(QStringLiteral("zelwinscan"), "#!/bin/sh\nprintf 'reading <demo>\\nsection'\nkill -SEGV $$\n", true);
+               })
             << QStringList{"Программа zelwinscan завершилась аварийно.", "Файлы переводов не изменены.",
                            "reading &lt;demo&gt;\nsection"}
-            << "";
+            << "" << false;
         QTest::newRow("updater fails")
-            << "updater fails"
+            << TBreakTool([](const F &f) {
+                   f.ReplaceTool(QStringLiteral("zelwinmerge"), "#!/bin/sh\necho 'cannot merge' >&2\nexit 2\n", true);
+               })
             << QStringList{"Программа zelwinmerge завершилась с кодом ошибки 2.",
                            "Файл перевода не обновлён: %1demo.en.lng", "cannot merge"}
-            << "";
+            << "" << true;
         QTest::newRow("updater crashes on a new file")
-            << "updater crash"
+            << TBreakTool([](const F &f) { f.ReplaceTool(QStringLiteral("zelwinmerge"), "#!/bin/sh\nkill -SEGV $$\n", true); })
             << QStringList{"Программа zelwinmerge завершилась аварийно.", "Файл перевода не обновлён: %1demo.en.lng"}
-            << "demo.en.lng";
+            << "demo.en.lng" << true;
     }
 
     // A tool that ends with an error code or crashes stops the command where it is: its
@@ -316,27 +331,19 @@ private slots:
     // and nothing says the update went well.
     void toolsThatEndWithAnError()
     {
-        QFETCH(QString, failure);
+        QFETCH(TBreakTool, breakTool);
         QFETCH(QStringList, shown);
         QFETCH(QString, removed);
+        QFETCH(bool, scanned);
         F f;
-        if (failure == QStringLiteral("no resources")) {
-            QVERIFY(QFile::remove(f.Target()));
-            QVERIFY(QFile::copy(QStringLiteral("/bin/ls"), f.Target()));
-        } else if (failure == QStringLiteral("scanner crash")) {
-            f.ReplaceTool(QStringLiteral("zelwinscan"), "#!/bin/sh\nprintf 'reading <demo>\\nsection'\nkill -SEGV $$\n", true);
-        } else if (failure == QStringLiteral("updater fails")) {
-            f.ReplaceTool(QStringLiteral("zelwinmerge"), "#!/bin/sh\necho 'cannot merge' >&2\nexit 2\n", true);
-        } else {
-            f.ReplaceTool(QStringLiteral("zelwinmerge"), "#!/bin/sh\nkill -SEGV $$\n", true);
-        }
+        breakTool(f);
         auto form = f.OpenDemo(-1);
         form->sCheckBox17->setChecked(false);
         if (!removed.isEmpty())
             QVERIFY(QFile::remove(f.LangDir() + removed));
         const auto before = FolderSnapshot(f.LangDir());
         const QStringList grid = form->StringGrid1->Cols(form->CurrentColumnDest);
-        form->sStatusBar1->setPanelText(2, QString());
+        form->sStatusBar1->setPanelText(TForm1::spMessage, QString());
 
         TestSeam::QueueAnswer(1);
         form->sButton2Click();
@@ -347,14 +354,14 @@ private slots:
             QVERIFY2(texts.first().contains(part.arg(f.LangDir())), qPrintable(texts.first()));
         QHash<QString, QByteArray> after = FolderSnapshot(f.LangDir());
         // Before a failing updater the scanner has written the head file; it is no language file.
-        if (failure.startsWith(QStringLiteral("updater"))) {
+        if (scanned) {
             const QString head = f.LangDir() + QStringLiteral("demo.lng");
             QVERIFY(after.contains(head));
             after[head] = before.value(head);
         }
         QCOMPARE(after, before);
         QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest), grid);
-        const QString status = form->sStatusBar1->panelText(2);
+        const QString status = form->sStatusBar1->panelText(TForm1::spMessage);
         QVERIFY2(!status.startsWith(QStringLiteral("Загружено строк")), qPrintable(status));
         QVERIFY2(!status.startsWith(QStringLiteral("Осуществлён переход")), qPrintable(status));
     }
@@ -394,7 +401,7 @@ private slots:
         const int row = int(form->StringGrid1->Cols(names).indexOf(QStringLiteral("lblName.text")));
         QVERIFY(row > 0);
         QCOMPARE(form->StringGrid1->Cells(0, row), QStringLiteral("!"));
-        QCOMPARE(form->sStatusBar1->panelText(2),
+        QCOMPARE(form->sStatusBar1->panelText(TForm1::spMessage),
                  QStringLiteral("Файл перевода не обновлён: ") + f.LangDir() + QStringLiteral("demo.ru.lng"));
     }
 
@@ -436,11 +443,11 @@ private slots:
         bool closed = true;
         bool enabledWhileRunning = true;
         QTimer::singleShot(500, form.get(), [&] {
-            clockWhileRunning = form->sStatusBar1->panelText(0);
+            clockWhileRunning = form->sStatusBar1->panelText(TForm1::spClock);
             enabledWhileRunning = form->isEnabled();
             form->sButton2Click();
-            refusedScan = form->sStatusBar1->panelText(2);
-            form->sStatusBar1->setPanelText(2, QString());
+            refusedScan = form->sStatusBar1->panelText(TForm1::spMessage);
+            form->sStatusBar1->setPanelText(TForm1::spMessage, QString());
             closed = form->close();
         });
         form->N20Click();
@@ -450,7 +457,7 @@ private slots:
         QVERIFY(form->isEnabled());
         QCOMPARE(refusedScan, QStringLiteral("Дождитесь завершения запущенной программы"));
         QVERIFY(!closed);
-        QCOMPARE(form->sStatusBar1->panelText(2), QStringLiteral("Дождитесь завершения запущенной программы"));
+        QCOMPARE(form->sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Дождитесь завершения запущенной программы"));
         QCOMPARE(F::ReadBytes(f.LangDir() + QStringLiteral("demo.lng")), head);
         QVERIFY(TestSeam::Questions().isEmpty());
         QVERIFY(form->isVisible());

@@ -226,7 +226,7 @@ private slots:
         form->SaveScanSettings();
         QCOMPARE(F::ReadLines(f.SettingsFile()), saved);
         QVERIFY(!form->flagModifyScan);
-        QCOMPARE(form->sStatusBar1->panelText(2), QStringLiteral("Настройки сканирования сохранены"));
+        QCOMPARE(form->sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Настройки сканирования сохранены"));
     }
 
     void savedInTheEncodingRead_data()

@@ -133,7 +133,7 @@ private slots:
         TestSeam::QueueAnswer(1);
         chooseFromMarkerMenu(*form, row, item);
         QCOMPARE(memo->toPlainText(), after);
-        QCOMPARE(form->sStatusBar1->panelText(2), status);
+        QCOMPARE(form->sStatusBar1->panelText(TForm1::spMessage), status);
         QCOMPARE(TestSeam::Questions().size(), 1);
         QCOMPARE(TestSeam::Questions().first().Text, QStringLiteral("Сохраните текущий перевод перед обновлением"));
         QVERIFY(F::ReadLines(f.SettingsFile()).contains(memo == form->sMemo3   ? QStringLiteral("SkipNames=") + after
@@ -150,7 +150,7 @@ private slots:
         const QByteArray settings = F::ReadBytes(f.SettingsFile());
         const QByteArray head = F::ReadBytes(f.LangDir() + QStringLiteral("demo.lng"));
         chooseFromMarkerMenu(*form, QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark"), QStringLiteral("L1"));
-        QCOMPARE(form->sStatusBar1->panelText(2), QStringLiteral("Объект не найден"));
+        QCOMPARE(form->sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Объект не найден"));
         QVERIFY(form->sMemo4->toPlainText().isEmpty());
         QVERIFY(!form->flagModifyScan);
         QCOMPARE(F::ReadBytes(f.SettingsFile()), settings);

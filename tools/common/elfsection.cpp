@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <elf.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,9 +14,6 @@ namespace {
 
 // No program file comes near this size; a larger "target" is no program.
 constexpr qint64 MaxTargetSize = qint64(4) << 30;
-
-constexpr quint32 ShtNobits = 8;
-constexpr quint32 ShnXindex = 0xffff;
 
 class ElfFile
 {
@@ -55,23 +54,29 @@ private:
     quint64 m_size = 0;
 };
 
-struct Layout
+// Values of the file in the byte order of the file, as the host reads them.
+template <typename T>
+T inHostOrder(T Value, bool BigEndian)
 {
-    bool Is64;
-    bool BigEndian;
+    return BigEndian ? qFromBigEndian(Value) : qFromLittleEndian(Value);
+}
 
-    template <typename T>
-    T get(const QByteArray &data, qsizetype offset) const
-    {
-        T v;
-        std::memcpy(&v, data.constData() + offset, sizeof v);
-        return BigEndian ? qFromBigEndian(v) : qFromLittleEndian(v);
-    }
-    // A field that is 4 bytes in ELF32 and 8 in ELF64.
-    quint64 word(const QByteArray &data, qsizetype off32, qsizetype off64) const
-    {
-        return Is64 ? get<quint64>(data, off64) : get<quint32>(data, off32);
-    }
+// The structure T at Offset of Data, which the caller has checked holds it.
+template <typename T>
+T structAt(const QByteArray &Data, qsizetype Offset)
+{
+    T value;
+    std::memcpy(&value, Data.constData() + Offset, sizeof value);
+    return value;
+}
+
+// What the reader needs of the file header and of a section header, in host order.
+struct Header
+{
+    quint64 SectionTable;
+    quint16 EntrySize;
+    quint64 Count;
+    quint32 NameTableIndex;
 };
 
 struct Section
@@ -83,46 +88,74 @@ struct Section
     quint32 Link;
 };
 
-Section sectionAt(const Layout &l, const QByteArray &table, qsizetype at)
+// One class of ELF file (32 or 64 bit) in one byte order.
+struct Layout
 {
-    Section s;
-    s.Name = l.get<quint32>(table, at);
-    s.Type = l.get<quint32>(table, at + 4);
-    s.Offset = l.word(table, at + 16, at + 24);
-    s.Size = l.word(table, at + 20, at + 32);
-    s.Link = l.get<quint32>(table, at + (l.Is64 ? 40 : 24));
-    return s;
-}
+    bool Is64;
+    bool BigEndian;
+
+    qsizetype headerSize() const { return Is64 ? sizeof(Elf64_Ehdr) : sizeof(Elf32_Ehdr); }
+    qsizetype sectionSize() const { return Is64 ? sizeof(Elf64_Shdr) : sizeof(Elf32_Shdr); }
+
+    Header header(const QByteArray &Data) const
+    {
+        return Is64 ? headerOf(structAt<Elf64_Ehdr>(Data, 0)) : headerOf(structAt<Elf32_Ehdr>(Data, 0));
+    }
+    // The section header at Offset of Table, which holds sectionSize() bytes there.
+    Section section(const QByteArray &Table, qsizetype Offset) const
+    {
+        return Is64 ? sectionOf(structAt<Elf64_Shdr>(Table, Offset)) : sectionOf(structAt<Elf32_Shdr>(Table, Offset));
+    }
+
+private:
+    template <typename T>
+    T host(T Value) const
+    {
+        return inHostOrder(Value, BigEndian);
+    }
+    template <typename Ehdr>
+    Header headerOf(const Ehdr &H) const
+    {
+        return {host(H.e_shoff), host(H.e_shentsize), host(H.e_shnum), host(H.e_shstrndx)};
+    }
+    template <typename Shdr>
+    Section sectionOf(const Shdr &S) const
+    {
+        return {host(S.sh_name), host(S.sh_type), host(S.sh_offset), host(S.sh_size), host(S.sh_link)};
+    }
+};
 
 } // namespace
 
 QByteArray ReadElfSection(const QString &Path, const QByteArray &SectionName)
 {
     const ElfFile file(Path);
-    if (file.size() < 16)
+    if (file.size() < EI_NIDENT)
         file.corrupt(QStringLiteral("the file is too short"));
-    const QByteArray ident = file.read(0, 16, "identification");
-    if (!ident.startsWith("\x7f" "ELF"))
+    const QByteArray ident = file.read(0, EI_NIDENT, "identification");
+    if (std::memcmp(ident.constData(), ELFMAG, SELFMAG) != 0)
         throw ETargetError(QStringLiteral("\"%1\" is not an ELF executable").arg(Path));
-    if ((ident[4] != 1 && ident[4] != 2) || (ident[5] != 1 && ident[5] != 2))
+    const char elfClass = ident[EI_CLASS];
+    const char byteOrder = ident[EI_DATA];
+    if ((elfClass != ELFCLASS32 && elfClass != ELFCLASS64) || (byteOrder != ELFDATA2LSB && byteOrder != ELFDATA2MSB))
         file.corrupt(QStringLiteral("unknown class or byte order"));
-    const Layout l{ident[4] == 2, ident[5] == 2};
+    const Layout l{elfClass == ELFCLASS64, byteOrder == ELFDATA2MSB};
 
-    const QByteArray header = file.read(0, l.Is64 ? 64 : 52, "file header");
-    const quint64 shoff = l.word(header, 32, 40);
-    const quint16 shentsize = l.get<quint16>(header, l.Is64 ? 58 : 46);
-    quint64 shnum = l.get<quint16>(header, l.Is64 ? 60 : 48);
-    quint32 shstrndx = l.get<quint16>(header, l.Is64 ? 62 : 50);
+    const Header header = l.header(file.read(0, quint64(l.headerSize()), "file header"));
+    const quint64 shoff = header.SectionTable;
+    const quint16 shentsize = header.EntrySize;
+    quint64 shnum = header.Count;
+    quint32 shstrndx = header.NameTableIndex;
     if (shoff == 0)
         file.corrupt(QStringLiteral("it has no section header table"));
-    if (shentsize < (l.Is64 ? 64 : 40))
+    if (shentsize < l.sectionSize())
         file.corrupt(QStringLiteral("section header entries are too small"));
-    if (shnum == 0 || shstrndx == ShnXindex) {
+    if (shnum == 0 || shstrndx == SHN_XINDEX) {
         // Counts that do not fit the header stand in the first section header.
-        const Section first = sectionAt(l, file.read(shoff, shentsize, "section header table"), 0);
+        const Section first = l.section(file.read(shoff, shentsize, "section header table"), 0);
         if (shnum == 0)
             shnum = first.Size;
-        if (shstrndx == ShnXindex)
+        if (shstrndx == SHN_XINDEX)
             shstrndx = first.Link;
     }
     if (shnum == 0 || shnum > (file.size() - std::min(shoff, file.size())) / shentsize)
@@ -130,13 +163,13 @@ QByteArray ReadElfSection(const QString &Path, const QByteArray &SectionName)
     const QByteArray table = file.read(shoff, shnum * shentsize, "section header table");
     if (shstrndx >= shnum)
         file.corrupt(QStringLiteral("the section name table is missing"));
-    const Section names = sectionAt(l, table, qsizetype(shstrndx) * shentsize);
-    if (names.Type == ShtNobits)
+    const Section names = l.section(table, qsizetype(shstrndx) * shentsize);
+    if (names.Type == SHT_NOBITS)
         file.corrupt(QStringLiteral("the section name table has no contents"));
     const QByteArray strtab = file.read(names.Offset, names.Size, "section name table");
 
     for (quint64 i = 0; i < shnum; ++i) {
-        const Section s = sectionAt(l, table, qsizetype(i * shentsize));
+        const Section s = l.section(table, qsizetype(i * shentsize));
         if (s.Name >= quint64(strtab.size()))
             file.corrupt(QStringLiteral("section %1 has its name outside the name table").arg(i));
         const qsizetype end = strtab.indexOf('\0', s.Name);
@@ -144,7 +177,7 @@ QByteArray ReadElfSection(const QString &Path, const QByteArray &SectionName)
             file.corrupt(QStringLiteral("section %1 has an unterminated name").arg(i));
         if (QByteArrayView(strtab).sliced(s.Name, end - s.Name) != SectionName)
             continue;
-        if (s.Type == ShtNobits || s.Size == 0)
+        if (s.Type == SHT_NOBITS || s.Size == 0)
             throw ETargetError(QStringLiteral("\"%1\": the section %2 is empty").arg(Path, QString::fromLatin1(SectionName)));
         return file.read(s.Offset, s.Size, "Zelwin resource section");
     }

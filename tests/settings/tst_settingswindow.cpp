@@ -1,13 +1,12 @@
 #include "app/Unit1.h"
+#include "windowtest.h"
 #include "platform/inifile.h"
 #include "platform/seam.h"
 #include "platform/system.h"
-#include "platform/zelwinresources.h"
 #include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -18,10 +17,9 @@ class TestSettingsWindow : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
-    QTemporaryDir m_work;
+    TWindowTest m_window;
 
-    QString settingsFile() const { return m_config.filePath(QStringLiteral("ZELWIN/zelwingdi.ini")); }
+    QString settingsFile() const { return m_window.SettingsFile(); }
     void writeSettings(const QByteArray &content)
     {
         QFile out(settingsFile());
@@ -30,7 +28,7 @@ class TestSettingsWindow : public QObject
     }
     QString project(const QString &name)
     {
-        const QString file = m_work.filePath(name);
+        const QString file = m_window.Path(name);
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/p\n") < 0)
             qFatal("cannot write the project fixture");
@@ -47,10 +45,7 @@ class TestSettingsWindow : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_config.isValid() && m_work.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        QVERIFY(RegisterZelwinResources());
-        TestSeam::Activate();
+        m_window.InitTestCase();
     }
     void init()
     {
@@ -58,7 +53,7 @@ private slots:
         QDir(settingsFile()).removeRecursively();
         QFile::remove(settingsFile());
     }
-    void cleanup() { QCOMPARE(TestSeam::PendingAnswers(), 0); }
+    void cleanup() { TWindowTest::Cleanup(); }
 
     void firstStart()
     {
@@ -219,7 +214,7 @@ private slots:
         const QString other = project(QStringLiteral("other.zelwinproj"));
         writeSettings("[PROJ]\nOpenLastProj=1\nProjPath_1=" + other.toUtf8() + "\n");
         TestSeam::QueueAnswer(1);
-        TForm1 form(m_work.filePath(QStringLiteral("gone.zelwinproj")));
+        TForm1 form(m_window.Path(QStringLiteral("gone.zelwinproj")));
         QCOMPARE(TestSeam::Questions().size(), 1);
         QVERIFY(TestSeam::Questions().constFirst().Text.startsWith(QStringLiteral("Файл проекта отсутствует")));
         QVERIFY(form.N12->isEnabled());

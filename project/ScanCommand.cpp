@@ -1,0 +1,66 @@
+#include "project/ScanCommand.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+bool IsEmptyToolOutput(const QString &Output)
+{
+    return std::all_of(Output.cbegin(), Output.cend(), [](QChar c) { return c.unicode() <= 0x20; });
+}
+
+TLeftOut EveryTextLeftOut(const QString &ScannerOutput)
+{
+    if (!ScannerOutput.contains(QStringLiteral("Warning: every text of the program was left out by the settings")))
+        return TLeftOut::Nothing;
+    return ScannerOutput.contains(QStringLiteral("characters of MustHaveChars")) ? TLeftOut::ByRequiredChars
+                                                                                 : TLeftOut::BySkipLists;
+}
+
+TScanOutcome RunScanAndUpdate(const TScanRequest &Request, const TToolRun &Run, const TScanEvents &Events)
+{
+    TScanOutcome outcome;
+    const auto stop = [&outcome](TScanStop Stop, const QString &Path = QString()) {
+        outcome.Stop = Stop;
+        outcome.Path = Path;
+        return outcome;
+    };
+
+    // A scanner that failed may have left no head file, or the one of the last scan: the
+    // updater must not spread either into the language files.
+    if (Run(Request.Scanner, ScannerArguments(Request), outcome.Output) == TToolRunner::TResult::Failed)
+        return stop(TScanStop::ScannerFailed);
+    if (IsEmptyToolOutput(outcome.Output))
+        return stop(TScanStop::ScannerSilent);
+    if (Events.ScannerSaid)
+        Events.ScannerSaid(outcome.Output);
+    // An empty head file would turn every translation into an obsolete entry.
+    if (EveryTextLeftOut(outcome.Output) != TLeftOut::Nothing)
+        return stop(TScanStop::EveryTextLeftOut);
+
+    const QString head = Request.Head();
+    for (const QString &name : LanguageFilesToUpdate(Request)) {
+        if (!QFileInfo(head).isFile())
+            return stop(TScanStop::NoHeadFile, head);
+        const QString languageFile = Request.Folder + name;
+        bool copied = false;
+        if (!QFileInfo::exists(languageFile)) {
+            QFile copy(head);
+            copied = copy.copy(languageFile);
+            if (Events.HeadCopied)
+                Events.HeadCopied(languageFile, copied ? QFileDevice::NoError : copy.error());
+        }
+        if (Run(Request.Updater, UpdaterArguments(Request, name), outcome.Output) == TToolRunner::TResult::Failed) {
+            if (copied)
+                QFile::remove(languageFile);
+            return stop(TScanStop::UpdaterFailed, languageFile);
+        }
+        if (IsEmptyToolOutput(outcome.Output))
+            return stop(TScanStop::UpdaterSilent, languageFile);
+        ++outcome.Updated;
+        if (Events.UpdaterSaid)
+            Events.UpdaterSaid(languageFile, outcome.Output);
+    }
+    return stop(TScanStop::Done);
+}
