@@ -4,10 +4,12 @@
 #include "platform/fileio.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtEndian>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 namespace {
@@ -59,37 +61,61 @@ QString FileErrorText(const QString &what, const QString &path, const QString &r
     return what + QStringLiteral(" \"") + path + QStringLiteral("\". ") + reason;
 }
 
-// Cuts UTF-8 bytes into lines (CR LF, lone CR, lone LF; a final break makes no empty line) and
-// decodes each line straight from the bytes into a string of its exact size, with one stateless
-// decoder (U+FFFD for invalid bytes; a U+FEFF at the start of a line is kept). A multi-byte UTF-8
-// sequence never holds a CR or LF byte, so cutting before decoding changes nothing for valid
-// text. With stopAtError the work ends at the first line that is no valid UTF-8 and the result
-// is false; otherwise it is true.
-bool DecodeUtf8Lines(const char *p, qsizetype n, bool stopAtError, QStringList *lines)
+// The places of the line breaks in bytes: each call gives the first CR or LF at or after a
+// position. The CR and LF found last are kept, so that every byte is searched once (by memchr)
+// however the two are mixed.
+class LineBreaks
 {
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QList<QChar> scratch;
-    auto decode = [&](qsizetype start, qsizetype end) {
-        const qsizetype need = decoder.requiredSpace(end - start);
-        if (scratch.size() < need)
-            scratch.resize(qMax(need, qsizetype(4096)));
-        const QChar *last = decoder.appendToBuffer(scratch.data(), QByteArrayView(p + start, end - start));
-        lines->append(QString(scratch.constData(), last - scratch.constData()));
-        return !(stopAtError && decoder.hasError());
-    };
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = p[i];
-        if (c > '\r' || (c != '\r' && c != '\n'))
-            continue;
-        if (!decode(start, i))
-            return false;
-        if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+public:
+    LineBreaks(const char *bytes, qsizetype size) : m_bytes(bytes), m_size(size) {}
+
+    qsizetype next(qsizetype from)
+    {
+        if (m_cr < from)
+            m_cr = find(from, '\r');
+        if (m_lf < from)
+            m_lf = find(from, '\n');
+        return qMin(m_cr, m_lf);
     }
-    return start >= n || decode(start, n);
+
+private:
+    qsizetype find(qsizetype from, char c) const
+    {
+        const void *found = memchr(m_bytes + from, c, size_t(m_size - from));
+        return found ? static_cast<const char *>(found) - m_bytes : m_size;
+    }
+
+    const char *m_bytes;
+    qsizetype m_size;
+    qsizetype m_cr = -1;
+    qsizetype m_lf = -1;
+};
+
+// One line of UTF-8 bytes (U+FFFD for invalid bytes). QString::fromUtf8 drops a mark at the
+// start, which a line keeps as U+FEFF.
+QString DecodeUtf8Line(const char *p, qsizetype n)
+{
+    qsizetype marks = 0;
+    while (n - marks * 3 >= 3 && memcmp(p + marks * 3, "\xEF\xBB\xBF", 3) == 0)
+        ++marks;
+    if (marks == 0)
+        return QString::fromUtf8(p, n);
+    return QString(marks, QChar(QChar::ByteOrderMark)) + QString::fromUtf8(p + marks * 3, n - marks * 3);
+}
+
+// Cuts UTF-8 bytes into lines (CR LF, lone CR, lone LF; a final break makes no empty line) and
+// decodes each line straight from the bytes into a string of its exact size (U+FFFD for
+// invalid bytes; a U+FEFF at the start of a line is kept). A multi-byte UTF-8 sequence never
+// holds a CR or LF byte, so cutting before decoding changes nothing for valid text.
+void DecodeUtf8Lines(const char *p, qsizetype n, QStringList *lines)
+{
+    LineBreaks breaks(p, n);
+    qsizetype start = 0;
+    while (start < n) {
+        const qsizetype end = breaks.next(start);
+        lines->append(DecodeUtf8Line(p + start, end - start));
+        start = end + (end + 1 < n && p[end] == '\r' && p[end + 1] == '\n' ? 2 : 1);
+    }
 }
 
 enum class LineMode { Editor, Runtime };
@@ -98,21 +124,18 @@ enum class LineMode { Editor, Runtime };
 // when valid, else the ANSI code page. Runtime: UTF-8, a leading mark skipped.
 QStringList DecodeLines(const QByteArray &bytes, LineMode mode, int ansiCodePage)
 {
+    const bool utf8Mark = HasPrefix(bytes, "\xEF\xBB\xBF", 3);
+    if (mode == LineMode::Editor && !utf8Mark) {
+        if (HasPrefix(bytes, "\xFF\xFE", 2) || HasPrefix(bytes, "\xFE\xFF", 2))
+            return SplitLangLines(DecodeEditorLangBytes(bytes, ansiCodePage));
+        // Not UTF-8: the whole file in the ANSI code page.
+        if (!QByteArrayView(bytes).isValidUtf8())
+            return SplitLangLines(DecodeAnsi(bytes, ansiCodePage));
+    }
     QStringList lines;
-    if (HasPrefix(bytes, "\xEF\xBB\xBF", 3)) {
-        DecodeUtf8Lines(bytes.constData() + 3, bytes.size() - 3, false, &lines);
-        return lines;
-    }
-    if (mode == LineMode::Runtime) {
-        DecodeUtf8Lines(bytes.constData(), bytes.size(), false, &lines);
-        return lines;
-    }
-    if (HasPrefix(bytes, "\xFF\xFE", 2) || HasPrefix(bytes, "\xFE\xFF", 2))
-        return SplitLangLines(DecodeEditorLangBytes(bytes, ansiCodePage));
-    if (DecodeUtf8Lines(bytes.constData(), bytes.size(), true, &lines))
-        return lines;
-    // Not UTF-8: the whole file in the ANSI code page.
-    return SplitLangLines(DecodeAnsi(bytes, ansiCodePage));
+    const qsizetype skip = utf8Mark ? 3 : 0;
+    DecodeUtf8Lines(bytes.constData() + skip, bytes.size() - skip, &lines);
+    return lines;
 }
 
 } // namespace
@@ -234,8 +257,22 @@ QByteArray EncodeLangFile(const QStringList &Lines)
 
 void AppendLangLine(QByteArray *Out, QStringView Line)
 {
-    Out->append(Line.toUtf8());
-    Out->append("\r\n", 2);
+    // Encoded straight into Out, no string per line: with the room reserved up front, a writer
+    // of a million lines makes no allocation per line.
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype at = Out->size();
+    Out->resize(at + encoder.requiredSpace(Line.size()) + 2);
+    char *end = encoder.appendToBuffer(Out->data() + at, Line);
+    if (encoder.hasError()) {
+        // A lone surrogate: written as QString::toUtf8 writes it ("?"), as the file always had it.
+        Out->truncate(at);
+        Out->append(Line.toUtf8());
+        Out->append("\r\n", 2);
+        return;
+    }
+    *end++ = '\r';
+    *end++ = '\n';
+    Out->truncate(end - Out->constData());
 }
 
 void WriteLangFile(const QString &Path, const QStringList &Lines)

@@ -574,6 +574,7 @@ void TestLangFile::linesEqualWholeDecode_data()
     QTest::newRow("invalid late in the file") << (QByteArray(kSample).mid(3) + B("\r\nx\xCF\xF0"));
     QTest::newRow("invalid after mark") << B("\xEF\xBB\xBF" "a\xD0\r\xD0\nb\xED\xA0\x80\r\n");
     QTest::newRow("second mark on line 2") << B("a\r\n\xEF\xBB\xBF" "b");
+    QTest::newRow("marks after marks") << B("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF\xEF\xBB\xBF\r\n\xEF\xBB");
     QTest::newRow("UTF-16 LE") << B("\xFF\xFE" "a\0\r\0\n\0b\0", 10);
     QTest::newRow("empty") << QByteArray();
 }
