@@ -91,29 +91,26 @@ private:
     qsizetype m_lf = -1;
 };
 
-// One line of UTF-8 bytes (U+FFFD for invalid bytes). QString::fromUtf8 drops a mark at the
-// start, which a line keeps as U+FEFF.
-QString DecodeUtf8Line(const char *p, qsizetype n)
-{
-    qsizetype marks = 0;
-    while (n - marks * 3 >= 3 && memcmp(p + marks * 3, "\xEF\xBB\xBF", 3) == 0)
-        ++marks;
-    if (marks == 0)
-        return QString::fromUtf8(p, n);
-    return QString(marks, QChar(QChar::ByteOrderMark)) + QString::fromUtf8(p + marks * 3, n - marks * 3);
-}
-
 // Cuts UTF-8 bytes into lines (CR LF, lone CR, lone LF; a final break makes no empty line) and
-// decodes each line straight from the bytes into a string of its exact size (U+FFFD for
+// decodes each line into a string of its exact size (U+FFFD for
 // invalid bytes; a U+FEFF at the start of a line is kept). A multi-byte UTF-8 sequence never
 // holds a CR or LF byte, so cutting before decoding changes nothing for valid text.
 void DecodeUtf8Lines(const char *p, qsizetype n, QStringList *lines)
 {
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    // Decoded into one reused buffer, then copied into a string of the line's exact size: no
+    // room is held for good that a multi-byte text did not need.
+    QList<QChar> scratch;
     LineBreaks breaks(p, n);
     qsizetype start = 0;
     while (start < n) {
         const qsizetype end = breaks.next(start);
-        lines->append(DecodeUtf8Line(p + start, end - start));
+        const qsizetype need = decoder.requiredSpace(end - start);
+        if (scratch.size() < need)
+            scratch.resize(qMax(need, qsizetype(4096)));
+        const QChar *last = decoder.appendToBuffer(scratch.data(), QByteArrayView(p + start, end - start));
+        lines->append(QString(scratch.constData(), last - scratch.constData()));
         start = end + (end + 1 < n && p[end] == '\r' && p[end + 1] == '\n' ? 2 : 1);
     }
 }
@@ -257,22 +254,25 @@ QByteArray EncodeLangFile(const QStringList &Lines)
 
 void AppendLangLine(QByteArray *Out, QStringView Line)
 {
-    // Encoded straight into Out, no string per line: with the room reserved up front, a writer
-    // of a million lines makes no allocation per line.
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const qsizetype at = Out->size();
-    Out->resize(at + encoder.requiredSpace(Line.size()) + 2);
-    char *end = encoder.appendToBuffer(Out->data() + at, Line);
-    if (encoder.hasError()) {
+    const qsizetype room = encoder.requiredSpace(Line.size()) + 2;
+    // Encoded straight into Out where the room reserved up front allows: a writer of a million
+    // lines then makes no allocation per line, and never grows Out for room it will not use.
+    if (Out->capacity() - at >= room) {
+        Out->resize(at + room);
+        char *end = encoder.appendToBuffer(Out->data() + at, Line);
+        if (!encoder.hasError()) {
+            *end++ = '\r';
+            *end++ = '\n';
+            Out->truncate(end - Out->constData());
+            return;
+        }
         // A lone surrogate: written as QString::toUtf8 writes it ("?"), as the file always had it.
         Out->truncate(at);
-        Out->append(Line.toUtf8());
-        Out->append("\r\n", 2);
-        return;
     }
-    *end++ = '\r';
-    *end++ = '\n';
-    Out->truncate(end - Out->constData());
+    Out->append(Line.toUtf8());
+    Out->append("\r\n", 2);
 }
 
 void WriteLangFile(const QString &Path, const QStringList &Lines)
