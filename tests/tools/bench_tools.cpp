@@ -1,8 +1,8 @@
 // Benchmark, not a test: how long the tools take on a large program. Scans a generated target
 // with 20 000 resource strings (a copy of a small executable with a generated Zelwin section)
-// and one with 200 000 resource strings and 2 000 forms, then merges a fully translated
-// 20 000-entry language file with the head file, then merges the generated 1 000 000-entry set
-// (1 000 forms of 1 000 entries). Each time is the whole process run, the best of five (of
+// and one with 65 534 resource strings and 2 000 forms (200 000 texts), then merges a fully
+// translated 20 000-entry language file with the head file, then merges the generated
+// 1 000 000-entry set (1 000 forms of 1 000 entries). Each time is the whole process run, the best of five (of
 // three for the large target and the 1 000 000-entry set).
 //
 //   bench_tools [--million-set DIR]
@@ -25,9 +25,11 @@
 namespace {
 
 constexpr int StringCount = 20000;
-constexpr int LargeStringCount = 200000;
+// The large target: every identifier a resource string can have (16 bits, none twice, the
+// mark's taken), and 2 000 forms whose labels make up the rest of 200 000 texts.
+constexpr int LargeStringCount = 65534;
 constexpr int LargeFormCount = 2000;
-constexpr int LabelsPerForm = 10;
+constexpr int LabelsPerForm = 68;
 constexpr int MillionSetForms = 1000;
 constexpr int MillionSetEntries = 1000;
 
@@ -57,10 +59,9 @@ TargetFiles generatedTarget(int Strings, int Forms)
     files.Strings.append(mark);
     for (int i = 0; i < Strings; ++i) {
         ResStringEntry e;
-        // Identifiers have 16 bits: beyond 65 535 strings they repeat, under other names.
-        e.Identifier = quint32(65535 - i % 65535);
+        e.Identifier = quint32(65535 - i);
         if (e.Identifier == mark.Identifier)
-            e.Identifier = quint32(65535 - Strings % 65535);
+            e.Identifier = quint32(65535 - Strings);
         e.Unit = QStringLiteral("Unit%1").arg(i % 20);
         e.Name = QStringLiteral("rsMessage%1").arg(i);
         e.Text = QStringLiteral("Сообщение номер %1\r\nс переносом строки").arg(i);
@@ -101,11 +102,17 @@ int main(int argc, char **argv)
     }
 
     const QString scanner = ToolDir() + QStringLiteral("zelwinscan");
-    const auto scan = [&] { return RunTool(scanner, {target, folder}, folder).ExitCode == 0; };
+    const auto scanOf = [&](const QString &program) {
+        const ToolRun run = RunTool(scanner, {program, folder}, folder);
+        if (run.ExitCode != 0)
+            std::fprintf(stderr, "%s\n", qPrintable(run.Output));
+        return run.ExitCode == 0;
+    };
+    const auto scan = [&] { return scanOf(target); };
     QFile::remove(folder + QStringLiteral("bigprogram.lng"));
     const qint64 firstScan = BestOfMs(1, scan);
     const qint64 rescan = BestOfMs(5, scan);
-    const auto largeScan = [&] { return RunTool(scanner, {largeTarget, folder}, folder).ExitCode == 0; };
+    const auto largeScan = [&] { return scanOf(largeTarget); };
     const qint64 largeFirstScan = BestOfMs(1, largeScan);
     const qint64 largeRescan = BestOfMs(3, largeScan);
 
@@ -144,8 +151,8 @@ int main(int argc, char **argv)
     }
     std::printf("zelwinscan, target with %d resource strings: first scan %lld ms, rescan with versions %lld ms\n",
                 StringCount, firstScan, rescan);
-    std::printf("zelwinscan, target with %d resource strings and %d forms: first scan %lld ms, rescan %lld ms\n",
-                LargeStringCount, LargeFormCount, largeFirstScan, largeRescan);
+    std::printf("zelwinscan, target with %d resource strings and %d forms of %d labels: first scan %lld ms, rescan %lld ms\n",
+                LargeStringCount, LargeFormCount, LabelsPerForm, largeFirstScan, largeRescan);
     std::printf("zelwinmerge, language file with %d translated entries: %lld ms\n", entries, merge);
     std::printf("zelwinmerge, generated set of %d entries: %lld ms\n", MillionSetForms * MillionSetEntries,
                 millionMerge);
