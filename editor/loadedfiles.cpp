@@ -1,23 +1,22 @@
 #include "editor/loadedfiles.h"
 
+#include "langfile/LangFile.h"
+
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 
 TFileStamp TFileStamp::Of(const QString &Path)
 {
     TFileStamp stamp;
-    QFile file(Path);
-    if (!QFileInfo(Path).isFile() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString reason;
+    if (!ReadLangFileBytes(Path, &bytes, &reason))
         return stamp;
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!hash.addData(&file))
-        return stamp;
-    const QFileInfo info(file);
+    const QFileInfo info(Path);
     stamp.m_exists = true;
-    stamp.m_size = info.size();
+    stamp.m_size = bytes.size();
     stamp.m_modified = info.lastModified().toUTC();
-    stamp.m_hash = hash.result();
+    stamp.m_hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
     return stamp;
 }
 

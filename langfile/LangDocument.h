@@ -1,5 +1,7 @@
 #pragma once
 
+#include "langfile/LangFile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,17 +9,10 @@
 // A head or language file as the tools see it: the header lines and the sections with their
 // entries, each entry split into marker, name, version suffix and value.
 
-inline const QString LangSignature = QStringLiteral("; Zelwin Language File.");
-inline const QString ResourceStringsSection = QStringLiteral("RESOURCESTRINGS");
 // The header key that tells a head file (the scanner's output) from a language file made of it.
 inline const QString FileKindKey = QStringLiteral("ZelwinFile");
 inline const QString HeadFileKind = QStringLiteral("head");
 inline const QString LanguageFileKind = QStringLiteral("language");
-// The qualified name of the mark entry and its text.
-inline const QString MarkQualifiedName = QStringLiteral("ZELWIN_Localizer_rsZelwinMark");
-inline const QString MarkText = QStringLiteral("*ZELWIN*Mark*");
-// The marker prefix of a class that left the program: "[(x)TOldForm]".
-inline const QString DeletedPrefix = QStringLiteral("(x)");
 
 struct LangEntry
 {

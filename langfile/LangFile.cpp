@@ -3,12 +3,13 @@
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
 
-#include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtEndian>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 namespace {
@@ -60,228 +61,78 @@ QString FileErrorText(const QString &what, const QString &path, const QString &r
     return what + QStringLiteral(" \"") + path + QStringLiteral("\". ") + reason;
 }
 
-// ---- Streaming line reading: the file is read in chunks into one reused buffer and every
-// line is decoded straight from the bytes into a string of its exact size (no copy of the
-// whole file in memory, few fresh pages: the readers reach their speed on a cold heap too).
-
-constexpr qsizetype kChunkSize = 1 << 20;
-
-class ByteSource
+// The places of the line breaks in bytes: each call gives the first CR or LF at or after a
+// position. The CR and LF found last are kept, so that every byte is searched once (by memchr)
+// however the two are mixed.
+class LineBreaks
 {
 public:
-    virtual ~ByteSource() = default;
-    // Reads up to max bytes; 0 at the end; -1 on a read error.
-    virtual qsizetype Read(char *buffer, qsizetype max) = 0;
-    // All the bytes from the start (for the encodings decoded as a whole); false on error.
-    virtual bool ReadAllFromStart(QByteArray *bytes) = 0;
-    virtual qsizetype ChunkSize() const { return kChunkSize; }
-};
+    LineBreaks(const char *bytes, qsizetype size) : m_bytes(bytes), m_size(size) {}
 
-// A file read up to a size limit: a file that grows beyond it while it is read fails the read.
-class FileSource : public ByteSource
-{
-public:
-    FileSource(QFile &file, qint64 limit) : m_file(file), m_limit(limit) {}
-    qsizetype Read(char *buffer, qsizetype max) override
+    qsizetype next(qsizetype from)
     {
-        const qsizetype n = m_file.read(buffer, max);
-        if (n > 0 && (m_read += n) > m_limit)
-            return tooLarge();
-        return n;
+        if (m_cr < from)
+            m_cr = find(from, '\r');
+        if (m_lf < from)
+            m_lf = find(from, '\n');
+        return qMin(m_cr, m_lf);
     }
-    bool ReadAllFromStart(QByteArray *bytes) override
-    {
-        if (!m_file.seek(0))
-            return false;
-        m_read = 0;
-        bytes->clear();
-        bytes->reserve(qMin(m_file.size(), m_limit));
-        QByteArray chunk(ChunkSize(), Qt::Uninitialized);
-        for (;;) {
-            const qsizetype n = Read(chunk.data(), chunk.size());
-            if (n <= 0)
-                return n == 0;
-            bytes->append(chunk.constData(), n);
-        }
-    }
-    // Why the last read failed.
-    QString ErrorText() const { return m_tooLarge ? FileTooLargeText(m_limit) : m_file.errorString(); }
 
 private:
-    qsizetype tooLarge()
+    qsizetype find(qsizetype from, char c) const
     {
-        m_tooLarge = true;
-        return -1;
+        const void *found = memchr(m_bytes + from, c, size_t(m_size - from));
+        return found ? static_cast<const char *>(found) - m_bytes : m_size;
     }
 
-    QFile &m_file;
-    qint64 m_limit;
-    qint64 m_read = 0;
-    bool m_tooLarge = false;
+    const char *m_bytes;
+    qsizetype m_size;
+    qsizetype m_cr = -1;
+    qsizetype m_lf = -1;
 };
 
-class BytesSource : public ByteSource
+// Cuts UTF-8 bytes into lines (CR LF, lone CR, lone LF; a final break makes no empty line) and
+// decodes each line into a string of its exact size (U+FFFD for
+// invalid bytes; a U+FEFF at the start of a line is kept). A multi-byte UTF-8 sequence never
+// holds a CR or LF byte, so cutting before decoding changes nothing for valid text.
+void DecodeUtf8Lines(const char *p, qsizetype n, QStringList *lines)
 {
-public:
-    BytesSource(const QByteArray &bytes, qsizetype chunk)
-        : m_bytes(bytes), m_chunk(chunk > 0 ? chunk : kChunkSize) {}
-    qsizetype Read(char *buffer, qsizetype max) override
-    {
-        const qsizetype n = qMin(qMin(max, m_chunk), m_bytes.size() - m_pos);
-        memcpy(buffer, m_bytes.constData() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    // Decoded into one reused buffer, then copied into a string of the line's exact size: no
+    // room is held for good that a multi-byte text did not need.
+    QList<QChar> scratch;
+    LineBreaks breaks(p, n);
+    qsizetype start = 0;
+    while (start < n) {
+        const qsizetype end = breaks.next(start);
+        const qsizetype need = decoder.requiredSpace(end - start);
+        if (scratch.size() < need)
+            scratch.resize(qMax(need, qsizetype(4096)));
+        const QChar *last = decoder.appendToBuffer(scratch.data(), QByteArrayView(p + start, end - start));
+        lines->append(QString(scratch.constData(), last - scratch.constData()));
+        start = end + (end + 1 < n && p[end] == '\r' && p[end + 1] == '\n' ? 2 : 1);
     }
-    bool ReadAllFromStart(QByteArray *bytes) override
-    {
-        *bytes = m_bytes;
-        return true;
-    }
-    qsizetype ChunkSize() const override { return m_chunk; }
-
-private:
-    const QByteArray &m_bytes;
-    qsizetype m_pos = 0;
-    qsizetype m_chunk;
-};
-
-// Cuts UTF-8 bytes fed in chunks into lines (CR LF, lone CR, lone LF; a final break makes no
-// empty line) and decodes each line with one stateless decoder (U+FFFD for invalid bytes; a
-// U+FEFF at the start of a line is kept). A multi-byte UTF-8 sequence never holds a CR or LF
-// byte, so cutting before decoding changes nothing for valid text.
-class Utf8LineAssembler
-{
-public:
-    explicit Utf8LineAssembler(QStringList *lines)
-        : m_lines(lines),
-          m_decoder(QStringConverter::Utf8,
-                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
-    {
-    }
-
-    void Feed(const char *p, qsizetype n)
-    {
-        qsizetype i = 0;
-        if (m_pendingCR) {
-            m_pendingCR = false;
-            if (n > 0 && p[0] == '\n')
-                i = 1;
-        }
-        qsizetype start = i;
-        for (; i < n; ++i) {
-            const char c = p[i];
-            if (c > '\r' || (c != '\r' && c != '\n'))
-                continue;
-            EmitLine(p + start, i - start);
-            if (c == '\r') {
-                if (i + 1 < n) {
-                    if (p[i + 1] == '\n')
-                        ++i;
-                } else {
-                    m_pendingCR = true;
-                }
-            }
-            start = i + 1;
-        }
-        if (start < n)
-            m_carry.append(p + start, n - start);
-    }
-
-    void Finish()
-    {
-        if (!m_carry.isEmpty()) {
-            QByteArray last;
-            last.swap(m_carry);
-            Decode(last.constData(), last.size());
-        }
-    }
-
-    bool HasError() const { return m_decoder.hasError(); }
-
-private:
-    void EmitLine(const char *p, qsizetype n)
-    {
-        if (m_carry.isEmpty()) {
-            Decode(p, n);
-            return;
-        }
-        m_carry.append(p, n);
-        Decode(m_carry.constData(), m_carry.size());
-        m_carry.clear();
-    }
-
-    void Decode(const char *p, qsizetype n)
-    {
-        const qsizetype need = m_decoder.requiredSpace(n);
-        if (m_scratch.size() < need)
-            m_scratch.resize(qMax(need, qsizetype(4096)));
-        QChar *end = m_decoder.appendToBuffer(m_scratch.data(), QByteArrayView(p, n));
-        m_lines->append(QString(m_scratch.constData(), end - m_scratch.constData()));
-    }
-
-    QStringList *m_lines;
-    QStringDecoder m_decoder;
-    QByteArray m_carry;
-    QList<QChar> m_scratch;
-    bool m_pendingCR = false;
-};
+}
 
 enum class LineMode { Editor, Runtime };
 
-// Reads all lines of a source. Editor: the mark decides (UTF-8, UTF-16 LE/BE); no mark: UTF-8
+// The lines of a file's bytes. Editor: the mark decides (UTF-8, UTF-16 LE/BE); no mark: UTF-8
 // when valid, else the ANSI code page. Runtime: UTF-8, a leading mark skipped.
-// False on a read error.
-bool ReadLines(ByteSource &source, LineMode mode, int ansiCodePage, QStringList *lines)
+QStringList DecodeLines(const QByteArray &bytes, LineMode mode, int ansiCodePage)
 {
-    lines->clear();
-    QByteArray buffer(qMax(source.ChunkSize(), qsizetype(16)), Qt::Uninitialized);
-    // The first three bytes decide the mark; read until there are three or the end.
-    qsizetype have = 0;
-    while (have < 3) {
-        const qsizetype r = source.Read(buffer.data() + have, buffer.size() - have);
-        if (r < 0)
-            return false;
-        if (r == 0)
-            break;
-        have += r;
-    }
-    const QByteArray head = QByteArray::fromRawData(buffer.constData(), have);
-    qsizetype skip = 0;
-    bool strictUtf8 = false;
-    if (HasPrefix(head, "\xEF\xBB\xBF", 3)) {
-        skip = 3;
-    } else if (mode == LineMode::Editor
-               && (HasPrefix(head, "\xFF\xFE", 2) || HasPrefix(head, "\xFE\xFF", 2))) {
-        QByteArray all;
-        if (!source.ReadAllFromStart(&all))
-            return false;
-        *lines = SplitLangLines(DecodeEditorLangBytes(all, ansiCodePage));
-        return true;
-    } else if (mode == LineMode::Editor) {
-        strictUtf8 = true;
-    }
-
-    Utf8LineAssembler assembler(lines);
-    assembler.Feed(buffer.constData() + skip, have - skip);
-    for (;;) {
-        if (strictUtf8 && assembler.HasError())
-            break;
-        const qsizetype r = source.Read(buffer.data(), buffer.size());
-        if (r < 0)
-            return false;
-        if (r == 0)
-            break;
-        assembler.Feed(buffer.constData(), r);
-    }
-    assembler.Finish();
-    if (strictUtf8 && assembler.HasError()) {
+    const bool utf8Mark = HasPrefix(bytes, "\xEF\xBB\xBF", 3);
+    if (mode == LineMode::Editor && !utf8Mark) {
+        if (HasPrefix(bytes, "\xFF\xFE", 2) || HasPrefix(bytes, "\xFE\xFF", 2))
+            return SplitLangLines(DecodeEditorLangBytes(bytes, ansiCodePage));
         // Not UTF-8: the whole file in the ANSI code page.
-        QByteArray all;
-        if (!source.ReadAllFromStart(&all))
-            return false;
-        *lines = SplitLangLines(DecodeAnsi(all, ansiCodePage));
+        if (!QByteArrayView(bytes).isValidUtf8())
+            return SplitLangLines(DecodeAnsi(bytes, ansiCodePage));
     }
-    return true;
+    QStringList lines;
+    const qsizetype skip = utf8Mark ? 3 : 0;
+    DecodeUtf8Lines(bytes.constData() + skip, bytes.size() - skip, &lines);
+    return lines;
 }
 
 } // namespace
@@ -332,17 +183,30 @@ QString DecodeEditorLangBytes(const QByteArray &Bytes, int AnsiCodePageValue)
     return DecodeAnsi(Bytes, AnsiCodePageValue);
 }
 
+bool ReadLangFileBytes(const QString &Path, QByteArray *Bytes, QString *Reason)
+{
+    return ReadRegularFile(Path, MaxLangFileSize, Bytes, Reason);
+}
+
+QByteArray ReadLangFileBytes(const QString &Path)
+{
+    QByteArray bytes;
+    QString reason;
+    if (!ReadLangFileBytes(Path, &bytes, &reason))
+        throw EFOpenError(FileErrorText(QStringLiteral("Cannot open file"), Path, reason));
+    return bytes;
+}
+
+void WriteLangFileBytes(const QString &Path, QByteArrayView Bytes)
+{
+    QString reason;
+    if (!WriteFileAtomically(Path, Bytes, &reason))
+        throw EFCreateError(FileErrorText(QStringLiteral("Cannot create file"), Path, reason));
+}
+
 QStringList ReadEditorLangFile(const QString &Path)
 {
-    QFile file;
-    QString reason;
-    QStringList lines;
-    if (!OpenRegularFile(file, Path, MaxLangFileSize, &reason))
-        throw EFOpenError(FileErrorText(QStringLiteral("Cannot open file"), Path, reason));
-    FileSource source(file, MaxLangFileSize);
-    if (!ReadLines(source, LineMode::Editor, AnsiCodePage(), &lines))
-        throw EFOpenError(FileErrorText(QStringLiteral("Cannot read file"), Path, source.ErrorText()));
-    return lines;
+    return DecodeLines(ReadLangFileBytes(Path), LineMode::Editor, AnsiCodePage());
 }
 
 QString DecodeRuntimeLangBytes(const QByteArray &Bytes)
@@ -353,40 +217,24 @@ QString DecodeRuntimeLangBytes(const QByteArray &Bytes)
 
 QStringList ReadRuntimeLangFile(const QString &Path, bool *Ok, QString *Reason)
 {
-    auto failed = [&](const QString &reason) {
-        if (Ok)
-            *Ok = false;
-        if (Reason)
-            *Reason = reason;
-        return QStringList();
-    };
-    QFile file;
+    QByteArray bytes;
     QString reason;
-    if (!OpenRegularFile(file, Path, MaxLangFileSize, &reason))
-        return failed(reason);
-    FileSource source(file, MaxLangFileSize);
-    QStringList lines;
-    if (!ReadLines(source, LineMode::Runtime, 0, &lines))
-        return failed(source.ErrorText());
+    const bool read = ReadLangFileBytes(Path, &bytes, &reason);
     if (Ok)
-        *Ok = true;
-    return lines;
+        *Ok = read;
+    if (!read && Reason)
+        *Reason = reason;
+    return read ? DecodeLines(bytes, LineMode::Runtime, 0) : QStringList();
 }
 
-QStringList DecodeEditorLangLines(const QByteArray &Bytes, int AnsiCodePageValue, qsizetype ChunkSize)
+QStringList DecodeEditorLangLines(const QByteArray &Bytes, int AnsiCodePageValue)
 {
-    BytesSource source(Bytes, ChunkSize);
-    QStringList lines;
-    ReadLines(source, LineMode::Editor, AnsiCodePageValue, &lines);
-    return lines;
+    return DecodeLines(Bytes, LineMode::Editor, AnsiCodePageValue);
 }
 
-QStringList DecodeRuntimeLangLines(const QByteArray &Bytes, qsizetype ChunkSize)
+QStringList DecodeRuntimeLangLines(const QByteArray &Bytes)
 {
-    BytesSource source(Bytes, ChunkSize);
-    QStringList lines;
-    ReadLines(source, LineMode::Runtime, 0, &lines);
-    return lines;
+    return DecodeLines(Bytes, LineMode::Runtime, 0);
 }
 
 QByteArray EncodeLangFile(const QStringList &Lines)
@@ -406,15 +254,30 @@ QByteArray EncodeLangFile(const QStringList &Lines)
 
 void AppendLangLine(QByteArray *Out, QStringView Line)
 {
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype at = Out->size();
+    const qsizetype room = encoder.requiredSpace(Line.size()) + 2;
+    // Encoded straight into Out where the room reserved up front allows: a writer of a million
+    // lines then makes no allocation per line, and never grows Out for room it will not use.
+    if (Out->capacity() - at >= room) {
+        Out->resize(at + room);
+        char *end = encoder.appendToBuffer(Out->data() + at, Line);
+        if (!encoder.hasError()) {
+            *end++ = '\r';
+            *end++ = '\n';
+            Out->truncate(end - Out->constData());
+            return;
+        }
+        // A lone surrogate: written as QString::toUtf8 writes it ("?"), as the file always had it.
+        Out->truncate(at);
+    }
     Out->append(Line.toUtf8());
     Out->append("\r\n", 2);
 }
 
 void WriteLangFile(const QString &Path, const QStringList &Lines)
 {
-    QString reason;
-    if (!WriteFileAtomically(Path, EncodeLangFile(Lines), &reason))
-        throw EFCreateError(FileErrorText(QStringLiteral("Cannot create file"), Path, reason));
+    WriteLangFileBytes(Path, EncodeLangFile(Lines));
 }
 
 QString LangHeaderValue(const QStringList &Lines, const QString &Key, bool *Found)

@@ -7,6 +7,7 @@
 // hang; invalid UTF-8 / UTF-16 is read as well as it can be (never rejected).
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -26,33 +27,58 @@ QString DecodeEditorLangBytes(const QByteArray &Bytes);
 // The same, with the ANSI code page given explicitly.
 QString DecodeEditorLangBytes(const QByteArray &Bytes, int AnsiCodePage);
 
+// ---- What identifies a language file and its entries; the runtime and the tools use these ----
+
+// The first line of every head and language file.
+inline const QString LangSignature = QStringLiteral("; Zelwin Language File.");
+// The section of the resource strings ("[RESOURCESTRINGS]", letter case ignored).
+inline const QString ResourceStringsSection = QStringLiteral("RESOURCESTRINGS");
+// The qualified name of the mark entry and its text: a language file without it is refused.
+inline const QString MarkQualifiedName = QStringLiteral("ZELWIN_Localizer_rsZelwinMark");
+inline const QString MarkText = QStringLiteral("*ZELWIN*Mark*");
+// The marker prefix of an entry or a class that left the program: "(x)Name=", "[(x)TOldForm]".
+inline const QString DeletedPrefix = QStringLiteral("(x)");
+// The marker prefix of an entry that still waits for its translation.
+inline const QString UntranslatedPrefix = QStringLiteral("(!)");
+
+// ---- Reading and writing whole files ----
+
 // The largest language, head or backup file the readers take; no real one comes near it.
 inline constexpr qint64 MaxLangFileSize = qint64(1) << 30;
 
+// The one reader of a whole language, head or backup file (and of the files exchanged for
+// them): all its bytes, when it is a regular file of at most MaxLangFileSize bytes. A FIFO or a
+// device is refused without waiting for it. False with *Reason on failure.
+bool ReadLangFileBytes(const QString &Path, QByteArray *Bytes, QString *Reason);
+// The same; throws EFOpenError (message: Cannot open file "<Path>". <reason>).
+QByteArray ReadLangFileBytes(const QString &Path);
+
+// The one writer of these files: replaces Path by Bytes with WriteFileAtomically (a temporary
+// file beside it, synced, renamed over it). Throws EFCreateError (message: Cannot create file
+// "<Path>". <reason>) on any failure; the old file, if any, is then left intact.
+void WriteLangFileBytes(const QString &Path, QByteArrayView Bytes);
+
 // The editor's reader: the lines of the file as SplitLangLines(DecodeEditorLangBytes(bytes))
-// gives them (read in chunks and decoded line by line; see DecodeEditorLangLines). Only a
-// regular file of at most MaxLangFileSize bytes is read: a FIFO or a device is refused without
-// waiting for it. Throws EFOpenError (message: Cannot open file "<Path>". <reason>, or Cannot
-// read file ... when reading fails midway).
+// gives them, the bytes read by ReadLangFileBytes. Throws EFOpenError as it does.
 QStringList ReadEditorLangFile(const QString &Path);
 
 // Decodes the bytes the way the runtime reads them: UTF-8, a leading UTF-8 mark skipped;
 // invalid sequences become U+FFFD.
 QString DecodeRuntimeLangBytes(const QByteArray &Bytes);
 
-// The runtime's reader: UTF-8, a leading mark skipped, split as SplitLangLines does; the same
-// files as the editor's reader are refused. It never throws for a file problem: when the file
+// The runtime's reader: UTF-8, a leading mark skipped, split as SplitLangLines does; the bytes
+// read by ReadLangFileBytes. It never throws for a file problem: when the file
 // cannot be opened or read, it returns an empty list, sets *Ok to false and *Reason to the
 // cause (the runtime reports the failure itself); otherwise *Ok is true (an existing empty
 // file gives an empty list with *Ok true). Ok and Reason may be null.
 QStringList ReadRuntimeLangFile(const QString &Path, bool *Ok = nullptr, QString *Reason = nullptr);
 
-// The readers' line decoding on bytes in memory, fed in chunks of ChunkSize bytes (0: the
-// readers' own chunk size) exactly as the file readers feed the bytes they read. The result
-// equals SplitLangLines(DecodeEditorLangBytes(Bytes, AnsiCodePage)) and
+// The readers' line decoding of the bytes of a file: each line decoded straight from the
+// bytes, no copy of the whole text. The result equals
+// SplitLangLines(DecodeEditorLangBytes(Bytes, AnsiCodePage)) and
 // SplitLangLines(DecodeRuntimeLangBytes(Bytes)) respectively.
-QStringList DecodeEditorLangLines(const QByteArray &Bytes, int AnsiCodePage, qsizetype ChunkSize = 0);
-QStringList DecodeRuntimeLangLines(const QByteArray &Bytes, qsizetype ChunkSize = 0);
+QStringList DecodeEditorLangLines(const QByteArray &Bytes, int AnsiCodePage);
+QStringList DecodeRuntimeLangLines(const QByteArray &Bytes);
 
 // Encodes lines as the writer writes them: the UTF-8 mark EF BB BF, then every line in UTF-8
 // followed by CR LF (the last one included). No lines gives the mark alone.
@@ -61,9 +87,7 @@ QByteArray EncodeLangFile(const QStringList &Lines);
 // lines as they go.
 void AppendLangLine(QByteArray *Out, QStringView Line);
 
-// The writer: EncodeLangFile written over Path by WriteFileAtomically. Throws EFCreateError
-// (message: Cannot create file "<Path>". <reason>) on any failure; the old file, if any, is
-// then left intact.
+// The writer: EncodeLangFile written over Path by WriteLangFileBytes, which throws.
 void WriteLangFile(const QString &Path, const QStringList &Lines);
 
 // The header-key lookup: the first line that contains "=" and whose text before its first "="

@@ -32,10 +32,7 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 const QString Quote = QStringLiteral("\"");
-const QString LangSignature = QStringLiteral("; Zelwin Language File.");
 const QString LangExtension = QStringLiteral(".lng");
-const QString MarkName = QStringLiteral("ZELWIN_Localizer_rsZelwinMark");
-const QString MarkText = QStringLiteral("*ZELWIN*Mark*");
 
 QString Quoted(const QString &text)
 {
@@ -260,10 +257,10 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
         if (line.startsWith(QLatin1Char('['))) // the next section
             break;
         if (line.startsWith(QLatin1Char('('))) {
-            if (line.startsWith(QLatin1String("(x)")))
+            if (line.startsWith(DeletedPrefix))
                 Report(QStringLiteral("Obsolete line in language file:") + CRLF + Quoted(line) + CRLF
                        + QStringLiteral("You have to delete it!"));
-            else if (line.startsWith(QLatin1String("(!)")))
+            else if (line.startsWith(UntranslatedPrefix))
                 Report(QStringLiteral("Untranslated line in language file:") + CRLF + Quoted(line) + CRLF
                        + QStringLiteral("You have to translate it!"));
             continue;
@@ -280,7 +277,7 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
         // which string of this build the entry translates.
         const QString name = SplitBy(rest, QStringLiteral("="));
         const QString text = LngToString(rest, Humanize, CRSeq, CRLFSeq, LFSeq, CRLF);
-        if (name == MarkName && text == MarkText)
+        if (name == MarkQualifiedName && text == MarkText)
             markFound = true;
         const auto id = identifiers.constFind(name);
         if (id == identifiers.cend()) {
@@ -296,8 +293,8 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
 
     if (!markFound) {
         Table->clear();
-        Report(QStringLiteral("Can't find the special string ZELWIN_Localizer_rsZelwinMark in the loaded language file. "
-                              "This language file is corrupted."));
+        Report(QStringLiteral("Can't find the special string ") + MarkQualifiedName
+               + QStringLiteral(" in the loaded language file. This language file is corrupted."));
     } else if (!Replacement) {
         Table->clear();
         Report(ReplacementError + CRLF + QStringLiteral("Messages of this application will not be translated."));
@@ -439,11 +436,11 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
                 ++i;
             } else if (line.startsWith(QLatin1Char('['))) {
                 ++i;
-                if (line.toUpper() == QLatin1String("[RESOURCESTRINGS]")) {
+                if (line.toUpper() == QLatin1Char('[') + ResourceStringsSection + QLatin1Char(']')) {
                     fStringer->LoadResStrings(lines, i, humanize, crSeq, crlfSeq, lfSeq);
                 } else if (!TrSectionContext(line.mid(1, line.size() - 2)).isNull()) {
                     fTrTranslator->LoadSection(lines, i, humanize, crSeq, crlfSeq, lfSeq);
-                } else if (line.mid(1, 3) == QLatin1String("(x)")) {
+                } else if (QStringView(line).mid(1).startsWith(DeletedPrefix)) {
                     Error(QStringLiteral("Deleted component in language file:") + CRLF + Quoted(line) + CRLF
                           + QStringLiteral("You have to remove it!"));
                     return;
@@ -454,10 +451,10 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
             } else if (section < 0 || section >= fResForms.size()) {
                 ++i; // the header
             } else if (line.startsWith(QLatin1Char('('))) {
-                if (line.startsWith(QLatin1String("(x)")))
+                if (line.startsWith(DeletedPrefix))
                     Error(QStringLiteral("Obsolete line in language file:") + CRLF + Quoted(line) + CRLF
                           + QStringLiteral("You have to remove it!"));
-                else if (line.startsWith(QLatin1String("(!)")))
+                else if (line.startsWith(UntranslatedPrefix))
                     Error(QStringLiteral("Untranslated line in language file:") + CRLF + Quoted(line) + CRLF
                           + QStringLiteral("You have to translate it!"));
                 ++i;

@@ -1,5 +1,6 @@
 #include "localizer/ZELWIN.TrTranslator.h"
 
+#include "langfile/LangFile.h"
 #include "langfile/StringUtils.h"
 
 #include <QCoreApplication>
@@ -51,10 +52,10 @@ void TTrTranslator::LoadSection(const QStringList &List, qsizetype &Index, bool 
         if (line.startsWith(QLatin1Char('[')))
             break;
         if (line.startsWith(QLatin1Char('('))) {
-            if (line.startsWith(QLatin1String("(x)")))
+            if (line.startsWith(DeletedPrefix))
                 Report(QStringLiteral("Obsolete line in language file:") + CRLF + QLatin1Char('"') + line + QLatin1Char('"')
                        + CRLF + QStringLiteral("You have to remove it!"));
-            else if (line.startsWith(QLatin1String("(!)")))
+            else if (line.startsWith(UntranslatedPrefix))
                 Report(QStringLiteral("Untranslated line in language file:") + CRLF + QLatin1Char('"') + line + QLatin1Char('"')
                        + CRLF + QStringLiteral("You have to translate it!"));
             continue;

@@ -93,8 +93,8 @@ private slots:
     void decodeAnsi_data();
     void decodeAnsi();
 
-    void chunkedLinesEqualWholeDecode_data();
-    void chunkedLinesEqualWholeDecode();
+    void linesEqualWholeDecode_data();
+    void linesEqualWholeDecode();
     void arbitraryBytesDoNotCrash();
 };
 
@@ -281,6 +281,12 @@ void TestLangFile::readersRefuseWhatIsNoRegularFile()
     const QString expected = QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(path);
     try {
         ReadEditorLangFile(path);
+        QFAIL("no error");
+    } catch (const EFOpenError &e) {
+        QCOMPARE(e.Message, expected);
+    }
+    try {
+        ReadLangFileBytes(path);
         QFAIL("no error");
     } catch (const EFOpenError &e) {
         QCOMPARE(e.Message, expected);
@@ -556,7 +562,7 @@ void TestLangFile::decodeAnsi()
     QCOMPARE(DecodeAnsi(bytes, codePage), text);
 }
 
-void TestLangFile::chunkedLinesEqualWholeDecode_data()
+void TestLangFile::linesEqualWholeDecode_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("sample") << B(kSample);
@@ -568,19 +574,18 @@ void TestLangFile::chunkedLinesEqualWholeDecode_data()
     QTest::newRow("invalid late in the file") << (QByteArray(kSample).mid(3) + B("\r\nx\xCF\xF0"));
     QTest::newRow("invalid after mark") << B("\xEF\xBB\xBF" "a\xD0\r\xD0\nb\xED\xA0\x80\r\n");
     QTest::newRow("second mark on line 2") << B("a\r\n\xEF\xBB\xBF" "b");
+    QTest::newRow("marks after marks") << B("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF\xEF\xBB\xBF\r\n\xEF\xBB");
     QTest::newRow("UTF-16 LE") << B("\xFF\xFE" "a\0\r\0\n\0b\0", 10);
     QTest::newRow("empty") << QByteArray();
 }
 
-void TestLangFile::chunkedLinesEqualWholeDecode()
+void TestLangFile::linesEqualWholeDecode()
 {
     QFETCH(QByteArray, bytes);
     const QStringList editor = SplitLangLines(DecodeEditorLangBytes(bytes, 1251));
     const QStringList runtime = SplitLangLines(DecodeRuntimeLangBytes(bytes));
-    for (qsizetype chunk : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(5), qsizetype(64)}) {
-        QCOMPARE(DecodeEditorLangLines(bytes, 1251, chunk), editor);
-        QCOMPARE(DecodeRuntimeLangLines(bytes, chunk), runtime);
-    }
+    QCOMPARE(DecodeEditorLangLines(bytes, 1251), editor);
+    QCOMPARE(DecodeRuntimeLangLines(bytes), runtime);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.lng"));
     WriteFileBytes(path, bytes);
@@ -602,8 +607,8 @@ void TestLangFile::arbitraryBytesDoNotCrash()
         if (round % 3 == 2)
             bytes.prepend("\xEF\xBB\xBF");
         const int cp = codePages[round % 10];
-        QCOMPARE(DecodeEditorLangLines(bytes, cp, 1 + round % 7), SplitLangLines(DecodeEditorLangBytes(bytes, cp)));
-        QCOMPARE(DecodeRuntimeLangLines(bytes, 1 + round % 5), SplitLangLines(DecodeRuntimeLangBytes(bytes)));
+        QCOMPARE(DecodeEditorLangLines(bytes, cp), SplitLangLines(DecodeEditorLangBytes(bytes, cp)));
+        QCOMPARE(DecodeRuntimeLangLines(bytes), SplitLangLines(DecodeRuntimeLangBytes(bytes)));
     }
 }
 

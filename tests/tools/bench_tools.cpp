@@ -1,8 +1,9 @@
 // Benchmark, not a test: how long the tools take on a large program. Scans a generated target
-// with 20 000 resource strings (a copy of a small executable with a generated Zelwin section),
-// then merges a fully translated 20 000-entry language file with the head file, then merges the
-// generated 1 000 000-entry set (1 000 forms of 1 000 entries). Each time is the whole process
-// run, the best of five (of three for the 1 000 000-entry set).
+// with 20 000 resource strings (a copy of a small executable with a generated Zelwin section)
+// and one with 65 534 resource strings and 2 000 forms (200 000 texts), then merges a fully
+// translated 20 000-entry language file with the head file, then merges the generated
+// 1 000 000-entry set (1 000 forms of 1 000 entries). Each time is the whole process run, the best of five (of
+// three for the large target and the 1 000 000-entry set).
 //
 //   bench_tools [--million-set DIR]
 //
@@ -24,6 +25,11 @@
 namespace {
 
 constexpr int StringCount = 20000;
+// The large target: every identifier a resource string can have (16 bits, none twice, the
+// mark's taken), and 2 000 forms whose labels make up the rest of 200 000 texts.
+constexpr int LargeStringCount = 65534;
+constexpr int LargeFormCount = 2000;
+constexpr int LabelsPerForm = 68;
 constexpr int MillionSetForms = 1000;
 constexpr int MillionSetEntries = 1000;
 
@@ -38,6 +44,37 @@ QStringList writeMillionSet(const QString &Folder)
     WriteLangFile(Folder + MillionHead, files.Head);
     WriteLangFile(Folder + MillionLanguage, files.Language);
     return files.Language;
+}
+
+// A target with Strings resource strings (the mark among them) and Forms forms of
+// LabelsPerForm labels each.
+TargetFiles generatedTarget(int Strings, int Forms)
+{
+    TargetFiles files;
+    ResStringEntry mark;
+    mark.Identifier = 65114;
+    mark.Unit = QStringLiteral("ZELWIN.Localizer");
+    mark.Name = QStringLiteral("rsZelwinMark");
+    mark.Text = QStringLiteral("*ZELWIN*Mark*");
+    files.Strings.append(mark);
+    for (int i = 0; i < Strings; ++i) {
+        ResStringEntry e;
+        e.Identifier = quint32(65535 - i);
+        if (e.Identifier == mark.Identifier)
+            e.Identifier = quint32(65535 - Strings);
+        e.Unit = QStringLiteral("Unit%1").arg(i % 20);
+        e.Name = QStringLiteral("rsMessage%1").arg(i);
+        e.Text = QStringLiteral("Сообщение номер %1\r\nс переносом строки").arg(i);
+        files.Strings.append(e);
+    }
+    for (int f = 0; f < Forms; ++f) {
+        const QString form = QStringLiteral("TForm%1").arg(f);
+        QList<QPair<QString, QString>> labels;
+        for (int l = 0; l < LabelsPerForm; ++l)
+            labels.append({QStringLiteral("lbl%1").arg(l), QStringLiteral("Надпись %1 формы %2").arg(l).arg(f)});
+        files.Forms.append({form, LabelForm(form, labels)});
+    }
+    return files;
 }
 
 } // namespace
@@ -55,35 +92,29 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
 
-    TargetFiles files;
-    ResStringEntry mark;
-    mark.Identifier = 65114;
-    mark.Unit = QStringLiteral("ZELWIN.Localizer");
-    mark.Name = QStringLiteral("rsZelwinMark");
-    mark.Text = QStringLiteral("*ZELWIN*Mark*");
-    files.Strings.append(mark);
-    for (int i = 0; i < StringCount; ++i) {
-        ResStringEntry e;
-        e.Identifier = quint32(65535 - i);
-        if (e.Identifier == mark.Identifier)
-            e.Identifier = 65535 - StringCount;
-        e.Unit = QStringLiteral("Unit%1").arg(i % 20);
-        e.Name = QStringLiteral("rsMessage%1").arg(i);
-        e.Text = QStringLiteral("Сообщение номер %1\r\nс переносом строки").arg(i);
-        files.Strings.append(e);
-    }
     const QString target = folder + QStringLiteral("bigprogram");
+    const QString largeTarget = folder + QStringLiteral("largeprogram");
     QString error;
-    if (!BuildTarget(files, target, &error)) {
+    if (!BuildTarget(generatedTarget(StringCount, 0), target, &error)
+        || !BuildTarget(generatedTarget(LargeStringCount, LargeFormCount), largeTarget, &error)) {
         std::fprintf(stderr, "cannot build the target: %s\n", qPrintable(error));
         return 1;
     }
 
     const QString scanner = ToolDir() + QStringLiteral("zelwinscan");
-    const auto scan = [&] { return RunTool(scanner, {target, folder}, folder).ExitCode == 0; };
+    const auto scanOf = [&](const QString &program) {
+        const ToolRun run = RunTool(scanner, {program, folder}, folder);
+        if (run.ExitCode != 0)
+            std::fprintf(stderr, "%s\n", qPrintable(run.Output));
+        return run.ExitCode == 0;
+    };
+    const auto scan = [&] { return scanOf(target); };
     QFile::remove(folder + QStringLiteral("bigprogram.lng"));
     const qint64 firstScan = BestOfMs(1, scan);
     const qint64 rescan = BestOfMs(5, scan);
+    const auto largeScan = [&] { return scanOf(largeTarget); };
+    const qint64 largeFirstScan = BestOfMs(1, largeScan);
+    const qint64 largeRescan = BestOfMs(3, largeScan);
 
     const QStringList head = ReadLines(folder + QStringLiteral("bigprogram.lng"));
     QStringList language;
@@ -114,12 +145,14 @@ int main(int argc, char **argv)
         return RunTool(merger, {MillionLanguage, MillionHead, QStringLiteral("-!")}, folder).ExitCode == 0;
     });
 
-    if (firstScan < 0 || rescan < 0 || merge < 0 || millionMerge < 0) {
+    if (firstScan < 0 || rescan < 0 || largeFirstScan < 0 || largeRescan < 0 || merge < 0 || millionMerge < 0) {
         std::fprintf(stderr, "a tool failed\n");
         return 1;
     }
     std::printf("zelwinscan, target with %d resource strings: first scan %lld ms, rescan with versions %lld ms\n",
                 StringCount, firstScan, rescan);
+    std::printf("zelwinscan, target with %d resource strings and %d forms of %d labels: first scan %lld ms, rescan %lld ms\n",
+                LargeStringCount, LargeFormCount, LabelsPerForm, largeFirstScan, largeRescan);
     std::printf("zelwinmerge, language file with %d translated entries: %lld ms\n", entries, merge);
     std::printf("zelwinmerge, generated set of %d entries: %lld ms\n", MillionSetForms * MillionSetEntries,
                 millionMerge);

@@ -231,6 +231,51 @@ private slots:
         QVERIFY(run.Output.contains(QStringLiteral("(%1 lines)").arg(expected.size())));
     }
 
+    // A translator's note after the last entry of a section belongs to the section: it stays at
+    // the section's end, after the entries that left the program when they are kept.
+    void noteAtTheEndOfASectionStays_data()
+    {
+        QTest::addColumn<bool>("keepDeleted");
+        QTest::newRow("deleted entries dropped") << false;
+        QTest::newRow("deleted entries kept with -x") << true;
+    }
+
+    void noteAtTheEndOfASectionStays()
+    {
+        QFETCH(bool, keepDeleted);
+        const TGeneratedLangFiles files = GenerateLangFiles(2, 3);
+        const QString note = QStringLiteral("; note at the end of TForm0");
+        const QString gone = QStringLiteral("Control2.Caption=Перевод строки 2 в форме 0");
+        QStringList head = files.Head;
+        head.removeAt(head.indexOf(QStringLiteral("Control2.Caption=Text of string 2 on form 0\\r\\nsecond line")));
+        QStringList language = files.Language;
+        language.insert(language.indexOf(QStringLiteral("[TForm1]")), note);
+
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        WriteLines(folder + QStringLiteral("gen.lng"), head);
+        WriteLines(folder + QStringLiteral("gen.ru.lng"), language);
+        QStringList args{QStringLiteral("gen.ru.lng"), QStringLiteral("gen.lng")};
+        if (keepDeleted)
+            args.append(QStringLiteral("-x"));
+        const ToolRun run = merge(folder, args);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+
+        QStringList expected = files.Language;
+        expected.removeAt(expected.indexOf(gone));
+        QStringList sectionEnd;
+        if (keepDeleted)
+            sectionEnd << QStringLiteral("(x)") + gone;
+        sectionEnd << note;
+        for (qsizetype i = 0; i < sectionEnd.size(); ++i)
+            expected.insert(expected.indexOf(QStringLiteral("[TForm1]")), sectionEnd.at(i));
+        QCOMPARE(ReadLines(folder + QStringLiteral("gen.ru.lng")), expected);
+
+        // The next update keeps it where it is.
+        QCOMPARE(merge(folder, args).ExitCode, 0);
+        QCOMPARE(ReadLines(folder + QStringLiteral("gen.ru.lng")), expected);
+    }
+
     // Translations follow the head file when the line-break sequences of the settings change.
     void reencodesTranslations()
     {

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+
 namespace {
 
 constexpr QChar UntranslatedMarker = QLatin1Char('!');
@@ -45,6 +47,7 @@ public:
             const QString section = sectionKey(s);
             if (!m_sections.contains(section))
                 m_sections.append(section);
+            m_trailingComments[section].append(s.TrailingComments);
             auto &entries = m_entries[section];
             auto &order = m_order[section];
             for (const LangEntry &e : s.Entries) {
@@ -80,9 +83,18 @@ public:
     }
 
     const QStringList &sections() const { return m_sections; }
+    bool hasSection(const QString &section) const { return m_trailingComments.contains(section); }
+    // The comment lines after the last entry of the section (of each of its parts, in order),
+    // given once: a section that stands twice in the head file does not repeat them.
+    QStringList takeTrailingComments(const QString &section)
+    {
+        const auto found = m_trailingComments.find(section);
+        return found == m_trailingComments.end() ? QStringList() : std::exchange(*found, {});
+    }
 
 private:
     QStringList m_sections;
+    QHash<QString, QStringList> m_trailingComments;
     QHash<QString, QHash<QString, LanguageEntry>> m_entries;
     QHash<QString, QStringList> m_order;
 };
@@ -162,6 +174,7 @@ public:
             if (m_options.KeepDeleted && !gone.isEmpty()) {
                 m_out.line(SectionLine(DeletedPrefix + section));
                 writeDeleted(gone);
+                m_out.lines(m_index.takeTrailingComments(section));
             }
         }
     }
@@ -209,7 +222,8 @@ private:
         m_report->Deleted += gone.size();
         if (m_options.KeepDeleted)
             writeDeleted(gone);
-        m_out.lines(hs.TrailingComments);
+        // The translator's notes at the section's end, as comments before an entry are kept.
+        m_out.lines(m_index.hasSection(section) ? m_index.takeTrailingComments(section) : hs.TrailingComments);
     }
 
     // The head file's entries with each plural text "<key>#n" as one entry per form.

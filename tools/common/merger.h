@@ -37,6 +37,9 @@ struct MergeReport
 // - the mark entry always takes the head file's line unmarked: the runtime needs it as it is;
 // - entries that left the program are dropped, or with -x kept marked "(x)" at the end of their
 //   section; a whole class that left goes to the end of the file as "[(x)Class]";
+// - comment lines stay with what they stand before: an entry's with the entry, those after a
+//   section's last entry at the end of the section (the head file's where the language file
+//   has no such section);
 // - a plural tr() text ("<key>#n" in the head file) becomes one entry per plural form of the
 //   language, "<key>#0", "<key>#1", ..., each merged like any other entry;
 // - a language file that is still a copy of a head file counts as holding no translation;

@@ -8,22 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-QByteArray ReadToolFile(const QString &Path)
-{
-    QByteArray bytes;
-    QString reason;
-    if (!ReadRegularFile(Path, MaxLangFileSize, &bytes, &reason))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Path, reason));
-    return bytes;
-}
-
-void WriteToolFile(const QString &Path, const QByteArray &Bytes)
-{
-    QString reason;
-    if (!WriteFileAtomically(Path, Bytes, &reason))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Path, reason));
-}
-
 QStringList LangFileLines(const QString &Path, const QByteArray &Bytes)
 {
     // Decoded line by line: no UTF-16 copy of the whole file.
@@ -43,10 +27,10 @@ QString ReplaceLanguageFile(const QString &Path, const QByteArray &OldBytes, con
 {
     const QString backup = Path + QStringLiteral(".bak");
     const bool hadBackup = QFileInfo::exists(backup);
-    const QByteArray previousBackup = hadBackup ? ReadToolFile(backup) : QByteArray();
-    WriteToolFile(backup, OldBytes);
+    const QByteArray previousBackup = hadBackup ? ReadLangFileBytes(backup) : QByteArray();
+    WriteLangFileBytes(backup, OldBytes);
     try {
-        WriteToolFile(Path, NewBytes);
+        WriteLangFileBytes(Path, NewBytes);
     } catch (const Exception &) {
         QString reason;
         const bool restored = hadBackup ? WriteFileAtomically(backup, previousBackup, &reason) : QFile::remove(backup);

@@ -6,12 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-// Reading and writing the files of the tools; every failure is an exception with the file's name.
+// The language files of the tools as lines and documents, and the replacement of a language
+// file beside its backup; every failure is an exception with the file's name. The bytes are
+// read and written by ReadLangFileBytes and WriteLangFileBytes.
 
-// The bytes of a regular file (EFOpenError).
-QByteArray ReadToolFile(const QString &Path);
-// Replaces a file safely (EFCreateError); the old file stays whole on failure.
-void WriteToolFile(const QString &Path, const QByteArray &Bytes);
 // The lines of a head or language file with the signature line (EFOpenError otherwise).
 QStringList LangFileLines(const QString &Path, const QByteArray &Bytes);
 // The lines as a document; throws as LangFileLines does.

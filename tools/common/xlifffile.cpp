@@ -2,7 +2,6 @@
 
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
-#include "platform/fileio.h"
 #include "tools/common/toolconsole.h"
 
 #include <QSet>
@@ -149,10 +148,7 @@ QByteArray WriteXliff(const ExchangeFile &File)
 
 ExchangeFile ReadXliff(const QString &Path)
 {
-    QByteArray bytes;
-    QString reason;
-    if (!ReadRegularFile(Path, MaxLangFileSize, &bytes, &reason))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Path, reason));
+    const QByteArray bytes = ReadLangFileBytes(Path);
     QXmlStreamReader r(bytes);
     ExchangeFile result;
     if (!r.readNextStartElement())

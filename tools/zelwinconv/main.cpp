@@ -35,7 +35,7 @@ bool formatOf(const QString &Path, Format *Out)
 
 int exportFile(const QString &Language, const QString &Head, const QString &Out, Format OutFormat)
 {
-    const QStringList headLines = LangFileLines(Head, ReadToolFile(Head));
+    const QStringList headLines = LangFileLines(Head, ReadLangFileBytes(Head));
     const QString headName = QFileInfo(Head).fileName();
     ExchangeFile exchange;
     if (OutFormat == Format::Pot) {
@@ -43,9 +43,9 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
     } else {
         if (QFileInfo(Language).absoluteFilePath() == QFileInfo(Head).absoluteFilePath())
             throw EFOpenError(QStringLiteral("The language file and the head file are the same file \"%1\"").arg(Head));
-        const QStringList languageLines = LangFileLines(Language, ReadToolFile(Language));
+        const QStringList languageLines = LangFileLines(Language, ReadLangFileBytes(Language));
         const QString backup = Language + QStringLiteral(".bak");
-        const QStringList backupLines = QFileInfo::exists(backup) ? SplitLangLines(DecodeEditorLangBytes(ReadToolFile(backup)))
+        const QStringList backupLines = QFileInfo::exists(backup) ? SplitLangLines(DecodeEditorLangBytes(ReadLangFileBytes(backup)))
                                                                   : QStringList();
         exchange = BuildExchange(QFileInfo(Language).fileName(), languageLines, headName, headLines, backupLines);
         PrintReport(QStringLiteral("Language file: %1").arg(Language));
@@ -54,7 +54,7 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
     PrintReport(QStringLiteral("Head file: %1").arg(Head));
     if (const QString bad = UnwritableText(exchange, OutFormat == Format::Xliff); !bad.isEmpty())
         throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, bad));
-    WriteToolFile(Out, OutFormat == Format::Xliff ? WriteXliff(exchange) : WritePo(exchange));
+    WriteLangFileBytes(Out, OutFormat == Format::Xliff ? WriteXliff(exchange) : WritePo(exchange));
     int untranslated = 0, deleted = 0, previous = 0;
     for (const ExchangeUnit &u : std::as_const(exchange.Units)) {
         untranslated += u.State == ExchangeState::Untranslated;
@@ -78,7 +78,7 @@ int importFile(const QString &In, Format InFormat, const QString &Language)
     if (exchange.LanguageFile != languageName)
         throw EConvertError(QStringLiteral("\"%1\" was exported from the language file \"%2\", not from \"%3\"")
                                 .arg(In, exchange.LanguageFile, languageName));
-    const QByteArray bytes = ReadToolFile(Language);
+    const QByteArray bytes = ReadLangFileBytes(Language);
     const QStringList lines = LangFileLines(Language, bytes);
     ImportReport report;
     const QStringList imported = ImportExchange(lines, exchange, &report);

@@ -15,7 +15,6 @@
 #include "editor/translationstats.h"
 #include "langfile/LangFile.h"
 #include "langfile/TrTexts.h"
-#include "platform/fileio.h"
 #include "tools/common/merger.h"
 #include "tools/common/toolconsole.h"
 #include "tools/common/toolfiles.h"
@@ -69,13 +68,13 @@ int merge(const Arguments &args)
         throw EFOpenError(QStringLiteral("The language file and the head file are the same file \"%1\"").arg(args.Head));
     qsizetype headSize = 0;
     const LangDocument head = [&] {
-        const QByteArray bytes = ReadToolFile(args.Head);
+        const QByteArray bytes = ReadLangFileBytes(args.Head);
         headSize = bytes.size();
         return ReadLangDocument(args.Head, bytes);
     }();
     if (head.Kind() == LanguageFileKind)
         throw EFOpenError(QStringLiteral("\"%1\" is a language file, not a head file").arg(args.Head));
-    const QByteArray languageBytes = ReadToolFile(args.Language);
+    const QByteArray languageBytes = ReadLangFileBytes(args.Language);
     const LangDocument language = ReadLangDocument(args.Language, languageBytes);
 
     MergeReport report;

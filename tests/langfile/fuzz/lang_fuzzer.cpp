@@ -90,10 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QStringList editorLines = SplitLangLines(DecodeEditorLangBytes(bytes, codePage));
     const QStringList runtimeLines = SplitLangLines(DecodeRuntimeLangBytes(bytes));
-    // The readers' chunked line decoding agrees with decoding the whole text, at any chunk size.
-    const qsizetype chunk = size > 1 ? 1 + data[size - 1] % 13 : 1;
-    Check(DecodeEditorLangLines(bytes, codePage, chunk) == editorLines, "chunked editor lines");
-    Check(DecodeRuntimeLangLines(bytes, chunk) == runtimeLines, "chunked runtime lines");
+    // The readers' line-by-line decoding agrees with decoding the whole text.
+    Check(DecodeEditorLangLines(bytes, codePage) == editorLines, "editor lines");
+    Check(DecodeRuntimeLangLines(bytes) == runtimeLines, "runtime lines");
     for (const QString &line : editorLines)
         Check(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')), "no break in a line");
     Lines(editorLines);
