@@ -77,7 +77,6 @@ int main(int argc, char **argv)
     const QString folder = (kept.isEmpty() ? temporary.path() : kept) + QLatin1Char('/');
     const TGeneratedLangFiles files = GenerateLangFiles(1000, 100);
     const QString language = QStringLiteral("bench.ru.lng");
-    WriteLangFile(folder + language + QStringLiteral(".bak"), files.Backup);
     WriteLangFile(folder + QStringLiteral("bench.lng"), files.Head);
     const QString conv = ToolDir() + QStringLiteral("zelwinconv");
     const auto run = [&](const QStringList &args) {
@@ -86,7 +85,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(r.Output));
         return r.ExitCode == 0;
     };
-    const auto restore = [&] { WriteLangFile(folder + language, files.Language); };
+    // An import that changes the file makes the old file the backup: both go back.
+    const auto restore = [&] {
+        WriteLangFile(folder + language, files.Language);
+        WriteLangFile(folder + language + QStringLiteral(".bak"), files.Backup);
+    };
     const auto nothing = [] {};
     restore();
 
