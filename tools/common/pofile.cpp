@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -81,6 +83,41 @@ QString problemText(const PoProblems::Problem &P)
     const QString text = QString::fromUtf8(P.Text).trimmed();
     return P.Line > 0 ? QStringLiteral("line %1: %2").arg(P.Line).arg(text) : text;
 }
+
+// gettext finds the characters of every string by handing it to iconv a byte at a time, in
+// the writer's line wrapping and in the reader's lexer: most of its time on a large file. Its
+// switches for the PO files of old tools leave that out and take each byte for a character.
+// For UTF-8 that changes nothing else: no byte of a multibyte character is below 0x80, so
+// escapes, quotes and line breaks stay where they were (the wrapping itself works on the UTF-8
+// text); only invalid UTF-8 would pass unnoticed, which the callers rule out first. The
+// variable holds for the lifetime of the object: the tools call gettext from one thread.
+class ByteCharacters
+{
+public:
+    explicit ByteCharacters(const char *Variable)
+        : Name(Variable)
+    {
+        if (const char *old = std::getenv(Variable)) {
+            HadValue = true;
+            OldValue = old;
+        }
+        ::setenv(Variable, "1", 1);
+    }
+    ~ByteCharacters()
+    {
+        if (HadValue)
+            ::setenv(Name, OldValue.c_str(), 1);
+        else
+            ::unsetenv(Name);
+    }
+    ByteCharacters(const ByteCharacters &) = delete;
+    ByteCharacters &operator=(const ByteCharacters &) = delete;
+
+private:
+    const char *Name;
+    bool HadValue = false;
+    std::string OldValue;
+};
 
 using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, decltype(&po_file_free)>;
 
@@ -166,6 +203,8 @@ QByteArray WritePo(const ExchangeFile &File)
     const std::unique_ptr<int, void (*)(int *)> closer(new int(fd), [](int *f) { ::close(*f); delete f; });
     const QByteArray name = "/proc/self/fd/" + QByteArray::number(fd);
     PoProblems problems;
+    // Every text came from a QString as UTF-8, and so did the header that declares UTF-8.
+    const ByteCharacters bytewise("OLD_PO_FILE_OUTPUT");
     const bool finished = guarded(problems, [&] { po_file_write(po.get(), name.constData(), &problemHandler); });
     if (!finished || !problems.Errors.empty())
         throw EFCreateError(QStringLiteral("The PO file could not be written: %1")
@@ -207,7 +246,14 @@ ExchangeFile ReadPo(const QString &Path)
     const QByteArray name = "/proc/self/fd/" + QByteArray::number(file.handle());
     PoProblems problems;
     po_file_t read = nullptr;
+    // A file that is valid UTF-8 throughout is lexed byte by byte; any other goes through
+    // gettext's own check of its characters, which names the line of a bad one.
+    const bool utf8 = file.readAll().isValidUtf8() && file.error() == QFileDevice::NoError;
+    std::optional<ByteCharacters> bytewise;
+    if (utf8)
+        bytewise.emplace("OLD_PO_FILE_INPUT");
     const bool finished = guarded(problems, [&] { read = po_file_read(name.constData(), &problemHandler); });
+    bytewise.reset();
     PoFile po(read, &po_file_free);
     const QString prefix = QStringLiteral("\"%1\" is not a valid PO file: ").arg(Path);
     if (!problems.Errors.empty())
