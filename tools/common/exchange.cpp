@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // An entry of a language or head file with the name it is exchanged under.
@@ -32,10 +35,15 @@ ExchangeState stateOf(QChar Marker)
 // The entries below the first section line. A resource string is named by its qualified name,
 // which stays when a rebuild of the program gives it another identifier. A key that stands
 // twice gets "#2", "#3", ... in file order, so that the same file always gives the same keys.
-QList<KeyedEntry> keyedEntries(const QStringList &Lines)
+// Without WithKeys only the base keys are made (Key stays empty), which is all a file needs
+// that is only looked up by them.
+QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
 {
     QList<KeyedEntry> entries;
+    entries.reserve(Lines.size());
     QSet<QString> taken;
+    if (WithKeys)
+        taken.reserve(Lines.size());
     QString section;
     bool inSection = false, resourceStrings = false;
     for (qsizetype i = 0; i < Lines.size(); ++i) {
@@ -60,16 +68,18 @@ QList<KeyedEntry> keyedEntries(const QStringList &Lines)
         if (resourceStrings && path == MarkQualifiedName)
             continue; // the runtime's check of the file, not a text to translate
         e.BaseKey = section + QLatin1Char('.') + path;
-        QString key = e.BaseKey + e.Entry.Version;
-        if (taken.contains(key)) {
-            int n = 2;
-            while (taken.contains(key + QLatin1Char('#') + QString::number(n)))
-                ++n;
-            key += QLatin1Char('#') + QString::number(n);
+        if (WithKeys) {
+            QString key = e.BaseKey + e.Entry.Version;
+            if (taken.contains(key)) {
+                int n = 2;
+                while (taken.contains(key + QLatin1Char('#') + QString::number(n)))
+                    ++n;
+                key += QLatin1Char('#') + QString::number(n);
+            }
+            taken.insert(key);
+            e.Key = std::move(key);
         }
-        taken.insert(key);
-        e.Key = key;
-        entries.append(e);
+        entries.append(std::move(e));
     }
     return entries;
 }
@@ -79,17 +89,48 @@ const QString &equalReplacement(bool ResourceStrings)
     return ResourceStrings ? ResStringEqualReplacement : FormEqualReplacement;
 }
 
-QString breaksToLf(QString Text)
+QString breaksToLf(const QString &Text)
 {
-    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return Text;
+    const qsizetype first = Text.indexOf(QLatin1Char('\r'));
+    if (first < 0)
+        return Text;
+    QString out;
+    out.reserve(Text.size());
+    out.append(QStringView(Text).left(first));
+    for (qsizetype i = first; i < Text.size(); ++i) {
+        const QChar c = Text.at(i);
+        if (c != QLatin1Char('\r')) {
+            out.append(c);
+            continue;
+        }
+        out.append(QLatin1Char('\n'));
+        if (i + 1 < Text.size() && Text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+    }
+    return out;
+}
+
+// A humanized value in which no line-break sequence of its encoding can start and that has no
+// line break of its own is its own text: nothing to decode, and encoding it gives it back.
+// Most values are; one pass over the value tells.
+bool isOwnText(const ValueEncoding &Encoding, const QString &Value)
+{
+    if (!Encoding.Humanize || Encoding.CR.isEmpty() || Encoding.CRLF.isEmpty() || Encoding.LF.isEmpty())
+        return false;
+    const QChar starts[] = {QLatin1Char('\r'), QLatin1Char('\n'), Encoding.CR.front(), Encoding.CRLF.front(), Encoding.LF.front()};
+    for (const QChar c : Value) {
+        if (std::find(std::begin(starts), std::end(starts), c) != std::end(starts))
+            return false;
+    }
+    return true;
 }
 
 // The text of a value as it is exchanged: decoded with its line breaks as LF. A value that
 // this file's encoding did not write is exchanged as it stands.
 QString exchangeText(const ValueEncoding &Encoding, const KeyedEntry &E)
 {
+    if (isOwnText(Encoding, E.Entry.Value))
+        return E.Entry.Value;
     QString text;
     if (!Encoding.DecodeExactly(E.Entry.Value, equalReplacement(E.ResourceStrings), &text))
         return E.Entry.Value;
@@ -115,8 +156,8 @@ struct EntryIndex
     QList<KeyedEntry> Entries;
     QHash<QString, qsizetype> ByBaseKey;
 
-    explicit EntryIndex(const QStringList &Lines)
-        : Encoding(ValueEncoding::FromHeader(Lines)), Entries(keyedEntries(Lines))
+    EntryIndex(const QStringList &Lines, bool WithKeys)
+        : Encoding(ValueEncoding::FromHeader(Lines)), Entries(keyedEntries(Lines, WithKeys))
     {
         ByBaseKey.reserve(Entries.size());
         for (qsizetype i = 0; i < Entries.size(); ++i)
@@ -216,9 +257,9 @@ ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &Langu
     file.HeadFile = HeadName;
     file.Language = LanguageCodeOf(LanguageName);
     file.HeaderKeys = headerKeys(LanguageLines);
-    const EntryIndex head(HeadLines), backup(BackupLines);
+    const EntryIndex head(HeadLines, false), backup(BackupLines, false);
     const ValueEncoding encoding = ValueEncoding::FromHeader(LanguageLines);
-    const QList<KeyedEntry> entries = keyedEntries(LanguageLines);
+    const QList<KeyedEntry> entries = keyedEntries(LanguageLines, true);
     file.Units.reserve(entries.size());
     for (const KeyedEntry &e : entries) {
         ExchangeUnit u;
@@ -231,7 +272,7 @@ ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &Langu
             u.HasPrevious = true;
             u.Previous = exchangeText(backup.Encoding, *previous);
         }
-        file.Units.append(u);
+        file.Units.append(std::move(u));
     }
     return file;
 }
@@ -241,13 +282,13 @@ ExchangeFile BuildTemplate(const QString &HeadName, const QStringList &HeadLines
     ExchangeFile file;
     file.HeadFile = HeadName;
     file.HeaderKeys = headerKeys(HeadLines);
-    const EntryIndex head(HeadLines);
+    const EntryIndex head(HeadLines, true);
     file.Units.reserve(head.Entries.size());
     for (const KeyedEntry &e : head.Entries) {
         ExchangeUnit u;
         u.Key = e.Key;
         u.Source = exchangeText(head.Encoding, e);
-        file.Units.append(u);
+        file.Units.append(std::move(u));
     }
     return file;
 }
@@ -276,7 +317,7 @@ QStringList ImportExchange(const QStringList &LanguageLines, const ExchangeFile 
     *Report = ImportReport{};
     Report->Units = int(Exchange.Units.size());
     QStringList lines = LanguageLines;
-    const EntryIndex language(LanguageLines);
+    const EntryIndex language(LanguageLines, true);
     QHash<QString, qsizetype> byKey;
     byKey.reserve(language.Entries.size());
     for (qsizetype i = 0; i < language.Entries.size(); ++i)
