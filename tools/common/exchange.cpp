@@ -44,12 +44,13 @@ QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
     QSet<QString> taken;
     if (WithKeys)
         taken.reserve(Lines.size());
-    QString section;
+    QString sectionPrefix; // the section's name and "."
     bool inSection = false, resourceStrings = false;
     for (qsizetype i = 0; i < Lines.size(); ++i) {
         const QString &line = Lines.at(i);
         if (line.startsWith(QLatin1Char('['))) {
-            section = line.mid(1, line.size() - 2);
+            const QStringView section = QStringView(line).mid(1, line.size() - 2);
+            sectionPrefix = section.toString() + QLatin1Char('.');
             inSection = true;
             resourceStrings = section.compare(ResourceStringsSection, Qt::CaseInsensitive) == 0;
             continue;
@@ -67,16 +68,18 @@ QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
             path = qualified;
         if (resourceStrings && path == MarkQualifiedName)
             continue; // the runtime's check of the file, not a text to translate
-        e.BaseKey = section + QLatin1Char('.') + path;
+        e.BaseKey = sectionPrefix + path;
         if (WithKeys) {
-            QString key = e.BaseKey + e.Entry.Version;
-            if (taken.contains(key)) {
+            QString key = e.Entry.Version.isEmpty() ? e.BaseKey : e.BaseKey + e.Entry.Version;
+            const qsizetype count = taken.size();
+            taken.insert(key);
+            if (taken.size() == count) { // taken before
                 int n = 2;
                 while (taken.contains(key + QLatin1Char('#') + QString::number(n)))
                     ++n;
                 key += QLatin1Char('#') + QString::number(n);
+                taken.insert(key);
             }
-            taken.insert(key);
             e.Key = std::move(key);
         }
         entries.append(std::move(e));
@@ -91,38 +94,34 @@ const QString &equalReplacement(bool ResourceStrings)
 
 QString breaksToLf(const QString &Text)
 {
-    const qsizetype first = Text.indexOf(QLatin1Char('\r'));
-    if (first < 0)
+    if (!Text.contains(QLatin1Char('\r')))
         return Text;
-    QString out;
-    out.reserve(Text.size());
-    out.append(QStringView(Text).left(first));
-    for (qsizetype i = first; i < Text.size(); ++i) {
-        const QChar c = Text.at(i);
-        if (c != QLatin1Char('\r')) {
-            out.append(c);
-            continue;
+    QString out(Text.size(), Qt::Uninitialized);
+    const QChar *from = Text.constData();
+    const QChar *const end = from + Text.size();
+    QChar *to = out.data();
+    while (from != end) {
+        if (*from == QLatin1Char('\r')) {
+            *to++ = QLatin1Char('\n');
+            if (++from != end && *from == QLatin1Char('\n'))
+                ++from;
+        } else {
+            *to++ = *from++;
         }
-        out.append(QLatin1Char('\n'));
-        if (i + 1 < Text.size() && Text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
 // A humanized value in which no line-break sequence of its encoding can start and that has no
 // line break of its own is its own text: nothing to decode, and encoding it gives it back.
-// Most values are; one pass over the value tells.
+// Most values are.
 bool isOwnText(const ValueEncoding &Encoding, const QString &Value)
 {
     if (!Encoding.Humanize || Encoding.CR.isEmpty() || Encoding.CRLF.isEmpty() || Encoding.LF.isEmpty())
         return false;
     const QChar starts[] = {QLatin1Char('\r'), QLatin1Char('\n'), Encoding.CR.front(), Encoding.CRLF.front(), Encoding.LF.front()};
-    for (const QChar c : Value) {
-        if (std::find(std::begin(starts), std::end(starts), c) != std::end(starts))
-            return false;
-    }
-    return true;
+    return std::none_of(std::begin(starts), std::end(starts), [&Value](QChar c) { return Value.contains(c); });
 }
 
 // The text of a value as it is exchanged: decoded with its line breaks as LF. A value that
