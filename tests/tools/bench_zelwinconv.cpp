@@ -5,6 +5,10 @@
 // wall-clock time and as the process's own CPU time (user + system), which a busy machine
 // sways less.
 //
+// Beside them, the floor under each: the same PO file read and written by libgettextpo alone
+// (with gettext's own character walk and with the byte-wise one zelwinconv asks for), and the
+// same XLIFF file read by QXmlStreamReader alone, timed in this process (CPU time).
+//
 // bench_zelwinconv [folder]: with a folder, the generated files and the exchange files stay
 // there afterwards (for a profiler).
 
@@ -17,12 +21,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <QXmlStreamReader>
+
+#include <gettext-po.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -58,6 +68,100 @@ Timing bestOf(int Runs, Prepare prepare, Run run)
         best.CpuMs = best.CpuMs < 0 ? used : std::min(best.CpuMs, used);
     }
     return best;
+}
+
+qint64 threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The best CPU time of five runs of Run in this thread.
+template <typename Run>
+qint64 bestCpuOf(Run run)
+{
+    qint64 best = -1;
+    for (int i = 0; i < 5; ++i) {
+        const qint64 start = threadCpuMs();
+        run();
+        const qint64 used = threadCpuMs() - start;
+        best = best < 0 ? used : std::min(best, used);
+    }
+    return best;
+}
+
+void poProblem(int Severity, po_message_t, const char *, size_t Line, size_t, int, const char *Text)
+{
+    if (Severity != PO_SEVERITY_WARNING) {
+        std::fprintf(stderr, "libgettextpo: line %zu: %s\n", Line, Text);
+        std::exit(1);
+    }
+}
+void poProblem2(int Severity, po_message_t, const char *, size_t Line, size_t, int, const char *Text, po_message_t,
+                const char *, size_t, size_t, int, const char *)
+{
+    poProblem(Severity, nullptr, nullptr, Line, 0, 0, Text);
+}
+const po_xerror_handler poHandler{poProblem, poProblem2};
+
+// Runs Work with gettext's switch for the PO files of old tools set (byte-wise characters) or not.
+template <typename Work>
+void withSwitch(const char *Variable, bool On, Work work)
+{
+    if (On)
+        setenv(Variable, "1", 1);
+    else
+        unsetenv(Variable);
+    work();
+    unsetenv(Variable);
+}
+
+// libgettextpo alone on Path: reading it, and writing a file of the same messages.
+void printPoFloor(const QByteArray &Path)
+{
+    for (const bool bytewise : {false, true}) {
+        const qint64 read = bestCpuOf([&] {
+            withSwitch("OLD_PO_FILE_INPUT", bytewise, [&] { po_file_free(po_file_read(Path.constData(), &poHandler)); });
+        });
+        const po_file_t in = po_file_read(Path.constData(), &poHandler);
+        const qint64 write = bestCpuOf([&] {
+            const po_file_t out = po_file_create();
+            const po_message_iterator_t to = po_message_iterator(out, nullptr);
+            const po_message_iterator_t from = po_message_iterator(in, nullptr);
+            while (const po_message_t m = po_next_message(from)) {
+                const po_message_t copy = po_message_create();
+                if (const char *context = po_message_msgctxt(m))
+                    po_message_set_msgctxt(copy, context);
+                po_message_set_msgid(copy, po_message_msgid(m));
+                po_message_set_msgstr(copy, po_message_msgstr(m));
+                if (const char *previous = po_message_prev_msgid(m))
+                    po_message_set_prev_msgid(copy, previous);
+                po_message_set_fuzzy(copy, po_message_is_fuzzy(m));
+                po_message_set_obsolete(copy, po_message_is_obsolete(m));
+                po_message_insert(to, copy);
+            }
+            po_message_iterator_free(from);
+            po_message_iterator_free(to);
+            withSwitch("OLD_PO_FILE_OUTPUT", bytewise, [&] { po_file_write(out, "/dev/null", &poHandler); });
+            po_file_free(out);
+        });
+        po_file_free(in);
+        std::printf("  libgettextpo alone, %-26s read %6lld, build and write %6lld\n",
+                    bytewise ? "byte-wise characters:" : "its own character walk:", read, write);
+    }
+}
+
+void printXliffFloor(const QByteArray &Bytes)
+{
+    const qint64 read = bestCpuOf([&] {
+        QXmlStreamReader reader(Bytes);
+        while (!reader.atEnd())
+            reader.readNext();
+        if (reader.hasError())
+            std::fprintf(stderr, "XLIFF: %s\n", qPrintable(reader.errorString()));
+    });
+    std::printf("  QXmlStreamReader alone, every token:          read %6lld\n", read);
 }
 
 } // namespace
@@ -115,5 +219,8 @@ int main(int argc, char **argv)
     line("import unchanged PO", importPo);
     line("import unchanged XLIFF", importXliff);
     line("import PO with every translation changed", importChanged);
+    std::printf("The floor under them (CPU ms):\n");
+    printPoFloor(QFile::encodeName(folder + QStringLiteral("bench.po")));
+    printXliffFloor(ReadFileBytes(folder + QStringLiteral("bench.xlf")));
     return 0;
 }
