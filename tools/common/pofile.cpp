@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <gettext-po.h>
 
@@ -121,10 +122,21 @@ private:
 
 using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, decltype(&po_file_free)>;
 
-void setText(void (*Set)(po_message_t, const char *), po_message_t M, const QString &Text)
+// Hands texts to the library as UTF-8, all through one buffer: the library copies each.
+class Utf8Setter
 {
-    Set(M, Text.toUtf8().constData());
-}
+public:
+    void operator()(void (*Set)(po_message_t, const char *), po_message_t M, const QString &Text)
+    {
+        Buffer.resize(Text.size() * 3 + 1);
+        *Encoder.appendToBuffer(Buffer.data(), Text) = '\0';
+        Set(M, Buffer.constData());
+    }
+
+private:
+    QStringEncoder Encoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+    QByteArray Buffer;
+};
 
 QString headerText(const ExchangeFile &File)
 {
@@ -178,6 +190,7 @@ QByteArray WritePo(const ExchangeFile &File)
 {
     PoFile po(po_file_create(), &po_file_free);
     po_message_iterator_t it = po_message_iterator(po.get(), nullptr);
+    Utf8Setter setText;
     po_message_t header = po_message_create();
     po_message_set_msgid(header, "");
     setText(po_message_set_msgstr, header, headerText(File));
