@@ -432,6 +432,60 @@ private slots:
         roundTrip(dir, FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po"), false);
     }
 
+    // Every exported PO is byte for byte what gettext's own msgcat makes of it, so wrapping,
+    // escapes and comments are gettext's: long lines of two-byte and wide characters, words
+    // longer than a line, quotes, backslashes, tabs, multi-line texts, every marker, a previous
+    // translation. The import of that file changes nothing.
+    void exportedPoIsGettextsOwn()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        const QString russian = QStringLiteral("Длинный перевод, который не помещается в одну строку PO-файла ").repeated(4);
+        const QString wide = QStringLiteral("日本語の長い翻訳テキスト、").repeated(12);
+        const QString word = QStringLiteral("Слово").repeated(30);
+        const QString marks = QStringLiteral("\"Кавычки\" и \\обратная\\ черта\tтабуляция ").repeated(5);
+        const QStringList values{russian, wide, word, marks, russian + QStringLiteral("\\r\\n") + wide};
+        QStringList language{"; Zelwin Language File.", "Humanize=1", "HumanizedCRLF=\\r\\n", "[TLong]"};
+        QStringList head = language, backup = language;
+        const QStringList markers{"", "(!)", "(x)", "", "(!)"};
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QString name = QStringLiteral("lbl%1.text=").arg(i);
+            language << markers.at(i) + name + values.at(i);
+            head << name + values.at((i + 1) % values.size());
+            backup << name + (i % 2 ? values.at(i) : values.at(i).left(50));
+        }
+        WriteLangFile(dir + FixtureName, language);
+        WriteLangFile(dir + FixtureName + QStringLiteral(".bak"), backup);
+        WriteLangFile(dir + QStringLiteral("prog.lng"), head);
+        const ToolRun out = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po")}, dir);
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Output));
+        const QByteArray po = ReadFileBytes(dir + QStringLiteral("prog.po"));
+        QVERIFY2(po.contains("#| msgid \"") && po.contains("#~ msgctxt") && po.contains("\\t") && po.contains("\\\"Кавычки"),
+                 po.constData());
+        const ToolRun msgcat = runProgram(QStringLiteral(ZELWIN_MSGCAT), {QStringLiteral("-o"), dir + QStringLiteral("cat.po"),
+                                                                          dir + QStringLiteral("prog.po")});
+        QVERIFY2(msgcat.ExitCode == 0, qPrintable(msgcat.Output));
+        QCOMPARE(po, ReadFileBytes(dir + QStringLiteral("cat.po")));
+        QFile::remove(dir + QStringLiteral("cat.po"));
+        roundTrip(dir, FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po"), true);
+    }
+
+    // A PO that is not valid UTF-8 is refused with the line of the bad bytes.
+    void invalidUtf8PoNamesItsLine()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writeFixture(dir);
+        WriteFileBytes(dir + QStringLiteral("in.po"), poHeader(FixtureName).toUtf8() + "msgctxt \"TMain.lblA.text\"\nmsgid \"Альфа\"\n"
+                                                      "msgstr \"b\"\n\nmsgctxt \"TMain.lblC.text\"\nmsgid \"Гамма\"\nmsgstr \"\xD0\xFF\"\n");
+        const QHash<QString, QByteArray> before = FolderSnapshot(dir);
+        const ToolRun run = conv({QStringLiteral("import"), QStringLiteral("in.po"), FixtureName}, dir);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(QStringLiteral("\"in.po\" is not a valid PO file: line 12: invalid multibyte sequence")),
+                 qPrintable(run.Output));
+        QVERIFY(FolderSnapshot(dir) == before);
+    }
+
     void generatedSetRoundTrip_data()
     {
         QTest::addColumn<QString>("exchange");

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // An entry of a language or head file with the name it is exchanged under.
@@ -32,16 +35,22 @@ ExchangeState stateOf(QChar Marker)
 // The entries below the first section line. A resource string is named by its qualified name,
 // which stays when a rebuild of the program gives it another identifier. A key that stands
 // twice gets "#2", "#3", ... in file order, so that the same file always gives the same keys.
-QList<KeyedEntry> keyedEntries(const QStringList &Lines)
+// Without WithKeys only the base keys are made (Key stays empty), which is all a file needs
+// that is only looked up by them.
+QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
 {
     QList<KeyedEntry> entries;
+    entries.reserve(Lines.size());
     QSet<QString> taken;
-    QString section;
+    if (WithKeys)
+        taken.reserve(Lines.size());
+    QString sectionPrefix; // the section's name and "."
     bool inSection = false, resourceStrings = false;
     for (qsizetype i = 0; i < Lines.size(); ++i) {
         const QString &line = Lines.at(i);
         if (line.startsWith(QLatin1Char('['))) {
-            section = line.mid(1, line.size() - 2);
+            const QStringView section = QStringView(line).mid(1, line.size() - 2);
+            sectionPrefix = section.toString() + QLatin1Char('.');
             inSection = true;
             resourceStrings = section.compare(ResourceStringsSection, Qt::CaseInsensitive) == 0;
             continue;
@@ -59,17 +68,21 @@ QList<KeyedEntry> keyedEntries(const QStringList &Lines)
             path = qualified;
         if (resourceStrings && path == MarkQualifiedName)
             continue; // the runtime's check of the file, not a text to translate
-        e.BaseKey = section + QLatin1Char('.') + path;
-        QString key = e.BaseKey + e.Entry.Version;
-        if (taken.contains(key)) {
-            int n = 2;
-            while (taken.contains(key + QLatin1Char('#') + QString::number(n)))
-                ++n;
-            key += QLatin1Char('#') + QString::number(n);
+        e.BaseKey = sectionPrefix + path;
+        if (WithKeys) {
+            QString key = e.Entry.Version.isEmpty() ? e.BaseKey : e.BaseKey + e.Entry.Version;
+            const qsizetype count = taken.size();
+            taken.insert(key);
+            if (taken.size() == count) { // taken before
+                int n = 2;
+                while (taken.contains(key + QLatin1Char('#') + QString::number(n)))
+                    ++n;
+                key += QLatin1Char('#') + QString::number(n);
+                taken.insert(key);
+            }
+            e.Key = std::move(key);
         }
-        taken.insert(key);
-        e.Key = key;
-        entries.append(e);
+        entries.append(std::move(e));
     }
     return entries;
 }
@@ -79,17 +92,44 @@ const QString &equalReplacement(bool ResourceStrings)
     return ResourceStrings ? ResStringEqualReplacement : FormEqualReplacement;
 }
 
-QString breaksToLf(QString Text)
+QString breaksToLf(const QString &Text)
 {
-    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return Text;
+    if (!Text.contains(QLatin1Char('\r')))
+        return Text;
+    QString out(Text.size(), Qt::Uninitialized);
+    const QChar *from = Text.constData();
+    const QChar *const end = from + Text.size();
+    QChar *to = out.data();
+    while (from != end) {
+        if (*from == QLatin1Char('\r')) {
+            *to++ = QLatin1Char('\n');
+            if (++from != end && *from == QLatin1Char('\n'))
+                ++from;
+        } else {
+            *to++ = *from++;
+        }
+    }
+    out.truncate(to - out.constData());
+    return out;
+}
+
+// A humanized value in which no line-break sequence of its encoding can start and that has no
+// line break of its own is its own text: nothing to decode, and encoding it gives it back.
+// Most values are.
+bool isOwnText(const ValueEncoding &Encoding, const QString &Value)
+{
+    if (!Encoding.Humanize || Encoding.CR.isEmpty() || Encoding.CRLF.isEmpty() || Encoding.LF.isEmpty())
+        return false;
+    const QChar starts[] = {QLatin1Char('\r'), QLatin1Char('\n'), Encoding.CR.front(), Encoding.CRLF.front(), Encoding.LF.front()};
+    return std::none_of(std::begin(starts), std::end(starts), [&Value](QChar c) { return Value.contains(c); });
 }
 
 // The text of a value as it is exchanged: decoded with its line breaks as LF. A value that
 // this file's encoding did not write is exchanged as it stands.
 QString exchangeText(const ValueEncoding &Encoding, const KeyedEntry &E)
 {
+    if (isOwnText(Encoding, E.Entry.Value))
+        return E.Entry.Value;
     QString text;
     if (!Encoding.DecodeExactly(E.Entry.Value, equalReplacement(E.ResourceStrings), &text))
         return E.Entry.Value;
@@ -115,8 +155,8 @@ struct EntryIndex
     QList<KeyedEntry> Entries;
     QHash<QString, qsizetype> ByBaseKey;
 
-    explicit EntryIndex(const QStringList &Lines)
-        : Encoding(ValueEncoding::FromHeader(Lines)), Entries(keyedEntries(Lines))
+    EntryIndex(const QStringList &Lines, bool WithKeys)
+        : Encoding(ValueEncoding::FromHeader(Lines)), Entries(keyedEntries(Lines, WithKeys))
     {
         ByBaseKey.reserve(Entries.size());
         for (qsizetype i = 0; i < Entries.size(); ++i)
@@ -216,9 +256,9 @@ ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &Langu
     file.HeadFile = HeadName;
     file.Language = LanguageCodeOf(LanguageName);
     file.HeaderKeys = headerKeys(LanguageLines);
-    const EntryIndex head(HeadLines), backup(BackupLines);
+    const EntryIndex head(HeadLines, false), backup(BackupLines, false);
     const ValueEncoding encoding = ValueEncoding::FromHeader(LanguageLines);
-    const QList<KeyedEntry> entries = keyedEntries(LanguageLines);
+    const QList<KeyedEntry> entries = keyedEntries(LanguageLines, true);
     file.Units.reserve(entries.size());
     for (const KeyedEntry &e : entries) {
         ExchangeUnit u;
@@ -231,7 +271,7 @@ ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &Langu
             u.HasPrevious = true;
             u.Previous = exchangeText(backup.Encoding, *previous);
         }
-        file.Units.append(u);
+        file.Units.append(std::move(u));
     }
     return file;
 }
@@ -241,13 +281,13 @@ ExchangeFile BuildTemplate(const QString &HeadName, const QStringList &HeadLines
     ExchangeFile file;
     file.HeadFile = HeadName;
     file.HeaderKeys = headerKeys(HeadLines);
-    const EntryIndex head(HeadLines);
+    const EntryIndex head(HeadLines, true);
     file.Units.reserve(head.Entries.size());
     for (const KeyedEntry &e : head.Entries) {
         ExchangeUnit u;
         u.Key = e.Key;
         u.Source = exchangeText(head.Encoding, e);
-        file.Units.append(u);
+        file.Units.append(std::move(u));
     }
     return file;
 }
@@ -276,7 +316,7 @@ QStringList ImportExchange(const QStringList &LanguageLines, const ExchangeFile 
     *Report = ImportReport{};
     Report->Units = int(Exchange.Units.size());
     QStringList lines = LanguageLines;
-    const EntryIndex language(LanguageLines);
+    const EntryIndex language(LanguageLines, true);
     QHash<QString, qsizetype> byKey;
     byKey.reserve(language.Entries.size());
     for (qsizetype i = 0; i < language.Entries.size(); ++i)

@@ -11,12 +11,15 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <gettext-po.h>
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -82,12 +85,58 @@ QString problemText(const PoProblems::Problem &P)
     return P.Line > 0 ? QStringLiteral("line %1: %2").arg(P.Line).arg(text) : text;
 }
 
+// gettext finds the characters of every string by handing it to iconv a byte at a time, in
+// the writer's line wrapping and in the reader's lexer: most of its time on a large file. Its
+// switches for the PO files of old tools leave that out and take each byte for a character.
+// For UTF-8 that changes nothing else: no byte of a multibyte character is below 0x80, so
+// escapes, quotes and line breaks stay where they were (the wrapping itself works on the UTF-8
+// text); only invalid UTF-8 would pass unnoticed, which the callers rule out first. The
+// variable holds for the lifetime of the object: the tools call gettext from one thread.
+class ByteCharacters
+{
+public:
+    explicit ByteCharacters(const char *Variable)
+        : Name(Variable)
+    {
+        if (const char *old = std::getenv(Variable)) {
+            HadValue = true;
+            OldValue = old;
+        }
+        ::setenv(Variable, "1", 1);
+    }
+    ~ByteCharacters()
+    {
+        if (HadValue)
+            ::setenv(Name, OldValue.c_str(), 1);
+        else
+            ::unsetenv(Name);
+    }
+    ByteCharacters(const ByteCharacters &) = delete;
+    ByteCharacters &operator=(const ByteCharacters &) = delete;
+
+private:
+    const char *Name;
+    bool HadValue = false;
+    std::string OldValue;
+};
+
 using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, decltype(&po_file_free)>;
 
-void setText(void (*Set)(po_message_t, const char *), po_message_t M, const QString &Text)
+// Hands texts to the library as UTF-8, all through one buffer: the library copies each.
+class Utf8Setter
 {
-    Set(M, Text.toUtf8().constData());
-}
+public:
+    void operator()(void (*Set)(po_message_t, const char *), po_message_t M, const QString &Text)
+    {
+        Buffer.resize(Text.size() * 3 + 1);
+        *Encoder.appendToBuffer(Buffer.data(), Text) = '\0';
+        Set(M, Buffer.constData());
+    }
+
+private:
+    QStringEncoder Encoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+    QByteArray Buffer;
+};
 
 QString headerText(const ExchangeFile &File)
 {
@@ -141,6 +190,7 @@ QByteArray WritePo(const ExchangeFile &File)
 {
     PoFile po(po_file_create(), &po_file_free);
     po_message_iterator_t it = po_message_iterator(po.get(), nullptr);
+    Utf8Setter setText;
     po_message_t header = po_message_create();
     po_message_set_msgid(header, "");
     setText(po_message_set_msgstr, header, headerText(File));
@@ -166,6 +216,8 @@ QByteArray WritePo(const ExchangeFile &File)
     const std::unique_ptr<int, void (*)(int *)> closer(new int(fd), [](int *f) { ::close(*f); delete f; });
     const QByteArray name = "/proc/self/fd/" + QByteArray::number(fd);
     PoProblems problems;
+    // Every text came from a QString as UTF-8, and so did the header that declares UTF-8.
+    const ByteCharacters bytewise("OLD_PO_FILE_OUTPUT");
     const bool finished = guarded(problems, [&] { po_file_write(po.get(), name.constData(), &problemHandler); });
     if (!finished || !problems.Errors.empty())
         throw EFCreateError(QStringLiteral("The PO file could not be written: %1")
@@ -207,7 +259,14 @@ ExchangeFile ReadPo(const QString &Path)
     const QByteArray name = "/proc/self/fd/" + QByteArray::number(file.handle());
     PoProblems problems;
     po_file_t read = nullptr;
+    // A file that is valid UTF-8 throughout is lexed byte by byte; any other goes through
+    // gettext's own check of its characters, which names the line of a bad one.
+    const bool utf8 = file.readAll().isValidUtf8() && file.error() == QFileDevice::NoError;
+    std::optional<ByteCharacters> bytewise;
+    if (utf8)
+        bytewise.emplace("OLD_PO_FILE_INPUT");
     const bool finished = guarded(problems, [&] { read = po_file_read(name.constData(), &problemHandler); });
+    bytewise.reset();
     PoFile po(read, &po_file_free);
     const QString prefix = QStringLiteral("\"%1\" is not a valid PO file: ").arg(Path);
     if (!problems.Errors.empty())
