@@ -1,8 +1,14 @@
 #include "editor/loadedfiles.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
+
+namespace {
+
+constexpr qint64 HashChunk = 1 << 20;
+
+} // namespace
 
 TFileStamp TFileStamp::Of(const QString &Path)
 {
@@ -10,14 +16,24 @@ TFileStamp TFileStamp::Of(const QString &Path)
     QFile file(Path);
     if (!QFileInfo(Path).isFile() || !file.open(QIODevice::ReadOnly))
         return stamp;
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!hash.addData(&file))
-        return stamp;
+    // The stamps are compared only within this process and guard against other programs'
+    // writes, not against forgery: a fast 64-bit hash of the bytes does, at memory speed
+    // where a cryptographic one would take a large file's load time again.
+    size_t hash = 0;
+    QByteArray chunk(HashChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(chunk.data(), HashChunk);
+        if (read < 0)
+            return stamp;
+        if (read == 0)
+            break;
+        hash = qHashBits(chunk.constData(), size_t(read), hash);
+    }
     const QFileInfo info(file);
     stamp.m_exists = true;
     stamp.m_size = info.size();
     stamp.m_modified = info.lastModified().toUTC();
-    stamp.m_hash = hash.result();
+    stamp.m_hash = hash;
     return stamp;
 }
 

@@ -7,11 +7,15 @@
 
 namespace {
 
-std::shared_ptr<const TSuggestionIndex> BuildIndex(const TTableTexts &Table, const QList<TMemorySource> &Sources,
-                                                   const QString &HeadFile)
+using TIndexPointer = std::shared_ptr<const TSuggestionIndex>;
+
+void BuildIndex(QPromise<TIndexPointer> &Promise, const TTableTexts &Table, const QList<TMemorySource> &Sources,
+                const QString &HeadFile)
 {
     QList<TMemoryFile> memory;
     for (const TMemorySource &source : Sources) {
+        if (Promise.isCanceled())
+            return;
         try {
             memory.append(MemoryOfTable(source.Name, LanguageFileTable(source.Path, HeadFile, nullptr)));
         } catch (const Exception &) {
@@ -19,8 +23,9 @@ std::shared_ptr<const TSuggestionIndex> BuildIndex(const TTableTexts &Table, con
         }
     }
     auto index = std::make_shared<TSuggestionIndex>();
-    index->Build(Table, memory);
-    return index;
+    index->Build(Table, memory, [&Promise] { return Promise.isCanceled(); });
+    if (!Promise.isCanceled())
+        Promise.addResult(TIndexPointer(std::move(index)));
 }
 
 } // namespace
@@ -36,6 +41,8 @@ void TSuggestionBuild::Start(const TTableTexts &Table, const QList<TMemorySource
 {
     // The worker gets its own copies: the grid's lists are shared, not copied, until the
     // window writes to them.
+    // A build for an earlier table stops at its next look, freeing its memory and its thread.
+    m_build.cancel();
     m_build = QtConcurrent::run(BuildIndex, Table, Sources, HeadFile);
     m_taken = false;
     m_watcher.setFuture(m_build);

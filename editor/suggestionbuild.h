@@ -27,7 +27,7 @@ public:
 
     // Starts indexing Table and the translations of Sources, each file read as the editor
     // loads it with the program texts of HeadFile; a file that cannot be read gives none. A
-    // build still running is forgotten.
+    // build still running is stopped and forgotten.
     void Start(const TTableTexts &Table, const QList<TMemorySource> &Sources, const QString &HeadFile);
     bool IsReady() const;
     // The index of the last build; waits for it when it is still running.
