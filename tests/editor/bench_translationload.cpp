@@ -11,6 +11,7 @@
 // The files are written by a child process (bench_translationload --write-set DIR N), so that
 // the peak memory is that of the window alone.
 #include "app/Unit1.h"
+#include "editor/suggestionbuild.h"
 #include "editor/translationtable.h"
 #include "generatedlang.h"
 #include "langfile/LangFile.h"
@@ -130,12 +131,20 @@ int main(int argc, char **argv)
         lines = form.LoadTranslate();
         loads.append(Milliseconds(timer));
     }
-    // The peak before the scroll and the save, which keep their own copies of the texts.
     const double peak = PeakMemoryMiB();
+    // The suggestion index is built on a worker thread after each load; how long it goes on
+    // after the last load, and the peak with it.
+    QElapsedTimer suggestTimer;
+    suggestTimer.start();
+    form.findChild<TSuggestionBuild *>()->Index();
+    const double suggestMs = Milliseconds(suggestTimer);
+    const double suggestPeak = PeakMemoryMiB();
     std::printf("load of %d lines (%d rows): first %.0f ms, median of 3 %.0f ms\n", lines, grid->RowCount() - 1,
                 loads.first(), Median(loads));
     std::printf("peak memory of the loads: %.0f MiB (%.0f MiB with the window shown, before the first load)\n", peak,
                 baseline);
+    std::printf("suggestion index ready %.0f ms after the last load; peak memory with it %.0f MiB\n", suggestMs,
+                suggestPeak);
 
     // Pages spread evenly from the top to the end, each painted at once.
     QList<double> frames;
