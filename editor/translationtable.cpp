@@ -130,6 +130,13 @@ struct TBackupLine
             return Entry.mid(Equals - Section.size() + 1).toString();
         return joined(Section, Entry).mid(Equals + 1);
     }
+    // Whether Value() is Text, told without cutting the value out where it lies in the entry.
+    bool ValueIs(const QString &Text) const
+    {
+        if (Equals >= Section.size())
+            return Entry.mid(Equals - Section.size() + 1) == Text;
+        return Value() == Text;
+    }
     // The text before the first "=" without version suffix; empty when there is no "=".
     QString Key() const
     {
@@ -202,14 +209,14 @@ QStringList PreviousTranslations(const QStringList &Names, const QStringList &Tr
         if (found == keys.cend())
             continue;
         const QString translation = Translations.value(r);
-        // Every key line counts; the last one decides the cell.
-        QString value;
+        // Every key line counts; the last one decides the cell. The same text as the
+        // translation shares its string.
         for (qsizetype line = found->first; line >= 0; line = lines[line].Next) {
-            value = lines[line].Value();
-            changed += value != translation;
+            const bool same = lines[line].ValueIs(translation);
+            changed += !same;
+            if (lines[line].Next < 0)
+                old[r] = same ? translation : ChangedTranslationMark + lines[line].Value();
         }
-        // The same text as the translation shares its string.
-        old[r] = value == translation ? translation : ChangedTranslationMark + value;
     }
     if (Changed)
         *Changed = changed;
