@@ -48,6 +48,23 @@ QString UpperCaseOfCell(QStringView text)
     return cell.toUpper();
 }
 
+// The first place of Needle in Text, -1 when there is none: the candidates are found by the
+// platform's vectorised search for the needle's first character, which a typed text seldom
+// meets, and only they are compared whole.
+qsizetype FindText(QStringView Text, QStringView Needle)
+{
+    if (Needle.isEmpty())
+        return 0;
+    const QChar head = Needle.front();
+    const QStringView tail = Needle.mid(1);
+    const qsizetype lastStart = Text.size() - Needle.size();
+    for (qsizetype at = Text.indexOf(head); at >= 0 && at <= lastStart; at = Text.indexOf(head, at + 1)) {
+        if (Text.mid(at + 1, tail.size()) == tail)
+            return at;
+    }
+    return -1;
+}
+
 std::u16string_view view(QStringView text)
 {
     return std::u16string_view(text.utf16(), size_t(text.size()));
@@ -169,9 +186,9 @@ int TUpperCaseColumn::FirstRowContaining(QStringView Needle, int FromRow, int To
     }
     // The places of rows first .. last without the NUL after the last one: no match runs
     // across a NUL, so none runs into another row.
-    const std::u16string_view places = view(QStringView(m_text).mid(m_starts[first], m_starts[last + 1] - 1 - m_starts[first]));
-    const size_t at = places.find(view(Needle));
-    int found = at == std::u16string_view::npos ? -1 : rowAt(m_starts[first] + qsizetype(at));
+    const QStringView places = QStringView(m_text).mid(m_starts[first], m_starts[last + 1] - 1 - m_starts[first]);
+    const qsizetype at = FindText(places, Needle);
+    int found = at < 0 ? -1 : rowAt(m_starts[first] + at);
     for (auto edited = m_edited.cbegin(); edited != m_edited.cend(); ++edited) {
         const int row = edited.key();
         if (row >= first && row <= last && (found < 0 || row < found) && cellContains(row, Needle))
