@@ -13,7 +13,7 @@
 #include "editor/celledit.h"
 #include "editor/gridlook.h"
 #include "editor/loadedfiles.h"
-#include "editor/suggestions.h"
+#include "editor/suggestionbuild.h"
 #include "editor/tableundo.h"
 #include "editor/translationchecks.h"
 
@@ -391,10 +391,10 @@ private:
 
     // Suggestions
     void connectSuggestHandlers();
-    QList<TMemoryFile> suggestionMemory() const;
+    QList<TMemorySource> suggestionSources() const;
     // Indexes the table and the other files after a load; rows that came or went rebuild it.
     void buildSuggestions();
-    std::unique_ptr<TSuggestionIndex> m_suggestions;
+    TSuggestionBuild *m_suggestions = nullptr;
     QList<TSuggestion> m_shownSuggestions;
     int m_suggestionRows = -1;
 

@@ -5,17 +5,15 @@
 #include "Unit1.rs.h"
 #include "editor/rowmarkers.h"
 #include "editor/suggestions.h"
-#include "editor/translationstats.h"
 #include "editor/translationtable.h"
-#include "langfile/LangFile.h"
-#include "platform/exceptions.h"
 
 #include <QFileInfo>
 #include <QTimer>
 
 void TForm1::connectSuggestHandlers()
 {
-    m_suggestions = std::make_unique<TSuggestionIndex>();
+    m_suggestions = new TSuggestionBuild(this);
+    connect(m_suggestions, &TSuggestionBuild::Ready, this, &TForm1::showSuggestions);
     const QList<QAction *> takes{MenuItem10, MenuItem11, MenuItem12};
     for (int i = 0; i < takes.size(); ++i) {
         addAction(takes[i]);
@@ -30,32 +28,26 @@ void TForm1::connectSuggestHandlers()
             [this] { QTimer::singleShot(0, this, &TForm1::showSuggestions); });
 }
 
-QList<TMemoryFile> TForm1::suggestionMemory() const
+QList<TMemorySource> TForm1::suggestionSources() const
 {
     // The other language files of the project, and every file's backup: earlier translations.
-    QList<TMemoryFile> memory;
-    const QString head = Dir_lng + FileName_lng;
+    QList<TMemorySource> sources;
     for (int i = 0; i < sComboBox2->count(); ++i) {
         const QString name = sComboBox2->itemText(i);
         QStringList files{name + QStringLiteral(".bak")};
         if (name != sComboBox2->currentText())
             files.prepend(name);
         for (const QString &file : std::as_const(files)) {
-            if (!QFileInfo(Dir_lng + file).isFile())
-                continue;
-            try {
-                memory.append(MemoryOfTable(file, LanguageFileTable(Dir_lng + file, head, nullptr)));
-            } catch (const Exception &) {
-                // A file that cannot be read gives no suggestions; the table works without them.
-            }
+            if (QFileInfo(Dir_lng + file).isFile())
+                sources.append({file, Dir_lng + file});
         }
     }
-    return memory;
+    return sources;
 }
 
 void TForm1::buildSuggestions()
 {
-    m_suggestions->Build(tableTexts(), suggestionMemory());
+    m_suggestions->Start(tableTexts(), suggestionSources(), Dir_lng + FileName_lng);
     m_suggestionRows = StringGrid1->RowCount();
     showSuggestions();
 }
@@ -67,8 +59,10 @@ void TForm1::showSuggestions()
         buildSuggestions();
         return;
     }
-    m_shownSuggestions = m_suggestions->For(tableTexts(), StringGrid1->Row());
     sListBoxSuggest->clear();
+    // Until the index is built there is nothing to show; it shows itself when ready.
+    m_shownSuggestions = m_suggestions->IsReady() ? m_suggestions->Index().For(tableTexts(), StringGrid1->Row())
+                                                  : QList<TSuggestion>();
     for (int i = 0; i < m_shownSuggestions.size(); ++i) {
         const TSuggestion &s = m_shownSuggestions[i];
         const QString key = i < 3 ? QStringLiteral("Ctrl+%1  ").arg(i + 1) : QString();
@@ -110,7 +104,7 @@ void TForm1::MenuItem13Click()
         buildSuggestions();
     // The rows stay marked untranslated: a match is a proposal to review.
     QList<TCellChange> changes;
-    for (const auto &[row, text] : m_suggestions->SingleExactMatches(tableTexts()))
+    for (const auto &[row, text] : m_suggestions->Index().SingleExactMatches(tableTexts()))
         changes.append({RoleTranslation, row, text});
     changeCells(changes);
     if (!changes.isEmpty())

@@ -48,6 +48,23 @@ QString UpperCaseOfCell(QStringView text)
     return cell.toUpper();
 }
 
+// The first place of Needle in Text, -1 when there is none: the candidates are found by the
+// platform's vectorised search for the needle's first character, which a typed text seldom
+// meets, and only they are compared whole.
+qsizetype FindText(QStringView Text, QStringView Needle)
+{
+    if (Needle.isEmpty())
+        return 0;
+    const QChar head = Needle.front();
+    const QStringView tail = Needle.mid(1);
+    const qsizetype lastStart = Text.size() - Needle.size();
+    for (qsizetype at = Text.indexOf(head); at >= 0 && at <= lastStart; at = Text.indexOf(head, at + 1)) {
+        if (Text.mid(at + 1, tail.size()) == tail)
+            return at;
+    }
+    return -1;
+}
+
 std::u16string_view view(QStringView text)
 {
     return std::u16string_view(text.utf16(), size_t(text.size()));
@@ -91,43 +108,117 @@ void TUpperCaseColumn::Update(const QStringList &Texts)
 {
     if (IsCopyOf(Texts))
         return;
-    if (m_source.size() == Texts.size()) {
-        for (qsizetype row = 0; row < Texts.size(); ++row) {
-            if (!SameString(m_source.at(row), Texts.at(row)))
-                m_upper[row] = UpperCase(Texts.at(row));
-        }
-    } else {
-        m_upper.clear();
-        m_upper.reserve(Texts.size());
-        for (const QString &cell : Texts)
-            m_upper.append(UpperCase(cell));
+    if (m_source.size() != Texts.size()) {
+        rebuild(Texts);
+        return;
     }
+    // Past this many edited cells the column is made anew rather than searched beside.
+    const qsizetype editedLimit = 64 + Texts.size() / 64;
+    for (qsizetype row = 0; row < Texts.size(); ++row) {
+        if (SameString(m_source.at(row), Texts.at(row)))
+            continue;
+        if (m_edited.size() >= editedLimit) {
+            rebuild(Texts);
+            return;
+        }
+        m_edited.insert(int(row), UpperCase(Texts.at(row)));
+        std::fill(m_text.begin() + m_starts[row], m_text.begin() + m_starts[row + 1] - 1, QChar());
+    }
+    m_source = Texts;
+}
+
+void TUpperCaseColumn::rebuild(const QStringList &Texts)
+{
+    m_edited.clear();
+    m_starts.clear();
+    m_starts.reserve(Texts.size() + 1);
+    qsizetype length = 0;
+    for (const QString &cell : Texts)
+        length += cell.size() + 1;
+    m_text.clear();
+    m_text.reserve(length);
+    for (const QString &cell : Texts) {
+        const qsizetype at = m_text.size();
+        m_starts.append(at);
+        m_text.resize(at + cell.size());
+        if (!MapUpperCase(reinterpret_cast<char16_t *>(m_text.data()) + at, cell)) {
+            m_text.resize(at);
+            m_text.append(UpperCaseOfCell(cell));
+        }
+        m_text.append(QChar());
+    }
+    m_starts.append(m_text.size());
     m_source = Texts;
 }
 
 QStringView TUpperCaseColumn::Cell(int Row) const
 {
-    return Row >= 0 && Row < m_upper.size() ? QStringView(m_upper.at(Row)) : QStringView();
+    if (Row < 0 || Row >= RowCount())
+        return QStringView();
+    const auto edited = m_edited.constFind(Row);
+    if (edited != m_edited.cend())
+        return *edited;
+    return QStringView(m_text).mid(m_starts[Row], m_starts[Row + 1] - 1 - m_starts[Row]);
+}
+
+int TUpperCaseColumn::rowAt(qsizetype Position) const
+{
+    return int(std::upper_bound(m_starts.cbegin(), m_starts.cend(), Position) - m_starts.cbegin()) - 1;
+}
+
+bool TUpperCaseColumn::cellContains(int Row, QStringView Needle) const
+{
+    return view(Cell(Row)).find(view(Needle)) != std::u16string_view::npos;
 }
 
 int TUpperCaseColumn::FirstRowContaining(QStringView Needle, int FromRow, int ToRow) const
 {
-    const std::u16string_view needle = view(Needle);
-    for (int row = qMax(FromRow, 0), last = qMin(ToRow, RowCount() - 1); row <= last; ++row) {
-        if (view(m_upper.at(row)).find(needle) != std::u16string_view::npos)
-            return row;
+    const int first = qMax(FromRow, 0);
+    const int last = qMin(ToRow, RowCount() - 1);
+    if (first > last)
+        return -1;
+    if (Needle.contains(QChar())) {
+        for (int row = first; row <= last; ++row) {
+            if (cellContains(row, Needle))
+                return row;
+        }
+        return -1;
     }
-    return -1;
+    // The places of rows first .. last without the NUL after the last one: no match runs
+    // across a NUL, so none runs into another row.
+    const QStringView places = QStringView(m_text).mid(m_starts[first], m_starts[last + 1] - 1 - m_starts[first]);
+    const qsizetype at = FindText(places, Needle);
+    int found = at < 0 ? -1 : rowAt(m_starts[first] + at);
+    for (auto edited = m_edited.cbegin(); edited != m_edited.cend(); ++edited) {
+        const int row = edited.key();
+        if (row >= first && row <= last && (found < 0 || row < found) && cellContains(row, Needle))
+            found = row;
+    }
+    return found;
 }
 
 int TUpperCaseColumn::LastRowContaining(QStringView Needle, int FromRow, int ToRow) const
 {
-    const std::u16string_view needle = view(Needle);
-    for (int row = qMin(ToRow, RowCount() - 1), first = qMax(FromRow, 0); row >= first; --row) {
-        if (view(m_upper.at(row)).find(needle) != std::u16string_view::npos)
-            return row;
+    const int first = qMax(FromRow, 0);
+    const int last = qMin(ToRow, RowCount() - 1);
+    if (first > last)
+        return -1;
+    if (Needle.contains(QChar())) {
+        for (int row = last; row >= first; --row) {
+            if (cellContains(row, Needle))
+                return row;
+        }
+        return -1;
     }
-    return -1;
+    const std::u16string_view places = view(QStringView(m_text).mid(m_starts[first], m_starts[last + 1] - 1 - m_starts[first]));
+    const size_t at = places.rfind(view(Needle));
+    int found = at == std::u16string_view::npos ? -1 : rowAt(m_starts[first] + qsizetype(at));
+    for (auto edited = m_edited.cbegin(); edited != m_edited.cend(); ++edited) {
+        const int row = edited.key();
+        if (row >= first && row <= last && row > found && cellContains(row, Needle))
+            found = row;
+    }
+    return found;
 }
 
 const TUpperCaseColumn &TUpperCaseColumns::Column(int Position, const QStringList &Texts)

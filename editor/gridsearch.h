@@ -4,6 +4,7 @@
 // Cells are grid positions: columns 1 .. ColCount - 1, rows 1 .. RowCount - 1; column 0 and
 // row 0 are the marker column and the caption row and are never searched.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,18 +30,23 @@ QString UpperCase(QStringView Text);
 
 // One text column prepared for search: its cells upper-cased.
 //
-// The search re-runs on every keystroke; upper-casing a hundred thousand cells each time
-// would make typing lag, so the copy is kept and brought up to date only where the texts
-// changed. Change is told by the implicit sharing of Qt's lists: a column the grid has not
-// written to since the last update is still the very same list, and an edited cell holds
-// another string object than the one the copy was made from.
+// The search re-runs on every keystroke; upper-casing a million cells each time would make
+// typing lag, so the copy is kept and brought up to date only where the texts changed. Change
+// is told by the implicit sharing of Qt's lists: a column the grid has not written to since
+// the last update is still the very same list, and an edited cell holds another string
+// object than the one the copy was made from.
+//
+// The copy is one text, the cells one after the other each followed by a NUL, so that a
+// keystroke scans memory in order instead of visiting a million strings. An edited cell's
+// place is blanked with NULs and its new text kept beside; when many were edited the text is
+// made anew. A needle holding a NUL is looked for cell by cell.
 class TUpperCaseColumn
 {
 public:
     void Update(const QStringList &Texts);
     bool IsCopyOf(const QStringList &Texts) const { return m_source.isSharedWith(Texts); }
 
-    int RowCount() const { return int(m_upper.size()); }
+    int RowCount() const { return qMax(0, int(m_starts.size()) - 1); }
     QStringView Cell(int Row) const;
 
     // The first and the last row in FromRow .. ToRow whose text contains Needle (already
@@ -49,8 +55,15 @@ public:
     int LastRowContaining(QStringView Needle, int FromRow, int ToRow) const;
 
 private:
+    void rebuild(const QStringList &Texts);
+    // The row whose place in m_text holds Position.
+    int rowAt(qsizetype Position) const;
+    bool cellContains(int Row, QStringView Needle) const;
+
     QStringList m_source;
-    QStringList m_upper;
+    QString m_text;
+    QList<qsizetype> m_starts; // where each row's place begins; one more for the end
+    QHash<int, QString> m_edited;
 };
 
 // The prepared columns of a grid by position. A column that moved to another position

@@ -2,8 +2,8 @@
 
 #include "langfile/LangFile.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHashFunctions>
 
 TFileStamp TFileStamp::Of(const QString &Path)
 {
@@ -16,7 +16,10 @@ TFileStamp TFileStamp::Of(const QString &Path)
     stamp.m_exists = true;
     stamp.m_size = bytes.size();
     stamp.m_modified = info.lastModified().toUTC();
-    stamp.m_hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    // The stamps are compared only within this process and guard against other programs'
+    // writes, not against forgery: a fast 64-bit hash of the bytes does, at memory speed
+    // where a cryptographic one would take a large file's load time again.
+    stamp.m_hash = qHashBits(bytes.constData(), size_t(bytes.size()));
     return stamp;
 }
 

@@ -4,7 +4,6 @@
 // when another program changed them: a save must not overwrite newer work unasked, and the
 // user is offered to reload.
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -25,7 +24,7 @@ private:
     bool m_exists = false;
     qint64 m_size = 0;
     QDateTime m_modified;
-    QByteArray m_hash;
+    size_t m_hash = 0;
 };
 
 // The files of the loaded translation — the language file, its backup and the head file —

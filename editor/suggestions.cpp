@@ -68,8 +68,11 @@ QString TSuggestionIndex::translationOf(const TEntry &Entry, const TTableTexts &
     return isTranslated(Table, Entry.Row) ? Table.Translations[Entry.Row] : QString();
 }
 
-void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> &Others)
+void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> &Others,
+                             const std::function<bool()> &Stopped)
 {
+    constexpr int StopCheckRows = 4096;
+    const auto stopped = [&Stopped](qsizetype Step) { return Stopped && Step % StopCheckRows == 0 && Stopped(); };
     m_texts.clear();
     m_textIndex.clear();
     m_grams.clear();
@@ -91,15 +94,21 @@ void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> 
         }
         m_texts[index].Entries.append(Entry);
     };
-    for (int row = 1; row < Table.Names.size(); ++row)
+    for (int row = 1; row < Table.Names.size(); ++row) {
+        if (stopped(row))
+            return;
         if (RowKind(Table.Names[row]) == TRowKind::Entry)
             add(cell(Table.Programs, row), {row, -1, QString()});
+    }
     for (const TMemoryFile &file : Others) {
         const int fileIndex = int(m_fileNames.size());
         m_fileNames.append(file.Name);
-        for (qsizetype i = 0; i < file.Programs.size() && i < file.Translations.size(); ++i)
+        for (qsizetype i = 0; i < file.Programs.size() && i < file.Translations.size(); ++i) {
+            if (stopped(i))
+                return;
             if (!file.Translations[i].isEmpty() && file.Translations[i] != file.Programs[i])
                 add(file.Programs[i], {-1, fileIndex, file.Translations[i]});
+        }
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct TSuggestion
 {
     QString Translation;
@@ -41,7 +43,10 @@ public:
 
     // Indexes the table's rows (their translations are read from the table at each query,
     // so that edits count) and the other files.
-    void Build(const TTableTexts &Table, const QList<TMemoryFile> &Others);
+    // Stopped, when given, is asked now and then; once it answers true the build stops and
+    // leaves a partial index, which the caller drops.
+    void Build(const TTableTexts &Table, const QList<TMemoryFile> &Others,
+               const std::function<bool()> &Stopped = {});
     // Exact matches first (each translation once, the table's own before other files'), then
     // the best NearCount near matches by similarity. Row is left out: it is the row asked for.
     QList<TSuggestion> For(const TTableTexts &Table, int Row) const;

@@ -15,10 +15,15 @@ QString TranslationFileLine(const QString &Marker, const QString &Name, const QS
 {
     if (Translation.isEmpty())
         return Name;
+    // Built in one string: a save writes a line for each of up to a million rows.
+    const bool hasBreaks = Translation.contains(QLatin1Char('\r')) || Translation.contains(QLatin1Char('\n'));
+    const QString value = hasBreaks ? TranslationFileValue(Translation, Sequences) : Translation;
+    const bool prefixed = !QStringView(Marker).trimmed().isEmpty();
     QString line;
-    if (!Marker.trimmed().isEmpty())
-        line = QLatin1Char('(') + Marker + QLatin1Char(')');
-    return line + Name + QLatin1Char('=') + TranslationFileValue(Translation, Sequences);
+    line.reserve((prefixed ? Marker.size() + 2 : 0) + Name.size() + 1 + value.size());
+    if (prefixed)
+        line.append(QLatin1Char('(')).append(Marker).append(QLatin1Char(')'));
+    return line.append(Name).append(QLatin1Char('=')).append(value);
 }
 
 QStringList TranslationFileLines(const QStringList &Header, const QStringList &Markers, const QStringList &Names,

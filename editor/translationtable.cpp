@@ -11,6 +11,7 @@ namespace {
 
 const QChar SectionStart = QLatin1Char('[');
 const QChar Equals = QLatin1Char('=');
+const QString UntranslatedPrefix = QStringLiteral("(!)");
 
 bool isSectionLine(const QString &Line)
 {
@@ -54,14 +55,19 @@ int LastHeaderLine(const QStringList &Lines)
     return first == Lines.size() ? 0 : first - 1;
 }
 
+QStringView WithoutNumVersion(QStringView S)
+{
+    if (S.endsWith(QLatin1Char('}')))
+        S.chop(qMin<qsizetype>(3, S.size()));
+    if (S.endsWith(QLatin1Char('{')))
+        S.chop(1);
+    return S;
+}
+
 QString DeleteNumVersion(const QString &S)
 {
-    QString result = S;
-    if (result.endsWith(QLatin1Char('}')))
-        result.chop(3);
-    if (result.endsWith(QLatin1Char('{')))
-        result.chop(1);
-    return result;
+    const QStringView kept = WithoutNumVersion(S);
+    return kept.size() == S.size() ? S : kept.toString();
 }
 
 TTranslationRows TranslationRows(const QStringList &Lines)
@@ -72,6 +78,8 @@ TTranslationRows TranslationRows(const QStringList &Lines)
     rows.Markers.resize(count);
     rows.Names.resize(count);
     rows.Translations.resize(count);
+    // A million rows hold a handful of different markers: each row shares one string per marker.
+    QHash<QChar, QString> markers;
     for (qsizetype i = first, r = 1; i < Lines.size(); ++i, ++r) {
         const QString &line = Lines[i];
         const qsizetype eq = line.indexOf(Equals);
@@ -79,40 +87,114 @@ TTranslationRows TranslationRows(const QStringList &Lines)
             rows.Names[r] = line;
             continue;
         }
-        const QString name = line.left(eq);
+        const QStringView name = QStringView(line).left(eq);
         if (name.startsWith(QLatin1Char('('))) {
-            rows.Markers[r] = name.mid(1, 1);
-            rows.Names[r] = name.mid(3);
+            if (name.size() > 1) {
+                auto marker = markers.find(name[1]);
+                if (marker == markers.end())
+                    marker = markers.insert(name[1], name.mid(1, 1).toString());
+                rows.Markers[r] = *marker;
+            }
+            rows.Names[r] = name.mid(qMin<qsizetype>(3, name.size())).toString();
         } else {
-            rows.Names[r] = name;
+            rows.Names[r] = name.toString();
         }
         rows.Translations[r] = line.mid(eq + 1);
     }
     return rows;
 }
 
+namespace {
+
+QString joined(const QString &Head, QStringView Tail)
+{
+    QString text;
+    text.reserve(Head.size() + Tail.size());
+    return text.append(Head).append(Tail);
+}
+
+// A key line of a backup file: the section line seen last followed directly by the entry line
+// (without its "(c)" prefix), kept as the two parts instead of joined, and the position of
+// the first "=" in the joined text, -1 when there is none.
+struct TBackupLine
+{
+    QString Section;
+    QStringView Entry;
+    qsizetype Equals = -1;
+    qsizetype Next = -1; // the next line of the same key, -1 for the last
+
+    // The text after the first "=", the whole line when there is none.
+    QString Value() const
+    {
+        if (Equals >= Section.size())
+            return Entry.mid(Equals - Section.size() + 1).toString();
+        return joined(Section, Entry).mid(Equals + 1);
+    }
+    // Whether Value() is Text, told without cutting the value out where it lies in the entry.
+    bool ValueIs(const QString &Text) const
+    {
+        if (Equals >= Section.size())
+            return Entry.mid(Equals - Section.size() + 1) == Text;
+        return Value() == Text;
+    }
+    // The text before the first "=" without version suffix; empty when there is no "=".
+    QString Key() const
+    {
+        if (Equals < 0)
+            return QString();
+        // A suffix takes at most four characters, so it lies within a name part that long.
+        const QStringView name = Entry.left(qMax<qsizetype>(0, Equals - Section.size()));
+        if (name.size() >= 4)
+            return joined(Section, WithoutNumVersion(name));
+        return DeleteNumVersion(joined(Section, name).left(Equals));
+    }
+};
+
+} // namespace
+
 QStringList PreviousTranslations(const QStringList &Names, const QStringList &Translations,
                                  const QStringList &BackupLines, int *Changed)
 {
-    // Key (section line and name, without version suffix) -> the values of the key lines, in
-    // file order.
-    QHash<QString, QStringList> values;
+    // Key (section line and name, without version suffix) -> the first and the last of its key
+    // lines, which are chained in file order. Values are cut out only for the rows they fill.
+    QList<TBackupLine> lines;
+    lines.reserve(BackupLines.size());
+    QHash<QString, std::pair<qsizetype, qsizetype>> keys;
+    keys.reserve(BackupLines.size());
     QString section;
+    qsizetype sectionEquals = -1;
     for (qsizetype i = FirstSectionLine(BackupLines); i < BackupLines.size(); ++i) {
         const QString &line = BackupLines[i];
         if (isSectionLine(line)) {
             section = line;
+            sectionEquals = line.indexOf(Equals);
             continue;
         }
         if (line.isEmpty())
             continue;
-        const QString keyLine = section + (line.startsWith(QLatin1Char('(')) ? line.mid(3) : line);
-        values[DeleteNumVersion(namePart(keyLine))].append(valuePart(keyLine));
+        TBackupLine key{section, QStringView(line).mid(line.startsWith(QLatin1Char('(')) ? qMin<qsizetype>(3, line.size()) : 0)};
+        if (sectionEquals >= 0) {
+            key.Equals = sectionEquals;
+        } else {
+            const qsizetype eq = key.Entry.indexOf(Equals);
+            key.Equals = eq < 0 ? -1 : section.size() + eq;
+        }
+        const qsizetype index = lines.size();
+        lines.append(key);
+        const QString name = key.Key();
+        const auto found = keys.find(name);
+        if (found == keys.end()) {
+            keys.insert(name, {index, index});
+        } else {
+            lines[found->second].Next = index;
+            found->second = index;
+        }
     }
 
     QStringList old(Names.size());
     int changed = 0;
     section.clear();
+    QString rowKey;
     for (qsizetype r = 1; r < Names.size(); ++r) {
         const QString &name = Names[r];
         if (isSectionLine(name)) {
@@ -121,17 +203,19 @@ QStringList PreviousTranslations(const QStringList &Names, const QStringList &Tr
         }
         if (name.isEmpty())
             continue;
-        const auto found = values.constFind(section + DeleteNumVersion(name));
-        if (found == values.cend())
+        rowKey.truncate(0);
+        rowKey.append(section).append(WithoutNumVersion(name));
+        const auto found = keys.constFind(rowKey);
+        if (found == keys.cend())
             continue;
-        const QString &translation = Translations.value(r);
-        for (const QString &value : *found) {
-            if (value == translation) {
-                old[r] = value;
-            } else {
-                ++changed;
-                old[r] = ChangedTranslationMark + value;
-            }
+        const QString translation = Translations.value(r);
+        // Every key line counts; the last one decides the cell. The same text as the
+        // translation shares its string.
+        for (qsizetype line = found->first; line >= 0; line = lines[line].Next) {
+            const bool same = lines[line].ValueIs(translation);
+            changed += !same;
+            if (lines[line].Next < 0)
+                old[r] = same ? translation : ChangedTranslationMark + lines[line].Value();
         }
     }
     if (Changed)
@@ -172,7 +256,8 @@ private:
     {
         QHash<QString, int> rows;
         for (qsizetype r = SectionRow + 1; r < m_names.size() && !isSectionLine(m_names[r]); ++r) {
-            const QString name = QString(m_names[r]).remove(QStringLiteral("(!)"));
+            const QString &cell = m_names[r];
+            const QString name = cell.contains(UntranslatedPrefix) ? QString(cell).remove(UntranslatedPrefix) : cell;
             if (!name.isEmpty() && !rows.contains(name))
                 rows.insert(name, int(r));
         }
@@ -192,6 +277,7 @@ QStringList ProgramStrings(const QStringList &Names, const QStringList &HeadLine
     TSectionRows sections(Names);
     int sectionRow = 0;
     bool trSection = false;
+    QString name;
     for (qsizetype i = FirstSectionLine(HeadLines); i < HeadLines.size(); ++i) {
         const QString &line = HeadLines[i];
         if (isSectionLine(line)) {
@@ -202,7 +288,8 @@ QStringList ProgramStrings(const QStringList &Names, const QStringList &HeadLine
         const qsizetype eq = line.indexOf(Equals);
         if (eq < 0 || sectionRow == 0)
             continue;
-        const QString name = line.left(eq);
+        name.truncate(0);
+        name.append(QStringView(line).left(eq));
         if (trSection && name.endsWith(TrPluralHeadSuffix)) {
             // A plural text: the language file has one row per plural form of its language.
             const QString forms = name.chopped(TrPluralHeadSuffix.size()) + QLatin1Char('#');

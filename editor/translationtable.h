@@ -29,6 +29,7 @@ int LastHeaderLine(const QStringList &Lines);
 // Removes a version suffix: a final "}" takes the last three characters with it, and a "{"
 // then left at the end goes too ("Name{1}" -> "Name", "Name{123}" -> "Name{1").
 QString DeleteNumVersion(const QString &S);
+QStringView WithoutNumVersion(QStringView S);
 
 // The rows of a language file: one per line from the first section line on.
 struct TTranslationRows

@@ -1,8 +1,8 @@
-// Benchmark (not a test): one keystroke of the incremental search over a table of 100 000
+// Benchmark (not a test): one keystroke of the incremental search over a table of 1 000 000
 // rows with no match, through the search field of the main window. Prints the first
 // keystroke after the table was filled (it prepares the upper-cased copies) and the median
 // and worst of the keystrokes after it, and a keystroke after one cell was edited; the target
-// is under 50 ms a keystroke.
+// is under 30 ms a keystroke.
 #include "app/Unit1.h"
 #include "benchtable.h"
 #include "platform/seam.h"
@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int Rows = 100000;
+constexpr int Rows = 1000000;
+constexpr double TargetMs = 30;
 
 double Milliseconds(const QElapsedTimer &timer)
 {
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
     std::printf("  keystrokes after it: median %.1f ms, worst %.1f ms (%lld keystrokes)\n", times.at(times.size() / 2),
                 times.last(), qlonglong(times.size()));
     std::printf("  first keystroke after one cell was edited: %.1f ms\n", afterEdit);
-    std::printf("  target: under 50 ms a keystroke: %s\n", first < 50 && times.last() < 50 && afterEdit < 50 ? "met" : "NOT met");
+    std::printf("  target: under %.0f ms a keystroke: %s\n", TargetMs,
+                first < TargetMs && times.last() < TargetMs && afterEdit < TargetMs ? "met" : "NOT met");
     return noMatch ? 0 : 1;
 }

@@ -1,9 +1,17 @@
 // Benchmark (not a test): loading a generated language file with its backup and head file of
-// 100 000 entries in 1 000 sections into the translation grid of the main window, and
-// scrolling through the whole table page by page. Prints the load time (first and median of
-// five), the peak memory, the frame times of the scroll, and the time the row-by-row merges
-// take on a tenth of the files, extrapolated to the whole. The target is a load under 1 s.
+// 1 000 000 entries in 1 000 sections into the translation grid of the main window, scrolling
+// through the table, and saving it. Prints the load time (first and median of three), the
+// peak memory of the loads, the frame times of the scroll, the save time (and whether the
+// saved file is byte for byte the loaded one), and the time the row-by-row merges take on
+// 10 000 entries. The targets at 1 000 000 entries: a load under 3 s and 600 MB, a frame
+// median under 4 ms, a save under 1.5 s.
+//
+//   bench_translationload [--entries N]    N entries in 1 000 sections, 1 000 000 by default
+//
+// The files are written by a child process (bench_translationload --write-set DIR N), so that
+// the peak memory is that of the window alone.
 #include "app/Unit1.h"
+#include "editor/suggestionbuild.h"
 #include "editor/translationtable.h"
 #include "generatedlang.h"
 #include "langfile/LangFile.h"
@@ -14,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -23,6 +32,10 @@ namespace {
 
 const QString HeadName = QStringLiteral("bench.lng");
 const QString LanguageName = QStringLiteral("bench.ru.lng");
+constexpr int Sections = 1000;
+constexpr int DefaultEntries = 1000000;
+// The scroll paints about this many pages spread evenly over the table.
+constexpr int ScrollFrames = 2000;
 
 void WriteFiles(const QString &folder, const TGeneratedLangFiles &files)
 {
@@ -55,10 +68,33 @@ double PeakMemoryMiB()
     return -1;
 }
 
+// Starts counting the peak resident size anew from the present size.
+void ResetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+QByteArray FileBytes(const QString &Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && QByteArray(argv[1]) == "--write-set") {
+        QCoreApplication app(argc, argv);
+        WriteFiles(QString::fromLocal8Bit(argv[2]) + QLatin1Char('/'),
+                   GenerateLangFiles(Sections, QByteArray(argv[3]).toInt() / Sections));
+        return 0;
+    }
+    int entries = DefaultEntries;
+    if (argc == 3 && QByteArray(argv[1]) == "--entries")
+        entries = qMax(Sections, QByteArray(argv[2]).toInt());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
@@ -67,6 +103,12 @@ int main(int argc, char **argv)
     TestSeam::Activate();
     QTemporaryDir folder;
     const QString dir = folder.path() + QLatin1Char('/');
+    if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--write-set"), folder.path(), QString::number(entries)})
+        != 0) {
+        std::fprintf(stderr, "cannot write the files\n");
+        return 1;
+    }
 
     TForm1 form;
     form.sTabSheet2->setEnabled(true);
@@ -79,24 +121,36 @@ int main(int argc, char **argv)
     form.sComboBox2->setCurrentIndex(0);
     TStringGrid *grid = form.StringGrid1;
 
+    ResetPeakMemory();
     const double baseline = PeakMemoryMiB();
-    WriteFiles(dir, GenerateLangFiles(1000, 100));
     QList<double> loads;
     int lines = 0;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 3; ++run) {
         QElapsedTimer timer;
         timer.start();
         lines = form.LoadTranslate();
         loads.append(Milliseconds(timer));
     }
-    std::printf("load of %d lines (%d rows): first %.0f ms, median of 5 %.0f ms\n", lines, grid->RowCount() - 1,
+    const double peak = PeakMemoryMiB();
+    // The suggestion index is built on a worker thread after each load; how long it goes on
+    // after the last load, and the peak with it.
+    QElapsedTimer suggestTimer;
+    suggestTimer.start();
+    form.findChild<TSuggestionBuild *>()->Index();
+    const double suggestMs = Milliseconds(suggestTimer);
+    const double suggestPeak = PeakMemoryMiB();
+    std::printf("load of %d lines (%d rows): first %.0f ms, median of 3 %.0f ms\n", lines, grid->RowCount() - 1,
                 loads.first(), Median(loads));
-    std::printf("peak memory: %.0f MiB (%.0f MiB with the window shown, before the files were made)\n", PeakMemoryMiB(), baseline);
+    std::printf("peak memory of the loads: %.0f MiB (%.0f MiB with the window shown, before the first load)\n", peak,
+                baseline);
+    std::printf("suggestion index ready %.0f ms after the last load; peak memory with it %.0f MiB\n", suggestMs,
+                suggestPeak);
 
-    // Page by page from the top to the end, each page painted at once.
+    // Pages spread evenly from the top to the end, each painted at once.
     QList<double> frames;
     const int page = qMax(1, grid->VisibleRowCount());
-    for (int top = 1; top < grid->RowCount(); top += page) {
+    const int stride = qMax(page, grid->RowCount() / ScrollFrames);
+    for (int top = 1; top < grid->RowCount(); top += stride) {
         QElapsedTimer timer;
         timer.start();
         grid->SetTopRow(top);
@@ -104,12 +158,27 @@ int main(int argc, char **argv)
         frames.append(Milliseconds(timer));
     }
     std::sort(frames.begin(), frames.end());
-    std::printf("scroll through the table: %lld pages of %d rows, frame median %.2f ms, 99th percentile %.2f ms, "
+    std::printf("scroll through the table: %lld pages of %d rows, every %d rows, frame median %.2f ms, 99th percentile %.2f ms, "
                 "worst %.2f ms\n",
-                qint64(frames.size()), page, frames.at(frames.size() / 2), frames.at(frames.size() * 99 / 100),
+                qint64(frames.size()), page, stride, frames.at(frames.size() / 2), frames.at(frames.size() * 99 / 100),
                 frames.last());
 
-    // The row-by-row merges on a tenth of the files: rows and key lines both shrink tenfold.
+    // A save of the whole table, as after an edit; nothing changed, so the file must come out
+    // as it was read.
+    const QByteArray loaded = FileBytes(dir + LanguageName);
+    QList<double> saves;
+    for (int run = 0; run < 3; ++run) {
+        form.flagModifyGrid = true;
+        QElapsedTimer timer;
+        timer.start();
+        form.SaveTranslate(false, false);
+        saves.append(Milliseconds(timer));
+    }
+    const bool identical = FileBytes(dir + LanguageName) == loaded;
+    std::printf("save of %d rows: first %.0f ms, median of 3 %.0f ms (saved file identical to the loaded one: %s)\n",
+                grid->RowCount() - 1, saves.first(), Median(saves), identical ? "yes" : "NO");
+
+    // The row-by-row merges on 10 000 entries in 100 sections.
     WriteFiles(dir, GenerateLangFiles(100, 100));
     form.LoadTranslate();
     const QStringList names = grid->Cols(form.CurrentColumnComp);
@@ -129,11 +198,11 @@ int main(int argc, char **argv)
     timer.start();
     RowByRowProgramStrings(names, head);
     const double headMs = Milliseconds(timer);
-    std::printf("a tenth (10 000 entries, 100 sections): indexed merges %.1f ms; row-by-row backup merge %.0f ms, "
+    std::printf("10 000 entries, 100 sections: indexed merges %.1f ms; row-by-row backup merge %.0f ms, "
                 "head merge %.1f ms (%d changed, same as indexed: %s)\n",
                 indexed, backupMs, headMs, rowByRowCount, rowByRowCount == count ? "yes" : "no");
     // Both row-by-row merges grow with rows times lines (sections), a hundredfold for ten
     // times the size.
     std::printf("row-by-row merges extrapolated to 100 000 entries: about %.0f s\n", (backupMs + headMs) * 100 / 1000);
-    return 0;
+    return identical ? 0 : 1;
 }

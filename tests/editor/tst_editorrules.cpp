@@ -406,10 +406,22 @@ private slots:
         QFETCH(int, toRow);
         QFETCH(int, first);
         QFETCH(int, last);
+        const QStringList texts{"x", "ab", "a", "xaby", "baab", "b"};
         TUpperCaseColumn column;
-        column.Update({"x", "ab", "a", "xaby", "baab", "b"});
+        column.Update(texts);
         QCOMPARE(column.FirstRowContaining(needle, fromRow, toRow), first);
         QCOMPARE(column.LastRowContaining(needle, fromRow, toRow), last);
+        // The same texts reached by editing cells of other texts: edited cells are kept apart
+        // from the prepared copy and must be found the same.
+        TUpperCaseColumn edited;
+        QStringList before{"ab", "ab", "yy", "", "baab", "a"};
+        edited.Update(before);
+        for (int row : {0, 2, 3, 5}) {
+            before[row] = texts[row];
+            edited.Update(before);
+        }
+        QCOMPARE(edited.FirstRowContaining(needle, fromRow, toRow), first);
+        QCOMPARE(edited.LastRowContaining(needle, fromRow, toRow), last);
     }
 
     void searchSeesEditsBetweenSearches()

@@ -1,5 +1,10 @@
+#include "editor/suggestionbuild.h"
 #include "editor/suggestions.h"
+#include "editor/translationstats.h"
+#include "langfile/LangFile.h"
 
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -23,6 +28,30 @@ QStringList texts(const QList<TSuggestion> &List)
     return result;
 }
 
+// The suggestions of every row, one line each.
+QStringList allSuggestions(const TSuggestionIndex &Index, const TTableTexts &Table)
+{
+    QStringList result;
+    for (int row = 1; row < Table.Names.size(); ++row)
+        result.append(texts(Index.For(Table, row)).join(QStringLiteral(" | ")));
+    return result;
+}
+
+// A backup file and its head file in Dir whose translations the sample's rows find.
+struct TBackupFiles
+{
+    QString Backup;
+    QString Head;
+};
+TBackupFiles writeBackup(const QTemporaryDir &Dir)
+{
+    const QStringList header{"; Zelwin Language File.", "Humanize=1"};
+    TBackupFiles files{Dir.filePath("demo.de.lng.bak"), Dir.filePath("demo.lng")};
+    WriteLangFile(files.Head, header + QStringList{"[TForm1]", "x=Open file", "y=Open the file", "z=Save file"});
+    WriteLangFile(files.Backup, header + QStringList{"[TForm1]", "x=Datei öffnen", "y=Die Datei öffnen", "z=Speichern"});
+    return files;
+}
+
 } // namespace
 
 class TestSuggestions : public QObject
@@ -36,6 +65,8 @@ private slots:
     void noProgramTextNoSuggestion();
     void singleExactMatches();
     void memoryOfTable();
+    void builtOnAWorkerAsInPlace();
+    void laterBuildReplacesEarlier();
 };
 
 void TestSuggestions::exactFirstThenNearBySimilarity()
@@ -109,6 +140,49 @@ void TestSuggestions::memoryOfTable()
     const TMemoryFile memory = MemoryOfTable("x", table);
     QCOMPARE(memory.Programs, QStringList({"Open file", "Open file"}));
     QCOMPARE(memory.Translations, QStringList({"Открыть файл", "Открыть файл"}));
+}
+
+void TestSuggestions::builtOnAWorkerAsInPlace()
+{
+    QTemporaryDir dir;
+    const TBackupFiles files = writeBackup(dir);
+    const TTableTexts table = sample();
+    TSuggestionIndex inPlace;
+    inPlace.Build(table, {MemoryOfTable("demo.de.lng.bak", LanguageFileTable(files.Backup, files.Head, nullptr))});
+
+    TSuggestionBuild build;
+    QSignalSpy ready(&build, &TSuggestionBuild::Ready);
+    // A source that cannot be read gives nothing and stops nothing.
+    build.Start(table, {{"gone.lng", dir.filePath("gone.lng")}, {"demo.de.lng.bak", files.Backup}}, files.Head);
+    QVERIFY(ready.wait());
+    QVERIFY(build.IsReady());
+    const QStringList expected = allSuggestions(inPlace, table);
+    QVERIFY(expected.join("").contains("Datei öffnen [demo.de.lng.bak]"));
+    QCOMPARE(allSuggestions(build.Index(), table), expected);
+}
+
+void TestSuggestions::laterBuildReplacesEarlier()
+{
+    QTemporaryDir dir;
+    const TBackupFiles files = writeBackup(dir);
+    TTableTexts other = sample();
+    other.Programs = {"", "", "Close window", "Close window", "Save file", "Save file", "Open file", "Open file"};
+    TSuggestionIndex inPlace;
+    inPlace.Build(other, {});
+    TSuggestionIndex first;
+    first.Build(sample(), {MemoryOfTable("demo.de.lng.bak", LanguageFileTable(files.Backup, files.Head, nullptr))});
+
+    TSuggestionBuild build;
+    // Before any build there is an empty index.
+    QVERIFY(build.IsReady());
+    QVERIFY(build.Index().For(other, 3).isEmpty());
+    build.Start(sample(), {{"demo.de.lng.bak", files.Backup}}, files.Head);
+    build.Start(other, {}, files.Head);
+    // Asked at once, the index waits for the last build, not the first.
+    const QStringList expected = allSuggestions(inPlace, other);
+    QVERIFY(expected != allSuggestions(first, other));
+    QCOMPARE(allSuggestions(build.Index(), other), expected);
+    QVERIFY(build.IsReady());
 }
 
 QTEST_GUILESS_MAIN(TestSuggestions)

@@ -1,7 +1,8 @@
-// Fill and scroll figures of the string grid for a table of 100 000 rows and 5 columns:
+// Fill and scroll figures of the string grid for a table of 1 000 000 rows and 5 columns:
 // the bulk column path and the cell-by-cell path, then a scroll through the whole table with
-// one repaint per page (default drawing, and a word-wrapping DrawCell receiver such as the
-// translation table's), and one-row steps as the wheel makes them.
+// one repaint per page, about 2 000 pages spread evenly from the top to the end (default
+// drawing, and a word-wrapping DrawCell receiver such as the translation table's), and
+// one-row steps as the wheel makes them. The target is a frame median under 4 ms.
 #include "platform/grid/stringgrid.h"
 
 #include <QApplication>
@@ -15,7 +16,8 @@
 
 namespace {
 
-constexpr int DataRows = 100000;
+constexpr int DataRows = 1000000;
+constexpr int ScrollFrames = 2000;
 constexpr int Columns = 5;
 constexpr int StepRows = 2000;
 
@@ -51,12 +53,15 @@ struct ScrollFigures
 {
     int pages = 0;
     double totalMs = 0;
+    double medianMs = 0;
     double worstMs = 0;
 };
 
 ScrollFigures scrollByPages(TStringGrid &grid)
 {
     ScrollFigures figures;
+    QList<double> frames;
+    const int stride = std::max({1, grid.VisibleRowCount(), grid.RowCount() / ScrollFrames});
     QElapsedTimer total;
     total.start();
     int top = TStringGrid::FixedRows;
@@ -65,13 +70,16 @@ ScrollFigures scrollByPages(TStringGrid &grid)
         page.start();
         grid.SetTopRow(top);
         grid.viewport()->repaint();
-        figures.worstMs = std::max(figures.worstMs, page.nsecsElapsed() / 1e6);
-        ++figures.pages;
+        frames.append(page.nsecsElapsed() / 1e6);
         if (grid.TopRow() + grid.VisibleRowCount() >= grid.RowCount())
             break;
-        top = grid.TopRow() + std::max(1, grid.VisibleRowCount());
+        top = grid.TopRow() + stride;
     }
     figures.totalMs = total.nsecsElapsed() / 1e6;
+    std::sort(frames.begin(), frames.end());
+    figures.pages = int(frames.size());
+    figures.medianMs = frames.at(frames.size() / 2);
+    figures.worstMs = frames.last();
     return figures;
 }
 
@@ -89,8 +97,8 @@ double stepByRows(TStringGrid &grid)
 
 void report(const char *what, const ScrollFigures &figures)
 {
-    std::printf("%-44s %6d pages  %9.1f ms  %6.3f ms/page  worst %6.3f ms\n", what, figures.pages,
-                figures.totalMs, figures.totalMs / figures.pages, figures.worstMs);
+    std::printf("%-44s %6d pages  %9.1f ms  median %6.3f ms/page  worst %6.3f ms\n", what, figures.pages,
+                figures.totalMs, figures.medianMs, figures.worstMs);
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+// The suggestion index of the loaded table, built on a worker thread: reading the project's
+// other files and indexing the program texts of a large table takes seconds, which the
+// window must not spend frozen right after a load.
+
+#include "editor/suggestions.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+
+#include <memory>
+
+// A file whose translations are suggested: its name as the suggestions show it, and its path.
+struct TMemorySource
+{
+    QString Name;
+    QString Path;
+};
+
+class TSuggestionBuild : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TSuggestionBuild(QObject *parent = nullptr);
+    // A build still running is stopped: nobody is left to take its index, and the thread pool
+    // would otherwise hold the program's exit until it ends.
+    ~TSuggestionBuild() override;
+
+    // Starts indexing Table and the translations of Sources, each file read as the editor
+    // loads it with the program texts of HeadFile; a file that cannot be read gives none. A
+    // build still running is stopped and forgotten.
+    void Start(const TTableTexts &Table, const QList<TMemorySource> &Sources, const QString &HeadFile);
+    bool IsReady() const;
+    // The index of the last build; waits for it when it is still running.
+    const TSuggestionIndex &Index();
+
+signals:
+    // The last build has finished.
+    void Ready();
+
+private:
+    QFuture<std::shared_ptr<const TSuggestionIndex>> m_build;
+    QFutureWatcher<std::shared_ptr<const TSuggestionIndex>> m_watcher;
+    // The index of the last build once taken from it; before the first build an empty one.
+    std::shared_ptr<const TSuggestionIndex> m_index;
+    bool m_taken = true;
+};
