@@ -3,14 +3,10 @@
 // keystroke after the table was filled (it prepares the upper-cased copies) and the median
 // and worst of the keystrokes after it, and a keystroke after one cell was edited; the target
 // is under 30 ms a keystroke.
-#include "app/Unit1.h"
 #include "benchtable.h"
-#include "platform/seam.h"
-#include "platform/zelwinresources.h"
+#include "benchwindow.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -30,17 +26,10 @@ double Milliseconds(const QElapsedTimer &timer)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QApplication app(argc, argv);
-    RegisterZelwinResources();
-    TestSeam::Activate();
+    TBenchApplication app(argc, argv);
 
     TForm1 form;
-    form.sTabSheet2->setEnabled(true);
-    form.sPageControl1->setCurrentWidget(form.sTabSheet2);
-    form.show();
+    ShowTranslationTab(form);
     form.StringGrid1->SetTable(GeneratedGridTable(Rows));
     form.sEdit4->setFocus();
 

@@ -10,16 +10,13 @@
 //
 // The files are written by a child process (bench_translationload --write-set DIR N), so that
 // the peak memory is that of the window alone.
-#include "app/Unit1.h"
+#include "benchwindow.h"
 #include "editor/suggestionbuild.h"
 #include "editor/translationtable.h"
 #include "generatedlang.h"
 #include "langfile/LangFile.h"
-#include "platform/seam.h"
-#include "platform/zelwinresources.h"
 #include "rowbyrowmerges.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -95,12 +92,7 @@ int main(int argc, char **argv)
     int entries = DefaultEntries;
     if (argc == 3 && QByteArray(argv[1]) == "--entries")
         entries = qMax(Sections, QByteArray(argv[2]).toInt());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QApplication app(argc, argv);
-    RegisterZelwinResources();
-    TestSeam::Activate();
+    TBenchApplication app(argc, argv);
     QTemporaryDir folder;
     const QString dir = folder.path() + QLatin1Char('/');
     if (QProcess::execute(QCoreApplication::applicationFilePath(),
@@ -111,9 +103,7 @@ int main(int argc, char **argv)
     }
 
     TForm1 form;
-    form.sTabSheet2->setEnabled(true);
-    form.sPageControl1->setCurrentWidget(form.sTabSheet2);
-    form.show();
+    ShowTranslationTab(form);
     QApplication::processEvents();
     form.Dir_lng = dir;
     form.FileName_lng = HeadName;

@@ -1,14 +1,10 @@
 // Benchmark (not a test): undo and redo in the main window over a table of 100 000 rows: a
 // marker of one row, and "mark all as translated" (a change of every row). Prints each time;
 // the target is under 10 ms an undo.
-#include "app/Unit1.h"
 #include "benchtable.h"
-#include "platform/seam.h"
-#include "platform/zelwinresources.h"
+#include "benchwindow.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <cstdio>
@@ -30,17 +26,10 @@ double milliseconds(F &&Run)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QApplication app(argc, argv);
-    RegisterZelwinResources();
-    TestSeam::Activate();
+    TBenchApplication app(argc, argv);
 
     TForm1 form;
-    form.sTabSheet2->setEnabled(true);
-    form.sPageControl1->setCurrentWidget(form.sTabSheet2);
-    form.show();
+    ShowTranslationTab(form);
     form.StringGrid1->SetTable(GeneratedGridTable(Rows));
     TStringGrid *grid = form.StringGrid1;
 
