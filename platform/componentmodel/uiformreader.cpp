@@ -181,16 +181,16 @@ private:
                 else if ((tabPage || toolBoxPage) && attr == QLatin1String("toolTip"))
                     add(component, chain, TabToolTipProperty, text);
             } else if (addressable && (table || tree) && tag == QLatin1String("column")) {
-                readItemTexts(component, chain, CollectionItemPath(ColumnsCollection, columns++), depth + 1);
+                readTextProperties(component, chain, CollectionItemPath(ColumnsCollection, columns++), depth + 1);
             } else if (addressable && table && tag == QLatin1String("row")) {
-                readItemTexts(component, chain, CollectionItemPath(RowsCollection, rows++), depth + 1);
+                readTextProperties(component, chain, CollectionItemPath(RowsCollection, rows++), depth + 1);
             } else if (addressable && table && tag == QLatin1String("item")) {
                 bool rowOk = false;
                 bool columnOk = false;
                 const int row = m_xml.attributes().value(QLatin1String("row")).toInt(&rowOk);
                 const int column = m_xml.attributes().value(QLatin1String("column")).toInt(&columnOk);
                 if (rowOk && columnOk && row >= 0 && column >= 0)
-                    readItemTexts(component, chain,
+                    readTextProperties(component, chain,
                                   CollectionItemPath(CellsCollection, row) + QStringLiteral(".(%1)").arg(column), depth + 1);
                 else
                     m_xml.skipCurrentElement();
@@ -235,9 +235,9 @@ private:
             add(component, chain, ItemsStringsProperty, JoinListItems(items));
     }
 
-    // Inside a <column>, <row> or cell <item> of a table or tree widget: each translatable
-    // text, named Prefix.<property>.
-    void readItemTexts(const QString &component, const QStringList &chain, const QString &prefix, int depth)
+    // Inside an <action>, or a <column>, <row> or cell <item> of a table or tree widget: each
+    // translatable text, named Prefix.<property> (<property> with no prefix).
+    void readTextProperties(const QString &component, const QStringList &chain, const QString &prefix, int depth)
     {
         if (depth > MaxDepth)
             fail(QStringLiteral("elements nested too deeply"));
@@ -249,7 +249,7 @@ private:
             const QString prop = m_xml.attributes().value(QLatin1String("name")).toString();
             QString text;
             if (readString(&text) && IsTextProperty(prop))
-                add(component, chain, prefix + QLatin1Char('.') + prop, text);
+                add(component, chain, prefix.isEmpty() ? prop : prefix + QLatin1Char('.') + prop, text);
         }
         checkError();
     }
@@ -309,20 +309,13 @@ private:
 
     void readAction(int depth)
     {
-        if (depth > MaxDepth)
-            fail(QStringLiteral("elements nested too deeply"));
         const QString name = m_xml.attributes().value(QLatin1String("name")).toString();
-        const QStringList chain{QStringLiteral("QAction")};
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() != QLatin1String("property")) {
-                m_xml.skipCurrentElement();
-                continue;
-            }
-            const QString prop = m_xml.attributes().value(QLatin1String("name")).toString();
-            QString text;
-            if (readString(&text) && !name.isEmpty() && IsTextProperty(prop))
-                add(name, chain, prop, text);
+        if (!name.isEmpty()) {
+            readTextProperties(name, {QStringLiteral("QAction")}, QString(), depth);
+            return;
         }
+        // An action without a name cannot be addressed: its texts are passed over.
+        m_xml.skipCurrentElement();
         checkError();
     }
 

@@ -3,10 +3,10 @@
 // long row in it, and the worst and median of Down and Up keys that move onto and off the
 // long row, each with the repaint it causes (the target is under 100 ms for each paint and key),
 // and the time the editor takes to open the whole value.
+#include "benchtiming.h"
 #include "translationfixture.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -17,11 +17,6 @@ namespace {
 
 constexpr qsizetype ValueSize = 30 * 1024 * 1024;
 constexpr int LongRow = 3;
-
-double Milliseconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 QString LongValue()
 {
@@ -53,11 +48,11 @@ int main(int argc, char **argv)
     TForm1 &form = f.Open({TTranslationFixture::Russian});
     TStringGrid *grid = form.StringGrid1;
     grid->viewport()->repaint();
-    std::printf("load and show the translation tab: %.1f ms\n", Milliseconds(timer));
+    std::printf("load and show the translation tab: %.1f ms\n", ElapsedMs(timer));
 
     timer.restart();
     grid->viewport()->repaint();
-    std::printf("paint the view: %.1f ms\n", Milliseconds(timer));
+    std::printf("paint the view: %.1f ms\n", ElapsedMs(timer));
 
     grid->SetCol(form.CurrentColumnDest);
     grid->SetRow(LongRow - 1);
@@ -67,7 +62,7 @@ int main(int argc, char **argv)
         timer.restart();
         QTest::keyClick(grid, i % 2 ? Qt::Key_Up : Qt::Key_Down);
         grid->viewport()->repaint();
-        keys.append(Milliseconds(timer));
+        keys.append(ElapsedMs(timer));
     }
     std::sort(keys.begin(), keys.end());
     std::printf("Down/Up onto and off the long row: median %.1f ms, worst %.1f ms\n", keys.at(keys.size() / 2),
@@ -77,7 +72,7 @@ int main(int argc, char **argv)
     timer.restart();
     QTest::keyClick(grid, Qt::Key_F2);
     form.sMemo1->repaint();
-    std::printf("open the whole value in the editor: %.1f ms (%lld characters)\n", Milliseconds(timer),
+    std::printf("open the whole value in the editor: %.1f ms (%lld characters)\n", ElapsedMs(timer),
                 qlonglong(form.sMemo1->document()->characterCount()));
     QTest::keyClick(form.sMemo1, Qt::Key_Escape);
     return 0;

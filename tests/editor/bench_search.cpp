@@ -4,9 +4,9 @@
 // and worst of the keystrokes after it, and a keystroke after one cell was edited; the target
 // is under 30 ms a keystroke.
 #include "benchtable.h"
+#include "benchtiming.h"
 #include "benchwindow.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <algorithm>
@@ -16,11 +16,6 @@ namespace {
 
 constexpr int Rows = 1000000;
 constexpr double TargetMs = 30;
-
-double Milliseconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 } // namespace
 
@@ -39,24 +34,24 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     QTest::keyClick(form.sEdit4, Qt::Key_Q);
-    const double cold = Milliseconds(timer);
+    const double cold = ElapsedMs(timer);
 
     // As after a load: the copies are prepared while the window is idle.
     form.StringGrid1->SetTable(GeneratedGridTable(Rows));
     timer.restart();
     form.PrepareSearch();
-    const double prepare = Milliseconds(timer);
+    const double prepare = ElapsedMs(timer);
     timer.restart();
     QTest::keyClick(form.sEdit4, Qt::Key_Backspace);
     QTest::keyClick(form.sEdit4, Qt::Key_Q);
-    const double first = Milliseconds(timer);
+    const double first = ElapsedMs(timer);
 
     QList<double> times;
     for (int round = 0; round < 5; ++round) {
         for (Qt::Key key : keys) {
             timer.restart();
             QTest::keyClick(form.sEdit4, key);
-            times.append(Milliseconds(timer));
+            times.append(ElapsedMs(timer));
         }
     }
     std::sort(times.begin(), times.end());
@@ -65,7 +60,7 @@ int main(int argc, char **argv)
     form.StringGrid1->SetCells(form.CurrentColumnDest, Rows / 2, QStringLiteral("Edited translation"));
     timer.restart();
     QTest::keyClick(form.sEdit4, Qt::Key_Z);
-    const double afterEdit = Milliseconds(timer);
+    const double afterEdit = ElapsedMs(timer);
     const bool noMatch = form.sStatusBar1->panelText(2) == QStringLiteral("Поиск закончен, совпадений больше нет");
     std::printf("incremental search over %d rows, no match%s\n", Rows, noMatch ? "" : " (unexpected match!)");
     std::printf("  first keystroke on a table never searched nor prepared: %.1f ms\n", cold);

@@ -10,6 +10,7 @@
 //
 // The files are written by a child process (bench_translationload --write-set DIR N), so that
 // the peak memory is that of the window alone.
+#include "benchtiming.h"
 #include "benchwindow.h"
 #include "editor/suggestionbuild.h"
 #include "editor/translationtable.h"
@@ -17,7 +18,6 @@
 #include "langfile/LangFile.h"
 #include "rowbyrowmerges.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,11 +39,6 @@ void WriteFiles(const QString &folder, const TGeneratedLangFiles &files)
     WriteLangFile(folder + LanguageName, files.Language);
     WriteLangFile(folder + LanguageName + QStringLiteral(".bak"), files.Backup);
     WriteLangFile(folder + HeadName, files.Head);
-}
-
-double Milliseconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 double Median(QList<double> values)
@@ -119,7 +114,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         lines = form.LoadTranslate();
-        loads.append(Milliseconds(timer));
+        loads.append(ElapsedMs(timer));
     }
     const double peak = PeakMemoryMiB();
     // The suggestion index is built on a worker thread after each load; how long it goes on
@@ -127,7 +122,7 @@ int main(int argc, char **argv)
     QElapsedTimer suggestTimer;
     suggestTimer.start();
     form.findChild<TSuggestionBuild *>()->Index();
-    const double suggestMs = Milliseconds(suggestTimer);
+    const double suggestMs = ElapsedMs(suggestTimer);
     const double suggestPeak = PeakMemoryMiB();
     std::printf("load of %d lines (%d rows): first %.0f ms, median of 3 %.0f ms\n", lines, grid->RowCount() - 1,
                 loads.first(), Median(loads));
@@ -145,7 +140,7 @@ int main(int argc, char **argv)
         timer.start();
         grid->SetTopRow(top);
         grid->viewport()->repaint();
-        frames.append(Milliseconds(timer));
+        frames.append(ElapsedMs(timer));
     }
     std::sort(frames.begin(), frames.end());
     std::printf("scroll through the table: %lld pages of %d rows, every %d rows, frame median %.2f ms, 99th percentile %.2f ms, "
@@ -162,7 +157,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         form.SaveTranslate(false, false);
-        saves.append(Milliseconds(timer));
+        saves.append(ElapsedMs(timer));
     }
     const bool identical = FileBytes(dir + LanguageName) == loaded;
     std::printf("save of %d rows: first %.0f ms, median of 3 %.0f ms (saved file identical to the loaded one: %s)\n",
@@ -180,14 +175,14 @@ int main(int argc, char **argv)
     int count = 0;
     PreviousTranslations(names, translations, backup, &count);
     ProgramStrings(names, head);
-    const double indexed = Milliseconds(timer);
+    const double indexed = ElapsedMs(timer);
     timer.start();
     int rowByRowCount = 0;
     RowByRowPreviousTranslations(names, translations, backup, &rowByRowCount);
-    const double backupMs = Milliseconds(timer);
+    const double backupMs = ElapsedMs(timer);
     timer.start();
     RowByRowProgramStrings(names, head);
-    const double headMs = Milliseconds(timer);
+    const double headMs = ElapsedMs(timer);
     std::printf("10 000 entries, 100 sections: indexed merges %.1f ms; row-by-row backup merge %.0f ms, "
                 "head merge %.1f ms (%d changed, same as indexed: %s)\n",
                 indexed, backupMs, headMs, rowByRowCount, rowByRowCount == count ? "yes" : "no");

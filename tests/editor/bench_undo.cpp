@@ -2,6 +2,7 @@
 // marker of one row, and "mark all as translated" (a change of every row). Prints each time;
 // the target is under 10 ms an undo.
 #include "benchtable.h"
+#include "benchtiming.h"
 #include "benchwindow.h"
 
 #include <QElapsedTimer>
@@ -19,7 +20,7 @@ double milliseconds(F &&Run)
     QElapsedTimer timer;
     timer.start();
     Run();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return ElapsedMs(timer);
 }
 
 } // namespace

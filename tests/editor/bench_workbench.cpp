@@ -3,11 +3,10 @@
 // the median and worst of several runs; the target is under 100 ms for all checks and the
 // statistics together. Also the suggestions for a row (target under 20 ms) and "translate all
 // exact matches" (target under 1 s), over the same table and a backup of as many entries.
+#include "benchtiming.h"
 #include "editor/suggestions.h"
 #include "editor/translationchecks.h"
 #include "editor/translationstats.h"
-
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +51,7 @@ void measure(const char *What, F &&Run)
         QElapsedTimer timer;
         timer.start();
         Run();
-        ms.append(timer.nsecsElapsed() / 1e6);
+        ms.append(ElapsedMs(timer));
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%-52s median %8.2f ms, worst %8.2f ms\n", What, ms[Runs / 2], ms.back());
