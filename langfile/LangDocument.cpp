@@ -2,28 +2,77 @@
 
 #include "langfile/LangFile.h"
 
+#include <cstring>
+
+namespace {
+
+char16_t unitAt(QStringView s, qsizetype i) { return s[i].unicode(); }
+char16_t unitAt(QByteArrayView s, qsizetype i) { return uchar(s[i]); }
+
+// The code units of the character at the start of s when it is one UTF-16 unit; 0 otherwise.
+qsizetype singleUnitCharLength(QStringView) { return 1; }
+qsizetype singleUnitCharLength(QByteArrayView s)
+{
+    const uchar lead = uchar(s.front());
+    return lead < 0x80 ? 1 : lead >= 0xC0 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : 0;
+}
+
+qsizetype firstEqual(QStringView s) { return s.indexOf(QLatin1Char('=')); }
+qsizetype firstEqual(QByteArrayView s)
+{
+    const void *found = s.isEmpty() ? nullptr : memchr(s.data(), '=', size_t(s.size()));
+    return found ? static_cast<const char *>(found) - s.data() : -1;
+}
+
+template <typename View>
+LangEntryParts splitEntry(View line)
+{
+    LangEntryParts p;
+    const qsizetype eq = firstEqual(line);
+    p.NameEnd = eq < 0 ? line.size() : eq;
+    p.ValueBegin = eq < 0 ? -1 : eq + 1;
+    if (p.NameEnd >= 3 && unitAt(line, 0) == u'(') {
+        const qsizetype marker = singleUnitCharLength(line.sliced(1));
+        if (marker > 0 && p.NameEnd >= marker + 2 && unitAt(line, marker + 1) == u')') {
+            p.MarkerBegin = 1;
+            p.NameBegin = marker + 2;
+        }
+    }
+    p.VersionBegin = p.NameEnd;
+    // A version suffix: "{", at least one digit 0-9, "}" at the end.
+    if (p.NameEnd > p.NameBegin && unitAt(line, p.NameEnd - 1) == u'}') {
+        qsizetype open = p.NameEnd - 2;
+        while (open >= p.NameBegin && unitAt(line, open) >= u'0' && unitAt(line, open) <= u'9')
+            --open;
+        if (open >= p.NameBegin && open < p.NameEnd - 2 && unitAt(line, open) == u'{')
+            p.VersionBegin = open;
+    }
+    return p;
+}
+
+} // namespace
+
+LangEntryParts SplitLangEntry(QStringView Line)
+{
+    return splitEntry(Line);
+}
+
+LangEntryParts SplitLangEntry(QByteArrayView Utf8Line)
+{
+    return splitEntry(Utf8Line);
+}
 
 LangEntry ParseLangEntry(const QString &line)
 {
+    const LangEntryParts p = SplitLangEntry(line);
     LangEntry e;
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    QString name = eq < 0 ? line : line.left(eq);
-    e.Value = eq < 0 ? QString() : line.mid(eq + 1);
-    if (name.size() >= 3 && name.at(0) == QLatin1Char('(') && name.at(2) == QLatin1Char(')')) {
-        e.Marker = name.at(1);
-        name.remove(0, 3);
-    }
-    // A version suffix: "{", at least one digit 0-9, "}" at the end.
-    if (name.endsWith(QLatin1Char('}'))) {
-        qsizetype open = name.size() - 2;
-        while (open >= 0 && name.at(open) >= QLatin1Char('0') && name.at(open) <= QLatin1Char('9'))
-            --open;
-        if (open >= 0 && open < name.size() - 2 && name.at(open) == QLatin1Char('{')) {
-            e.Version = name.mid(open);
-            name.truncate(open);
-        }
-    }
-    e.Name = name;
+    if (p.MarkerBegin >= 0)
+        e.Marker = line.at(p.MarkerBegin);
+    e.Name = line.mid(p.NameBegin, p.VersionBegin - p.NameBegin);
+    if (p.VersionBegin < p.NameEnd)
+        e.Version = line.mid(p.VersionBegin, p.NameEnd - p.VersionBegin);
+    if (p.ValueBegin >= 0)
+        e.Value = line.mid(p.ValueBegin);
     return e;
 }
 
@@ -95,6 +144,16 @@ LangDocument ParseLangDocument(QStringList Lines)
     return doc;
 }
 
+QStringList LangHeaderLines(QByteArrayView Utf8Text)
+{
+    QStringList header;
+    LangByteLines lines(Utf8Text);
+    QByteArrayView line;
+    while (lines.Next(&line) && !line.startsWith('['))
+        header.append(QString::fromUtf8(line));
+    return header;
+}
+
 QString VersionSuffix(int Version)
 {
     return Version >= 2 ? QStringLiteral("{%1}").arg(Version) : QString();
@@ -131,5 +190,18 @@ bool SplitResourceName(const QString &Name, quint32 *Identifier, QString *Qualif
     }
     *Identifier = id;
     *QualifiedName = Name.mid(us + 1);
+    return true;
+}
+
+bool SplitResourceName(QByteArrayView Name, quint32 *Identifier, QByteArrayView *QualifiedName)
+{
+    // Decoded only up to the "_": the identifier follows the rules of the text.
+    const qsizetype us = Name.indexOf('_');
+    if (us <= 0)
+        return false;
+    QString qualified;
+    if (!SplitResourceName(QString::fromUtf8(Name.first(qMin(us + 2, Name.size()))), Identifier, &qualified))
+        return false;
+    *QualifiedName = Name.sliced(us + 1);
     return true;
 }

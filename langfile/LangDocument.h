@@ -52,9 +52,27 @@ QString SectionLine(const QString &Name);
 // the value after the first "=" (empty when there is none).
 LangEntry ParseLangEntry(const QString &Line);
 
+// Where the parts of an entry line stand, as ParseLangEntry cuts it: positions in the code
+// units of the line.
+struct LangEntryParts
+{
+    qsizetype MarkerBegin = -1; // the marker character, which ends at NameBegin - 1; -1: no marker
+    qsizetype NameBegin = 0;
+    qsizetype VersionBegin = 0; // where the name ends and the version suffix begins
+    qsizetype NameEnd = 0;      // where the suffix ends: the first "=", or the end of the line
+    qsizetype ValueBegin = -1;  // after the first "="; -1 when there is none
+};
+LangEntryParts SplitLangEntry(QStringView Line);
+// The same cut of a line in valid UTF-8 (positions in bytes): the marker is one character that
+// is one UTF-16 code unit, as in the decoded line.
+LangEntryParts SplitLangEntry(QByteArrayView Utf8Line);
+
 // Splits file lines into a document. Inside a section, empty lines are dropped, lines that begin
 // with ";" are comments, and a line without "=" is an entry with an empty value.
 LangDocument ParseLangDocument(QStringList Lines);
+
+// The header lines of a file's text in UTF-8 (every line before the first section line), decoded.
+QStringList LangHeaderLines(QByteArrayView Utf8Text);
 
 // "{n}" for version n >= 2; the first version has no suffix.
 QString VersionSuffix(int Version);
@@ -67,3 +85,5 @@ int NextVersion(int Version);
 // A resource-string name "<identifier>_<qualified name>"; false when it does not start with a
 // decimal identifier and "_".
 bool SplitResourceName(const QString &Name, quint32 *Identifier, QString *QualifiedName);
+// The same for a name in UTF-8; *QualifiedName is a view of Name.
+bool SplitResourceName(QByteArrayView Name, quint32 *Identifier, QByteArrayView *QualifiedName);

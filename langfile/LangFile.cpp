@@ -61,40 +61,8 @@ QString FileErrorText(const QString &what, const QString &path, const QString &r
     return what + QStringLiteral(" \"") + path + QStringLiteral("\". ") + reason;
 }
 
-// The places of the line breaks in bytes: each call gives the first CR or LF at or after a
-// position. The CR and LF found last are kept, so that every byte is searched once (by memchr)
-// however the two are mixed.
-class LineBreaks
-{
-public:
-    LineBreaks(const char *bytes, qsizetype size) : m_bytes(bytes), m_size(size) {}
-
-    qsizetype next(qsizetype from)
-    {
-        if (m_cr < from)
-            m_cr = find(from, '\r');
-        if (m_lf < from)
-            m_lf = find(from, '\n');
-        return qMin(m_cr, m_lf);
-    }
-
-private:
-    qsizetype find(qsizetype from, char c) const
-    {
-        const void *found = memchr(m_bytes + from, c, size_t(m_size - from));
-        return found ? static_cast<const char *>(found) - m_bytes : m_size;
-    }
-
-    const char *m_bytes;
-    qsizetype m_size;
-    qsizetype m_cr = -1;
-    qsizetype m_lf = -1;
-};
-
-// Cuts UTF-8 bytes into lines (CR LF, lone CR, lone LF; a final break makes no empty line) and
-// decodes each line into a string of its exact size (U+FFFD for
-// invalid bytes; a U+FEFF at the start of a line is kept). A multi-byte UTF-8 sequence never
-// holds a CR or LF byte, so cutting before decoding changes nothing for valid text.
+// Cuts UTF-8 bytes into lines (LangByteLines) and decodes each line into a string of its exact
+// size (U+FFFD for invalid bytes; a U+FEFF at the start of a line is kept).
 void DecodeUtf8Lines(const char *p, qsizetype n, QStringList *lines)
 {
     QStringDecoder decoder(QStringConverter::Utf8,
@@ -102,16 +70,14 @@ void DecodeUtf8Lines(const char *p, qsizetype n, QStringList *lines)
     // Decoded into one reused buffer, then copied into a string of the line's exact size: no
     // room is held for good that a multi-byte text did not need.
     QList<QChar> scratch;
-    LineBreaks breaks(p, n);
-    qsizetype start = 0;
-    while (start < n) {
-        const qsizetype end = breaks.next(start);
-        const qsizetype need = decoder.requiredSpace(end - start);
+    LangByteLines cutter(QByteArrayView(p, n));
+    QByteArrayView line;
+    while (cutter.Next(&line)) {
+        const qsizetype need = decoder.requiredSpace(line.size());
         if (scratch.size() < need)
             scratch.resize(qMax(need, qsizetype(4096)));
-        const QChar *last = decoder.appendToBuffer(scratch.data(), QByteArrayView(p + start, end - start));
+        const QChar *last = decoder.appendToBuffer(scratch.data(), line);
         lines->append(QString(scratch.constData(), last - scratch.constData()));
-        start = end + (end + 1 < n && p[end] == '\r' && p[end + 1] == '\n' ? 2 : 1);
     }
 }
 

@@ -12,10 +12,51 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
+
 // Splits a text into lines at CR LF, at a lone CR and at a lone LF. A line break at the very
 // end does not create an empty last line; an empty text gives no lines.
 // "a\r\nb\rc\nd" -> a, b, c, d; "a\r\n" -> a; "\r\n" -> one empty line; "a\n\r" -> a, "".
 QStringList SplitLangLines(const QString &Text);
+
+// Cuts bytes into lines the way SplitLangLines cuts a text: at CR LF, a lone CR and a lone LF;
+// a break at the very end makes no empty last line. Each line is a view of the bytes. The CR
+// and LF found last are kept, so that every byte is searched once (by memchr) however the two
+// are mixed. Cutting UTF-8 before decoding changes nothing: no multi-byte sequence holds a CR
+// or an LF byte.
+class LangByteLines
+{
+public:
+    explicit LangByteLines(QByteArrayView Bytes) : m_bytes(Bytes.data()), m_size(Bytes.size()) {}
+
+    // The next line without its break; false when there is none left.
+    bool Next(QByteArrayView *Line)
+    {
+        if (m_start >= m_size)
+            return false;
+        if (m_cr < m_start)
+            m_cr = find(m_start, '\r');
+        if (m_lf < m_start)
+            m_lf = find(m_start, '\n');
+        const qsizetype end = m_cr < m_lf ? m_cr : m_lf;
+        *Line = QByteArrayView(m_bytes + m_start, end - m_start);
+        m_start = end + (end + 1 < m_size && m_bytes[end] == '\r' && m_bytes[end + 1] == '\n' ? 2 : 1);
+        return true;
+    }
+
+private:
+    qsizetype find(qsizetype from, char c) const
+    {
+        const void *found = memchr(m_bytes + from, c, size_t(m_size - from));
+        return found ? static_cast<const char *>(found) - m_bytes : m_size;
+    }
+
+    const char *m_bytes;
+    qsizetype m_size;
+    qsizetype m_start = 0;
+    qsizetype m_cr = -1;
+    qsizetype m_lf = -1;
+};
 
 // Decodes the bytes of a file the way the editor reads it:
 //   EF BB BF -> UTF-8 (after the mark); FF FE -> UTF-16 LE; FE FF -> UTF-16 BE (after the mark);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "langfile/LangDocument.h"
-
+#include <QByteArrayView>
 #include <QStringList>
 
 struct MergeOptions
@@ -44,7 +43,9 @@ struct MergeReport
 //   language, "<key>#0", "<key>#1", ..., each merged like any other entry;
 // - a language file that is still a copy of a head file counts as holding no translation;
 // - kept translations are rewritten when the head file uses another line-break encoding.
+// Both files are given as their text in UTF-8 without a mark (LangFileUtf8): lines that need
+// no change are copied as bytes, and only what is compared by its text is decoded.
 // Returns the file's bytes as the language-file writer writes them (EncodeLangFile). ExpectedBytes
 // is room reserved up front (the size the file will have, about).
-QByteArray MergeLanguageFile(const LangDocument &Language, const LangDocument &Head, const MergeOptions &Options,
+QByteArray MergeLanguageFile(QByteArrayView Language, QByteArrayView Head, const MergeOptions &Options,
                              MergeReport *Report, qsizetype ExpectedBytes = 0);

@@ -8,19 +8,54 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+[[noreturn]] void throwNoSignature(const QString &Path)
+{
+    throw EFOpenError(QStringLiteral("\"%1\" is not a Zelwin language file: its first line is not \"%2\"")
+                          .arg(Path, LangSignature));
+}
+
+} // namespace
+
 QStringList LangFileLines(const QString &Path, const QByteArray &Bytes)
 {
     // Decoded line by line: no UTF-16 copy of the whole file.
     QStringList lines = DecodeEditorLangLines(Bytes, AnsiCodePage());
     if (lines.isEmpty() || lines.first() != LangSignature)
-        throw EFOpenError(QStringLiteral("\"%1\" is not a Zelwin language file: its first line is not \"%2\"")
-                              .arg(Path, LangSignature));
+        throwNoSignature(Path);
     return lines;
 }
 
 LangDocument ReadLangDocument(const QString &Path, const QByteArray &Bytes)
 {
     return ParseLangDocument(LangFileLines(Path, Bytes));
+}
+
+QByteArrayView LangFileUtf8(const QString &Path, const QByteArray &Bytes, QByteArray *Converted)
+{
+    const qsizetype mark = Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const QByteArrayView text = QByteArrayView(Bytes).sliced(mark);
+    // Valid UTF-8 is read line for line as it stands; anything else (invalid bytes after a mark
+    // become U+FFFD, UTF-16, the ANSI code page) is decoded and written out again in UTF-8.
+    if (text.isValidUtf8()) {
+        static const QByteArray signature = LangSignature.toUtf8();
+        LangByteLines lines(text);
+        QByteArrayView first;
+        if (!lines.Next(&first) || first != signature)
+            throwNoSignature(Path);
+        return text;
+    }
+    const QStringList lines = LangFileLines(Path, Bytes);
+    Converted->clear();
+    for (const QString &line : lines)
+        AppendLangLine(Converted, line);
+    return *Converted;
+}
+
+QString LangFileKind(QByteArrayView Utf8Text)
+{
+    return LangHeaderValue(LangHeaderLines(Utf8Text), FileKindKey).trimmed();
 }
 
 QString ReplaceLanguageFile(const QString &Path, const QByteArray &OldBytes, const QByteArray &NewBytes)

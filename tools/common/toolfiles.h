@@ -14,6 +14,12 @@
 QStringList LangFileLines(const QString &Path, const QByteArray &Bytes);
 // The lines as a document; throws as LangFileLines does.
 LangDocument ReadLangDocument(const QString &Path, const QByteArray &Bytes);
+// The text of a head or language file in UTF-8 without a mark, line for line what LangFileLines
+// decodes: a view of Bytes when they are UTF-8 already (Bytes must then outlive it), else
+// of *Converted, which holds the decoded lines in UTF-8 with CR LF. Throws as LangFileLines does.
+QByteArrayView LangFileUtf8(const QString &Path, const QByteArray &Bytes, QByteArray *Converted);
+// The value of the header key ZelwinFile of such a text, trimmed; empty when there is none.
+QString LangFileKind(QByteArrayView Utf8Text);
 
 // Copies the language file's old bytes to "<language file>.bak", then writes its new bytes.
 // When the language file cannot be replaced, the backup that was there before is put back, so

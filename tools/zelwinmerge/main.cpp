@@ -66,21 +66,22 @@ int merge(const Arguments &args)
 {
     if (QFileInfo(args.Language).absoluteFilePath() == QFileInfo(args.Head).absoluteFilePath())
         throw EFOpenError(QStringLiteral("The language file and the head file are the same file \"%1\"").arg(args.Head));
-    qsizetype headSize = 0;
-    const LangDocument head = [&] {
-        const QByteArray bytes = ReadLangFileBytes(args.Head);
-        headSize = bytes.size();
-        return ReadLangDocument(args.Head, bytes);
-    }();
-    if (head.Kind() == LanguageFileKind)
+    QByteArray headBytes = ReadLangFileBytes(args.Head);
+    QByteArray headConverted;
+    const QByteArrayView head = LangFileUtf8(args.Head, headBytes, &headConverted);
+    if (LangFileKind(head) == LanguageFileKind)
         throw EFOpenError(QStringLiteral("\"%1\" is a language file, not a head file").arg(args.Head));
     const QByteArray languageBytes = ReadLangFileBytes(args.Language);
-    const LangDocument language = ReadLangDocument(args.Language, languageBytes);
+    QByteArray languageConverted;
+    const QByteArrayView language = LangFileUtf8(args.Language, languageBytes, &languageConverted);
 
     MergeReport report;
     // The merged file is about as large as the larger of the two.
     const QByteArray merged = MergeLanguageFile(language, head, args.Options, &report,
-                                                qMax(headSize, languageBytes.size()) * 11 / 10);
+                                                qMax(head.size(), language.size()) * 11 / 10);
+    // The head file is done with: its memory is given back before the files are written.
+    headBytes.clear();
+    headConverted.clear();
     const QString backup = ReplaceLanguageFile(args.Language, languageBytes, merged);
 
     PrintReport(QStringLiteral("Language file: %1%2").arg(args.Language,
