@@ -186,14 +186,25 @@ public:
     {
         if (section < 0 || m_slots.isEmpty())
             return nullptr;
+        // Files mostly keep the head file's order: the entry after the one found last is
+        // tried first, read in order instead of through the table.
+        if (m_next < m_entries.size()) {
+            Entry &e = m_entries[m_next];
+            if (!e.Duplicate && matches(e, section, key)) {
+                ++m_next;
+                return &e;
+            }
+        }
         const size_t mask = size_t(m_slots.size() - 1);
         for (size_t slot = hashOf(quint32(section), key) & mask;; slot = (slot + 1) & mask) {
             const quint32 at = m_slots[slot];
             if (at == 0)
                 return nullptr;
             Entry &e = m_entries[at - 1];
-            if (e.Section == quint32(section) && view(e.Key) == key)
+            if (matches(e, section, key)) {
+                m_next = at;
                 return &e;
+            }
         }
     }
 
@@ -244,6 +255,10 @@ private:
     };
 
     static size_t hashOf(quint32 section, QByteArrayView key) { return qHash(key, section); }
+    bool matches(const Entry &e, qsizetype section, QByteArrayView key) const
+    {
+        return e.Section == quint32(section) && view(e.Key) == key;
+    }
 
     // An open-addressing table of entry numbers (plus one; 0 is an empty slot), at most half
     // full. The first entry of a name wins; later ones are marked duplicates.
@@ -264,7 +279,7 @@ private:
                     break;
                 }
                 const Entry &other = m_entries[at - 1];
-                if (other.Section == e.Section && view(other.Key) == key) {
+                if (matches(other, e.Section, key)) {
                     e.Duplicate = true;
                     break;
                 }
@@ -284,6 +299,7 @@ private:
     QHash<QString, quint32> m_sectionIds;
     QList<quint32> m_slots;
     quint32 m_sectionOfPart = 0;
+    qsizetype m_next = 0; // the entry after the one found last
 };
 
 // The merged file's bytes as the language-file writer writes them, made line by line: lines
