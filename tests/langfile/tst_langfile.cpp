@@ -1,6 +1,8 @@
 // Tests of the language-file format: line splitting, the editor's and the
 // runtime's readers and their encodings, the writer (bytes, atomic replace, failures), the
-// round trip reader -> writer, the header-key lookup and the ANSI code page.
+// round trip reader -> writer, the header-key lookup, the ANSI code page, and the cut of an
+// entry line in text and in UTF-8.
+#include "langfile/LangDocument.h"
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
@@ -96,6 +98,11 @@ private slots:
     void linesEqualWholeDecode_data();
     void linesEqualWholeDecode();
     void arbitraryBytesDoNotCrash();
+
+    void entryParts_data();
+    void entryParts();
+    void resourceNameInUtf8_data();
+    void resourceNameInUtf8();
 };
 
 void TestLangFile::splitLines_data()
@@ -124,6 +131,14 @@ void TestLangFile::splitLines()
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QCOMPARE(SplitLangLines(text), lines);
+    // The cut of the same text in UTF-8 gives the same lines.
+    const QByteArray utf8 = text.toUtf8();
+    LangByteLines cutter(utf8);
+    QStringList cut;
+    QByteArrayView line;
+    while (cutter.Next(&line))
+        cut.append(QString::fromUtf8(line));
+    QCOMPARE(cut, lines);
 }
 
 void TestLangFile::editorDecode_data()
@@ -609,6 +624,96 @@ void TestLangFile::arbitraryBytesDoNotCrash()
         const int cp = codePages[round % 10];
         QCOMPARE(DecodeEditorLangLines(bytes, cp), SplitLangLines(DecodeEditorLangBytes(bytes, cp)));
         QCOMPARE(DecodeRuntimeLangLines(bytes), SplitLangLines(DecodeRuntimeLangBytes(bytes)));
+    }
+}
+
+void TestLangFile::entryParts_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << "Name=Value" << "" << "Name" << "" << "Value";
+    QTest::newRow("marker, version, = in the value") << "(!)Btn.Caption{2}=a=b" << "!" << "Btn.Caption" << "{2}" << "a=b";
+    QTest::newRow("two-byte marker") << U("(\xC3\xA9)X=1") << U("\xC3\xA9") << "X" << "" << "1";
+    QTest::newRow("three-byte marker") << U("(\xE2\x9C\x93)X=1") << U("\xE2\x9C\x93") << "X" << "" << "1";
+    QTest::newRow("a character of two UTF-16 units is no marker")
+        << U("(\xF0\x9F\x98\x80)X=1") << "" << U("(\xF0\x9F\x98\x80)X") << "" << "1";
+    QTest::newRow("empty parentheses are no marker") << "()X=1" << "" << "()X" << "" << "1";
+    QTest::newRow("the = comes first") << "(=)X" << "" << "(" << "" << ")X";
+    QTest::newRow("no =") << "NoEquals line" << "" << "NoEquals line" << "" << "";
+    QTest::newRow("no digit in the braces") << "X{}=1" << "" << "X{}" << "" << "1";
+    QTest::newRow("letters in the braces") << "X{1a}=1" << "" << "X{1a}" << "" << "1";
+    QTest::newRow("version without =") << "X{12}" << "" << "X" << "{12}" << "";
+    QTest::newRow("marker and version, no name") << "(x){3}=v" << "x" << "" << "{3}" << "v";
+    QTest::newRow("marker only") << "(!)=v" << "!" << "" << "" << "v";
+    QTest::newRow("version only") << "{7}=a" << "" << "" << "{7}" << "a";
+    QTest::newRow("brace without opening") << "Name}=" << "" << "Name}" << "" << "";
+    QTest::newRow("marker, then braces of the marker") << "(1)}=x" << "1" << "}" << "" << "x";
+    QTest::newRow("Cyrillic name and value") << U("\xD0\x98\xD0\xBC\xD1\x8F{2}=\xD0\x94\xD0\xB0")
+                                             << "" << U("\xD0\x98\xD0\xBC\xD1\x8F") << "{2}" << U("\xD0\x94\xD0\xB0");
+}
+
+void TestLangFile::entryParts()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, marker);
+    QFETCH(QString, name);
+    QFETCH(QString, version);
+    QFETCH(QString, value);
+    const LangEntry e = ParseLangEntry(line);
+    QCOMPARE(e.Marker.isNull() ? QString() : QString(e.Marker), marker);
+    QCOMPARE(e.Name, name);
+    QCOMPARE(e.Version, version);
+    QCOMPARE(e.Value, value);
+    QCOMPARE(e.Line(), line.contains(QLatin1Char('=')) ? line : line + QLatin1Char('='));
+
+    // The same line in UTF-8 is cut at the same places.
+    const QByteArray utf8 = line.toUtf8();
+    const LangEntryParts p = SplitLangEntry(QByteArrayView(utf8));
+    const auto part = [&](qsizetype begin, qsizetype end) { return QString::fromUtf8(utf8.mid(begin, end - begin)); };
+    QCOMPARE(p.MarkerBegin < 0 ? QString() : part(p.MarkerBegin, p.NameBegin - 1), marker);
+    QCOMPARE(part(p.NameBegin, p.VersionBegin), name);
+    QCOMPARE(part(p.VersionBegin, p.NameEnd), version);
+    QCOMPARE(p.ValueBegin < 0 ? QString() : part(p.ValueBegin, utf8.size()), value);
+}
+
+void TestLangFile::resourceNameInUtf8_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("qualified");
+    QTest::newRow("identifier and name") << "65114_ZELWIN_Localizer_rsZelwinMark" << true << "ZELWIN_Localizer_rsZelwinMark";
+    QTest::newRow("leading zeros") << "007_Unit_rs" << true << "Unit_rs";
+    QTest::newRow("largest identifier") << "4294967295_U_rs" << true << "U_rs";
+    QTest::newRow("identifier too large") << "4294967296_U_rs" << false << "";
+    QTest::newRow("letter in the identifier") << "12a_U_rs" << false << "";
+    QTest::newRow("blank before the identifier") << " 12_U_rs" << false << "";
+    QTest::newRow("no identifier") << "_U_rs" << false << "";
+    QTest::newRow("nothing after _") << "12_" << false << "";
+    QTest::newRow("no _") << "12" << false << "";
+    QTest::newRow("other digits") << U("\xD9\xA1\xD9\xA2_U_rs") << false << "";
+    QTest::newRow("Cyrillic qualified name") << U("5_\xD0\x98") << true << U("\xD0\x98");
+}
+
+void TestLangFile::resourceNameInUtf8()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, valid);
+    QFETCH(QString, qualified);
+    quint32 id = 0;
+    QString text;
+    QCOMPARE(SplitResourceName(name, &id, &text), valid);
+    if (valid)
+        QCOMPARE(text, qualified);
+    const QByteArray utf8 = name.toUtf8();
+    quint32 utf8Id = 0;
+    QByteArrayView utf8Qualified;
+    QCOMPARE(SplitResourceName(QByteArrayView(utf8), &utf8Id, &utf8Qualified), valid);
+    if (valid) {
+        QCOMPARE(utf8Id, id);
+        QCOMPARE(QString::fromUtf8(utf8Qualified), qualified);
     }
 }
 

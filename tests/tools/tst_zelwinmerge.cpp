@@ -2,7 +2,10 @@
 // program and updating, on generated targets.
 
 #include "generatedlang.h"
+#include "testfiles.h"
 #include "toolfixture.h"
+
+#include "langfile/LangFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -59,6 +62,60 @@ TargetFiles secondRelease()
 QStringList entriesWithMarker(const QStringList &lines, const QString &marker)
 {
     return lines.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(marker)));
+}
+
+// A head file and a language file with comments, empty lines, a marker that is no ASCII
+// character, a duplicate name, a renumbered resource string and a class that left.
+QStringList mixedHead()
+{
+    return {QStringLiteral("; Zelwin Language File."), QStringLiteral("Humanize=1"), QStringLiteral("HumanizedCR=\\r"),
+            QStringLiteral("HumanizedCRLF=\\r\\n"), QStringLiteral("HumanizedLF=\\n"), QStringLiteral("ZelwinFile=head"),
+            QStringLiteral("[TMain]"), QStringLiteral("lblA.Caption=Première"), QStringLiteral("; head note"),
+            QStringLiteral("lblB.Caption{2}=Second"), QStringLiteral("lblBack.Caption=Back"),
+            QStringLiteral("lblNew.Caption=Nouveau"), QStringLiteral("; head trailing note"),
+            QStringLiteral("[RESOURCESTRINGS]"), QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*"),
+            QStringLiteral("65500_Unit1_rsMoved=Déplacé")};
+}
+
+QStringList mixedLanguage()
+{
+    return {QStringLiteral("; Zelwin Language File."), QStringLiteral("Humanize=1"), QStringLiteral("HumanizedCR=\\r"),
+            QStringLiteral("HumanizedCRLF=\\r\\n"), QStringLiteral("HumanizedLF=\\n"),
+            QStringLiteral("ZelwinFile=language"), QStringLiteral("[TMain]"), QStringLiteral("; translator's note"),
+            QString(), QStringLiteral("(é)lblA.Caption=Erste"), QStringLiteral("lblB.Caption=Zweite"),
+            QStringLiteral("lblB.Caption=Doppelt"), QStringLiteral("(x)lblBack.Caption=Zurück"),
+            QStringLiteral("lblGone.Caption=Weg"), QStringLiteral("; trailing note of TMain"), QString(),
+            QStringLiteral("[ResourceStrings]"), QStringLiteral("65000_Unit1_rsMoved=Verschoben"),
+            QStringLiteral("[TOld]"), QStringLiteral("lblOld.Caption=Alt"), QStringLiteral("; note of TOld")};
+}
+
+// Lines as the bytes of a file in one of the forms a reader takes.
+QByteArray inForm(const QStringList &lines, const QString &form)
+{
+    const QString text = lines.join(form == QLatin1String("LF") ? QStringLiteral("\n")
+                                    : form == QLatin1String("CR") ? QStringLiteral("\r")
+                                                                  : QStringLiteral("\r\n"));
+    if (form == QLatin1String("mixed breaks")) {
+        QString mixed;
+        const char *const breaks[] = {"\n", "\r", "\r\n"};
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            mixed += lines[i] + QLatin1String(breaks[i % 3]);
+        return "\xEF\xBB\xBF" + mixed.toUtf8();
+    }
+    if (form == QLatin1String("no mark"))
+        return text.toUtf8();
+    if (form == QLatin1String("ANSI code page"))
+        return text.toLatin1();
+    if (form == QLatin1String("UTF-16")) {
+        QByteArray bytes("\xFF\xFE");
+        for (const QChar c : text)
+            bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return bytes;
+    }
+    QByteArray bytes = "\xEF\xBB\xBF" + text.toUtf8();
+    if (form == QLatin1String("invalid UTF-8 after a mark"))
+        bytes.replace("Zweite", "Zw\xC3" "ite");
+    return bytes;
 }
 
 } // namespace
@@ -229,6 +286,70 @@ private slots:
         QVERIFY(run.Output.contains(QStringLiteral("Kept: 14; new: 1; changed: 1; back in the program: 0")));
         QVERIFY(run.Output.contains(QStringLiteral("Left the program: 9, kept as (x)")));
         QVERIFY(run.Output.contains(QStringLiteral("(%1 lines)").arg(expected.size())));
+    }
+
+    // Comments, empty lines, markers of any character, duplicate names, renumbered resource
+    // strings and a class that left, merged with -! -x: the whole file, line by line.
+    void everyKindOfLine()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        WriteLines(folder + QStringLiteral("t.lng"), mixedHead());
+        WriteLines(folder + QStringLiteral("t.ru.lng"), mixedLanguage());
+        const ToolRun run = merge(folder, {QStringLiteral("-!"), QStringLiteral("-x"), QStringLiteral("t.ru.lng"),
+                                           QStringLiteral("t.lng")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        const QStringList expected{QStringLiteral("; Zelwin Language File."), QStringLiteral("Humanize=1"),
+                                   QStringLiteral("HumanizedCR=\\r"), QStringLiteral("HumanizedCRLF=\\r\\n"),
+                                   QStringLiteral("HumanizedLF=\\n"), QStringLiteral("ZelwinFile=language"),
+                                   QStringLiteral("[TMain]"),
+                                   QStringLiteral("; translator's note"),
+                                   QStringLiteral("(é)lblA.Caption=Erste"),
+                                   QStringLiteral("(!)lblB.Caption{2}=Second"),
+                                   QStringLiteral("(!)lblBack.Caption=Zurück"),
+                                   QStringLiteral("(!)lblNew.Caption=Nouveau"),
+                                   QStringLiteral("(x)lblGone.Caption=Weg"),
+                                   QStringLiteral("; trailing note of TMain"),
+                                   QStringLiteral("[RESOURCESTRINGS]"),
+                                   QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*"),
+                                   QStringLiteral("65500_Unit1_rsMoved=Verschoben"),
+                                   QStringLiteral("[(x)TOld]"),
+                                   QStringLiteral("(x)lblOld.Caption=Alt"),
+                                   QStringLiteral("; note of TOld")};
+        QCOMPARE(ReadLines(folder + QStringLiteral("t.ru.lng")), expected);
+        QVERIFY2(run.Output.contains(QStringLiteral("Kept: 3; new: 1; changed: 1; back in the program: 1; resource "
+                                                    "strings renumbered: 1")), qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("Left the program: 2, kept as (x)")), qPrintable(run.Output));
+    }
+
+    // Files come with any line break and in any encoding the readers know: the merge reads
+    // the lines the editor reads, and gives what the same lines in the writer's form give.
+    void everyFormOfTheFilesMergesAlike_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const char *form : {"LF", "CR", "mixed breaks", "no mark", "ANSI code page", "UTF-16",
+                                 "invalid UTF-8 after a mark"})
+            QTest::newRow(form) << QString::fromLatin1(form);
+    }
+
+    void everyFormOfTheFilesMergesAlike()
+    {
+        QFETCH(QString, form);
+        QTemporaryDir dir;
+        const QString given = dir.path() + QStringLiteral("/given/");
+        const QString written = dir.path() + QStringLiteral("/written/");
+        for (const auto &[name, lines] : {std::pair{QStringLiteral("t.lng"), mixedHead()},
+                                          std::pair{QStringLiteral("t.ru.lng"), mixedLanguage()}}) {
+            const QByteArray bytes = inForm(lines, form);
+            WriteFileBytes(given + name, bytes);
+            WriteFileBytes(written + name, EncodeLangFile(DecodeEditorLangLines(bytes, AnsiCodePage())));
+        }
+        const QStringList args{QStringLiteral("-!"), QStringLiteral("-x"), QStringLiteral("t.ru.lng"), QStringLiteral("t.lng")};
+        const ToolRun fromGiven = merge(given, args);
+        const ToolRun fromWritten = merge(written, args);
+        QVERIFY2(fromGiven.ExitCode == 0, qPrintable(fromGiven.Output));
+        QCOMPARE(fromGiven.Output, fromWritten.Output);
+        QCOMPARE(ReadFileBytes(given + QStringLiteral("t.ru.lng")), ReadFileBytes(written + QStringLiteral("t.ru.lng")));
     }
 
     // A translator's note after the last entry of a section belongs to the section: it stays at
