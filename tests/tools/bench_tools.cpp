@@ -3,7 +3,10 @@
 // and one with 65 534 resource strings and 2 000 forms (200 000 texts), then merges a fully
 // translated 20 000-entry language file with the head file, then merges the generated
 // 1 000 000-entry set (1 000 forms of 1 000 entries). Each time is the whole process run, the best of five (of
-// three for the large target and the 1 000 000-entry set).
+// three for the large target and the 1 000 000-entry set). The 1 000 000-entry merge also gives
+// its CPU time (user + system, which a busy machine sways less) and its peak memory, beside
+// GNU msgmerge --no-fuzzy-matching on the same strings as PO (made by zelwinconv) when msgmerge
+// is installed.
 //
 //   bench_tools [--million-set DIR]
 //
@@ -17,10 +20,22 @@
 #include "langfile/LangFile.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -44,6 +59,73 @@ QStringList writeMillionSet(const QString &Folder)
     WriteLangFile(Folder + MillionHead, files.Head);
     WriteLangFile(Folder + MillionLanguage, files.Language);
     return files.Language;
+}
+
+// What one process run took: wall-clock and CPU time (user + system) and its peak resident
+// memory, as the kernel counts them; Ok is false when it could not run or failed.
+struct ProcessFigures
+{
+    bool Ok = false;
+    double WallMs = 0;
+    double CpuMs = 0;
+    double PeakMb = 0;
+};
+
+ProcessFigures runMeasured(const QString &Program, const QStringList &Args, const QString &WorkDir)
+{
+    ProcessFigures figures;
+    std::vector<QByteArray> argBytes{QFile::encodeName(Program)};
+    for (const QString &a : Args)
+        argBytes.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, QFile::encodeName(WorkDir).constData());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return figures;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return figures;
+    figures.WallMs = ElapsedMs(timer);
+    figures.CpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+                  + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    figures.PeakMb = usage.ru_maxrss / 1024.0;
+    figures.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return figures;
+}
+
+// The best wall-clock and CPU times of Runs runs and the largest peak; Prepare runs before each.
+template <typename Prepare, typename Run>
+ProcessFigures bestOf(int Runs, Prepare prepare, Run run)
+{
+    ProcessFigures best;
+    for (int i = 0; i < Runs; ++i) {
+        prepare();
+        const ProcessFigures f = run();
+        if (!f.Ok)
+            return f;
+        best.WallMs = i == 0 ? f.WallMs : std::min(best.WallMs, f.WallMs);
+        best.CpuMs = i == 0 ? f.CpuMs : std::min(best.CpuMs, f.CpuMs);
+        best.PeakMb = std::max(best.PeakMb, f.PeakMb);
+        best.Ok = true;
+    }
+    return best;
+}
+
+void printFigures(const char *what, const ProcessFigures &f)
+{
+    std::printf("%s: %.0f ms wall, %.0f ms CPU, peak %.0f MB\n", what, f.WallMs, f.CpuMs, f.PeakMb);
 }
 
 // A target with Strings resource strings (the mark among them) and Forms forms of
@@ -140,12 +222,27 @@ int main(int argc, char **argv)
     });
 
     const QStringList millionLanguage = writeMillionSet(folder);
-    const qint64 millionMerge = BestOfMs(3, [&] {
-        WriteLangFile(folder + MillionLanguage, millionLanguage);
-        return RunTool(merger, {MillionLanguage, MillionHead, QStringLiteral("-!")}, folder).ExitCode == 0;
-    });
+    const double inputMb = (QFileInfo(folder + MillionLanguage).size() + QFileInfo(folder + MillionHead).size()) / 1048576.0;
+    const ProcessFigures millionMerge = bestOf(
+        3, [&] { WriteLangFile(folder + MillionLanguage, millionLanguage); },
+        [&] { return runMeasured(merger, {MillionLanguage, MillionHead, QStringLiteral("-!")}, folder); });
 
-    if (firstScan < 0 || rescan < 0 || largeFirstScan < 0 || largeRescan < 0 || merge < 0 || millionMerge < 0) {
+    // The peer on the same strings: the language file as PO, the head file as its template.
+    const QString msgmerge = QStandardPaths::findExecutable(QStringLiteral("msgmerge"));
+    ProcessFigures peer;
+    if (!msgmerge.isEmpty()) {
+        WriteLangFile(folder + MillionLanguage, millionLanguage);
+        const QString converter = ToolDir() + QStringLiteral("zelwinconv");
+        if (RunTool(converter, {QStringLiteral("export"), MillionLanguage, MillionHead, QStringLiteral("big.ru.po")}, folder).ExitCode != 0
+            || RunTool(converter, {QStringLiteral("export"), MillionLanguage, MillionHead, QStringLiteral("big.pot")}, folder).ExitCode != 0) {
+            std::fprintf(stderr, "zelwinconv could not export the 1 000 000-entry set\n");
+            return 1;
+        }
+        peer = runMeasured(msgmerge, {QStringLiteral("--no-fuzzy-matching"), QStringLiteral("--quiet"), QStringLiteral("-o"),
+                                      QStringLiteral("merged.po"), QStringLiteral("big.ru.po"), QStringLiteral("big.pot")}, folder);
+    }
+
+    if (firstScan < 0 || rescan < 0 || largeFirstScan < 0 || largeRescan < 0 || merge < 0 || !millionMerge.Ok) {
         std::fprintf(stderr, "a tool failed\n");
         return 1;
     }
@@ -154,7 +251,14 @@ int main(int argc, char **argv)
     std::printf("zelwinscan, target with %d resource strings and %d forms of %d labels: first scan %lld ms, rescan %lld ms\n",
                 LargeStringCount, LargeFormCount, LabelsPerForm, largeFirstScan, largeRescan);
     std::printf("zelwinmerge, language file with %d translated entries: %lld ms\n", entries, merge);
-    std::printf("zelwinmerge, generated set of %d entries: %lld ms\n", MillionSetForms * MillionSetEntries,
-                millionMerge);
+    std::printf("generated set of %d entries: language file and head file %.1f MB together\n",
+                MillionSetForms * MillionSetEntries, inputMb);
+    printFigures("zelwinmerge -!, generated set", millionMerge);
+    if (msgmerge.isEmpty())
+        std::printf("GNU msgmerge is not installed: no figures of the peer\n");
+    else if (!peer.Ok)
+        std::printf("GNU msgmerge failed on the same strings as PO\n");
+    else
+        printFigures("GNU msgmerge --no-fuzzy-matching, the same strings as PO", peer);
     return 0;
 }

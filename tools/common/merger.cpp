@@ -42,6 +42,13 @@ QByteArrayView entryKey(bool resourceStrings, QByteArrayView name)
     return name;
 }
 
+// The name of a section line: the text between its first and its last character.
+QString sectionNameOf(QByteArrayView line)
+{
+    const QString text = QString::fromUtf8(line);
+    return text.mid(1, text.size() - 2);
+}
+
 // A range of a text's bytes.
 struct Span
 {
@@ -50,8 +57,8 @@ struct Span
 };
 
 // The lines of a file's text sorted as ParseLangDocument sorts them: header lines, section lines
-// and entry lines. Comment and empty lines inside sections are passed over; CommentsBegin is
-// where they begin: the end of the last section or entry line.
+// and entry lines. Comment and empty lines inside sections are passed over: comments() is where
+// they stand, from the end of the last line passed() to the line next() gave.
 class DocumentLines
 {
 public:
@@ -77,8 +84,8 @@ public:
         return End;
     }
 
-    // The line that next() gave; commentsBegin() before the next call is where its comments
-    // (or a section's trailing comments, for a section line and the end) begin.
+    // The line that next() gave; before it, comments() holds an entry's comments, or for a
+    // section line and the end the trailing comments of the section before.
     QByteArrayView line() const { return m_line; }
     Offset begin() const { return Offset(m_line.data() - m_text.data()); }
     Offset end() const { return Offset(m_line.data() + m_line.size() - m_text.data()); }
@@ -159,7 +166,7 @@ public:
                 section->Trailing.append(lines.comments());
             if (kind == DocumentLines::End)
                 break;
-            const QString name = sectionName(lines.line());
+            const QString name = sectionNameOf(lines.line());
             const QString keyName = sectionKey(name);
             resourceStrings = isResourceStrings(name);
             auto found = m_sectionIds.constFind(keyName);
@@ -287,12 +294,6 @@ private:
         }
     }
 
-    static QString sectionName(QByteArrayView line)
-    {
-        const QString text = QString::fromUtf8(line);
-        return text.mid(1, text.size() - 2);
-    }
-
     QByteArrayView m_text;
     QList<Entry> m_entries;
     QList<Section> m_sections;
@@ -396,8 +397,7 @@ public:
         QSet<QString> headSections;
         // The head file one section at a time: its entries are merged as they are read.
         while (kind == DocumentLines::Section) {
-            const QString text = QString::fromUtf8(lines.line());
-            const QString name = text.mid(1, text.size() - 2);
+            const QString name = sectionNameOf(lines.line());
             const QString key = sectionKey(name);
             headSections.insert(key);
             m_out.line(SectionLine(name));
