@@ -46,11 +46,8 @@ QByteArrayView LangFileUtf8(const QString &Path, const QByteArray &Bytes, QByteA
             throwNoSignature(Path);
         return text;
     }
-    const QStringList lines = LangFileLines(Path, Bytes);
-    Converted->clear();
-    for (const QString &line : lines)
-        AppendLangLine(Converted, line);
-    return *Converted;
+    *Converted = EncodeLangFile(LangFileLines(Path, Bytes));
+    return QByteArrayView(*Converted).sliced(3); // after the mark the writer puts first
 }
 
 QString LangFileKind(QByteArrayView Utf8Text)

@@ -16,7 +16,8 @@ QStringList LangFileLines(const QString &Path, const QByteArray &Bytes);
 LangDocument ReadLangDocument(const QString &Path, const QByteArray &Bytes);
 // The text of a head or language file in UTF-8 without a mark, line for line what LangFileLines
 // decodes: a view of Bytes when they are UTF-8 already (Bytes must then outlive it), else
-// of *Converted, which holds the decoded lines in UTF-8 with CR LF. Throws as LangFileLines does.
+// of *Converted, which holds the decoded lines as the writer encodes them. Throws as
+// LangFileLines does.
 QByteArrayView LangFileUtf8(const QString &Path, const QByteArray &Bytes, QByteArray *Converted);
 // The value of the header key ZelwinFile of such a text, trimmed; empty when there is none.
 QString LangFileKind(QByteArrayView Utf8Text);
