@@ -9,6 +9,7 @@
 // is installed.
 //
 //   bench_tools [--million-set DIR]
+//   bench_tools --measure DIR PROGRAM [ARGS...]   (used by the benchmark itself)
 //
 // With --million-set it only writes the 1 000 000-entry language file "big.ru.lng" and its
 // head file "big.lng" into DIR (to profile the updater, or to compare its output).
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -71,6 +73,9 @@ struct ProcessFigures
     double PeakMb = 0;
 };
 
+// Runs Program straight from this process. The kernel counts into a child's peak memory what
+// it had before its exec, and a child of this process starts as a copy of it: the peak is only
+// the program's own when this process is small (see measureFromSmallProcess).
 ProcessFigures runMeasured(const QString &Program, const QStringList &Args, const QString &WorkDir)
 {
     ProcessFigures figures;
@@ -102,6 +107,25 @@ ProcessFigures runMeasured(const QString &Program, const QStringList &Args, cons
                   + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     figures.PeakMb = usage.ru_maxrss / 1024.0;
     figures.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return figures;
+}
+
+// Runs Program through a new, small instance of this benchmark ("--measure"), so that the peak
+// memory is the program's own and not that of the million lines this process holds.
+ProcessFigures measureFromSmallProcess(const QString &Program, const QStringList &Args, const QString &WorkDir)
+{
+    QProcess helper;
+    helper.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--measure"), WorkDir, Program} + Args);
+    ProcessFigures figures;
+    if (!helper.waitForFinished(-1) || helper.exitCode() != 0)
+        return figures;
+    const QStringList fields = QString::fromLatin1(helper.readAllStandardOutput()).split(QLatin1Char(' '));
+    if (fields.size() != 3)
+        return figures;
+    figures.WallMs = fields[0].toDouble();
+    figures.CpuMs = fields[1].toDouble();
+    figures.PeakMb = fields[2].toDouble();
+    figures.Ok = true;
     return figures;
 }
 
@@ -167,6 +191,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("ZELWIN_BIN_DIR"))
         qputenv("ZELWIN_BIN_DIR", ZELWIN_BIN_DIR_DEFAULT);
     const QStringList args = app.arguments().mid(1);
+    if (args.size() >= 3 && args[0] == QLatin1String("--measure")) {
+        const ProcessFigures f = runMeasured(args[2], args.mid(3), args[1]);
+        std::printf("%.1f %.1f %.1f", f.WallMs, f.CpuMs, f.PeakMb);
+        return f.Ok ? 0 : 1;
+    }
     if (args.size() == 2 && args[0] == QLatin1String("--million-set")) {
         writeMillionSet(args[1] + QLatin1Char('/'));
         return 0;
@@ -225,7 +254,7 @@ int main(int argc, char **argv)
     const double inputMb = (QFileInfo(folder + MillionLanguage).size() + QFileInfo(folder + MillionHead).size()) / 1048576.0;
     const ProcessFigures millionMerge = bestOf(
         3, [&] { WriteLangFile(folder + MillionLanguage, millionLanguage); },
-        [&] { return runMeasured(merger, {MillionLanguage, MillionHead, QStringLiteral("-!")}, folder); });
+        [&] { return measureFromSmallProcess(merger, {MillionLanguage, MillionHead, QStringLiteral("-!")}, folder); });
 
     // The peer on the same strings: the language file as PO, the head file as its template.
     const QString msgmerge = QStandardPaths::findExecutable(QStringLiteral("msgmerge"));
@@ -233,13 +262,14 @@ int main(int argc, char **argv)
     if (!msgmerge.isEmpty()) {
         WriteLangFile(folder + MillionLanguage, millionLanguage);
         const QString converter = ToolDir() + QStringLiteral("zelwinconv");
-        if (RunTool(converter, {QStringLiteral("export"), MillionLanguage, MillionHead, QStringLiteral("big.ru.po")}, folder).ExitCode != 0
-            || RunTool(converter, {QStringLiteral("export"), MillionLanguage, MillionHead, QStringLiteral("big.pot")}, folder).ExitCode != 0) {
+        // Run without RunTool's time limit: an export of a million entries may take longer.
+        if (!runMeasured(converter, {QStringLiteral("export"), MillionLanguage, MillionHead, QStringLiteral("big.ru.po")}, folder).Ok
+            || !runMeasured(converter, {QStringLiteral("export"), MillionLanguage, MillionHead, QStringLiteral("big.pot")}, folder).Ok) {
             std::fprintf(stderr, "zelwinconv could not export the 1 000 000-entry set\n");
             return 1;
         }
-        peer = runMeasured(msgmerge, {QStringLiteral("--no-fuzzy-matching"), QStringLiteral("--quiet"), QStringLiteral("-o"),
-                                      QStringLiteral("merged.po"), QStringLiteral("big.ru.po"), QStringLiteral("big.pot")}, folder);
+        peer = measureFromSmallProcess(msgmerge, {QStringLiteral("--no-fuzzy-matching"), QStringLiteral("--quiet"), QStringLiteral("-o"),
+                                                 QStringLiteral("merged.po"), QStringLiteral("big.ru.po"), QStringLiteral("big.pot")}, folder);
     }
 
     if (firstScan < 0 || rescan < 0 || largeFirstScan < 0 || largeRescan < 0 || merge < 0 || !millionMerge.Ok) {
