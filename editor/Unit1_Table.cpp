@@ -26,6 +26,11 @@ int TForm1::LoadTranslate()
 {
     if (sComboBox2->count() == 0)
         return 0;
+    // What keeps the previous table alive besides the grid — its suggestion index or a build
+    // still making one, the search's copies of its columns — goes before the files are read:
+    // at a million rows each costs hundreds of megabytes.
+    m_suggestions->Stop();
+    m_textSearch.Clear();
     const QString fileName = Dir_lng + sComboBox2->currentText();
     const QString backup = fileName + QStringLiteral(".bak");
     const QString head = Dir_lng + FileName_lng;

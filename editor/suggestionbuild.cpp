@@ -12,18 +12,20 @@ using TIndexPointer = std::shared_ptr<const TSuggestionIndex>;
 void BuildIndex(QPromise<TIndexPointer> &Promise, const TTableTexts &Table, const QList<TMemorySource> &Sources,
                 const QString &HeadFile)
 {
+    const auto stopped = [&Promise] { return Promise.isCanceled(); };
     QList<TMemoryFile> memory;
     for (const TMemorySource &source : Sources) {
-        if (Promise.isCanceled())
-            return;
         try {
-            memory.append(MemoryOfTable(source.Name, LanguageFileTable(source.Path, HeadFile, nullptr)));
+            const TTableTexts table = LanguageFileTable(source.Path, HeadFile, nullptr, stopped);
+            if (stopped())
+                return;
+            memory.append(MemoryOfTable(source.Name, table));
         } catch (const Exception &) {
             // A file that cannot be read gives no suggestions; the table works without them.
         }
     }
     auto index = std::make_shared<TSuggestionIndex>();
-    index->Build(Table, memory, [&Promise] { return Promise.isCanceled(); });
+    index->Build(Table, memory, stopped);
     if (!Promise.isCanceled())
         Promise.addResult(TIndexPointer(std::move(index)));
 }
@@ -51,6 +53,14 @@ void TSuggestionBuild::Start(const TTableTexts &Table, const QList<TMemorySource
     m_build = QtConcurrent::run(BuildIndex, Table, Sources, HeadFile);
     m_taken = false;
     m_watcher.setFuture(m_build);
+}
+
+void TSuggestionBuild::Stop()
+{
+    m_build.cancel();
+    m_build.waitForFinished();
+    m_index = std::make_shared<TSuggestionIndex>();
+    m_taken = true;
 }
 
 bool TSuggestionBuild::IsReady() const

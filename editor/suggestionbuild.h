@@ -32,6 +32,9 @@ public:
     // loads it with the program texts of HeadFile; a file that cannot be read gives none. A
     // build still running is stopped and forgotten.
     void Start(const TTableTexts &Table, const QList<TMemorySource> &Sources, const QString &HeadFile);
+    // Stops a running build and waits for its end, and drops the index: a table about to be
+    // loaded needs the memory that both hold. Until the next Start the index is empty.
+    void Stop();
     bool IsReady() const;
     // The index of the last build; waits for it when it is still running.
     const TSuggestionIndex &Index();
