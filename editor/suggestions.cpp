@@ -243,13 +243,15 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
         return a.Percent != b.Percent ? a.Percent > b.Percent : m_texts[a.Text].Program < m_texts[b.Text].Program;
     };
     // Only the best few are ordered: a common text can be near to most of a large table. Should
-    // they offer too few translations (untranslated rows, repeats), the rest is ordered too.
-    const qsizetype few = qMin<qsizetype>(candidates.size(), 4 * NearCount);
-    std::partial_sort(candidates.begin(), candidates.begin() + few, candidates.end(), better);
+    // they offer too few translations (untranslated rows, repeats), the next ones are ordered,
+    // four times as many each time.
+    qsizetype ordered = 0;
     int near = 0;
     for (qsizetype i = 0; i < candidates.size() && near < NearCount; ++i) {
-        if (i == few)
-            std::sort(candidates.begin() + few, candidates.end(), better);
+        if (i == ordered) {
+            ordered = qMin<qsizetype>(candidates.size(), qMax<qsizetype>(4 * NearCount, 4 * ordered));
+            std::partial_sort(candidates.begin() + i, candidates.begin() + ordered, candidates.end(), better);
+        }
         const TCandidate &c = candidates[i];
         for (const TEntry &entry : m_texts[c.Text].Entries) {
             if (entry.Row != Row && offer(entry, m_texts[c.Text].Program, c.Percent)) {

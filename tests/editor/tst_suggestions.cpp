@@ -65,6 +65,7 @@ private slots:
     void exactFirstThenNearBySimilarity();
     void editsOfTheTableCount();
     void nearMatchesAreAtMostThree();
+    void nearMatchesPastManyUntranslated();
     void noProgramTextNoSuggestion();
     void singleExactMatches();
     void memoryOfTable();
@@ -116,6 +117,36 @@ void TestSuggestions::nearMatchesAreAtMostThree()
     QVERIFY(found[0].Percent >= found[1].Percent && found[1].Percent >= found[2].Percent);
     for (const TSuggestion &s : found)
         QVERIFY(s.Percent >= TSuggestionIndex::MinPercent && s.Percent < 100);
+}
+
+void TestSuggestions::nearMatchesPastManyUntranslated()
+{
+    // Sixty texts nearer to row 1 than any other are untranslated: the three offered come after
+    // them, best first, and the least near translated text is left out.
+    TTableTexts table;
+    table.Markers = {"", "!"};
+    table.Names = {"", "a"};
+    table.Programs = {"", "Open the list of windows"};
+    table.Translations = {"", ""};
+    for (int i = 0; i < 60; ++i) {
+        table.Markers.append("!");
+        table.Names.append(QStringLiteral("u%1").arg(i));
+        table.Programs.append(QStringLiteral("Open the list of windows %1").arg(i));
+        table.Translations.append(QString());
+    }
+    const QList<std::pair<QString, QString>> translated{{"Open the list of all windows", "A"},
+                                                        {"Open a list of windows", "B"},
+                                                        {"Open the lists of window", "C"},
+                                                        {"Open list windows", "D"}};
+    for (const auto &[program, translation] : translated) {
+        table.Markers.append("");
+        table.Names.append(translation);
+        table.Programs.append(program);
+        table.Translations.append(translation);
+    }
+    TSuggestionIndex index;
+    index.Build(table, {});
+    QCOMPARE(texts(index.For(table, 1)), QStringList({"87 A []", "86 C []", "80 B []"}));
 }
 
 void TestSuggestions::noProgramTextNoSuggestion()
