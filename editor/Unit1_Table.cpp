@@ -26,11 +26,15 @@ int TForm1::LoadTranslate()
 {
     if (sComboBox2->count() == 0)
         return 0;
-    // What keeps the previous table alive besides the grid — its suggestion index or a build
-    // still making one, the search's copies of its columns — goes before the files are read:
-    // at a million rows each costs hundreds of megabytes.
+    // The previous table and what keeps it alive — its suggestion index or a build still
+    // making one, the search's copies of its columns, the undo history — go before the files
+    // are read: at a million rows each costs hundreds of megabytes. The grid keeps its rows
+    // and its place until the new table replaces them; a file that gives none clears it below.
     m_suggestions->Stop();
     m_textSearch.Clear();
+    UndoStack->clear();
+    for (int col = 0; col < StringGrid1->ColCount(); ++col)
+        StringGrid1->SetCols(col, QStringList(StringGrid1->RowCount()));
     const QString fileName = Dir_lng + sComboBox2->currentText();
     const QString backup = fileName + QStringLiteral(".bak");
     const QString head = Dir_lng + FileName_lng;
@@ -48,9 +52,7 @@ int TForm1::LoadTranslate()
         forgetTranslation(fileName);
         return 0;
     }
-    // A freshly loaded table holds no unsaved changes, whatever the previous file held, and
-    // nothing to undo.
-    UndoStack->clear();
+    // A freshly loaded table holds no unsaved changes, whatever the previous file held.
     setTranslationSaved();
     watchLoadedFiles();
     if (QFileInfo(backup).isFile())
