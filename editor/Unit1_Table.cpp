@@ -16,9 +16,23 @@
 
 #include <array>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+
+// Gives the pages of freed memory back to the system. glibc keeps freed memory for reuse,
+// also in the arenas of worker threads, and a table of a million rows frees hundreds of
+// megabytes at once: without this the resident size would stay that of the largest moment.
+void ReleaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 } // namespace
 
@@ -35,6 +49,7 @@ int TForm1::LoadTranslate()
     UndoStack->clear();
     for (int col = 0; col < StringGrid1->ColCount(); ++col)
         StringGrid1->SetCols(col, QStringList(StringGrid1->RowCount()));
+    ReleaseFreedMemory();
     const QString fileName = Dir_lng + sComboBox2->currentText();
     const QString backup = fileName + QStringLiteral(".bak");
     const QString head = Dir_lng + FileName_lng;
@@ -63,6 +78,7 @@ int TForm1::LoadTranslate()
     sComboBox3->addItems(classes);
     if (!classes.isEmpty())
         sComboBox3->setCurrentIndex(0);
+    ReleaseFreedMemory();
     QTimer::singleShot(0, this, &TForm1::PrepareSearch);
     buildSuggestions();
     return lines;

@@ -36,6 +36,9 @@ TSuggestionBuild::TSuggestionBuild(QObject *parent)
     : QObject(parent),
       m_index(std::make_shared<TSuggestionIndex>())
 {
+    m_beginTimer.setSingleShot(true);
+    m_beginTimer.setInterval(0);
+    connect(&m_beginTimer, &QTimer::timeout, this, &TSuggestionBuild::begin);
     connect(&m_watcher, &QFutureWatcherBase::finished, this, &TSuggestionBuild::Ready);
 }
 
@@ -46,17 +49,31 @@ TSuggestionBuild::~TSuggestionBuild()
 
 void TSuggestionBuild::Start(const TTableTexts &Table, const QList<TMemorySource> &Sources, const QString &HeadFile)
 {
-    // The worker gets its own copies: the grid's lists are shared, not copied, until the
-    // window writes to them.
     // A build for an earlier table stops at its next look, freeing its memory and its thread.
     m_build.cancel();
-    m_build = QtConcurrent::run(BuildIndex, Table, Sources, HeadFile);
+    // The worker gets its own copies: the grid's lists are shared, not copied, until the
+    // window writes to them.
+    m_pending = TPending{Table, Sources, HeadFile};
     m_taken = false;
+    m_beginTimer.start();
+}
+
+void TSuggestionBuild::begin()
+{
+    if (!m_pending)
+        return;
+    m_beginTimer.stop();
+    TPending pending = std::move(*m_pending);
+    m_pending.reset();
+    m_build = QtConcurrent::run(BuildIndex, std::move(pending.Table), std::move(pending.Sources),
+                                std::move(pending.HeadFile));
     m_watcher.setFuture(m_build);
 }
 
 void TSuggestionBuild::Stop()
 {
+    m_beginTimer.stop();
+    m_pending.reset();
     m_build.cancel();
     m_build.waitForFinished();
     m_index = std::make_shared<TSuggestionIndex>();
@@ -65,12 +82,13 @@ void TSuggestionBuild::Stop()
 
 bool TSuggestionBuild::IsReady() const
 {
-    return m_taken || m_build.isFinished();
+    return m_taken || (!m_pending && m_build.isFinished());
 }
 
 const TSuggestionIndex &TSuggestionBuild::Index()
 {
     if (!m_taken) {
+        begin();
         m_index = m_build.result();
         m_taken = true;
     }

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 
 #include <limits>
@@ -73,6 +74,7 @@ private slots:
     void laterBuildReplacesEarlier();
     void commonTrigramsChangeNoSuggestion();
     void stopDropsTheIndex();
+    void runOfStartsBuildsTheLast();
 };
 
 void TestSuggestions::exactFirstThenNearBySimilarity()
@@ -303,6 +305,28 @@ void TestSuggestions::stopDropsTheIndex()
         build.Start(table, {{"demo.de.lng.bak", files.Backup}}, files.Head);
     }
     QCOMPARE(allSuggestions(build.Index(), table), allSuggestions(inPlace, table));
+}
+
+void TestSuggestions::runOfStartsBuildsTheLast()
+{
+    QTemporaryDir dir;
+    const TBackupFiles files = writeBackup(dir);
+    TTableTexts other = sample();
+    other.Programs = {"", "", "Close window", "Close window", "Save file", "Save file", "Open file", "Open file"};
+    TSuggestionIndex inPlace;
+    inPlace.Build(other, {});
+
+    // Loads one after the other without the event loop in between, as a reload does: the
+    // build waits for the loop and is then the last one's.
+    TSuggestionBuild build;
+    QSignalSpy ready(&build, &TSuggestionBuild::Ready);
+    build.Start(sample(), {{"demo.de.lng.bak", files.Backup}}, files.Head);
+    build.Start(other, {}, files.Head);
+    QVERIFY(!build.IsReady());
+    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QVERIFY(ready.wait());
+    QVERIFY(build.IsReady());
+    QCOMPARE(allSuggestions(build.Index(), other), allSuggestions(inPlace, other));
 }
 
 QTEST_GUILESS_MAIN(TestSuggestions)
