@@ -130,8 +130,7 @@ int TForm1::LoadTranslateBakFile(const QString &FileNameTranslateBak)
 void TForm1::LoadOrigTransFile(const QString &FileNameTranslate)
 {
     StringGrid1->SetCells(CurrentColumnSour, 0, ResStr(Unit1::rsTextInProgram) + CRLF + QFileInfo(FileNameTranslate).fileName());
-    const QStringList lines = ReadEditorLangFile(FileNameTranslate);
-    QStringList sour = ProgramStrings(StringGrid1->Cols(CurrentColumnComp), lines);
+    QStringList sour = ProgramStrings(StringGrid1->Cols(CurrentColumnComp), ReadEditorLangFile(FileNameTranslate));
     sour[0] = StringGrid1->Cells(CurrentColumnSour, 0);
     StringGrid1->SetCols(CurrentColumnSour, std::move(sour));
 }

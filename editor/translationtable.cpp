@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 // Both merges look rows up by key instead of comparing every row with every line: a table
 // of a hundred thousand rows would otherwise take minutes to load.
 
@@ -16,19 +18,6 @@ const QString UntranslatedPrefix = QStringLiteral("(!)");
 bool isSectionLine(const QString &Line)
 {
     return Line.startsWith(SectionStart);
-}
-
-// The name part and the value of a line at its first "="; without one, the name part is
-// empty and the value the whole line.
-QString namePart(const QString &Line)
-{
-    const qsizetype eq = Line.indexOf(Equals);
-    return eq < 0 ? QString() : Line.left(eq);
-}
-
-QString valuePart(const QString &Line)
-{
-    return Line.mid(Line.indexOf(Equals) + 1);
 }
 
 } // namespace
@@ -312,15 +301,18 @@ private:
 
 } // namespace
 
-QStringList ProgramStrings(const QStringList &Names, const QStringList &HeadLines)
+QStringList ProgramStrings(const QStringList &Names, QStringList HeadLines)
 {
     QStringList sour(Names.size());
     TSectionRows sections(Names);
     int sectionRow = 0;
     bool trSection = false;
     QString name;
+    // Lines handed over by the caller go one by one as they are read: the head file's text
+    // and the column cut from it are then not held whole at the same time.
+    const bool owned = HeadLines.isDetached();
     for (qsizetype i = FirstSectionLine(HeadLines); i < HeadLines.size(); ++i) {
-        const QString &line = HeadLines[i];
+        const QString line = owned ? std::exchange(HeadLines[i], QString()) : HeadLines.at(i);
         if (isSectionLine(line)) {
             sectionRow = sections.Find(line);
             trSection = !TrSectionContext(line.mid(1, line.size() - 2)).isNull();

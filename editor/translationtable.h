@@ -51,4 +51,5 @@ QStringList PreviousTranslations(const QStringList &Names, const QStringList &Tr
 // first row of its section (the rows up to the next section row) whose name, without any
 // "(!)", equals the entry's name; a section the table lacks fills nothing. A plural tr() text,
 // "<key>#n" in the head file, fills every row of its forms, "<key>#0", "<key>#1", ...
-QStringList ProgramStrings(const QStringList &Names, const QStringList &HeadLines);
+// HeadLines handed over with std::move are freed line by line as they are read.
+QStringList ProgramStrings(const QStringList &Names, QStringList HeadLines);

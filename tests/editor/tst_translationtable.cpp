@@ -269,6 +269,9 @@ private slots:
             const QStringList sour = ProgramStrings(rows.Names, head);
             if (sour != RowByRowProgramStrings(rows.Names, head))
                 QFAIL(qPrintable(QStringLiteral("head merge differs for seed %1").arg(seed)));
+            // Lines handed over are freed as they are read, with the same result.
+            if (ProgramStrings(rows.Names, QStringList(head.cbegin(), head.cend())) != sour)
+                QFAIL(qPrintable(QStringLiteral("head merge of handed-over lines differs for seed %1").arg(seed)));
             filledOld += old.count(QString()) < old.size();
             counted += count > 0;
             filledSour += sour.count(QString()) < sour.size();
