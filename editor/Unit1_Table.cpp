@@ -47,8 +47,9 @@ int TForm1::LoadTranslate()
     m_suggestions->Stop();
     m_textSearch.Clear();
     UndoStack->clear();
+    const QStringList emptyColumn(StringGrid1->RowCount());
     for (int col = 0; col < StringGrid1->ColCount(); ++col)
-        StringGrid1->SetCols(col, QStringList(StringGrid1->RowCount()));
+        StringGrid1->SetCols(col, emptyColumn);
     ReleaseFreedMemory();
     const QString fileName = Dir_lng + sComboBox2->currentText();
     const QString backup = fileName + QStringLiteral(".bak");
@@ -97,12 +98,13 @@ void TForm1::forgetTranslation(const QString &FileName)
 
 int TForm1::LoadTranslateFile(const QString &FileNameTranslate)
 {
-    const QStringList lines = ReadEditorLangFile(FileNameTranslate);
+    QStringList lines = ReadEditorLangFile(FileNameTranslate);
     // Without a section line the file holds no translation: random bytes, another kind of file.
     if (lines.isEmpty() || FirstSectionLine(lines) == lines.size())
         return 0;
     IniStringListHeader(lines);
-    TTranslationRows rows = TranslationRows(lines);
+    const int lineCount = int(lines.size());
+    TTranslationRows rows = TranslationRows(std::move(lines));
     QList<QStringList> columns(StringGrid1->ColCount());
     columns[0] = std::move(rows.Markers);
     columns[CurrentColumnComp] = std::move(rows.Names);
@@ -110,7 +112,7 @@ int TForm1::LoadTranslateFile(const QString &FileNameTranslate)
     StringGrid1->SetTable(std::move(columns));
     StringGrid1->SetCells(CurrentColumnDest, 0, ResStr(Unit1::rsTranslation) + CRLF + QFileInfo(FileNameTranslate).fileName());
     StringGrid1->SetCells(CurrentColumnComp, 0, ResStr(Unit1::rsStringProperties));
-    return int(lines.size());
+    return lineCount;
 }
 
 int TForm1::LoadTranslateBakFile(const QString &FileNameTranslateBak)

@@ -64,17 +64,14 @@ TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFi
                               const std::function<bool()> &Stopped)
 {
     const auto stopped = [&Stopped] { return Stopped && Stopped(); };
+    QStringList lines = ReadEditorLangFile(LanguageFile);
+    if (HeaderLines)
+        *HeaderLines = lines.mid(0, FirstSectionLine(lines));
+    TTranslationRows rows = TranslationRows(std::move(lines));
     TTableTexts table;
-    {
-        // The lines go as soon as the rows are cut from them.
-        const QStringList lines = ReadEditorLangFile(LanguageFile);
-        if (HeaderLines)
-            *HeaderLines = lines.mid(0, FirstSectionLine(lines));
-        TTranslationRows rows = TranslationRows(lines);
-        table.Markers = std::move(rows.Markers);
-        table.Names = std::move(rows.Names);
-        table.Translations = std::move(rows.Translations);
-    }
+    table.Markers = std::move(rows.Markers);
+    table.Names = std::move(rows.Names);
+    table.Translations = std::move(rows.Translations);
     const QString backup = LanguageFile + QStringLiteral(".bak");
     if (!stopped() && QFileInfo(backup).isFile()) {
         int changed = 0;

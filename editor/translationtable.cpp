@@ -59,7 +59,7 @@ QString DeleteNumVersion(const QString &S)
     return kept.size() == S.size() ? S : kept.toString();
 }
 
-TTranslationRows TranslationRows(const QStringList &Lines)
+TTranslationRows TranslationRows(QStringList Lines)
 {
     const int first = FirstSectionLine(Lines);
     const qsizetype count = 1 + Lines.size() - first;
@@ -69,8 +69,10 @@ TTranslationRows TranslationRows(const QStringList &Lines)
     rows.Translations.resize(count);
     // A million rows hold a handful of different markers: each row shares one string per marker.
     QHash<QChar, QString> markers;
+    // Lines handed over by the caller go one by one as their rows are cut from them.
+    const bool owned = Lines.isDetached();
     for (qsizetype i = first, r = 1; i < Lines.size(); ++i, ++r) {
-        const QString &line = Lines[i];
+        const QString line = owned ? std::exchange(Lines[i], QString()) : Lines.at(i);
         const qsizetype eq = line.indexOf(Equals);
         if (eq < 0) {
             rows.Names[r] = line;

@@ -38,7 +38,8 @@ struct TTranslationRows
     QStringList Names;        // the name without prefix; the whole line when it has no "="
     QStringList Translations; // the text after the first "="
 };
-TTranslationRows TranslationRows(const QStringList &Lines);
+// Lines handed over with std::move are freed line by line as their rows are made.
+TTranslationRows TranslationRows(QStringList Lines);
 
 // The previous-translation column from the lines of a backup file. Every row whose section
 // and name (both without version suffix) match a backup entry gets that entry's value, the
