@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -61,6 +62,15 @@ double PeakMemoryMiB()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     }
     return -1;
+}
+
+// The processor time the calling thread has used, in milliseconds: on a shared machine the
+// elapsed time also counts the other programs.
+double ThreadCpuMs()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
 }
 
 // Starts counting the peak resident size anew from the present size.
@@ -112,11 +122,14 @@ int main(int argc, char **argv)
     ResetPeakMemory();
     const double baseline = PeakMemoryMiB();
     QList<double> loads;
+    QList<double> loadsCpu;
     int lines = 0;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer timer;
         timer.start();
+        const double cpu = ThreadCpuMs();
         lines = form.LoadTranslate();
+        loadsCpu.append(ThreadCpuMs() - cpu);
         loads.append(ElapsedMs(timer));
     }
     const double peak = PeakMemoryMiB();
@@ -127,8 +140,10 @@ int main(int argc, char **argv)
     form.findChild<TSuggestionBuild *>()->Index();
     const double suggestMs = ElapsedMs(suggestTimer);
     const double suggestPeak = PeakMemoryMiB();
-    std::printf("load of %d lines (%d rows): first %.0f ms, median of 3 %.0f ms\n", lines, grid->RowCount() - 1,
-                loads.first(), Median(loads));
+    std::printf("load of %d lines (%d rows): first %.0f ms, median of 3 %.0f ms; CPU time of the window's thread: "
+                "best of 3 %.0f ms\n",
+                lines, grid->RowCount() - 1, loads.first(), Median(loads),
+                *std::min_element(loadsCpu.cbegin(), loadsCpu.cend()));
     std::printf("peak memory of the loads: %.0f MiB (%.0f MiB with the window shown, before the first load)\n", peak,
                 baseline);
     std::printf("suggestion index ready %.0f ms after the last load; peak memory with it %.0f MiB\n", suggestMs,
