@@ -16,9 +16,23 @@
 
 #include <array>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+
+// Gives the pages of freed memory back to the system. glibc keeps freed memory for reuse,
+// also in the arenas of worker threads, and a table of a million rows frees hundreds of
+// megabytes at once: without this the resident size would stay that of the largest moment.
+void ReleaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 } // namespace
 
@@ -26,6 +40,17 @@ int TForm1::LoadTranslate()
 {
     if (sComboBox2->count() == 0)
         return 0;
+    // The previous table and what keeps it alive — its suggestion index or a build still
+    // making one, the search's copies of its columns, the undo history — go before the files
+    // are read: at a million rows each costs hundreds of megabytes. The grid keeps its rows
+    // and its place until the new table replaces them; a file that gives none clears it below.
+    m_suggestions->Stop();
+    m_textSearch.Clear();
+    UndoStack->clear();
+    const QStringList emptyColumn(StringGrid1->RowCount());
+    for (int col = 0; col < StringGrid1->ColCount(); ++col)
+        StringGrid1->SetCols(col, emptyColumn);
+    ReleaseFreedMemory();
     const QString fileName = Dir_lng + sComboBox2->currentText();
     const QString backup = fileName + QStringLiteral(".bak");
     const QString head = Dir_lng + FileName_lng;
@@ -43,9 +68,7 @@ int TForm1::LoadTranslate()
         forgetTranslation(fileName);
         return 0;
     }
-    // A freshly loaded table holds no unsaved changes, whatever the previous file held, and
-    // nothing to undo.
-    UndoStack->clear();
+    // A freshly loaded table holds no unsaved changes, whatever the previous file held.
     setTranslationSaved();
     watchLoadedFiles();
     if (QFileInfo(backup).isFile())
@@ -56,6 +79,7 @@ int TForm1::LoadTranslate()
     sComboBox3->addItems(classes);
     if (!classes.isEmpty())
         sComboBox3->setCurrentIndex(0);
+    ReleaseFreedMemory();
     QTimer::singleShot(0, this, &TForm1::PrepareSearch);
     buildSuggestions();
     return lines;
@@ -74,12 +98,13 @@ void TForm1::forgetTranslation(const QString &FileName)
 
 int TForm1::LoadTranslateFile(const QString &FileNameTranslate)
 {
-    const QStringList lines = ReadEditorLangFile(FileNameTranslate);
+    QStringList lines = ReadEditorLangFile(FileNameTranslate);
     // Without a section line the file holds no translation: random bytes, another kind of file.
     if (lines.isEmpty() || FirstSectionLine(lines) == lines.size())
         return 0;
     IniStringListHeader(lines);
-    TTranslationRows rows = TranslationRows(lines);
+    const int lineCount = int(lines.size());
+    TTranslationRows rows = TranslationRows(std::move(lines));
     QList<QStringList> columns(StringGrid1->ColCount());
     columns[0] = std::move(rows.Markers);
     columns[CurrentColumnComp] = std::move(rows.Names);
@@ -87,7 +112,7 @@ int TForm1::LoadTranslateFile(const QString &FileNameTranslate)
     StringGrid1->SetTable(std::move(columns));
     StringGrid1->SetCells(CurrentColumnDest, 0, ResStr(Unit1::rsTranslation) + CRLF + QFileInfo(FileNameTranslate).fileName());
     StringGrid1->SetCells(CurrentColumnComp, 0, ResStr(Unit1::rsStringProperties));
-    return int(lines.size());
+    return lineCount;
 }
 
 int TForm1::LoadTranslateBakFile(const QString &FileNameTranslateBak)
@@ -107,8 +132,7 @@ int TForm1::LoadTranslateBakFile(const QString &FileNameTranslateBak)
 void TForm1::LoadOrigTransFile(const QString &FileNameTranslate)
 {
     StringGrid1->SetCells(CurrentColumnSour, 0, ResStr(Unit1::rsTextInProgram) + CRLF + QFileInfo(FileNameTranslate).fileName());
-    const QStringList lines = ReadEditorLangFile(FileNameTranslate);
-    QStringList sour = ProgramStrings(StringGrid1->Cols(CurrentColumnComp), lines);
+    QStringList sour = ProgramStrings(StringGrid1->Cols(CurrentColumnComp), ReadEditorLangFile(FileNameTranslate));
     sour[0] = StringGrid1->Cells(CurrentColumnSour, 0);
     StringGrid1->SetCols(CurrentColumnSour, std::move(sour));
 }

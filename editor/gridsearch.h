@@ -88,6 +88,8 @@ public:
     // Prepares the copies of every data column ahead of a search, so that its first keystroke
     // is as quick as the next ones.
     void Prepare(const QList<QStringList> &Columns);
+    // Drops the prepared copies, and with them the texts they keep alive.
+    void Clear() { m_upper.Clear(); }
     // The first match from Start (included) to the last cell, in reading order.
     std::optional<TGridCell> Forward(const QList<QStringList> &Columns, const QList<bool> &Searched,
                                      const QString &Text, TGridCell Start);

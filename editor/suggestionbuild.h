@@ -8,8 +8,10 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 
 // A file whose translations are suggested: its name as the suggestions show it, and its path.
 struct TMemorySource
@@ -28,10 +30,15 @@ public:
     // would otherwise hold the program's exit until it ends.
     ~TSuggestionBuild() override;
 
-    // Starts indexing Table and the translations of Sources, each file read as the editor
-    // loads it with the program texts of HeadFile; a file that cannot be read gives none. A
-    // build still running is stopped and forgotten.
+    // Indexes Table and the translations of Sources, each file read as the editor loads it
+    // with the program texts of HeadFile; a file that cannot be read gives none. A build
+    // still running is stopped and forgotten. The build begins once the event loop is back,
+    // so that the window shows the table first and a run of loads begins one build only;
+    // Index() begins it at once.
     void Start(const TTableTexts &Table, const QList<TMemorySource> &Sources, const QString &HeadFile);
+    // Stops a running build and waits for its end, and drops the index: a table about to be
+    // loaded needs the memory that both hold. Until the next Start the index is empty.
+    void Stop();
     bool IsReady() const;
     // The index of the last build; waits for it when it is still running.
     const TSuggestionIndex &Index();
@@ -41,6 +48,17 @@ signals:
     void Ready();
 
 private:
+    struct TPending
+    {
+        TTableTexts Table;
+        QList<TMemorySource> Sources;
+        QString HeadFile;
+    };
+    // Begins the build asked for by the last Start, if it has not begun yet.
+    void begin();
+
+    std::optional<TPending> m_pending;
+    QTimer m_beginTimer;
     QFuture<std::shared_ptr<const TSuggestionIndex>> m_build;
     QFutureWatcher<std::shared_ptr<const TSuggestionIndex>> m_watcher;
     // The index of the last build once taken from it; before the first build an empty one.

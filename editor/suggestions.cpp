@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -76,6 +77,7 @@ void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> 
     m_texts.clear();
     m_textIndex.clear();
     m_grams.clear();
+    m_commonBits.clear();
     m_fileNames.clear();
     const auto add = [this](const QString &Program, const TEntry &Entry) {
         if (Program.isEmpty())
@@ -85,10 +87,7 @@ void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> 
         if (found == m_textIndex.cend()) {
             index = int(m_texts.size());
             m_textIndex.insert(Program, index);
-            const QList<quint64> grams = trigrams(Program);
-            m_texts.append({Program, int(grams.size()), {}});
-            for (const quint64 g : grams)
-                m_grams[g].append(index);
+            m_texts.append({Program, 0, 0, {}});
         } else {
             index = *found;
         }
@@ -108,6 +107,51 @@ void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> 
                 return;
             if (!file.Translations[i].isEmpty() && file.Translations[i] != file.Programs[i])
                 add(file.Programs[i], {-1, fileIndex, file.Translations[i]});
+        }
+    }
+    indexGrams(stopped);
+}
+
+void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
+{
+    // Two passes over the texts: the counts first, so that each list is allocated once at its
+    // size and the common trigrams never get one.
+    QHash<quint64, int> counts;
+    for (qsizetype i = 0; i < m_texts.size(); ++i) {
+        if (Stopped(i))
+            return;
+        const QList<quint64> grams = trigrams(m_texts[i].Program);
+        m_texts[i].Grams = int(grams.size());
+        for (const quint64 g : grams)
+            ++counts[g];
+    }
+    QList<std::pair<int, quint64>> common;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() >= m_commonTexts)
+            common.append({it.value(), it.key()});
+    }
+    // The most common first; among equal counts the order of the grams decides, so that a
+    // build is the same every time.
+    std::sort(common.begin(), common.end(), std::greater<>());
+    common.resize(qMin<qsizetype>(common.size(), CommonGrams));
+    for (qsizetype bit = 0; bit < common.size(); ++bit) {
+        m_commonBits.insert(common[bit].second, int(bit));
+        counts.remove(common[bit].second);
+    }
+    m_grams.reserve(counts.size());
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        m_grams[it.key()].reserve(it.value());
+    counts.clear();
+    for (qsizetype i = 0; i < m_texts.size(); ++i) {
+        if (Stopped(i))
+            return;
+        TText &text = m_texts[i];
+        for (const quint64 g : trigrams(text.Program)) {
+            const auto bit = m_commonBits.constFind(g);
+            if (bit != m_commonBits.cend())
+                text.Common |= quint64(1) << *bit;
+            else
+                m_grams[g].append(int(i));
         }
     }
 }
@@ -153,11 +197,18 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
                     offer(entry, program, 100);
     }
 
-    // Shared trigrams per indexed text, counted over the posting lists of the row's grams.
+    // Shared trigrams per indexed text: the others counted over their lists, the common ones
+    // told by the bits of each text.
     const QList<quint64> grams = trigrams(program);
+    quint64 common = 0;
     QList<int> shared(m_texts.size(), 0);
     QList<int> touched;
     for (const quint64 g : grams) {
+        const auto bit = m_commonBits.constFind(g);
+        if (bit != m_commonBits.cend()) {
+            common |= quint64(1) << *bit;
+            continue;
+        }
         const auto list = m_grams.constFind(g);
         if (list == m_grams.cend())
             continue;
@@ -172,22 +223,35 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
         int Percent;
     };
     QList<TCandidate> candidates;
-    for (const int text : std::as_const(touched)) {
-        const int percent = 200 * shared[text] / (int(grams.size()) + m_texts[text].Grams);
+    const auto consider = [&](int Text, int Shared) {
+        const int percent = 200 * Shared / (int(grams.size()) + m_texts[Text].Grams);
         if (percent >= MinPercent)
-            candidates.append({text, qMin(percent, 99)});
+            candidates.append({Text, qMin(percent, 99)});
+    };
+    for (const int text : std::as_const(touched))
+        consider(text, shared[text] + std::popcount(m_texts[text].Common & common));
+    // A text that shares only common trigrams is in no list; it can only be near when those
+    // alone may reach the threshold (at best it holds nothing else).
+    const int commonShared = std::popcount(common);
+    if (commonShared > 0 && 200 * commonShared / (int(grams.size()) + commonShared) >= MinPercent) {
+        for (int text = 0; text < int(m_texts.size()); ++text) {
+            if (text != own && shared[text] == 0 && (m_texts[text].Common & common))
+                consider(text, std::popcount(m_texts[text].Common & common));
+        }
     }
     const auto better = [this](const TCandidate &a, const TCandidate &b) {
         return a.Percent != b.Percent ? a.Percent > b.Percent : m_texts[a.Text].Program < m_texts[b.Text].Program;
     };
     // Only the best few are ordered: a common text can be near to most of a large table. Should
-    // they offer too few translations (untranslated rows, repeats), the rest is ordered too.
-    const qsizetype few = qMin<qsizetype>(candidates.size(), 4 * NearCount);
-    std::partial_sort(candidates.begin(), candidates.begin() + few, candidates.end(), better);
+    // they offer too few translations (untranslated rows, repeats), the next ones are ordered,
+    // four times as many each time.
+    qsizetype ordered = 0;
     int near = 0;
     for (qsizetype i = 0; i < candidates.size() && near < NearCount; ++i) {
-        if (i == few)
-            std::sort(candidates.begin() + few, candidates.end(), better);
+        if (i == ordered) {
+            ordered = qMin<qsizetype>(candidates.size(), qMax<qsizetype>(4 * NearCount, 4 * ordered));
+            std::partial_sort(candidates.begin() + i, candidates.begin() + ordered, candidates.end(), better);
+        }
         const TCandidate &c = candidates[i];
         for (const TEntry &entry : m_texts[c.Text].Entries) {
             if (entry.Row != Row && offer(entry, m_texts[c.Text].Program, c.Percent)) {

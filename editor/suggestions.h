@@ -40,6 +40,18 @@ public:
     // Near matches below this similarity are not offered.
     static constexpr int MinPercent = 50;
     static constexpr int NearCount = 3;
+    // At most this many of the most common trigrams, each held by at least CommonTexts texts,
+    // are kept as one bit per text instead of a list of the texts: in a large table of
+    // similar texts a few trigrams occur in nearly every row, and their lists would make up
+    // most of the index and of the work of every lookup. The suggestions are the same
+    // whatever CommonTexts is.
+    static constexpr int CommonGrams = 64;
+    static constexpr int DefaultCommonTexts = 2048;
+
+    explicit TSuggestionIndex(int CommonTexts = DefaultCommonTexts)
+        : m_commonTexts(qMax(1, CommonTexts))
+    {
+    }
 
     // Indexes the table's rows (their translations are read from the table at each query,
     // so that edits count) and the other files.
@@ -67,13 +79,18 @@ private:
     {
         QString Program;
         int Grams = 0;
+        quint64 Common = 0; // the common trigrams it holds, one bit each
         QList<TEntry> Entries;
     };
     static QString translationOf(const TEntry &Entry, const TTableTexts &Table);
     static bool isTranslated(const TTableTexts &Table, int Row);
+    // Picks the common trigrams by their counts over every text and lists the texts of the others.
+    void indexGrams(const std::function<bool(qsizetype)> &Stopped);
 
+    int m_commonTexts;
     QList<TText> m_texts;                // distinct program texts
     QHash<QString, int> m_textIndex;     // program text -> index into m_texts
-    QHash<quint64, QList<int>> m_grams;  // trigram -> texts holding it
+    QHash<quint64, QList<int>> m_grams;  // trigram -> texts holding it, for all but the common ones
+    QHash<quint64, int> m_commonBits;    // common trigram -> its bit in TText::Common
     QStringList m_fileNames;
 };

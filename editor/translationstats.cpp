@@ -60,23 +60,25 @@ TTranslationStats TableStats(const TTableTexts &Table, const TTranslationChecks 
     return stats;
 }
 
-TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, QStringList *HeaderLines)
+TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, QStringList *HeaderLines,
+                              const std::function<bool()> &Stopped)
 {
-    const QStringList lines = ReadEditorLangFile(LanguageFile);
-    TTranslationRows rows = TranslationRows(lines);
+    const auto stopped = [&Stopped] { return Stopped && Stopped(); };
+    QStringList lines = ReadEditorLangFile(LanguageFile);
+    if (HeaderLines)
+        *HeaderLines = lines.mid(0, FirstSectionLine(lines));
+    TTranslationRows rows = TranslationRows(std::move(lines));
     TTableTexts table;
     table.Markers = std::move(rows.Markers);
     table.Names = std::move(rows.Names);
     table.Translations = std::move(rows.Translations);
     const QString backup = LanguageFile + QStringLiteral(".bak");
-    if (QFileInfo(backup).isFile()) {
+    if (!stopped() && QFileInfo(backup).isFile()) {
         int changed = 0;
         table.Previous = PreviousTranslations(table.Names, table.Translations, ReadEditorLangFile(backup), &changed);
     }
-    if (QFileInfo(HeadFile).isFile())
+    if (!stopped() && QFileInfo(HeadFile).isFile())
         table.Programs = ProgramStrings(table.Names, ReadEditorLangFile(HeadFile));
-    if (HeaderLines)
-        *HeaderLines = lines.mid(0, FirstSectionLine(lines));
     return table;
 }
 

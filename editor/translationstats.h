@@ -29,8 +29,11 @@ TTranslationStats TableStats(const TTableTexts &Table, const TTranslationChecks 
 
 // The table of a language file as the editor loads it: the file itself, the previous
 // translations from "<file>.bak" and the program's texts from the head file, when each exists.
-// Throws the reader's EFOpenError for a language file that cannot be read.
-TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, QStringList *HeaderLines);
+// Throws the reader's EFOpenError for a language file that cannot be read. Stopped, when
+// given, is asked after each file; once it answers true the rest is left out, and the caller
+// drops the partial table.
+TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, QStringList *HeaderLines,
+                              const std::function<bool()> &Stopped = {});
 
 // The statistics of a language file read from disk; Enabled selects the checks counted.
 TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &HeadFile, TCheckKinds Enabled);

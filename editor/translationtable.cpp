@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 // Both merges look rows up by key instead of comparing every row with every line: a table
 // of a hundred thousand rows would otherwise take minutes to load.
 
@@ -16,19 +18,6 @@ const QString UntranslatedPrefix = QStringLiteral("(!)");
 bool isSectionLine(const QString &Line)
 {
     return Line.startsWith(SectionStart);
-}
-
-// The name part and the value of a line at its first "="; without one, the name part is
-// empty and the value the whole line.
-QString namePart(const QString &Line)
-{
-    const qsizetype eq = Line.indexOf(Equals);
-    return eq < 0 ? QString() : Line.left(eq);
-}
-
-QString valuePart(const QString &Line)
-{
-    return Line.mid(Line.indexOf(Equals) + 1);
 }
 
 } // namespace
@@ -70,7 +59,7 @@ QString DeleteNumVersion(const QString &S)
     return kept.size() == S.size() ? S : kept.toString();
 }
 
-TTranslationRows TranslationRows(const QStringList &Lines)
+TTranslationRows TranslationRows(QStringList Lines)
 {
     const int first = FirstSectionLine(Lines);
     const qsizetype count = 1 + Lines.size() - first;
@@ -80,8 +69,10 @@ TTranslationRows TranslationRows(const QStringList &Lines)
     rows.Translations.resize(count);
     // A million rows hold a handful of different markers: each row shares one string per marker.
     QHash<QChar, QString> markers;
+    // Lines handed over by the caller go one by one as their rows are cut from them.
+    const bool owned = Lines.isDetached();
     for (qsizetype i = first, r = 1; i < Lines.size(); ++i, ++r) {
-        const QString &line = Lines[i];
+        const QString line = owned ? std::exchange(Lines[i], QString()) : Lines.at(i);
         const qsizetype eq = line.indexOf(Equals);
         if (eq < 0) {
             rows.Names[r] = line;
@@ -106,48 +97,85 @@ TTranslationRows TranslationRows(const QStringList &Lines)
 
 namespace {
 
-QString joined(const QString &Head, QStringView Tail)
+// The key lines of a backup file, each a section line seen last followed directly by an entry
+// line (without its "(c)" prefix), kept as positions in the lines instead of joined: a file of
+// a million lines would otherwise hold a second copy of its text.
+class TBackupLines
 {
-    QString text;
-    text.reserve(Head.size() + Tail.size());
-    return text.append(Head).append(Tail);
-}
-
-// A key line of a backup file: the section line seen last followed directly by the entry line
-// (without its "(c)" prefix), kept as the two parts instead of joined, and the position of
-// the first "=" in the joined text, -1 when there is none.
-struct TBackupLine
-{
-    QString Section;
-    QStringView Entry;
-    qsizetype Equals = -1;
-    qsizetype Next = -1; // the next line of the same key, -1 for the last
-
-    // The text after the first "=", the whole line when there is none.
-    QString Value() const
+public:
+    explicit TBackupLines(const QStringList &Lines)
+        : m_lines(Lines)
     {
-        if (Equals >= Section.size())
-            return Entry.mid(Equals - Section.size() + 1).toString();
-        return joined(Section, Entry).mid(Equals + 1);
+    }
+
+    void Add(int SectionLine, int Line)
+    {
+        const QString &line = m_lines[Line];
+        TLine key{SectionLine, Line, line.startsWith(QLatin1Char('(')) ? int(qMin<qsizetype>(3, line.size())) : 0};
+        const QString &section = sectionOf(key);
+        const qsizetype sectionEquals = section.indexOf(Equals);
+        if (sectionEquals >= 0) {
+            key.Equals = sectionEquals;
+        } else {
+            const qsizetype eq = entryOf(key).indexOf(Equals);
+            key.Equals = eq < 0 ? -1 : section.size() + eq;
+        }
+        m_keys.append(key);
+    }
+    int Count() const { return int(m_keys.size()); }
+
+    // The text before the first "=" of the joined line without version suffix, written into
+    // Key; empty when there is no "=".
+    void Key(int Index, QString &Key) const
+    {
+        const TLine &line = m_keys[Index];
+        Key.truncate(0);
+        if (line.Equals < 0)
+            return;
+        const QString &section = sectionOf(line);
+        Key.append(QStringView(section).left(line.Equals));
+        if (line.Equals > section.size())
+            Key.append(entryOf(line).left(line.Equals - section.size()));
+        Key.truncate(WithoutNumVersion(Key).size());
+    }
+    // The text after the first "=", the whole joined line when there is none.
+    QString Value(int Index) const
+    {
+        const TLine &line = m_keys[Index];
+        const QString &section = sectionOf(line);
+        if (line.Equals >= section.size())
+            return entryOf(line).mid(line.Equals - section.size() + 1).toString();
+        QString joined;
+        joined.reserve(section.size() + entryOf(line).size());
+        return joined.append(section).append(entryOf(line)).mid(line.Equals + 1);
     }
     // Whether Value() is Text, told without cutting the value out where it lies in the entry.
-    bool ValueIs(const QString &Text) const
+    bool ValueIs(int Index, const QString &Text) const
     {
-        if (Equals >= Section.size())
-            return Entry.mid(Equals - Section.size() + 1) == Text;
-        return Value() == Text;
+        const TLine &line = m_keys[Index];
+        const QString &section = sectionOf(line);
+        if (line.Equals >= section.size())
+            return entryOf(line).mid(line.Equals - section.size() + 1) == Text;
+        return Value(Index) == Text;
     }
-    // The text before the first "=" without version suffix; empty when there is no "=".
-    QString Key() const
+
+private:
+    struct TLine
     {
-        if (Equals < 0)
-            return QString();
-        // A suffix takes at most four characters, so it lies within a name part that long.
-        const QStringView name = Entry.left(qMax<qsizetype>(0, Equals - Section.size()));
-        if (name.size() >= 4)
-            return joined(Section, WithoutNumVersion(name));
-        return DeleteNumVersion(joined(Section, name).left(Equals));
+        int Section = -1; // the section line, -1 before the first
+        int Line = 0;
+        int EntryStart = 0;
+        qsizetype Equals = -1; // the first "=" in the joined text, -1 when there is none
+    };
+    const QString &sectionOf(const TLine &Line) const
+    {
+        static const QString none;
+        return Line.Section < 0 ? none : m_lines[Line.Section];
     }
+    QStringView entryOf(const TLine &Line) const { return QStringView(m_lines[Line.Line]).mid(Line.EntryStart); }
+
+    const QStringList &m_lines;
+    QList<TLine> m_keys;
 };
 
 } // namespace
@@ -155,68 +183,72 @@ struct TBackupLine
 QStringList PreviousTranslations(const QStringList &Names, const QStringList &Translations,
                                  const QStringList &BackupLines, int *Changed)
 {
-    // Key (section line and name, without version suffix) -> the first and the last of its key
-    // lines, which are chained in file order. Values are cut out only for the rows they fill.
-    QList<TBackupLine> lines;
-    lines.reserve(BackupLines.size());
-    QHash<QString, std::pair<qsizetype, qsizetype>> keys;
-    keys.reserve(BackupLines.size());
-    QString section;
-    qsizetype sectionEquals = -1;
+    // The key lines are chained in file order by the hash of their key (section line and name,
+    // without version suffix): the key texts themselves are made only for the rows' look-ups,
+    // which compare them, so two keys of one hash are still told apart. Values are cut out
+    // only for the rows they fill.
+    TBackupLines lines(BackupLines);
+    QList<int> next;
+    QHash<size_t, std::pair<int, int>> chains; // the first and the last line of each hash
+    chains.reserve(BackupLines.size());
+    next.reserve(BackupLines.size());
+    QString key;
+    int section = -1;
     for (qsizetype i = FirstSectionLine(BackupLines); i < BackupLines.size(); ++i) {
         const QString &line = BackupLines[i];
         if (isSectionLine(line)) {
-            section = line;
-            sectionEquals = line.indexOf(Equals);
+            section = int(i);
             continue;
         }
         if (line.isEmpty())
             continue;
-        TBackupLine key{section, QStringView(line).mid(line.startsWith(QLatin1Char('(')) ? qMin<qsizetype>(3, line.size()) : 0)};
-        if (sectionEquals >= 0) {
-            key.Equals = sectionEquals;
+        const int index = lines.Count();
+        lines.Add(section, int(i));
+        next.append(-1);
+        lines.Key(index, key);
+        const size_t hash = qHash(key);
+        const auto found = chains.find(hash);
+        if (found == chains.end()) {
+            chains.insert(hash, {index, index});
         } else {
-            const qsizetype eq = key.Entry.indexOf(Equals);
-            key.Equals = eq < 0 ? -1 : section.size() + eq;
-        }
-        const qsizetype index = lines.size();
-        lines.append(key);
-        const QString name = key.Key();
-        const auto found = keys.find(name);
-        if (found == keys.end()) {
-            keys.insert(name, {index, index});
-        } else {
-            lines[found->second].Next = index;
+            next[found->second] = index;
             found->second = index;
         }
     }
 
     QStringList old(Names.size());
     int changed = 0;
-    section.clear();
+    QString rowSection;
     QString rowKey;
     for (qsizetype r = 1; r < Names.size(); ++r) {
         const QString &name = Names[r];
         if (isSectionLine(name)) {
-            section = name;
+            rowSection = name;
             continue;
         }
         if (name.isEmpty())
             continue;
         rowKey.truncate(0);
-        rowKey.append(section).append(WithoutNumVersion(name));
-        const auto found = keys.constFind(rowKey);
-        if (found == keys.cend())
+        rowKey.append(rowSection).append(WithoutNumVersion(name));
+        const auto found = chains.constFind(qHash(rowKey));
+        if (found == chains.cend())
             continue;
         const QString translation = Translations.value(r);
         // Every key line counts; the last one decides the cell. The same text as the
         // translation shares its string.
-        for (qsizetype line = found->first; line >= 0; line = lines[line].Next) {
-            const bool same = lines[line].ValueIs(translation);
+        int last = -1;
+        bool lastSame = false;
+        for (int line = found->first; line >= 0; line = next[line]) {
+            lines.Key(line, key);
+            if (key != rowKey)
+                continue;
+            const bool same = lines.ValueIs(line, translation);
             changed += !same;
-            if (lines[line].Next < 0)
-                old[r] = same ? translation : ChangedTranslationMark + lines[line].Value();
+            last = line;
+            lastSame = same;
         }
+        if (last >= 0)
+            old[r] = lastSame ? translation : ChangedTranslationMark + lines.Value(last);
     }
     if (Changed)
         *Changed = changed;
@@ -271,15 +303,18 @@ private:
 
 } // namespace
 
-QStringList ProgramStrings(const QStringList &Names, const QStringList &HeadLines)
+QStringList ProgramStrings(const QStringList &Names, QStringList HeadLines)
 {
     QStringList sour(Names.size());
     TSectionRows sections(Names);
     int sectionRow = 0;
     bool trSection = false;
     QString name;
+    // Lines handed over by the caller go one by one as they are read: the head file's text
+    // and the column cut from it are then not held whole at the same time.
+    const bool owned = HeadLines.isDetached();
     for (qsizetype i = FirstSectionLine(HeadLines); i < HeadLines.size(); ++i) {
-        const QString &line = HeadLines[i];
+        const QString line = owned ? std::exchange(HeadLines[i], QString()) : HeadLines.at(i);
         if (isSectionLine(line)) {
             sectionRow = sections.Find(line);
             trSection = !TrSectionContext(line.mid(1, line.size() - 2)).isNull();

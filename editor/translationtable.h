@@ -38,7 +38,8 @@ struct TTranslationRows
     QStringList Names;        // the name without prefix; the whole line when it has no "="
     QStringList Translations; // the text after the first "="
 };
-TTranslationRows TranslationRows(const QStringList &Lines);
+// Lines handed over with std::move are freed line by line as their rows are made.
+TTranslationRows TranslationRows(QStringList Lines);
 
 // The previous-translation column from the lines of a backup file. Every row whose section
 // and name (both without version suffix) match a backup entry gets that entry's value, the
@@ -51,4 +52,5 @@ QStringList PreviousTranslations(const QStringList &Names, const QStringList &Tr
 // first row of its section (the rows up to the next section row) whose name, without any
 // "(!)", equals the entry's name; a section the table lacks fills nothing. A plural tr() text,
 // "<key>#n" in the head file, fills every row of its forms, "<key>#0", "<key>#1", ...
-QStringList ProgramStrings(const QStringList &Names, const QStringList &HeadLines);
+// HeadLines handed over with std::move are freed line by line as they are read.
+QStringList ProgramStrings(const QStringList &Names, QStringList HeadLines);

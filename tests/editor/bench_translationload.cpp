@@ -1,10 +1,11 @@
 // Benchmark (not a test): loading a generated language file with its backup and head file of
 // 1 000 000 entries in 1 000 sections into the translation grid of the main window, scrolling
 // through the table, and saving it. Prints the load time (first and median of three), the
-// peak memory of the loads, the frame times of the scroll, the save time (and whether the
-// saved file is byte for byte the loaded one), and the time the row-by-row merges take on
-// 10 000 entries. The targets at 1 000 000 entries: a load under 3 s and 600 MB, a frame
-// median under 4 ms, a save under 1.5 s.
+// peak memory of the loads, the time the suggestions of a row take, the frame times of the
+// scroll, the save time (and whether the saved file is byte for byte the loaded one), and the
+// time the row-by-row merges take on 10 000 entries. The targets at 1 000 000 entries: a load
+// under 3 s and 600 MB, a frame median under 4 ms, a save under 1.5 s, the suggestions of a
+// row under 50 ms.
 //
 //   bench_translationload [--entries N]    N entries in 1 000 sections, 1 000 000 by default
 //
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -33,6 +35,8 @@ constexpr int Sections = 1000;
 constexpr int DefaultEntries = 1000000;
 // The scroll paints about this many pages spread evenly over the table.
 constexpr int ScrollFrames = 2000;
+// The suggestions are looked up for about this many rows spread over the table.
+constexpr int LookupRows = 50;
 
 void WriteFiles(const QString &folder, const TGeneratedLangFiles &files)
 {
@@ -58,6 +62,15 @@ double PeakMemoryMiB()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     }
     return -1;
+}
+
+// The processor time the calling thread has used, in milliseconds: on a shared machine the
+// elapsed time also counts the other programs.
+double ThreadCpuMs()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
 }
 
 // Starts counting the peak resident size anew from the present size.
@@ -109,11 +122,14 @@ int main(int argc, char **argv)
     ResetPeakMemory();
     const double baseline = PeakMemoryMiB();
     QList<double> loads;
+    QList<double> loadsCpu;
     int lines = 0;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer timer;
         timer.start();
+        const double cpu = ThreadCpuMs();
         lines = form.LoadTranslate();
+        loadsCpu.append(ThreadCpuMs() - cpu);
         loads.append(ElapsedMs(timer));
     }
     const double peak = PeakMemoryMiB();
@@ -124,12 +140,32 @@ int main(int argc, char **argv)
     form.findChild<TSuggestionBuild *>()->Index();
     const double suggestMs = ElapsedMs(suggestTimer);
     const double suggestPeak = PeakMemoryMiB();
-    std::printf("load of %d lines (%d rows): first %.0f ms, median of 3 %.0f ms\n", lines, grid->RowCount() - 1,
-                loads.first(), Median(loads));
+    std::printf("load of %d lines (%d rows): first %.0f ms, median of 3 %.0f ms; CPU time of the window's thread: "
+                "best of 3 %.0f ms\n",
+                lines, grid->RowCount() - 1, loads.first(), Median(loads),
+                *std::min_element(loadsCpu.cbegin(), loadsCpu.cend()));
     std::printf("peak memory of the loads: %.0f MiB (%.0f MiB with the window shown, before the first load)\n", peak,
                 baseline);
     std::printf("suggestion index ready %.0f ms after the last load; peak memory with it %.0f MiB\n", suggestMs,
                 suggestPeak);
+
+    // The suggestions of a row, as each move of the cursor asks them, for rows spread over the
+    // table.
+    const TTableTexts table{grid->Cols(TForm1::MarkerColumn), grid->Cols(form.CurrentColumnComp),
+                            grid->Cols(form.CurrentColumnSour), grid->Cols(form.CurrentColumnDest),
+                            grid->Cols(form.CurrentColumnOld)};
+    const TSuggestionIndex &index = form.findChild<TSuggestionBuild *>()->Index();
+    QList<double> lookups;
+    int offered = 0;
+    for (int row = 2; row < grid->RowCount(); row += qMax(1, grid->RowCount() / LookupRows)) {
+        QElapsedTimer timer;
+        timer.start();
+        offered += int(index.For(table, row).size());
+        lookups.append(ElapsedMs(timer));
+    }
+    std::sort(lookups.begin(), lookups.end());
+    std::printf("suggestions of a row: %lld rows, median %.1f ms, worst %.1f ms (%d suggestions in all)\n",
+                qint64(lookups.size()), lookups.at(lookups.size() / 2), lookups.last(), offered);
 
     // Pages spread evenly from the top to the end, each painted at once.
     QList<double> frames;

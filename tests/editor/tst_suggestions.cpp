@@ -3,9 +3,13 @@
 #include "editor/translationstats.h"
 #include "langfile/LangFile.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -62,11 +66,15 @@ private slots:
     void exactFirstThenNearBySimilarity();
     void editsOfTheTableCount();
     void nearMatchesAreAtMostThree();
+    void nearMatchesPastManyUntranslated();
     void noProgramTextNoSuggestion();
     void singleExactMatches();
     void memoryOfTable();
     void builtOnAWorkerAsInPlace();
     void laterBuildReplacesEarlier();
+    void commonTrigramsChangeNoSuggestion();
+    void stopDropsTheIndex();
+    void runOfStartsBuildsTheLast();
 };
 
 void TestSuggestions::exactFirstThenNearBySimilarity()
@@ -111,6 +119,36 @@ void TestSuggestions::nearMatchesAreAtMostThree()
     QVERIFY(found[0].Percent >= found[1].Percent && found[1].Percent >= found[2].Percent);
     for (const TSuggestion &s : found)
         QVERIFY(s.Percent >= TSuggestionIndex::MinPercent && s.Percent < 100);
+}
+
+void TestSuggestions::nearMatchesPastManyUntranslated()
+{
+    // Sixty texts nearer to row 1 than any other are untranslated: the three offered come after
+    // them, best first, and the least near translated text is left out.
+    TTableTexts table;
+    table.Markers = {"", "!"};
+    table.Names = {"", "a"};
+    table.Programs = {"", "Open the list of windows"};
+    table.Translations = {"", ""};
+    for (int i = 0; i < 60; ++i) {
+        table.Markers.append("!");
+        table.Names.append(QStringLiteral("u%1").arg(i));
+        table.Programs.append(QStringLiteral("Open the list of windows %1").arg(i));
+        table.Translations.append(QString());
+    }
+    const QList<std::pair<QString, QString>> translated{{"Open the list of all windows", "A"},
+                                                        {"Open a list of windows", "B"},
+                                                        {"Open the lists of window", "C"},
+                                                        {"Open list windows", "D"}};
+    for (const auto &[program, translation] : translated) {
+        table.Markers.append("");
+        table.Names.append(translation);
+        table.Programs.append(program);
+        table.Translations.append(translation);
+    }
+    TSuggestionIndex index;
+    index.Build(table, {});
+    QCOMPARE(texts(index.For(table, 1)), QStringList({"87 A []", "86 C []", "80 B []"}));
 }
 
 void TestSuggestions::noProgramTextNoSuggestion()
@@ -183,6 +221,112 @@ void TestSuggestions::laterBuildReplacesEarlier()
     QVERIFY(expected != allSuggestions(first, other));
     QCOMPARE(allSuggestions(build.Index(), other), expected);
     QVERIFY(build.IsReady());
+}
+
+// Rows of texts made of a few words, so that some trigrams occur in most of them, with every
+// fifth row untranslated and repeated texts, and another file's entries of the same words.
+struct TSimilarTexts
+{
+    TTableTexts Table;
+    QList<TMemoryFile> Others;
+};
+TSimilarTexts similarTexts(int Rows)
+{
+    const QStringList words{"Open", "the", "file", "Save", "project", "list", "of", "all", "windows", "new", "x", "to"};
+    quint32 seed = 12345;
+    const auto next = [&seed](int Range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(Range));
+    };
+    const auto text = [&] {
+        QStringList picked;
+        for (int n = 1 + next(5); n > 0; --n)
+            picked.append(words[next(int(words.size()))]);
+        return picked.join(QLatin1Char(' '));
+    };
+    TSimilarTexts texts;
+    TTableTexts &t = texts.Table;
+    t.Markers = t.Names = t.Programs = t.Translations = {QString(), QString()};
+    t.Names[1] = "[TForm1]";
+    for (int row = 2; row < Rows; ++row) {
+        const QString program = text();
+        t.Markers.append(row % 5 == 0 ? "!" : "");
+        t.Names.append(QStringLiteral("n%1").arg(row));
+        t.Programs.append(program);
+        t.Translations.append(row % 5 == 0 ? program : QStringLiteral("t%1 %2").arg(row % 40).arg(program.size()));
+    }
+    TMemoryFile other{"other.lng.bak", {}, {}};
+    for (int i = 0; i < Rows / 4; ++i) {
+        other.Programs.append(text());
+        other.Translations.append(QStringLiteral("o%1").arg(i % 30));
+    }
+    texts.Others.append(other);
+    return texts;
+}
+
+void TestSuggestions::commonTrigramsChangeNoSuggestion()
+{
+    const TSimilarTexts similar = similarTexts(600);
+    // No trigram kept as a bit: every one has its list, as the plain Dice count over all texts.
+    TSuggestionIndex lists(std::numeric_limits<int>::max());
+    lists.Build(similar.Table, similar.Others);
+    const QStringList expected = allSuggestions(lists, similar.Table);
+    // The table is one that suggests: exact and near matches from both sources.
+    const QString all = expected.join(" | ");
+    QVERIFY(all.contains("100 t"));
+    QVERIFY(all.contains(" o") && all.contains("[other.lng.bak]"));
+    QVERIFY(QRegularExpression("(^| )[5-9][0-9] t").match(all).hasMatch());
+    // Common from a single text on (the 64 most frequent grams are bits, texts made only of
+    // them are found without any list), and from a few dozen texts on.
+    for (const int commonTexts : {1, 30, 200}) {
+        TSuggestionIndex index(commonTexts);
+        index.Build(similar.Table, similar.Others);
+        QCOMPARE(allSuggestions(index, similar.Table), expected);
+    }
+}
+
+void TestSuggestions::stopDropsTheIndex()
+{
+    QTemporaryDir dir;
+    const TBackupFiles files = writeBackup(dir);
+    const TTableTexts table = sample();
+    TSuggestionIndex inPlace;
+    inPlace.Build(table, {MemoryOfTable("demo.de.lng.bak", LanguageFileTable(files.Backup, files.Head, nullptr))});
+
+    TSuggestionBuild build;
+    build.Start(table, {{"demo.de.lng.bak", files.Backup}}, files.Head);
+    QVERIFY(!build.Index().For(table, 3).isEmpty());
+    // Stopped with its index taken, and stopped while a build may still run: nothing is left
+    // of the table, and a later build is the whole one.
+    for (int round = 0; round < 2; ++round) {
+        build.Stop();
+        QVERIFY(build.IsReady());
+        QVERIFY(build.Index().For(table, 3).isEmpty());
+        build.Start(table, {{"demo.de.lng.bak", files.Backup}}, files.Head);
+    }
+    QCOMPARE(allSuggestions(build.Index(), table), allSuggestions(inPlace, table));
+}
+
+void TestSuggestions::runOfStartsBuildsTheLast()
+{
+    QTemporaryDir dir;
+    const TBackupFiles files = writeBackup(dir);
+    TTableTexts other = sample();
+    other.Programs = {"", "", "Close window", "Close window", "Save file", "Save file", "Open file", "Open file"};
+    TSuggestionIndex inPlace;
+    inPlace.Build(other, {});
+
+    // Loads one after the other without the event loop in between, as a reload does: the
+    // build waits for the loop and is then the last one's.
+    TSuggestionBuild build;
+    QSignalSpy ready(&build, &TSuggestionBuild::Ready);
+    build.Start(sample(), {{"demo.de.lng.bak", files.Backup}}, files.Head);
+    build.Start(other, {}, files.Head);
+    QVERIFY(!build.IsReady());
+    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QVERIFY(ready.wait());
+    QVERIFY(build.IsReady());
+    QCOMPARE(allSuggestions(build.Index(), other), allSuggestions(inPlace, other));
 }
 
 QTEST_GUILESS_MAIN(TestSuggestions)

@@ -257,6 +257,11 @@ private slots:
             QRandomGenerator random(seed);
             const QStringList file = generatedFile(random);
             const TTranslationRows rows = TranslationRows(file);
+            // Lines handed over are freed as their rows are made, with the same rows.
+            const TTranslationRows handedOver = TranslationRows(QStringList(file.cbegin(), file.cend()));
+            if (handedOver.Markers != rows.Markers || handedOver.Names != rows.Names
+                || handedOver.Translations != rows.Translations)
+                QFAIL(qPrintable(QStringLiteral("rows of handed-over lines differ for seed %1").arg(seed)));
             const QStringList backup = random.bounded(4) ? relatedFile(file, random) : generatedFile(random);
             const QStringList head = random.bounded(4) ? relatedFile(file, random) : generatedFile(random);
 
@@ -269,6 +274,9 @@ private slots:
             const QStringList sour = ProgramStrings(rows.Names, head);
             if (sour != RowByRowProgramStrings(rows.Names, head))
                 QFAIL(qPrintable(QStringLiteral("head merge differs for seed %1").arg(seed)));
+            // Lines handed over are freed as they are read, with the same result.
+            if (ProgramStrings(rows.Names, QStringList(head.cbegin(), head.cend())) != sour)
+                QFAIL(qPrintable(QStringLiteral("head merge of handed-over lines differs for seed %1").arg(seed)));
             filledOld += old.count(QString()) < old.size();
             counted += count > 0;
             filledSour += sour.count(QString()) < sour.size();
