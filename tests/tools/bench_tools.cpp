@@ -5,10 +5,12 @@
 // 1 000 000-entry set (1 000 forms of 1 000 entries). Each time is the whole process run, the best of five (of
 // three for the large target and the 1 000 000-entry set).
 //
-//   bench_tools [--million-set DIR]
+//   bench_tools [--million-set DIR | --large-target DIR]
 //
 // With --million-set it only writes the 1 000 000-entry language file "big.ru.lng" and its
-// head file "big.lng" into DIR (to profile the updater, or to compare its output).
+// head file "big.lng" into DIR (to profile the updater, or to compare its output). With
+// --large-target it only writes the large target "largeprogram" into DIR (to profile the
+// scanner, or to compare its output).
 
 #include "benchtiming.h"
 #include "generatedlang.h"
@@ -89,6 +91,16 @@ int main(int argc, char **argv)
         writeMillionSet(args[1] + QLatin1Char('/'));
         return 0;
     }
+    const auto buildLargeTarget = [](const QString &Path, QString *Error) {
+        return BuildTarget(generatedTarget(LargeStringCount, LargeFormCount), Path, Error);
+    };
+    if (args.size() == 2 && args[0] == QLatin1String("--large-target")) {
+        QString error;
+        if (buildLargeTarget(args[1] + QStringLiteral("/largeprogram"), &error))
+            return 0;
+        std::fprintf(stderr, "cannot build the target: %s\n", qPrintable(error));
+        return 1;
+    }
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
 
@@ -96,7 +108,7 @@ int main(int argc, char **argv)
     const QString largeTarget = folder + QStringLiteral("largeprogram");
     QString error;
     if (!BuildTarget(generatedTarget(StringCount, 0), target, &error)
-        || !BuildTarget(generatedTarget(LargeStringCount, LargeFormCount), largeTarget, &error)) {
+        || !buildLargeTarget(largeTarget, &error)) {
         std::fprintf(stderr, "cannot build the target: %s\n", qPrintable(error));
         return 1;
     }
