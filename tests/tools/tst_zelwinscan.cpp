@@ -326,6 +326,41 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("btnQuit.text{2}=Выход"))); // past two digits it starts again
     }
 
+    // A previous value counts as the same text when it decodes to it by the previous file's own
+    // encoding, however it is spelled: the spelling alone says nothing when the encodings differ.
+    void versionsFollowTheDecodedText()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        TargetFiles files;
+        const auto string = [](quint32 id, const char *name, const QString &text) {
+            ResStringEntry e;
+            e.Identifier = id;
+            e.Unit = QStringLiteral("Main");
+            e.Name = QString::fromLatin1(name);
+            e.Text = text;
+            return e;
+        };
+        files.Strings = {string(1, "rsBreak", QStringLiteral("Первая\r\nВторая")), string(2, "rsBar", QStringLiteral("а|б")),
+                         string(3, "rsSame", QStringLiteral("Текст"))};
+        const QString target = folder + QStringLiteral("target");
+        QString error;
+        QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
+        // The previous head file writes CR LF as "|".
+        WriteLines(folder + QStringLiteral("target.lng"),
+                   {LangSignature, QStringLiteral("ZelwinFile=head"), QStringLiteral("Humanize=1"),
+                    QStringLiteral("HumanizedCR=\\r"), QStringLiteral("HumanizedCRLF=|"), QStringLiteral("HumanizedLF=\\n"),
+                    QStringLiteral("[RESOURCESTRINGS]"), QStringLiteral("1_Main_rsBreak=Первая|Вторая"),
+                    QStringLiteral("2_Main_rsBar{3}=а|б"), QStringLiteral("3_Main_rsSame{5}=Текст")});
+        const ToolRun run = scan(ToolDir(), target, folder);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("0 new, 1 changed")), qPrintable(run.Output));
+        const QStringList section = SectionLines(ReadLines(folder + QStringLiteral("target.lng")), ResourceStringsSection);
+        QCOMPARE(section.mid(0, 3), (QStringList{QStringLiteral("1_Main_rsBreak=Первая") + Cr + QStringLiteral("\\nВторая"),
+                                                 QStringLiteral("2_Main_rsBar{4}=а|б"),
+                                                 QStringLiteral("3_Main_rsSame{5}=Текст")}));
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QString>("setup");
