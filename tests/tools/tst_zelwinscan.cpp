@@ -361,6 +361,35 @@ private slots:
                                                  QStringLiteral("3_Main_rsSame{5}=Текст")}));
     }
 
+    // A tr() text is read with CR LF for a sequence that stands for both CR and CR LF, as the
+    // runtime reads it: a rescan finds it unchanged.
+    void trTextWithALineBreakKeepsItsVersion()
+    {
+        QTemporaryDir dir;
+        QStringList ini = InstalledSettings();
+        ini.replaceInStrings(QRegularExpression(QStringLiteral("^MustHaveChars=.*")), QStringLiteral("MustHaveChars="));
+        ini.replaceInStrings(QRegularExpression(QStringLiteral("^HumanizedCR(LF)?=.*")), QString());
+        const QString tools = MakeToolFolder(dir.path(), ini);
+        const QString folder = dir.path() + QStringLiteral("/lang/");
+        QDir().mkpath(folder);
+        TargetFiles files;
+        files.TrTable = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TS version=\"2.1\">\n"
+                                   "<context><name>TWindow</name><message><source>One&#13;\nTwo</source></message></context>\n"
+                                   "</TS>\n");
+        const QString target = dir.path() + QStringLiteral("/target");
+        QString error;
+        QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
+        const QString key = TrKeyText(TrKey("TWindow", "One\r\nTwo", ""));
+        for (const char *expected : {"First scan", "0 new, 0 changed"}) {
+            const ToolRun run = RunTool(tools + QStringLiteral("zelwinscan"), {target, folder}, dir.path());
+            QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+            QVERIFY2(run.Output.contains(QLatin1String(expected)), qPrintable(run.Output));
+            QVERIFY2(!run.Output.contains(QStringLiteral("does not read back")), qPrintable(run.Output));
+            QCOMPARE(SectionLines(ReadLines(folder + QStringLiteral("target.lng")), QStringLiteral("tr TWindow")),
+                     QStringList{key + QStringLiteral("=One\\Two")});
+        }
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QString>("setup");

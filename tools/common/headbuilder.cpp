@@ -185,7 +185,9 @@ public:
         for (const LangSection &s : previous->Sections) {
             const bool res = s.IsResourceStrings();
             PreviousSection &section = m_sections[res ? ResourceStringsSection : s.Name];
-            section.Equal = res ? ResStringEqualReplacement : FormEqualReplacement;
+            // The runtime reads tr() texts like resource strings.
+            const bool likeResStrings = res || !TrSectionContext(s.Name).isNull();
+            section.Equal = likeResStrings ? ResStringEqualReplacement : FormEqualReplacement;
             section.Values.reserve(section.Values.size() + s.Entries.size());
             for (const LangEntry &e : s.Entries) {
                 QString name = e.Name;
