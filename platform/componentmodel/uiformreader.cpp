@@ -38,11 +38,26 @@ QHash<QString, QString> readCustomWidgetBases(const QByteArray &ui)
     return bases; // XML errors are reported by the main walk
 }
 
+// Whether the .ui can declare no custom widget: read as UTF-8 (no zero byte, which any UTF-16
+// or UTF-32 text has, and no other encoding declared), without a document type (whose
+// entities could expand to markup), and "customwidget" nowhere in it. Most forms have none;
+// they are then parsed once, not twice.
+bool declaresNoCustomWidgets(const QByteArray &ui)
+{
+    if (ui.contains('\0') || ui.contains("customwidget") || ui.contains("<!DOCTYPE"))
+        return false;
+    QXmlStreamReader xml(ui);
+    xml.readNext();
+    const QStringView encoding = xml.documentEncoding();
+    return encoding.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+}
+
 class UiWalker
 {
 public:
     UiWalker(const QByteArray &ui, const QString &formClass, const QSet<QString> &frameClasses)
-        : m_xml(ui), m_formClass(formClass), m_frames(frameClasses), m_bases(readCustomWidgetBases(ui))
+        : m_xml(ui), m_formClass(formClass), m_frames(frameClasses),
+          m_bases(declaresNoCustomWidgets(ui) ? QHash<QString, QString>() : readCustomWidgetBases(ui))
     {
     }
 
