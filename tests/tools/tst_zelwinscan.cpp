@@ -361,6 +361,37 @@ private slots:
                                                  QStringLiteral("3_Main_rsSame{5}=Текст")}));
     }
 
+    // A text that holds one of the line-break sequences reads back as another text: the scan
+    // warns of it; a line break, a lone backslash or no sequence at all reads back as written.
+    void textsThatDoNotReadBack()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QList<QPair<QString, bool>> cases = {
+            {QStringLiteral("Путь C:\\new"), true},           {QStringLiteral("Каталог C:\\ready\\"), true},
+            {QStringLiteral("Первая\r\nВторая\rТретья"), false}, {QStringLiteral("Косая \\ черта"), false},
+            {QStringLiteral("Обычный текст"), false},
+        };
+        TargetFiles files;
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            ResStringEntry e;
+            e.Identifier = quint32(i + 1);
+            e.Unit = QStringLiteral("Main");
+            e.Name = QStringLiteral("rs%1").arg(i);
+            e.Text = cases[i].first;
+            files.Strings.append(e);
+        }
+        const QString target = folder + QStringLiteral("target");
+        QString error;
+        QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
+        const ToolRun run = scan(ToolDir(), target, folder);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const QString warning = QStringLiteral("[RESOURCESTRINGS] %1_Main_rs%2 holds a line-break sequence").arg(i + 1).arg(i);
+            QVERIFY2(run.Output.contains(warning) == cases[i].second, qPrintable(cases[i].first + QLatin1Char('\n') + run.Output));
+        }
+    }
+
     // A tr() text is read with CR LF for a sequence that stands for both CR and CR LF, as the
     // runtime reads it: a rescan finds it unchanged.
     void trTextWithALineBreakKeepsItsVersion()

@@ -150,6 +150,9 @@ private:
 // Whether Value, read with Encoding, gives Text back.
 bool DecodesTo(const ValueEncoding &encoding, const QString &value, const QString &equal, const QString &text)
 {
+    // Most values hold no line-break sequence: such a value stands for itself.
+    if (encoding.Humanize && !value.contains(encoding.CR) && !value.contains(encoding.CRLF) && !value.contains(encoding.LF))
+        return value == text;
     try {
         return encoding.Decode(value, equal) == text;
     } catch (const Exception &) {
