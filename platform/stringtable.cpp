@@ -64,7 +64,6 @@ QByteArray WriteStringTable(const QList<ResStringEntry> &entries)
 QList<ResStringEntry> ReadStringTable(const QByteArray &data, bool *ok, QString *error)
 {
     QList<ResStringEntry> result;
-    result.reserve(data.count('\n') + 1);
     const QString table = QString::fromUtf8(data);
     int lineNo = 0;
     for (const QStringView line : QStringView(table).tokenize(QLatin1Char('\n'))) {

@@ -147,11 +147,23 @@ private:
     const QSet<QString> m_units;
 };
 
+// Whether Value holds not even the first character of a line-break sequence of Encoding:
+// most values do not, and such a value stands for itself.
+bool HoldsNoSequence(const ValueEncoding &encoding, const QString &value)
+{
+    if (!encoding.Humanize)
+        return false;
+    for (const QString *sequence : {&encoding.CR, &encoding.CRLF, &encoding.LF}) {
+        if (sequence->isEmpty() || value.contains(sequence->front()))
+            return false;
+    }
+    return true;
+}
+
 // Whether Value, read with Encoding, gives Text back.
 bool DecodesTo(const ValueEncoding &encoding, const QString &value, const QString &equal, const QString &text)
 {
-    // Most values hold no line-break sequence: such a value stands for itself.
-    if (encoding.Humanize && !value.contains(encoding.CR) && !value.contains(encoding.CRLF) && !value.contains(encoding.LF))
+    if (HoldsNoSequence(encoding, value))
         return value == text;
     try {
         return encoding.Decode(value, equal) == text;
