@@ -3,7 +3,8 @@
 // and one with 65 534 resource strings and 2 000 forms (200 000 texts), then merges a fully
 // translated 20 000-entry language file with the head file, then merges the generated
 // 1 000 000-entry set (1 000 forms of 1 000 entries). Each time is the whole process run, the best of five (of
-// three for the large target and the 1 000 000-entry set).
+// three for the large target and the 1 000 000-entry set); a scan also gives the scanner's CPU time
+// (user and system), the best of the same runs.
 //
 //   bench_tools [--million-set DIR | --large-target DIR]
 //
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -79,6 +82,36 @@ TargetFiles generatedTarget(int Strings, int Forms)
     return files;
 }
 
+// The CPU time (user and system) of the child processes waited for so far, in milliseconds.
+qint64 childCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+// The best elapsed and the best CPU time of Runs runs of a scan; -1 as soon as a run fails.
+struct ScanTimes
+{
+    qint64 Ms = -1;
+    qint64 CpuMs = -1;
+};
+ScanTimes bestScanOf(int Runs, const std::function<bool()> &Scan)
+{
+    ScanTimes best;
+    for (int i = 0; i < Runs; ++i) {
+        const qint64 cpuBefore = childCpuMs();
+        const qint64 ms = BestOfMs(1, Scan);
+        if (ms < 0)
+            return {};
+        const qint64 cpu = childCpuMs() - cpuBefore;
+        best.Ms = best.Ms < 0 ? ms : std::min(best.Ms, ms);
+        best.CpuMs = best.CpuMs < 0 ? cpu : std::min(best.CpuMs, cpu);
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,11 +155,11 @@ int main(int argc, char **argv)
     };
     const auto scan = [&] { return scanOf(target); };
     QFile::remove(folder + QStringLiteral("bigprogram.lng"));
-    const qint64 firstScan = BestOfMs(1, scan);
-    const qint64 rescan = BestOfMs(5, scan);
+    const ScanTimes firstScan = bestScanOf(1, scan);
+    const ScanTimes rescan = bestScanOf(5, scan);
     const auto largeScan = [&] { return scanOf(largeTarget); };
-    const qint64 largeFirstScan = BestOfMs(1, largeScan);
-    const qint64 largeRescan = BestOfMs(3, largeScan);
+    const ScanTimes largeFirstScan = bestScanOf(1, largeScan);
+    const ScanTimes largeRescan = bestScanOf(3, largeScan);
 
     const QStringList head = ReadLines(folder + QStringLiteral("bigprogram.lng"));
     QStringList language;
@@ -157,14 +190,17 @@ int main(int argc, char **argv)
         return RunTool(merger, {MillionLanguage, MillionHead, QStringLiteral("-!")}, folder).ExitCode == 0;
     });
 
-    if (firstScan < 0 || rescan < 0 || largeFirstScan < 0 || largeRescan < 0 || merge < 0 || millionMerge < 0) {
+    if (firstScan.Ms < 0 || rescan.Ms < 0 || largeFirstScan.Ms < 0 || largeRescan.Ms < 0 || merge < 0 || millionMerge < 0) {
         std::fprintf(stderr, "a tool failed\n");
         return 1;
     }
-    std::printf("zelwinscan, target with %d resource strings: first scan %lld ms, rescan with versions %lld ms\n",
-                StringCount, firstScan, rescan);
-    std::printf("zelwinscan, target with %d resource strings and %d forms of %d labels: first scan %lld ms, rescan %lld ms\n",
-                LargeStringCount, LargeFormCount, LabelsPerForm, largeFirstScan, largeRescan);
+    std::printf("zelwinscan, target with %d resource strings: first scan %lld ms (CPU %lld ms), rescan with versions %lld ms "
+                "(CPU %lld ms)\n",
+                StringCount, firstScan.Ms, firstScan.CpuMs, rescan.Ms, rescan.CpuMs);
+    std::printf("zelwinscan, target with %d resource strings and %d forms of %d labels: first scan %lld ms (CPU %lld ms), "
+                "rescan %lld ms (CPU %lld ms)\n",
+                LargeStringCount, LargeFormCount, LabelsPerForm, largeFirstScan.Ms, largeFirstScan.CpuMs, largeRescan.Ms,
+                largeRescan.CpuMs);
     std::printf("zelwinmerge, language file with %d translated entries: %lld ms\n", entries, merge);
     std::printf("zelwinmerge, generated set of %d entries: %lld ms\n", MillionSetForms * MillionSetEntries,
                 millionMerge);
