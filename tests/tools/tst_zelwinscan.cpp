@@ -616,6 +616,7 @@ private slots:
         files.Forms.append({QStringLiteral("TForm1"), LabelForm(QStringLiteral("TForm1"),
                                                                 {{QStringLiteral("lbl=Odd"), QStringLiteral("Равно")},
                                                                  {QStringLiteral("(x)lblMarked"), QStringLiteral("Метка")},
+                                                                 {QStringLiteral("lbl&#10;Broken"), QStringLiteral("Разрыв")},
                                                                  {QStringLiteral("lblPlain"), QStringLiteral("Обычная")}})});
         const QString target = dir.path() + QStringLiteral("/target");
         QString error;
@@ -624,6 +625,7 @@ private slots:
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
         QVERIFY2(run.Output.contains(QStringLiteral("[TForm1] lbl=Odd.text cannot be written as an entry")), qPrintable(run.Output));
         QVERIFY2(run.Output.contains(QStringLiteral("[TForm1] (x)lblMarked.text cannot be written as an entry")), qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("[TForm1] lbl\nBroken.text cannot be written as an entry")), qPrintable(run.Output));
         const QStringList section = SectionLines(ReadLines(folder + QStringLiteral("target.lng")), QStringLiteral("TForm1"));
         QCOMPARE(section, QStringList{QStringLiteral("lblPlain.text=Обычная")});
     }

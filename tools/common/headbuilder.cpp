@@ -12,6 +12,11 @@
 
 namespace {
 
+bool HoldsLineBreak(const QString &name)
+{
+    return name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n'));
+}
+
 // Whether Name is made only of characters that no reader of an entry line gives a meaning:
 // ASCII letters, digits, "_" and ".", not starting with ".". Almost every name of a program is;
 // it saves parsing a line per entry.
@@ -36,6 +41,9 @@ bool ReadsBackAsEntryName(const QString &name)
 {
     if (IsPlainEntryName(name))
         return true;
+    // A line break would cut the entry's line in two when the file is written.
+    if (HoldsLineBreak(name))
+        return false;
     const LangDocument document = ParseLangDocument({QStringLiteral("[S]"), name + QStringLiteral("=x")});
     if (document.Sections.size() != 1 || document.Sections.first().Entries.size() != 1)
         return false;
@@ -47,7 +55,7 @@ bool ReadsBackAsEntryName(const QString &name)
 // in it, and nothing a reader takes for another kind of line.
 bool ReadsBackAsSectionName(const QString &name)
 {
-    if (name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
+    if (HoldsLineBreak(name))
         return false;
     const LangDocument document = ParseLangDocument({QLatin1Char('[') + name + QLatin1Char(']')});
     return document.Sections.size() == 1 && document.Sections.first().Name == name;
