@@ -24,16 +24,18 @@ QString EscapeText(const QString &text)
     return out;
 }
 
-bool UnescapeText(const QString &escaped, QString *text)
+bool UnescapeText(QStringView escaped, QString *text)
 {
     QString out;
     out.reserve(escaped.size());
     for (qsizetype i = 0; i < escaped.size(); ++i) {
-        const QChar c = escaped.at(i);
-        if (c != QLatin1Char('\\')) {
-            out += c;
-            continue;
-        }
+        // The characters up to the next backslash are taken as they are, in one piece.
+        const qsizetype backslash = escaped.indexOf(QLatin1Char('\\'), i);
+        const qsizetype end = backslash < 0 ? escaped.size() : backslash;
+        out.append(escaped.sliced(i, end - i));
+        i = end;
+        if (i == escaped.size())
+            break;
         if (++i >= escaped.size())
             return false;
         switch (escaped.at(i).unicode()) {
@@ -62,13 +64,13 @@ QByteArray WriteStringTable(const QList<ResStringEntry> &entries)
 QList<ResStringEntry> ReadStringTable(const QByteArray &data, bool *ok, QString *error)
 {
     QList<ResStringEntry> result;
-    const QStringList lines = QString::fromUtf8(data).split(QLatin1Char('\n'));
+    const QString table = QString::fromUtf8(data);
     int lineNo = 0;
-    for (const QString &line : lines) {
+    for (const QStringView line : QStringView(table).tokenize(QLatin1Char('\n'))) {
         ++lineNo;
         if (line.isEmpty())
             continue;
-        const QStringList fields = line.split(QLatin1Char('\t'));
+        const QList<QStringView> fields = line.split(QLatin1Char('\t'));
         ResStringEntry e;
         bool numOk = false;
         if (fields.size() == 4)
@@ -81,8 +83,8 @@ QList<ResStringEntry> ReadStringTable(const QByteArray &data, bool *ok, QString 
                 *error = QStringLiteral("malformed string table line %1").arg(lineNo);
             return {};
         }
-        e.Unit = fields[1];
-        e.Name = fields[2];
+        e.Unit = fields[1].toString();
+        e.Name = fields[2].toString();
         result.append(e);
     }
     if (ok)

@@ -26,4 +26,4 @@ QList<ResStringEntry> ReadStringTable(const QByteArray &data, bool *ok = nullptr
 // Backslash escapes for \\ \" \r \n \t, so that a text stays on one line.
 QString EscapeText(const QString &text);
 // Reverses EscapeText; false on a dangling or unknown escape.
-bool UnescapeText(const QString &escaped, QString *text);
+bool UnescapeText(QStringView escaped, QString *text);

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 QString ComponentPath(const QString &Component, const QString &Property)
 {
     return Component.isEmpty() ? Property : Component + QLatin1Char('.') + Property;
@@ -21,7 +23,7 @@ namespace {
 
 bool chainHas(const QStringList &chain, QLatin1StringView cls)
 {
-    return chain.contains(QString(cls));
+    return std::any_of(chain.cbegin(), chain.cend(), [cls](const QString &c) { return c == cls; });
 }
 
 } // namespace

@@ -38,17 +38,33 @@ QHash<QString, QString> readCustomWidgetBases(const QByteArray &ui)
     return bases; // XML errors are reported by the main walk
 }
 
+// Whether the .ui, whose XML declaration names Encoding, can declare no custom widget: read
+// as UTF-8 (no zero byte, which any UTF-16 or UTF-32 text has, and no other encoding
+// declared), without a document type (whose entities could expand to markup), and
+// "customwidget" nowhere in it. Most forms have none; they are then parsed once, not twice.
+bool declaresNoCustomWidgets(const QByteArray &ui, QStringView encoding)
+{
+    if (ui.contains('\0') || ui.contains("customwidget") || ui.contains("<!DOCTYPE"))
+        return false;
+    return encoding.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+}
+
 class UiWalker
 {
 public:
     UiWalker(const QByteArray &ui, const QString &formClass, const QSet<QString> &frameClasses)
-        : m_xml(ui), m_formClass(formClass), m_frames(frameClasses), m_bases(readCustomWidgetBases(ui))
+        : m_ui(ui), m_xml(ui), m_formClass(formClass), m_frames(frameClasses)
     {
     }
 
     QList<FormText> run()
     {
-        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("ui"))
+        // The document's first token states its encoding.
+        m_xml.readNext();
+        if (!declaresNoCustomWidgets(m_ui, m_xml.documentEncoding()))
+            m_bases = readCustomWidgetBases(m_ui);
+        const bool atRoot = m_xml.isStartElement() || m_xml.readNextStartElement();
+        if (!atRoot || m_xml.name() != QLatin1String("ui"))
             fail(QStringLiteral("not a form: the root element is not <ui>"));
         bool sawRoot = false;
         while (m_xml.readNextStartElement()) {
@@ -334,10 +350,11 @@ private:
         checkError();
     }
 
+    const QByteArray m_ui;
     QXmlStreamReader m_xml;
     const QString m_formClass;
     const QSet<QString> m_frames;
-    const QHash<QString, QString> m_bases;
+    QHash<QString, QString> m_bases; // class -> the class it extends
     QList<FormText> m_texts;
 };
 

@@ -121,6 +121,41 @@ private slots:
         QCOMPARE(texts[1].Component, QStringLiteral("ed"));
     }
 
+    // A custom widget's base is found however the file spells its declaration.
+    void customWidgetsInAnyEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("ui");
+        const QString body = QStringLiteral("<class>TForm</class><widget class=\"QWidget\" name=\"TForm\">%1</widget>%2</ui>")
+                                 .arg(widget(QStringLiteral("TMyList"), QStringLiteral("lst"),
+                                             QStringLiteral("<item>%1</item>").arg(prop(QStringLiteral("text"), QStringLiteral("А")))));
+        const QString declaration = QStringLiteral("<customwidgets><customwidget><class>TMyList</class><extends>QListWidget"
+                                                   "</extends></customwidget></customwidgets>");
+        const QString plain = QStringLiteral("<ui version=\"4.0\">") + body.arg(declaration);
+        QTest::newRow("UTF-8") << (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + plain).toUtf8();
+        QTest::newRow("no declaration") << plain.toUtf8();
+        const auto utf16 = [](const QString &text) {
+            const QString marked = QChar(QChar::ByteOrderMark) + text;
+            return QByteArray(reinterpret_cast<const char *>(marked.utf16()), marked.size() * 2);
+        };
+        QTest::newRow("UTF-16 declared") << utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + plain);
+        QTest::newRow("UTF-16 by its byte-order mark") << utf16(plain);
+        QTest::newRow("declaration from an entity")
+            << QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE ui [<!ENTITY decl \"<%1ustomwidgets><%1ustomwidget><class>TMyList"
+                              "</class><extends>QListWidget</extends></%1ustomwidget></%1ustomwidgets>\">]><ui version=\"4.0\">")
+                       .arg(QStringLiteral("&#99;"))
+                       .append(body.arg(QStringLiteral("&decl;")))
+                       .toUtf8();
+    }
+
+    void customWidgetsInAnyEncoding()
+    {
+        QFETCH(QByteArray, ui);
+        QStringList actual;
+        for (const FormText &t : ReadFormTexts(ui, QStringLiteral("TForm"), {}))
+            actual.append(t.Path() + QLatin1Char('=') + t.Text);
+        QCOMPARE(actual, QStringList{QStringLiteral("lst.Items.Strings=А")});
+    }
+
     void badXml_data()
     {
         QTest::addColumn<QByteArray>("ui");

@@ -326,6 +326,101 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("btnQuit.text{2}=Выход"))); // past two digits it starts again
     }
 
+    // A previous value counts as the same text when it decodes to it by the previous file's own
+    // encoding, however it is spelled: the spelling alone says nothing when the encodings differ.
+    void versionsFollowTheDecodedText()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        TargetFiles files;
+        const auto string = [](quint32 id, const char *name, const QString &text) {
+            ResStringEntry e;
+            e.Identifier = id;
+            e.Unit = QStringLiteral("Main");
+            e.Name = QString::fromLatin1(name);
+            e.Text = text;
+            return e;
+        };
+        files.Strings = {string(1, "rsBreak", QStringLiteral("Первая\r\nВторая")), string(2, "rsBar", QStringLiteral("а|б")),
+                         string(3, "rsSame", QStringLiteral("Текст"))};
+        const QString target = folder + QStringLiteral("target");
+        QString error;
+        QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
+        // The previous head file writes CR LF as "|".
+        WriteLines(folder + QStringLiteral("target.lng"),
+                   {LangSignature, QStringLiteral("ZelwinFile=head"), QStringLiteral("Humanize=1"),
+                    QStringLiteral("HumanizedCR=\\r"), QStringLiteral("HumanizedCRLF=|"), QStringLiteral("HumanizedLF=\\n"),
+                    QStringLiteral("[RESOURCESTRINGS]"), QStringLiteral("1_Main_rsBreak=Первая|Вторая"),
+                    QStringLiteral("2_Main_rsBar{3}=а|б"), QStringLiteral("3_Main_rsSame{5}=Текст")});
+        const ToolRun run = scan(ToolDir(), target, folder);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("0 new, 1 changed")), qPrintable(run.Output));
+        const QStringList section = SectionLines(ReadLines(folder + QStringLiteral("target.lng")), ResourceStringsSection);
+        QCOMPARE(section.mid(0, 3), (QStringList{QStringLiteral("1_Main_rsBreak=Первая") + Cr + QStringLiteral("\\nВторая"),
+                                                 QStringLiteral("2_Main_rsBar{4}=а|б"),
+                                                 QStringLiteral("3_Main_rsSame{5}=Текст")}));
+    }
+
+    // A text that holds one of the line-break sequences reads back as another text: the scan
+    // warns of it; a line break, a lone backslash or no sequence at all reads back as written.
+    void textsThatDoNotReadBack()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QList<QPair<QString, bool>> cases = {
+            {QStringLiteral("Путь C:\\new"), true},           {QStringLiteral("Каталог C:\\ready\\"), true},
+            {QStringLiteral("Первая\r\nВторая\rТретья"), false}, {QStringLiteral("Косая \\ черта"), false},
+            {QStringLiteral("Обычный текст"), false},
+        };
+        TargetFiles files;
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            ResStringEntry e;
+            e.Identifier = quint32(i + 1);
+            e.Unit = QStringLiteral("Main");
+            e.Name = QStringLiteral("rs%1").arg(i);
+            e.Text = cases[i].first;
+            files.Strings.append(e);
+        }
+        const QString target = folder + QStringLiteral("target");
+        QString error;
+        QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
+        const ToolRun run = scan(ToolDir(), target, folder);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const QString warning = QStringLiteral("[RESOURCESTRINGS] %1_Main_rs%2 holds a line-break sequence").arg(i + 1).arg(i);
+            QVERIFY2(run.Output.contains(warning) == cases[i].second, qPrintable(cases[i].first + QLatin1Char('\n') + run.Output));
+        }
+    }
+
+    // A tr() text is read with CR LF for a sequence that stands for both CR and CR LF, as the
+    // runtime reads it: a rescan finds it unchanged.
+    void trTextWithALineBreakKeepsItsVersion()
+    {
+        QTemporaryDir dir;
+        QStringList ini = InstalledSettings();
+        ini.replaceInStrings(QRegularExpression(QStringLiteral("^MustHaveChars=.*")), QStringLiteral("MustHaveChars="));
+        ini.replaceInStrings(QRegularExpression(QStringLiteral("^HumanizedCR(LF)?=.*")), QString());
+        const QString tools = MakeToolFolder(dir.path(), ini);
+        const QString folder = dir.path() + QStringLiteral("/lang/");
+        QDir().mkpath(folder);
+        TargetFiles files;
+        files.TrTable = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TS version=\"2.1\">\n"
+                                   "<context><name>TWindow</name><message><source>One&#13;\nTwo</source></message></context>\n"
+                                   "</TS>\n");
+        const QString target = dir.path() + QStringLiteral("/target");
+        QString error;
+        QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
+        const QString key = TrKeyText(TrKey("TWindow", "One\r\nTwo", ""));
+        for (const char *expected : {"First scan", "0 new, 0 changed"}) {
+            const ToolRun run = RunTool(tools + QStringLiteral("zelwinscan"), {target, folder}, dir.path());
+            QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+            QVERIFY2(run.Output.contains(QLatin1String(expected)), qPrintable(run.Output));
+            QVERIFY2(!run.Output.contains(QStringLiteral("does not read back")), qPrintable(run.Output));
+            QCOMPARE(SectionLines(ReadLines(folder + QStringLiteral("target.lng")), QStringLiteral("tr TWindow")),
+                     QStringList{key + QStringLiteral("=One\\Two")});
+        }
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QString>("setup");
@@ -521,6 +616,7 @@ private slots:
         files.Forms.append({QStringLiteral("TForm1"), LabelForm(QStringLiteral("TForm1"),
                                                                 {{QStringLiteral("lbl=Odd"), QStringLiteral("Равно")},
                                                                  {QStringLiteral("(x)lblMarked"), QStringLiteral("Метка")},
+                                                                 {QStringLiteral("lbl&#10;Broken"), QStringLiteral("Разрыв")},
                                                                  {QStringLiteral("lblPlain"), QStringLiteral("Обычная")}})});
         const QString target = dir.path() + QStringLiteral("/target");
         QString error;
@@ -529,6 +625,7 @@ private slots:
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
         QVERIFY2(run.Output.contains(QStringLiteral("[TForm1] lbl=Odd.text cannot be written as an entry")), qPrintable(run.Output));
         QVERIFY2(run.Output.contains(QStringLiteral("[TForm1] (x)lblMarked.text cannot be written as an entry")), qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("[TForm1] lbl\nBroken.text cannot be written as an entry")), qPrintable(run.Output));
         const QStringList section = SectionLines(ReadLines(folder + QStringLiteral("target.lng")), QStringLiteral("TForm1"));
         QCOMPARE(section, QStringList{QStringLiteral("lblPlain.text=Обычная")});
     }

@@ -8,14 +8,42 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringBuilder>
 
 namespace {
+
+bool HoldsLineBreak(const QString &name)
+{
+    return name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n'));
+}
+
+// Whether Name is made only of characters that no reader of an entry line gives a meaning:
+// ASCII letters, digits, "_" and ".", not starting with ".". Almost every name of a program is;
+// it saves parsing a line per entry.
+bool IsPlainEntryName(QStringView name)
+{
+    if (name.isEmpty() || name.front() == QLatin1Char('.'))
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
+                           || u == u'.';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
 
 // Whether an entry of this name reads back under the same name. A name with "=" or a line
 // break in it, or one that a reader takes for a comment, a section, a marker or a version
 // suffix, would be read as another entry: such a name comes only from a damaged program.
 bool ReadsBackAsEntryName(const QString &name)
 {
+    if (IsPlainEntryName(name))
+        return true;
+    // A line break would cut the entry's line in two when the file is written.
+    if (HoldsLineBreak(name))
+        return false;
     const LangDocument document = ParseLangDocument({QStringLiteral("[S]"), name + QStringLiteral("=x")});
     if (document.Sections.size() != 1 || document.Sections.first().Entries.size() != 1)
         return false;
@@ -27,7 +55,7 @@ bool ReadsBackAsEntryName(const QString &name)
 // in it, and nothing a reader takes for another kind of line.
 bool ReadsBackAsSectionName(const QString &name)
 {
-    if (name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
+    if (HoldsLineBreak(name))
         return false;
     const LangDocument document = ParseLangDocument({QLatin1Char('[') + name + QLatin1Char(']')});
     return document.Sections.size() == 1 && document.Sections.first().Name == name;
@@ -69,11 +97,12 @@ public:
         }
     }
 
-    bool skipsClass(const QString &cls) const { return m_classes.contains(lowered(cls)); }
+    // The lists are mostly empty: then no name is case-folded for them.
+    bool skipsClass(const QString &cls) const { return !m_classes.isEmpty() && m_classes.contains(lowered(cls)); }
 
     bool skipsComponent(const FormText &t) const
     {
-        if (!t.Component.isEmpty() && m_objects.contains(lowered(t.Component)))
+        if (!t.Component.isEmpty() && !m_objects.isEmpty() && m_objects.contains(lowered(t.Component)))
             return true;
         for (const QString &c : t.ClassChain) {
             if (skipsClass(c))
@@ -85,17 +114,20 @@ public:
     // A skipped property skips everything below it too: "Items" skips "Items.Strings".
     bool skipsProperty(const QString &property) const
     {
+        if (m_names.isEmpty())
+            return false;
         const QString p = lowered(property);
         for (const QString &n : m_names) {
-            if (p == n || p.startsWith(n + QLatin1Char('.')))
+            if (p.startsWith(n) && (p.size() == n.size() || p.at(n.size()) == QLatin1Char('.')))
                 return true;
         }
         return false;
     }
 
-    bool skipsResString(const ResStringEntry &e) const
+    bool skipsResString(const ResStringEntry &e, const QString &qualified) const
     {
-        return m_units.contains(lowered(e.Unit)) || m_resNames.contains(lowered(e.QualifiedName()));
+        return (!m_units.isEmpty() && m_units.contains(lowered(e.Unit)))
+               || (!m_resNames.isEmpty() && m_resNames.contains(lowered(qualified)));
     }
 
     bool skipsText(const QString &text) const
@@ -123,60 +155,107 @@ private:
     const QSet<QString> m_units;
 };
 
+// Whether Value holds not even the first character of a line-break sequence of Encoding:
+// most values do not, and such a value stands for itself.
+bool HoldsNoSequence(const ValueEncoding &encoding, const QString &value)
+{
+    if (!encoding.Humanize)
+        return false;
+    for (const QString *sequence : {&encoding.CR, &encoding.CRLF, &encoding.LF}) {
+        if (sequence->isEmpty() || value.contains(sequence->front()))
+            return false;
+    }
+    return true;
+}
+
+// Whether Value, read with Encoding, gives Text back.
+bool DecodesTo(const ValueEncoding &encoding, const QString &value, const QString &equal, const QString &text)
+{
+    if (HoldsNoSequence(encoding, value))
+        return value == text;
+    try {
+        return encoding.Decode(value, equal) == text;
+    } catch (const Exception &) {
+        return false;
+    }
+}
+
 struct PreviousValue
 {
-    QString Text;
-    bool Decoded;
+    QString Value; // as the previous head file writes it
     int Version;
+};
+
+// The entries of one section of the previous head file, by name (a resource string by its
+// qualified name).
+struct PreviousSection
+{
+    QHash<QString, PreviousValue> Values;
+    QString Equal; // what the file's CR and CR LF sequence stands for in this section
 };
 
 class Versions
 {
 public:
-    explicit Versions(const LangDocument *previous)
+    // Current is the encoding the new head file is written with.
+    Versions(const LangDocument *previous, const ValueEncoding &current)
         : m_havePrevious(previous)
     {
         if (!previous)
             return;
-        const ValueEncoding enc = ValueEncoding::FromHeader(previous->Header);
+        m_encoding = ValueEncoding::FromHeader(previous->Header);
+        m_sameEncoding = m_encoding == current;
         for (const LangSection &s : previous->Sections) {
             const bool res = s.IsResourceStrings();
+            PreviousSection &section = m_sections[res ? ResourceStringsSection : s.Name];
+            // The runtime reads tr() texts like resource strings.
+            const bool likeResStrings = res || !TrSectionContext(s.Name).isNull();
+            section.Equal = likeResStrings ? ResStringEqualReplacement : FormEqualReplacement;
+            section.Values.reserve(section.Values.size() + s.Entries.size());
             for (const LangEntry &e : s.Entries) {
                 QString name = e.Name;
                 quint32 id = 0;
                 if (res && !SplitResourceName(e.Name, &id, &name))
                     continue;
-                PreviousValue v{{}, true, std::max(1, VersionOf(e.Version))};
-                try {
-                    v.Text = enc.Decode(e.Value, res ? ResStringEqualReplacement : FormEqualReplacement);
-                } catch (const Exception &) {
-                    v.Decoded = false;
-                }
-                m_values.insert(key(res ? ResourceStringsSection : s.Name, name), v);
+                section.Values.insert(name, PreviousValue{e.Value, std::max(1, VersionOf(e.Version))});
             }
         }
     }
 
-    // The suffix for an entry with this text, and whether it is new or changed.
-    QString suffix(const QString &section, const QString &name, const QString &text, ScanReport *report) const
+    // The previous entries of a section; null when it had none.
+    const PreviousSection *section(const QString &name) const
     {
-        const auto it = m_values.constFind(key(section, name));
-        if (it == m_values.cend()) {
+        const auto it = m_sections.constFind(name);
+        return it == m_sections.cend() ? nullptr : &*it;
+    }
+
+    // The suffix for an entry of Section with this text, written as Value (which decodes to
+    // the text again with Equal when ReadsBack), and whether it is new or changed.
+    QString suffix(const PreviousSection *section, const QString &name, const QString &text, const QString &value,
+                   const QString &equal, bool readsBack, ScanReport *report) const
+    {
+        const auto it = section ? section->Values.constFind(name) : QHash<QString, PreviousValue>::const_iterator();
+        if (!section || it == section->Values.cend()) {
             if (m_havePrevious)
                 ++report->New;
             return {};
         }
-        if (it->Decoded && it->Text == text)
+        // The previous text is what its value decodes to; a value written the same way as now
+        // decodes to what the new one does, so the decoding is only needed for one that differs.
+        const bool unchanged = m_sameEncoding && it->Value == value && section->Equal == equal
+                                   ? readsBack
+                                   : DecodesTo(m_encoding, it->Value, section->Equal, text);
+        if (unchanged)
             return VersionSuffix(it->Version);
         ++report->Changed;
         return VersionSuffix(NextVersion(it->Version));
     }
 
 private:
-    static QString key(const QString &section, const QString &name) { return section + QLatin1Char('\n') + name; }
-
     bool m_havePrevious;
-    QHash<QString, PreviousValue> m_values;
+    ValueEncoding m_encoding;
+    bool m_sameEncoding = false;
+    QHash<QString, PreviousSection> m_sections;
 };
 
 QString writtenProperty(const ScanSettings &s, const QString &property)
@@ -192,7 +271,7 @@ class HeadWriter
 {
 public:
     HeadWriter(const ScanSettings &s, const LangDocument *previous, ScanReport *report)
-        : m_settings(s), m_filter(s), m_versions(previous), m_report(report)
+        : m_settings(s), m_filter(s), m_versions(previous, s.Encoding), m_report(report)
     {
     }
 
@@ -208,8 +287,11 @@ public:
         } catch (const EParserError &e) {
             throw ETargetError(QStringLiteral("the form %1 cannot be read: %2").arg(form.Class, e.Message));
         }
+        const PreviousSection *previous = m_versions.section(form.Class);
         QStringList entries;
+        entries.reserve(texts.size());
         QSet<QString> names;
+        names.reserve(texts.size());
         for (const FormText &t : texts) {
             const QString property = writtenProperty(m_settings, t.Property);
             if (m_filter.skipsComponent(t) || m_filter.skipsProperty(t.Property) || m_filter.skipsProperty(property)
@@ -222,12 +304,11 @@ public:
                 m_report->Warnings.append(QStringLiteral("[%1] %2 cannot be written as an entry; it is left out").arg(form.Class, name));
                 continue;
             }
-            if (names.contains(name)) {
+            if (!insertNew(&names, name)) {
                 m_report->Warnings.append(QStringLiteral("[%1] %2 appears twice; the second is left out").arg(form.Class, name));
                 continue;
             }
-            names.insert(name);
-            entries.append(entry(form.Class, name, t.Text, FormEqualReplacement));
+            entries.append(entry(form.Class, previous, name, t.Text, FormEqualReplacement));
         }
         if (entries.isEmpty())
             return;
@@ -250,6 +331,7 @@ public:
             return;
         }
         const QByteArray contextBytes = context.Name.toUtf8();
+        const PreviousSection *previous = m_versions.section(section);
         QStringList entries;
         QSet<QString> names;
         int texts = 0;
@@ -259,18 +341,17 @@ public:
                 continue;
             }
             QString name = TrKeyText(TrKey(contextBytes, m.Source.toUtf8(), m.Disambiguation.toUtf8()));
-            if (names.contains(name)) {
+            if (!insertNew(&names, name)) {
                 m_report->Warnings.append(QStringLiteral("[%1] \"%2\" has the key of another text; it is left out")
                                               .arg(section, m.Source));
                 continue;
             }
-            names.insert(name);
             if (m.Plural)
                 name += TrPluralHeadSuffix;
             // The translator tells texts with the same source apart by their disambiguation.
             if (!m.Disambiguation.isEmpty())
                 entries.append(QStringLiteral("; ") + m.Disambiguation.simplified());
-            entries.append(entry(section, name, m.Source, ResStringEqualReplacement));
+            entries.append(entry(section, previous, name, m.Source, ResStringEqualReplacement));
             ++texts;
         }
         if (texts == 0)
@@ -284,23 +365,25 @@ public:
     void addResourceStrings(const QList<ResStringEntry> &strings, QStringList *lines)
     {
         lines->append(QLatin1Char('[') + ResourceStringsSection + QLatin1Char(']'));
+        lines->reserve(lines->size() + strings.size());
+        const PreviousSection *previous = m_versions.section(ResourceStringsSection);
         bool haveMark = false;
         for (const ResStringEntry &e : strings) {
             const QString qualified = e.QualifiedName();
             // Without its mark the runtime ignores the whole section, so no setting drops it.
             const bool mark = qualified == MarkQualifiedName;
-            if (!mark && (m_filter.skipsResString(e) || m_filter.skipsText(e.Text))) {
+            if (!mark && (m_filter.skipsResString(e, qualified) || m_filter.skipsText(e.Text))) {
                 skipped(e.Text);
                 continue;
             }
-            const QString name = QString::number(e.Identifier) + QLatin1Char('_') + qualified;
+            const QString name = QString::number(e.Identifier) % QLatin1Char('_') % qualified;
             if (!ReadsBackAsEntryName(name)) {
                 m_report->Warnings.append(QStringLiteral("[%1] %2 cannot be written as an entry; it is left out")
                                               .arg(ResourceStringsSection, name));
                 continue;
             }
             haveMark = haveMark || mark;
-            lines->append(entry(ResourceStringsSection, name, e.Text, ResStringEqualReplacement, qualified));
+            lines->append(entry(ResourceStringsSection, previous, name, e.Text, ResStringEqualReplacement, qualified));
             ++m_report->ResourceStrings;
             m_textsWritten = m_textsWritten || !mark;
         }
@@ -331,15 +414,27 @@ private:
             ++m_report->LackingChars;
     }
 
-    QString entry(const QString &section, const QString &name, const QString &text, const QString &equal,
-                  const QString &versionName = {})
+    // Whether Name was not in Names yet; it is then.
+    static bool insertNew(QSet<QString> *names, const QString &name)
+    {
+        const qsizetype before = names->size();
+        names->insert(name);
+        return names->size() > before;
+    }
+
+    // The line of an entry of Section; Previous holds the section's entries of the previous
+    // head file, VersionName names the entry there when it is not Name.
+    QString entry(const QString &section, const PreviousSection *previous, const QString &name, const QString &text,
+                  const QString &equal, const QString &versionName = {})
     {
         const QString value = m_settings.Encoding.Encode(text);
-        if (!m_settings.Encoding.RoundTrips(text, equal))
+        const bool readsBack = DecodesTo(m_settings.Encoding, value, equal, text);
+        if (!readsBack)
             m_report->Warnings.append(QStringLiteral("[%1] %2 holds a line-break sequence or a line break that does not "
                                                      "read back as written").arg(section, name));
-        const QString suffix = m_versions.suffix(section, versionName.isEmpty() ? name : versionName, text, m_report);
-        return name + suffix + QLatin1Char('=') + value;
+        const QString suffix =
+            m_versions.suffix(previous, versionName.isEmpty() ? name : versionName, text, value, equal, readsBack, m_report);
+        return name % suffix % QLatin1Char('=') % value;
     }
 
     const ScanSettings &m_settings;
