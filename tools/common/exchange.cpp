@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <future>
 #include <iterator>
 
 namespace {
@@ -124,16 +125,33 @@ bool isOwnText(const ValueEncoding &Encoding, const QString &Value)
     return std::none_of(std::begin(starts), std::end(starts), [&Value](QChar c) { return Value.contains(c); });
 }
 
+// The decoded text of a value with its own line breaks, when this file's encoding wrote it.
+bool decodedText(const ValueEncoding &Encoding, const KeyedEntry &E, QString *Text)
+{
+    if (isOwnText(Encoding, E.Entry.Value)) {
+        *Text = E.Entry.Value;
+        return true;
+    }
+    return Encoding.DecodeExactly(E.Entry.Value, equalReplacement(E.ResourceStrings), Text);
+}
+
 // The text of a value as it is exchanged: decoded with its line breaks as LF. A value that
 // this file's encoding did not write is exchanged as it stands.
 QString exchangeText(const ValueEncoding &Encoding, const KeyedEntry &E)
 {
-    if (isOwnText(Encoding, E.Entry.Value))
-        return E.Entry.Value;
     QString text;
-    if (!Encoding.DecodeExactly(E.Entry.Value, equalReplacement(E.ResourceStrings), &text))
-        return E.Entry.Value;
-    return breaksToLf(text);
+    return decodedText(Encoding, E, &text) ? breaksToLf(text) : E.Entry.Value;
+}
+
+// Runs Work(From, To) over [0, Count) in two halves, the second on another thread: the work
+// per item is independent and the machine has at least two cores more often than not.
+template <typename F>
+void inTwoHalves(qsizetype Count, F Work)
+{
+    const qsizetype half = Count / 2;
+    auto second = std::async(std::launch::async, [&] { Work(half, Count); });
+    Work(0, half);
+    second.get();
 }
 
 QStringList headerLines(const QStringList &Lines)
@@ -190,19 +208,18 @@ QString withoutVersion(const QString &Key)
     return base;
 }
 
-// The line break a new text gets: the one the entry's text already uses, else the one the
-// runtime makes of an ambiguous sequence in this kind of section.
-QString lineBreakFor(const ValueEncoding &Encoding, const KeyedEntry &E)
+// The line break a new text gets: the one the entry's decoded text already uses, else the one
+// the runtime makes of an ambiguous sequence in this kind of section.
+QString lineBreakFor(const QString *Decoded, const KeyedEntry &E)
 {
     const QString &fallback = equalReplacement(E.ResourceStrings);
-    QString text;
-    if (!Encoding.DecodeExactly(E.Entry.Value, fallback, &text))
+    if (!Decoded)
         return fallback;
-    if (text.contains(QStringLiteral("\r\n")))
+    if (Decoded->contains(QStringLiteral("\r\n")))
         return QStringLiteral("\r\n");
-    if (text.contains(QLatin1Char('\r')))
+    if (Decoded->contains(QLatin1Char('\r')))
         return QStringLiteral("\r");
-    if (text.contains(QLatin1Char('\n')))
+    if (Decoded->contains(QLatin1Char('\n')))
         return QStringLiteral("\n");
     return fallback;
 }
@@ -251,28 +268,34 @@ QString LanguageCodeOf(const QString &FileName)
 ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &LanguageLines, const QString &HeadName,
                            const QStringList &HeadLines, const QStringList &BackupLines)
 {
+    // The head file and the backup are indexed on other threads while the language file's
+    // entries are keyed here.
+    auto headIndex = std::async(std::launch::async, [&HeadLines] { return EntryIndex(HeadLines, false); });
+    auto backupIndex = std::async(std::launch::async, [&BackupLines] { return EntryIndex(BackupLines, false); });
     ExchangeFile file;
     file.LanguageFile = LanguageName;
     file.HeadFile = HeadName;
     file.Language = LanguageCodeOf(LanguageName);
     file.HeaderKeys = headerKeys(LanguageLines);
-    const EntryIndex head(HeadLines, false), backup(BackupLines, false);
     const ValueEncoding encoding = ValueEncoding::FromHeader(LanguageLines);
     const QList<KeyedEntry> entries = keyedEntries(LanguageLines, true);
-    file.Units.reserve(entries.size());
-    for (const KeyedEntry &e : entries) {
-        ExchangeUnit u;
-        u.Key = e.Key;
-        u.Target = exchangeText(encoding, e);
-        u.State = stateOf(e.Entry.Marker);
-        const KeyedEntry *program = head.Find(e.BaseKey);
-        u.Source = program ? exchangeText(head.Encoding, *program) : u.Target;
-        if (const KeyedEntry *previous = backup.Find(e.BaseKey); previous && previous->Entry.Value != e.Entry.Value) {
-            u.HasPrevious = true;
-            u.Previous = exchangeText(backup.Encoding, *previous);
+    const EntryIndex head = headIndex.get(), backup = backupIndex.get();
+    file.Units.resize(entries.size());
+    inTwoHalves(entries.size(), [&](qsizetype From, qsizetype To) {
+        for (qsizetype i = From; i < To; ++i) {
+            const KeyedEntry &e = entries.at(i);
+            ExchangeUnit &u = file.Units[i];
+            u.Key = e.Key;
+            u.Target = exchangeText(encoding, e);
+            u.State = stateOf(e.Entry.Marker);
+            const KeyedEntry *program = head.Find(e.BaseKey);
+            u.Source = program ? exchangeText(head.Encoding, *program) : u.Target;
+            if (const KeyedEntry *previous = backup.Find(e.BaseKey); previous && previous->Entry.Value != e.Entry.Value) {
+                u.HasPrevious = true;
+                u.Previous = exchangeText(backup.Encoding, *previous);
+            }
         }
-        file.Units.append(std::move(u));
-    }
+    });
     return file;
 }
 
@@ -311,16 +334,36 @@ QString UnwritableText(const ExchangeFile &File, bool Xml)
     return {};
 }
 
-QStringList ImportExchange(const QStringList &LanguageLines, const ExchangeFile &Exchange, ImportReport *Report)
+struct ImportTarget::Index
+{
+    QStringList Lines;
+    EntryIndex Language;
+    QHash<QString, qsizetype> ByKey;
+
+    explicit Index(const QStringList &LanguageLines)
+        : Lines(LanguageLines), Language(LanguageLines, true)
+    {
+        ByKey.reserve(Language.Entries.size());
+        for (qsizetype i = 0; i < Language.Entries.size(); ++i)
+            ByKey.insert(Language.Entries.at(i).Key, i);
+    }
+};
+
+ImportTarget::ImportTarget(const QStringList &LanguageLines)
+    : d(std::make_unique<const Index>(LanguageLines))
+{
+}
+ImportTarget::~ImportTarget() = default;
+ImportTarget::ImportTarget(ImportTarget &&) noexcept = default;
+ImportTarget &ImportTarget::operator=(ImportTarget &&) noexcept = default;
+
+QStringList ImportExchange(const ImportTarget &Target, const ExchangeFile &Exchange, ImportReport *Report)
 {
     *Report = ImportReport{};
     Report->Units = int(Exchange.Units.size());
-    QStringList lines = LanguageLines;
-    const EntryIndex language(LanguageLines, true);
-    QHash<QString, qsizetype> byKey;
-    byKey.reserve(language.Entries.size());
-    for (qsizetype i = 0; i < language.Entries.size(); ++i)
-        byKey.insert(language.Entries.at(i).Key, i);
+    QStringList lines = Target.d->Lines;
+    const EntryIndex &language = Target.d->Language;
+    const QHash<QString, qsizetype> &byKey = Target.d->ByKey;
 
     for (const ExchangeUnit &u : Exchange.Units) {
         const auto it = byKey.constFind(u.Key);
@@ -334,7 +377,9 @@ QStringList ImportExchange(const QStringList &LanguageLines, const ExchangeFile 
         const KeyedEntry &e = language.Entries.at(*it);
         const ExchangeState current = stateOf(e.Entry.Marker);
         const ExchangeState state = u.StateKnown ? u.State : current;
-        const bool sameText = exchangeText(language.Encoding, e) == u.Target;
+        QString decoded;
+        const bool decodes = decodedText(language.Encoding, e, &decoded);
+        const bool sameText = (decodes ? breaksToLf(decoded) : e.Entry.Value) == u.Target;
         if (sameText && current == state) {
             ++Report->Unchanged;
             continue;
@@ -342,7 +387,7 @@ QStringList ImportExchange(const QStringList &LanguageLines, const ExchangeFile 
         LangEntry changed = e.Entry;
         if (!sameText) {
             QString text = u.Target;
-            text.replace(QLatin1Char('\n'), lineBreakFor(language.Encoding, e));
+            text.replace(QLatin1Char('\n'), lineBreakFor(decodes ? &decoded : nullptr, e));
             changed.Value = language.Encoding.Encode(text);
             if (changed.Value.contains(QLatin1Char('\r')) || changed.Value.contains(QLatin1Char('\n'))
                 || !language.Encoding.RoundTrips(text, equalReplacement(e.ResourceStrings))) {
