@@ -48,13 +48,62 @@ QString ValueEncoding::Decode(const QString &Value, const QString &EqualReplacem
     return LngToString(Value, Humanize, CR, CRLF, LF, EqualReplacement);
 }
 
+namespace {
+
+// True when no line-break sequence of the encoding starts anywhere in Value and Value holds no
+// line break of its own: it then decodes to itself and encodes back to itself. An empty
+// sequence is never decoded, so it cannot start anywhere.
+bool isOwnHumanizedText(QStringView Value, const QString &CR, const QString &CRLF, const QString &LF)
+{
+    const auto startOf = [](const QString &Sequence) { return Sequence.isEmpty() ? u'\r' : Sequence.front().unicode(); };
+    const char16_t a = startOf(CR), b = startOf(CRLF), c = startOf(LF);
+    for (const QChar ch : Value) {
+        const char16_t u = ch.unicode();
+        if (u == a || u == b || u == c || u == u'\r' || u == u'\n')
+            return false;
+    }
+    return true;
+}
+
+// True when StringToHumanized writes Text as exactly Value; walks both without writing.
+bool humanizesTo(QStringView Text, QStringView Value, const QString &CR, const QString &CRLF, const QString &LF)
+{
+    const qsizetype n = Text.size();
+    qsizetype run = 0; // where the plain characters not yet compared start
+    const auto take = [&Value](QStringView Part) {
+        if (!Value.startsWith(Part))
+            return false;
+        Value = Value.mid(Part.size());
+        return true;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = Text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (!take(Text.mid(run, i - run)))
+            return false;
+        const bool crlf = c == u'\r' && i + 1 < n && Text[i + 1] == u'\n';
+        if (!take(crlf ? CRLF : c == u'\r' ? CR : LF))
+            return false;
+        i += crlf;
+        run = i + 1;
+    }
+    return Value == Text.mid(run);
+}
+
+} // namespace
+
 bool ValueEncoding::DecodeExactly(const QString &Value, const QString &EqualReplacement, QString *Text) const
 {
+    if (Humanize && isOwnHumanizedText(Value, CR, CRLF, LF)) {
+        *Text = Value;
+        return true;
+    }
     try {
-        const QString text = Decode(Value, EqualReplacement);
-        if (Encode(text) != Value)
+        QString text = Decode(Value, EqualReplacement);
+        if (Humanize ? !humanizesTo(text, Value, CR, CRLF, LF) : Encode(text) != Value)
             return false;
-        *Text = text;
+        *Text = std::move(text);
         return true;
     } catch (const Exception &) {
         return false; // a value that does not decode is no value of this encoding

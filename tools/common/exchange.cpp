@@ -8,9 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <algorithm>
 #include <future>
-#include <iterator>
 
 namespace {
 
@@ -114,24 +112,9 @@ QString breaksToLf(const QString &Text)
     return out;
 }
 
-// A humanized value in which no line-break sequence of its encoding can start and that has no
-// line break of its own is its own text: nothing to decode, and encoding it gives it back.
-// Most values are.
-bool isOwnText(const ValueEncoding &Encoding, const QString &Value)
-{
-    if (!Encoding.Humanize || Encoding.CR.isEmpty() || Encoding.CRLF.isEmpty() || Encoding.LF.isEmpty())
-        return false;
-    const QChar starts[] = {QLatin1Char('\r'), QLatin1Char('\n'), Encoding.CR.front(), Encoding.CRLF.front(), Encoding.LF.front()};
-    return std::none_of(std::begin(starts), std::end(starts), [&Value](QChar c) { return Value.contains(c); });
-}
-
 // The decoded text of a value with its own line breaks, when this file's encoding wrote it.
 bool decodedText(const ValueEncoding &Encoding, const KeyedEntry &E, QString *Text)
 {
-    if (isOwnText(Encoding, E.Entry.Value)) {
-        *Text = E.Entry.Value;
-        return true;
-    }
     return Encoding.DecodeExactly(E.Entry.Value, equalReplacement(E.ResourceStrings), Text);
 }
 
