@@ -201,6 +201,29 @@ private slots:
         roundTrip(dir, language, QStringLiteral("demo.lng"), exchange, true);
     }
 
+    // A text that starts with U+FEFF keeps it: the character is the text's own, not a mark of
+    // the exchange file's encoding.
+    void leadingZeroWidthNoBreakSpaceKept_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::newRow("po") << QStringLiteral("prog.po");
+        QTest::newRow("xliff") << QStringLiteral("prog.xlf");
+    }
+    void leadingZeroWidthNoBreakSpaceKept()
+    {
+        QFETCH(QString, exchange);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        QStringList language = FixtureLanguage, head = FixtureHead;
+        language[language.indexOf(QStringLiteral("lblA.text=Alpha"))] = QStringLiteral("lblA.text=\uFEFFAlpha");
+        language[language.indexOf(QStringLiteral("lblC.text=Gamma"))] = QStringLiteral("lblC.text=\uFEFF\uFEFF");
+        head[head.indexOf(QStringLiteral("lblA.text=Альфа"))] = QStringLiteral("lblA.text=\uFEFFАльфа");
+        WriteLangFile(dir + FixtureName, language);
+        WriteLangFile(dir + QStringLiteral("prog.lng"), head);
+        WriteLangFile(dir + FixtureName + QStringLiteral(".bak"), FixtureLanguage);
+        roundTrip(dir, FixtureName, QStringLiteral("prog.lng"), exchange, true);
+    }
+
     void templateOfHeadFile()
     {
         QTemporaryDir tmp;
