@@ -455,6 +455,35 @@ private slots:
         roundTrip(dir, FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po"), false);
     }
 
+    // A text the format cannot carry is the reason of the refusal for either format, and
+    // nothing is written.
+    void exportRefusesEveryUnwritableCharacter_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("exchange");
+        QTest::addColumn<QString>("character");
+        QTest::newRow("NUL in PO") << "'a'#0'b'" << "prog.po" << "U+0000";
+        QTest::newRow("lone surrogate in PO") << "'a'#55296'b'" << "prog.po" << "U+D800";
+        QTest::newRow("NUL in XLIFF") << "#0" << "prog.xlf" << "U+0000";
+        QTest::newRow("lone surrogate in XLIFF") << "'a'#56320" << "prog.xlf" << "U+DC00";
+        QTest::newRow("noncharacter in XLIFF") << QStringLiteral("'a\uFFFFb'") << "prog.xlf" << "U+FFFF";
+    }
+    void exportRefusesEveryUnwritableCharacter()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, exchange);
+        QFETCH(QString, character);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        WriteLangFile(dir + FixtureName, {"; Zelwin Language File.", "[TMain]", "lblA.text='a'", "lblB.text=" + value});
+        WriteLangFile(dir + QStringLiteral("prog.lng"), {"; Zelwin Language File.", "[TMain]", "lblA.text='a'", "lblB.text='b'"});
+        const ToolRun run = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), exchange}, dir);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(QStringLiteral("the entry \"TMain.lblB.text\" holds the character ") + character),
+                 qPrintable(run.Output));
+        QVERIFY(!QFile::exists(dir + exchange));
+    }
+
     // Every exported PO is byte for byte what gettext's own msgcat makes of it, so wrapping,
     // escapes and comments are gettext's: long lines of two-byte and wide characters, words
     // longer than a line, quotes, backslashes, tabs, multi-line texts, every marker, a previous

@@ -226,6 +226,18 @@ QString headerField(const char *Header, const char *Name)
     return text;
 }
 
+// The lines of a written PO file that start a context, of live and of obsolete messages: one
+// per message but the header.
+qsizetype contextLines(QByteArrayView Bytes)
+{
+    qsizetype n = 0;
+    for (qsizetype at = Bytes.indexOf('\n'); at >= 0; at = Bytes.indexOf('\n', at + 1)) {
+        const QByteArrayView line = Bytes.sliced(at + 1);
+        n += line.startsWith("msgctxt \"") || line.startsWith("#~ msgctxt \"");
+    }
+    return n;
+}
+
 // How an entry of the file is named in a message.
 QString entryName(const QString &Path, qsizetype Number)
 {
@@ -292,7 +304,7 @@ QByteArray WritePo(const ExchangeFile &File)
     const qsizetype expected = std::count_if(File.Units.cbegin(), File.Units.cend(), [](const ExchangeUnit &u) {
         return u.State != ExchangeState::Deleted || !u.Target.isEmpty();
     });
-    if (bytes.count("\nmsgctxt \"") + bytes.count("\n#~ msgctxt \"") != expected || !bytes.endsWith("\"\n"))
+    if (contextLines(bytes) != expected || !bytes.endsWith("\"\n"))
         throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
     return bytes;
 }

@@ -67,9 +67,22 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
         PrintReport(backupLines.isEmpty() ? QStringLiteral("Backup: none") : QStringLiteral("Backup: %1").arg(backup));
     }
     PrintReport(QStringLiteral("Head file: %1").arg(Head));
-    if (const QString bad = UnwritableText(exchange, OutFormat == Format::Xliff); !bad.isEmpty())
-        throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, bad));
-    WriteLangFileBytes(Out, OutFormat == Format::Xliff ? WriteXliff(exchange) : WritePo(exchange));
+    // The texts are checked while the file is made; a text the format cannot carry is the
+    // reason given, whatever else went wrong in the making.
+    auto unwritable = std::async(std::launch::async, [&exchange, OutFormat] { return UnwritableText(exchange, OutFormat == Format::Xliff); });
+    const auto refuseUnwritable = [&] {
+        if (const QString bad = unwritable.get(); !bad.isEmpty())
+            throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, bad));
+    };
+    QByteArray bytes;
+    try {
+        bytes = OutFormat == Format::Xliff ? WriteXliff(exchange) : WritePo(exchange);
+    } catch (...) {
+        refuseUnwritable();
+        throw;
+    }
+    refuseUnwritable();
+    WriteLangFileBytes(Out, bytes);
     int untranslated = 0, deleted = 0, previous = 0;
     for (const ExchangeUnit &u : std::as_const(exchange.Units)) {
         untranslated += u.State == ExchangeState::Untranslated;
