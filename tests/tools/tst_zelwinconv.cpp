@@ -330,6 +330,25 @@ private slots:
                  qPrintable(run.Output));
     }
 
+    // Two units of one key (a PO may hold them, with different program texts): both are
+    // counted, the last one's text is the one written.
+    void importOfOneKeyTwiceTakesTheLast()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writeFixture(dir);
+        WriteFileBytes(dir + QStringLiteral("prog.po"),
+                       (poHeader(FixtureName) + QStringLiteral("msgctxt \"TMain.lblA.text\"\nmsgid \"first\"\nmsgstr \"Alpha 1\"\n\n"
+                                                               "msgctxt \"TMain.lblA.text\"\nmsgid \"second\"\nmsgstr \"Alpha 2\"\n"))
+                           .toUtf8());
+        const ToolRun run = conv({QStringLiteral("import"), QStringLiteral("prog.po"), FixtureName}, dir);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("Changed: 2; unchanged: 0; not imported: 0")), qPrintable(run.Output));
+        QStringList expected = FixtureLanguage;
+        expected[7] = QStringLiteral("lblA.text=Alpha 2");
+        QCOMPARE(ReadLines(dir + FixtureName), expected);
+    }
+
     // Input that is refused: the reason with the line where there is one, exit code 1, and not
     // a byte changed in the folder.
     void badInputChangesNothing_data()
@@ -349,6 +368,14 @@ private slots:
                                                << "was not exported from a language file";
         QTest::newRow("po without context") << "in.po" << poHeader(FixtureName) + QStringLiteral("msgid \"a\"\nmsgstr \"b\"\n")
                                             << "has no msgctxt";
+        // Escapes make bytes that are no UTF-8 in a file that is; the first entry in the file
+        // that cannot be taken is the one named.
+        const QString notUtf8 = QStringLiteral("msgctxt \"TMain.lblC.text\"\nmsgid \"c\"\nmsgstr \"\\377\"\n");
+        const QString noContext = QStringLiteral("msgid \"a\"\nmsgstr \"b\"\n");
+        QTest::newRow("po escape that is no UTF-8") << "in.po" << poHeader(FixtureName) + unit + QLatin1Char('\n') + notUtf8 + QLatin1Char('\n') + noContext
+                                                    << "\"in.po\": entry 2 is not valid UTF-8";
+        QTest::newRow("po without context before one that is no UTF-8") << "in.po" << poHeader(FixtureName) + noContext + QLatin1Char('\n') + notUtf8
+                                                                         << "\"in.po\": entry 1 (msgid \"a\") has no msgctxt";
         QTest::newRow("po in another charset") << "in.po"
                                                << QStringLiteral("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n"
                                                                  "\"X-Zelwin-Language-File: prog.en.lng\\n\"\n\n") + unit

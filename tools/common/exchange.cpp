@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <future>
+#include <vector>
 
 namespace {
 
@@ -182,13 +183,15 @@ QList<QPair<QString, QString>> headerKeys(const QStringList &Lines)
     return keys;
 }
 
+// The key without its version suffix "{<digits>}".
 QString withoutVersion(const QString &Key)
 {
-    static const QRegularExpression suffix(QStringLiteral("\\{\\d+\\}$"));
-    QString base = Key;
-    if (const auto m = suffix.match(base); m.hasMatch())
-        base.chop(m.capturedLength());
-    return base;
+    if (!Key.endsWith(QLatin1Char('}')))
+        return Key;
+    qsizetype open = Key.size() - 2;
+    while (open >= 0 && Key.at(open).isDigit())
+        --open;
+    return open >= 0 && open < Key.size() - 2 && Key.at(open) == QLatin1Char('{') ? Key.left(open) : Key;
 }
 
 // The line break a new text gets: the one the entry's decoded text already uses, else the one
@@ -340,51 +343,80 @@ ImportTarget::~ImportTarget() = default;
 ImportTarget::ImportTarget(ImportTarget &&) noexcept = default;
 ImportTarget &ImportTarget::operator=(ImportTarget &&) noexcept = default;
 
+namespace {
+
+// What an import does with one unit: leaves its entry, gives the entry's line a new text, or
+// reports why the unit was not placed.
+struct Placement
+{
+    enum { Unchanged, Changed, NotPlaced } What = Unchanged;
+    qsizetype Line = 0;
+    QString Text; // the new line, or the reason
+};
+
+Placement placementOf(const EntryIndex &Language, const QHash<QString, qsizetype> &ByKey, const ExchangeUnit &U)
+{
+    const auto it = ByKey.constFind(U.Key);
+    if (it == ByKey.cend()) {
+        const KeyedEntry *other = Language.Find(withoutVersion(U.Key));
+        return {Placement::NotPlaced, 0,
+                other && other->Key != U.Key
+                    ? QStringLiteral("%1: the program's text changed since the export (now \"%2\")").arg(unitName(U), other->Key)
+                    : QStringLiteral("%1: no such entry in the language file").arg(unitName(U))};
+    }
+    const KeyedEntry &e = Language.Entries.at(*it);
+    const ExchangeState current = stateOf(e.Entry.Marker);
+    const ExchangeState state = U.StateKnown ? U.State : current;
+    QString decoded;
+    const bool decodes = decodedText(Language.Encoding, e, &decoded);
+    const bool sameText = (decodes ? breaksToLf(decoded) : e.Entry.Value) == U.Target;
+    if (sameText && current == state)
+        return {};
+    LangEntry changed = e.Entry;
+    if (!sameText) {
+        QString text = U.Target;
+        text.replace(QLatin1Char('\n'), lineBreakFor(decodes ? &decoded : nullptr, e));
+        changed.Value = Language.Encoding.Encode(text);
+        if (changed.Value.contains(QLatin1Char('\r')) || changed.Value.contains(QLatin1Char('\n'))
+            || !Language.Encoding.RoundTrips(text, equalReplacement(e.ResourceStrings))) {
+            return {Placement::NotPlaced, 0,
+                    QStringLiteral("%1: the text cannot be written in the language file's value encoding").arg(unitName(U))};
+        }
+    }
+    if (state != current)
+        changed.Marker = state == ExchangeState::Untranslated ? QLatin1Char('!')
+                       : state == ExchangeState::Deleted    ? QLatin1Char('x')
+                                                               : QChar();
+    return {Placement::Changed, e.Line, changed.Line()};
+}
+
+} // namespace
+
 QStringList ImportExchange(const ImportTarget &Target, const ExchangeFile &Exchange, ImportReport *Report)
 {
     *Report = ImportReport{};
     Report->Units = int(Exchange.Units.size());
+    // Each unit is weighed against the entry as the file holds it, so the units are weighed on
+    // two threads; their changes go in in the file's order, the last unit of a key deciding.
+    std::vector<Placement> placements(size_t(Exchange.Units.size()));
+    inTwoHalves(Exchange.Units.size(), [&](qsizetype From, qsizetype To) {
+        for (qsizetype i = From; i < To; ++i)
+            placements[size_t(i)] = placementOf(Target.d->Language, Target.d->ByKey, Exchange.Units.at(i));
+    });
     QStringList lines = Target.d->Lines;
-    const EntryIndex &language = Target.d->Language;
-    const QHash<QString, qsizetype> &byKey = Target.d->ByKey;
-
-    for (const ExchangeUnit &u : Exchange.Units) {
-        const auto it = byKey.constFind(u.Key);
-        if (it == byKey.cend()) {
-            const KeyedEntry *other = language.Find(withoutVersion(u.Key));
-            Report->NotPlaced.append(other && other->Key != u.Key
-                ? QStringLiteral("%1: the program's text changed since the export (now \"%2\")").arg(unitName(u), other->Key)
-                : QStringLiteral("%1: no such entry in the language file").arg(unitName(u)));
-            continue;
-        }
-        const KeyedEntry &e = language.Entries.at(*it);
-        const ExchangeState current = stateOf(e.Entry.Marker);
-        const ExchangeState state = u.StateKnown ? u.State : current;
-        QString decoded;
-        const bool decodes = decodedText(language.Encoding, e, &decoded);
-        const bool sameText = (decodes ? breaksToLf(decoded) : e.Entry.Value) == u.Target;
-        if (sameText && current == state) {
+    for (Placement &p : placements) {
+        switch (p.What) {
+        case Placement::Unchanged:
             ++Report->Unchanged;
-            continue;
+            break;
+        case Placement::Changed:
+            lines[p.Line] = std::move(p.Text);
+            ++Report->Changed;
+            break;
+        case Placement::NotPlaced:
+            Report->NotPlaced.append(std::move(p.Text));
+            break;
         }
-        LangEntry changed = e.Entry;
-        if (!sameText) {
-            QString text = u.Target;
-            text.replace(QLatin1Char('\n'), lineBreakFor(decodes ? &decoded : nullptr, e));
-            changed.Value = language.Encoding.Encode(text);
-            if (changed.Value.contains(QLatin1Char('\r')) || changed.Value.contains(QLatin1Char('\n'))
-                || !language.Encoding.RoundTrips(text, equalReplacement(e.ResourceStrings))) {
-                Report->NotPlaced.append(QStringLiteral("%1: the text cannot be written in the language file's value encoding")
-                                             .arg(unitName(u)));
-                continue;
-            }
-        }
-        if (state != current)
-            changed.Marker = state == ExchangeState::Untranslated ? QLatin1Char('!')
-                           : state == ExchangeState::Deleted    ? QLatin1Char('x')
-                                                                   : QChar();
-        lines[e.Line] = changed.Line();
-        ++Report->Changed;
     }
     return lines;
 }
