@@ -3,6 +3,9 @@
 #include "langfile/LangFile.h"
 #include "langfile/StringUtils.h"
 
+#include <algorithm>
+#include <iterator>
+
 ValueEncoding ValueEncoding::FromHeader(const QStringList &Lines)
 {
     ValueEncoding e;
@@ -91,23 +94,81 @@ bool humanizesTo(QStringView Text, QStringView Value, const QString &CR, const Q
     return Value == Text.mid(run);
 }
 
+// One step of the humanized decoder: every occurrence of a sequence becomes a line break.
+struct BreakStep
+{
+    QStringView Sequence;
+    QStringView Break;
+};
+
+// The humanized decoder without copies in between. The decoder replaces the sequences one after
+// the other over the whole text; when no sequence holds a line break, no line break that one
+// step writes can be part of a later step's match, so each later step works only on the text
+// between the matches of the steps before it. An empty sequence is never replaced.
+void decodeBetween(QStringView Text, const BreakStep *Step, const BreakStep *End, QString &Out)
+{
+    while (Step != End && Step->Sequence.isEmpty())
+        ++Step;
+    if (Step == End) {
+        Out.append(Text);
+        return;
+    }
+    qsizetype from = 0;
+    for (qsizetype at = Text.indexOf(Step->Sequence); at >= 0; at = Text.indexOf(Step->Sequence, from)) {
+        decodeBetween(Text.sliced(from, at - from), Step + 1, End, Out);
+        Out.append(Step->Break);
+        from = at + Step->Sequence.size();
+    }
+    decodeBetween(Text.sliced(from), Step + 1, End, Out);
+}
+
+bool holdsLineBreak(QStringView Text)
+{
+    return Text.contains(QLatin1Char('\r')) || Text.contains(QLatin1Char('\n'));
+}
+
+bool onlyLineBreaks(QStringView Text)
+{
+    return std::all_of(Text.begin(), Text.end(), [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+}
+
 } // namespace
 
 bool ValueEncoding::DecodeExactly(const QString &Value, const QString &EqualReplacement, QString *Text) const
 {
-    if (Humanize && isOwnHumanizedText(Value, CR, CRLF, LF)) {
+    if (!Humanize) {
+        try {
+            QString text = Decode(Value, EqualReplacement);
+            if (Encode(text) != Value)
+                return false;
+            *Text = std::move(text);
+            return true;
+        } catch (const Exception &) {
+            return false; // a value that does not decode is no value of this encoding
+        }
+    }
+    if (isOwnHumanizedText(Value, CR, CRLF, LF)) {
         *Text = Value;
         return true;
     }
-    try {
-        QString text = Decode(Value, EqualReplacement);
-        if (Humanize ? !humanizesTo(text, Value, CR, CRLF, LF) : Encode(text) != Value)
-            return false;
-        *Text = std::move(text);
-        return true;
-    } catch (const Exception &) {
-        return false; // a value that does not decode is no value of this encoding
+    QString text;
+    // The replacement of an ambiguous sequence is a line break for every caller; anything else
+    // goes through the decoder itself, as do sequences with line breaks.
+    if (holdsLineBreak(CR) || holdsLineBreak(CRLF) || holdsLineBreak(LF) || !onlyLineBreaks(EqualReplacement)) {
+        text = Decode(Value, EqualReplacement);
+    } else {
+        const BreakStep same[] = {{CR, EqualReplacement}, {LF, u"\n"}};
+        const BreakStep apart[] = {{CR, u"\r"}, {CRLF, u"\r\n"}, {LF, u"\n"}};
+        text.reserve(Value.size());
+        if (CR == CRLF)
+            decodeBetween(Value, std::begin(same), std::end(same), text);
+        else
+            decodeBetween(Value, std::begin(apart), std::end(apart), text);
     }
+    if (!humanizesTo(text, Value, CR, CRLF, LF))
+        return false;
+    *Text = std::move(text);
+    return true;
 }
 
 bool ValueEncoding::RoundTrips(const QString &Text, const QString &EqualReplacement) const
