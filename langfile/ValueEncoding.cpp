@@ -3,8 +3,8 @@
 #include "langfile/LangFile.h"
 #include "langfile/StringUtils.h"
 
-#include <algorithm>
 #include <iterator>
+#include <string_view>
 
 ValueEncoding ValueEncoding::FromHeader(const QStringList &Lines)
 {
@@ -97,39 +97,44 @@ bool humanizesTo(QStringView Text, QStringView Value, const QString &CR, const Q
 // One step of the humanized decoder: every occurrence of a sequence becomes a line break.
 struct BreakStep
 {
-    QStringView Sequence;
+    std::u16string_view Sequence;
     QStringView Break;
 };
+
+std::u16string_view utf16(QStringView Text)
+{
+    return {Text.utf16(), size_t(Text.size())};
+}
 
 // The humanized decoder without copies in between. The decoder replaces the sequences one after
 // the other over the whole text; when no sequence holds a line break, no line break that one
 // step writes can be part of a later step's match, so each later step works only on the text
 // between the matches of the steps before it. An empty sequence is never replaced.
-void decodeBetween(QStringView Text, const BreakStep *Step, const BreakStep *End, QString &Out)
+void decodeBetween(std::u16string_view Text, const BreakStep *Step, const BreakStep *End, QString &Out)
 {
-    while (Step != End && Step->Sequence.isEmpty())
+    while (Step != End && Step->Sequence.empty())
         ++Step;
     if (Step == End) {
-        Out.append(Text);
+        Out.append(QStringView(Text.data(), qsizetype(Text.size())));
         return;
     }
-    qsizetype from = 0;
-    for (qsizetype at = Text.indexOf(Step->Sequence); at >= 0; at = Text.indexOf(Step->Sequence, from)) {
-        decodeBetween(Text.sliced(from, at - from), Step + 1, End, Out);
+    size_t from = 0;
+    for (size_t at = Text.find(Step->Sequence); at != Text.npos; at = Text.find(Step->Sequence, from)) {
+        decodeBetween(Text.substr(from, at - from), Step + 1, End, Out);
         Out.append(Step->Break);
         from = at + Step->Sequence.size();
     }
-    decodeBetween(Text.sliced(from), Step + 1, End, Out);
+    decodeBetween(Text.substr(from), Step + 1, End, Out);
 }
 
 bool holdsLineBreak(QStringView Text)
 {
-    return Text.contains(QLatin1Char('\r')) || Text.contains(QLatin1Char('\n'));
+    return utf16(Text).find_first_of(u"\r\n") != std::u16string_view::npos;
 }
 
 bool onlyLineBreaks(QStringView Text)
 {
-    return std::all_of(Text.begin(), Text.end(), [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+    return utf16(Text).find_first_not_of(u"\r\n") == std::u16string_view::npos;
 }
 
 } // namespace
@@ -157,13 +162,13 @@ bool ValueEncoding::DecodeExactly(const QString &Value, const QString &EqualRepl
     if (holdsLineBreak(CR) || holdsLineBreak(CRLF) || holdsLineBreak(LF) || !onlyLineBreaks(EqualReplacement)) {
         text = Decode(Value, EqualReplacement);
     } else {
-        const BreakStep same[] = {{CR, EqualReplacement}, {LF, u"\n"}};
-        const BreakStep apart[] = {{CR, u"\r"}, {CRLF, u"\r\n"}, {LF, u"\n"}};
+        const BreakStep same[] = {{utf16(CR), EqualReplacement}, {utf16(LF), u"\n"}};
+        const BreakStep apart[] = {{utf16(CR), u"\r"}, {utf16(CRLF), u"\r\n"}, {utf16(LF), u"\n"}};
         text.reserve(Value.size());
         if (CR == CRLF)
-            decodeBetween(Value, std::begin(same), std::end(same), text);
+            decodeBetween(utf16(Value), std::begin(same), std::end(same), text);
         else
-            decodeBetween(Value, std::begin(apart), std::end(apart), text);
+            decodeBetween(utf16(Value), std::begin(apart), std::end(apart), text);
     }
     if (!humanizesTo(text, Value, CR, CRLF, LF))
         return false;
