@@ -2,13 +2,13 @@
 
 #include "langfile/LangDocument.h"
 #include "langfile/ValueEncoding.h"
+#include "tools/common/exchangethreads.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
-#include <future>
 #include <vector>
 
 namespace {
@@ -125,17 +125,6 @@ QString exchangeText(const ValueEncoding &Encoding, const KeyedEntry &E)
 {
     QString text;
     return decodedText(Encoding, E, &text) ? breaksToLf(text) : E.Entry.Value;
-}
-
-// Runs Work(From, To) over [0, Count) in two halves, the second on another thread: the work
-// per item is independent and the machine has at least two cores more often than not.
-template <typename F>
-void inTwoHalves(qsizetype Count, F Work)
-{
-    const qsizetype half = Count / 2;
-    auto second = std::async(std::launch::async, [&] { Work(half, Count); });
-    Work(0, half);
-    second.get();
 }
 
 QStringList headerLines(const QStringList &Lines)
@@ -256,8 +245,8 @@ ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &Langu
 {
     // The head file and the backup are indexed on other threads while the language file's
     // entries are keyed here.
-    auto headIndex = std::async(std::launch::async, [&HeadLines] { return EntryIndex(HeadLines, false); });
-    auto backupIndex = std::async(std::launch::async, [&BackupLines] { return EntryIndex(BackupLines, false); });
+    auto headIndex = RunAside([&HeadLines] { return EntryIndex(HeadLines, false); });
+    auto backupIndex = RunAside([&BackupLines] { return EntryIndex(BackupLines, false); });
     ExchangeFile file;
     file.LanguageFile = LanguageName;
     file.HeadFile = HeadName;
@@ -267,7 +256,7 @@ ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &Langu
     const QList<KeyedEntry> entries = keyedEntries(LanguageLines, true);
     const EntryIndex head = headIndex.get(), backup = backupIndex.get();
     file.Units.resize(entries.size());
-    inTwoHalves(entries.size(), [&](qsizetype From, qsizetype To) {
+    InTwoHalves(entries.size(), [&](qsizetype From, qsizetype To) {
         for (qsizetype i = From; i < To; ++i) {
             const KeyedEntry &e = entries.at(i);
             ExchangeUnit &u = file.Units[i];
@@ -399,7 +388,7 @@ QStringList ImportExchange(const ImportTarget &Target, const ExchangeFile &Excha
     // Each unit is weighed against the entry as the file holds it, so the units are weighed on
     // two threads; their changes go in in the file's order, the last unit of a key deciding.
     std::vector<Placement> placements(size_t(Exchange.Units.size()));
-    inTwoHalves(Exchange.Units.size(), [&](qsizetype From, qsizetype To) {
+    InTwoHalves(Exchange.Units.size(), [&](qsizetype From, qsizetype To) {
         for (qsizetype i = From; i < To; ++i)
             placements[size_t(i)] = placementOf(Target.d->Language, Target.d->ByKey, Exchange.Units.at(i));
     });

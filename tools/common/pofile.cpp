@@ -6,6 +6,7 @@
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
+#include "tools/common/exchangethreads.h"
 #include "tools/common/toolconsole.h"
 
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -381,20 +381,16 @@ ExchangeFile ReadPo(const QString &Path)
     }
     const qsizetype count = qsizetype(messages.size());
     result.Units.resize(count);
-    qsizetype firstBad[2] = {count, count}; // per half
-    const qsizetype half = count / 2;
-    const auto convert = [&](int Half, qsizetype From, qsizetype To) {
+    qsizetype firstBad[2] = {count, count}; // in the first half and in the second
+    InTwoHalves(count, [&](qsizetype From, qsizetype To) {
         Utf8Reader utf8;
         for (qsizetype i = From; i < To; ++i) {
             if (!unitOf(messages[size_t(i)], utf8, &result.Units[i])) {
-                firstBad[Half] = i;
+                firstBad[From == 0 ? 0 : 1] = i;
                 return;
             }
         }
-    };
-    auto second = std::async(std::launch::async, convert, 1, half, count);
-    convert(0, 0, half);
-    second.get();
+    });
     if (const qsizetype bad = std::min(firstBad[0], firstBad[1]); bad < count)
         throw EConvertError(notUtf8(entryName(Path, bad + 1)));
     if (!refusal.isEmpty())

@@ -8,6 +8,7 @@
 
 #include "langfile/LangFile.h"
 #include "tools/common/exchange.h"
+#include "tools/common/exchangethreads.h"
 #include "tools/common/exchangeformats.h"
 #include "tools/common/toolconsole.h"
 #include "tools/common/toolfiles.h"
@@ -35,12 +36,6 @@ bool formatOf(const QString &Path, Format *Out)
     return true;
 }
 
-// The lines of a head or language file, read on another thread.
-std::future<QStringList> readLinesLater(const QString &Path)
-{
-    return std::async(std::launch::async, [Path] { return LangFileLines(Path, ReadLangFileBytes(Path)); });
-}
-
 int exportFile(const QString &Language, const QString &Head, const QString &Out, Format OutFormat)
 {
     // The files are read at the same time; a failure is reported for the first of them in the
@@ -48,10 +43,11 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
     const bool withLanguage = OutFormat != Format::Pot;
     const QString backup = Language + QStringLiteral(".bak");
     const bool withBackup = withLanguage && QFileInfo::exists(backup);
-    std::future<QStringList> languageRead = withLanguage ? readLinesLater(Language) : std::future<QStringList>();
-    std::future<QStringList> backupRead = withBackup ? std::async(std::launch::async, [backup] {
-        return SplitLangLines(DecodeEditorLangBytes(ReadLangFileBytes(backup)));
-    }) : std::future<QStringList>();
+    std::future<QStringList> languageRead, backupRead;
+    if (withLanguage)
+        languageRead = RunAside([Language] { return LangFileLines(Language, ReadLangFileBytes(Language)); });
+    if (withBackup)
+        backupRead = RunAside([backup] { return SplitLangLines(DecodeEditorLangBytes(ReadLangFileBytes(backup))); });
     const QStringList headLines = LangFileLines(Head, ReadLangFileBytes(Head));
     const QString headName = QFileInfo(Head).fileName();
     ExchangeFile exchange;
@@ -69,7 +65,7 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
     PrintReport(QStringLiteral("Head file: %1").arg(Head));
     // The texts are checked while the file is made; a text the format cannot carry is the
     // reason given, whatever else went wrong in the making.
-    auto unwritable = std::async(std::launch::async, [&exchange, OutFormat] { return UnwritableText(exchange, OutFormat == Format::Xliff); });
+    auto unwritable = RunAside([&exchange, OutFormat] { return UnwritableText(exchange, OutFormat == Format::Xliff); });
     const auto refuseUnwritable = [&] {
         if (const QString bad = unwritable.get(); !bad.isEmpty())
             throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, bad));
@@ -100,7 +96,7 @@ int importFile(const QString &In, Format InFormat, const QString &Language)
     if (InFormat == Format::Pot)
         throw EConvertError(QStringLiteral("\"%1\" is a template of a head file; it holds no translations to import").arg(In));
     // The language file is read and indexed while the exchange file is read.
-    auto target = std::async(std::launch::async, [Language] {
+    auto target = RunAside([Language] {
         QByteArray bytes = ReadLangFileBytes(Language);
         ImportTarget index(LangFileLines(Language, bytes));
         return std::pair(std::move(bytes), std::move(index));
