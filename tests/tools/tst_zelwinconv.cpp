@@ -565,6 +565,37 @@ private slots:
         QVERIFY(FolderSnapshot(dir) == before);
     }
 
+    // Where no second thread can be started (a thread's stack, as big as the stack limit, does
+    // not fit in the address space allowed), the converter does all of its work on the one it
+    // has, and writes what it writes otherwise.
+    void convertsWithoutSecondThread_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::newRow("po") << QStringLiteral("prog.po");
+        QTest::newRow("xliff") << QStringLiteral("prog.xlf");
+    }
+    void convertsWithoutSecondThread()
+    {
+        QFETCH(QString, exchange);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writeFixture(dir);
+        const auto limited = [&dir](const QStringList &args) {
+            return RunTool(QStringLiteral("/bin/sh"),
+                           QStringList{QStringLiteral("-c"), QStringLiteral("ulimit -s 3000000 && ulimit -v 2500000 && exec \"$0\" \"$@\""),
+                                       ToolDir() + QStringLiteral("zelwinconv")} + args,
+                           dir);
+        };
+        QVERIFY(conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("free.") + exchange}, dir).ExitCode == 0);
+        const ToolRun out = limited({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), exchange});
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Output));
+        QCOMPARE(ReadFileBytes(dir + exchange), ReadFileBytes(dir + QStringLiteral("free.") + exchange));
+        const QByteArray before = ReadFileBytes(dir + FixtureName);
+        const ToolRun in = limited({QStringLiteral("import"), exchange, FixtureName});
+        QVERIFY2(in.ExitCode == 0 && in.Output.contains(QStringLiteral("Changed: 0; unchanged: 6; not imported: 0")), qPrintable(in.Output));
+        QCOMPARE(ReadFileBytes(dir + FixtureName), before);
+    }
+
     void generatedSetRoundTrip_data()
     {
         QTest::addColumn<QString>("exchange");
