@@ -201,6 +201,29 @@ private slots:
         roundTrip(dir, language, QStringLiteral("demo.lng"), exchange, true);
     }
 
+    // A text that starts with U+FEFF keeps it: the character is the text's own, not a mark of
+    // the exchange file's encoding.
+    void leadingZeroWidthNoBreakSpaceKept_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::newRow("po") << QStringLiteral("prog.po");
+        QTest::newRow("xliff") << QStringLiteral("prog.xlf");
+    }
+    void leadingZeroWidthNoBreakSpaceKept()
+    {
+        QFETCH(QString, exchange);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        QStringList language = FixtureLanguage, head = FixtureHead;
+        language[language.indexOf(QStringLiteral("lblA.text=Alpha"))] = QStringLiteral("lblA.text=\uFEFFAlpha");
+        language[language.indexOf(QStringLiteral("lblC.text=Gamma"))] = QStringLiteral("lblC.text=\uFEFF\uFEFF");
+        head[head.indexOf(QStringLiteral("lblA.text=Альфа"))] = QStringLiteral("lblA.text=\uFEFFАльфа");
+        WriteLangFile(dir + FixtureName, language);
+        WriteLangFile(dir + QStringLiteral("prog.lng"), head);
+        WriteLangFile(dir + FixtureName + QStringLiteral(".bak"), FixtureLanguage);
+        roundTrip(dir, FixtureName, QStringLiteral("prog.lng"), exchange, true);
+    }
+
     void templateOfHeadFile()
     {
         QTemporaryDir tmp;
@@ -307,6 +330,25 @@ private slots:
                  qPrintable(run.Output));
     }
 
+    // Two units of one key (a PO may hold them, with different program texts): both are
+    // counted, the last one's text is the one written.
+    void importOfOneKeyTwiceTakesTheLast()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writeFixture(dir);
+        WriteFileBytes(dir + QStringLiteral("prog.po"),
+                       (poHeader(FixtureName) + QStringLiteral("msgctxt \"TMain.lblA.text\"\nmsgid \"first\"\nmsgstr \"Alpha 1\"\n\n"
+                                                               "msgctxt \"TMain.lblA.text\"\nmsgid \"second\"\nmsgstr \"Alpha 2\"\n"))
+                           .toUtf8());
+        const ToolRun run = conv({QStringLiteral("import"), QStringLiteral("prog.po"), FixtureName}, dir);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("Changed: 2; unchanged: 0; not imported: 0")), qPrintable(run.Output));
+        QStringList expected = FixtureLanguage;
+        expected[7] = QStringLiteral("lblA.text=Alpha 2");
+        QCOMPARE(ReadLines(dir + FixtureName), expected);
+    }
+
     // Input that is refused: the reason with the line where there is one, exit code 1, and not
     // a byte changed in the folder.
     void badInputChangesNothing_data()
@@ -326,6 +368,14 @@ private slots:
                                                << "was not exported from a language file";
         QTest::newRow("po without context") << "in.po" << poHeader(FixtureName) + QStringLiteral("msgid \"a\"\nmsgstr \"b\"\n")
                                             << "has no msgctxt";
+        // Escapes make bytes that are no UTF-8 in a file that is; the first entry in the file
+        // that cannot be taken is the one named.
+        const QString notUtf8 = QStringLiteral("msgctxt \"TMain.lblC.text\"\nmsgid \"c\"\nmsgstr \"\\377\"\n");
+        const QString noContext = QStringLiteral("msgid \"a\"\nmsgstr \"b\"\n");
+        QTest::newRow("po escape that is no UTF-8") << "in.po" << poHeader(FixtureName) + unit + QLatin1Char('\n') + notUtf8 + QLatin1Char('\n') + noContext
+                                                    << "\"in.po\": entry 2 is not valid UTF-8";
+        QTest::newRow("po without context before one that is no UTF-8") << "in.po" << poHeader(FixtureName) + noContext + QLatin1Char('\n') + notUtf8
+                                                                         << "\"in.po\": entry 1 (msgid \"a\") has no msgctxt";
         QTest::newRow("po in another charset") << "in.po"
                                                << QStringLiteral("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n"
                                                                  "\"X-Zelwin-Language-File: prog.en.lng\\n\"\n\n") + unit
@@ -432,6 +482,35 @@ private slots:
         roundTrip(dir, FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po"), false);
     }
 
+    // A text the format cannot carry is the reason of the refusal for either format, and
+    // nothing is written.
+    void exportRefusesEveryUnwritableCharacter_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("exchange");
+        QTest::addColumn<QString>("character");
+        QTest::newRow("NUL in PO") << "'a'#0'b'" << "prog.po" << "U+0000";
+        QTest::newRow("lone surrogate in PO") << "'a'#55296'b'" << "prog.po" << "U+D800";
+        QTest::newRow("NUL in XLIFF") << "#0" << "prog.xlf" << "U+0000";
+        QTest::newRow("lone surrogate in XLIFF") << "'a'#56320" << "prog.xlf" << "U+DC00";
+        QTest::newRow("noncharacter in XLIFF") << QStringLiteral("'a\uFFFFb'") << "prog.xlf" << "U+FFFF";
+    }
+    void exportRefusesEveryUnwritableCharacter()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, exchange);
+        QFETCH(QString, character);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        WriteLangFile(dir + FixtureName, {"; Zelwin Language File.", "[TMain]", "lblA.text='a'", "lblB.text=" + value});
+        WriteLangFile(dir + QStringLiteral("prog.lng"), {"; Zelwin Language File.", "[TMain]", "lblA.text='a'", "lblB.text='b'"});
+        const ToolRun run = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), exchange}, dir);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(QStringLiteral("the entry \"TMain.lblB.text\" holds the character ") + character),
+                 qPrintable(run.Output));
+        QVERIFY(!QFile::exists(dir + exchange));
+    }
+
     // Every exported PO is byte for byte what gettext's own msgcat makes of it, so wrapping,
     // escapes and comments are gettext's: long lines of two-byte and wide characters, words
     // longer than a line, quotes, backslashes, tabs, multi-line texts, every marker, a previous
@@ -484,6 +563,37 @@ private slots:
         QVERIFY2(run.Output.contains(QStringLiteral("\"in.po\" is not a valid PO file: line 12: invalid multibyte sequence")),
                  qPrintable(run.Output));
         QVERIFY(FolderSnapshot(dir) == before);
+    }
+
+    // Where no second thread can be started (a thread's stack, as big as the stack limit, does
+    // not fit in the address space allowed), the converter does all of its work on the one it
+    // has, and writes what it writes otherwise.
+    void convertsWithoutSecondThread_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::newRow("po") << QStringLiteral("prog.po");
+        QTest::newRow("xliff") << QStringLiteral("prog.xlf");
+    }
+    void convertsWithoutSecondThread()
+    {
+        QFETCH(QString, exchange);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writeFixture(dir);
+        const auto limited = [&dir](const QStringList &args) {
+            return RunTool(QStringLiteral("/bin/sh"),
+                           QStringList{QStringLiteral("-c"), QStringLiteral("ulimit -s 3000000 && ulimit -v 2500000 && exec \"$0\" \"$@\""),
+                                       ToolDir() + QStringLiteral("zelwinconv")} + args,
+                           dir);
+        };
+        QVERIFY(conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("free.") + exchange}, dir).ExitCode == 0);
+        const ToolRun out = limited({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), exchange});
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Output));
+        QCOMPARE(ReadFileBytes(dir + exchange), ReadFileBytes(dir + QStringLiteral("free.") + exchange));
+        const QByteArray before = ReadFileBytes(dir + FixtureName);
+        const ToolRun in = limited({QStringLiteral("import"), exchange, FixtureName});
+        QVERIFY2(in.ExitCode == 0 && in.Output.contains(QStringLiteral("Changed: 0; unchanged: 6; not imported: 0")), qPrintable(in.Output));
+        QCOMPARE(ReadFileBytes(dir + FixtureName), before);
     }
 
     void generatedSetRoundTrip_data()

@@ -2,14 +2,14 @@
 
 #include "langfile/LangDocument.h"
 #include "langfile/ValueEncoding.h"
+#include "tools/common/exchangethreads.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
-#include <algorithm>
-#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -113,27 +113,18 @@ QString breaksToLf(const QString &Text)
     return out;
 }
 
-// A humanized value in which no line-break sequence of its encoding can start and that has no
-// line break of its own is its own text: nothing to decode, and encoding it gives it back.
-// Most values are.
-bool isOwnText(const ValueEncoding &Encoding, const QString &Value)
+// The decoded text of a value with its own line breaks, when this file's encoding wrote it.
+bool decodedText(const ValueEncoding &Encoding, const KeyedEntry &E, QString *Text)
 {
-    if (!Encoding.Humanize || Encoding.CR.isEmpty() || Encoding.CRLF.isEmpty() || Encoding.LF.isEmpty())
-        return false;
-    const QChar starts[] = {QLatin1Char('\r'), QLatin1Char('\n'), Encoding.CR.front(), Encoding.CRLF.front(), Encoding.LF.front()};
-    return std::none_of(std::begin(starts), std::end(starts), [&Value](QChar c) { return Value.contains(c); });
+    return Encoding.DecodeExactly(E.Entry.Value, equalReplacement(E.ResourceStrings), Text);
 }
 
 // The text of a value as it is exchanged: decoded with its line breaks as LF. A value that
 // this file's encoding did not write is exchanged as it stands.
 QString exchangeText(const ValueEncoding &Encoding, const KeyedEntry &E)
 {
-    if (isOwnText(Encoding, E.Entry.Value))
-        return E.Entry.Value;
     QString text;
-    if (!Encoding.DecodeExactly(E.Entry.Value, equalReplacement(E.ResourceStrings), &text))
-        return E.Entry.Value;
-    return breaksToLf(text);
+    return decodedText(Encoding, E, &text) ? breaksToLf(text) : E.Entry.Value;
 }
 
 QStringList headerLines(const QStringList &Lines)
@@ -181,28 +172,29 @@ QList<QPair<QString, QString>> headerKeys(const QStringList &Lines)
     return keys;
 }
 
+// The key without its version suffix "{<digits>}".
 QString withoutVersion(const QString &Key)
 {
-    static const QRegularExpression suffix(QStringLiteral("\\{\\d+\\}$"));
-    QString base = Key;
-    if (const auto m = suffix.match(base); m.hasMatch())
-        base.chop(m.capturedLength());
-    return base;
+    if (!Key.endsWith(QLatin1Char('}')))
+        return Key;
+    qsizetype open = Key.size() - 2;
+    while (open >= 0 && Key.at(open).isDigit())
+        --open;
+    return open >= 0 && open < Key.size() - 2 && Key.at(open) == QLatin1Char('{') ? Key.left(open) : Key;
 }
 
-// The line break a new text gets: the one the entry's text already uses, else the one the
-// runtime makes of an ambiguous sequence in this kind of section.
-QString lineBreakFor(const ValueEncoding &Encoding, const KeyedEntry &E)
+// The line break a new text gets: the one the entry's decoded text already uses, else the one
+// the runtime makes of an ambiguous sequence in this kind of section.
+QString lineBreakFor(const QString *Decoded, const KeyedEntry &E)
 {
     const QString &fallback = equalReplacement(E.ResourceStrings);
-    QString text;
-    if (!Encoding.DecodeExactly(E.Entry.Value, fallback, &text))
+    if (!Decoded)
         return fallback;
-    if (text.contains(QStringLiteral("\r\n")))
+    if (Decoded->contains(QStringLiteral("\r\n")))
         return QStringLiteral("\r\n");
-    if (text.contains(QLatin1Char('\r')))
+    if (Decoded->contains(QLatin1Char('\r')))
         return QStringLiteral("\r");
-    if (text.contains(QLatin1Char('\n')))
+    if (Decoded->contains(QLatin1Char('\n')))
         return QStringLiteral("\n");
     return fallback;
 }
@@ -251,28 +243,34 @@ QString LanguageCodeOf(const QString &FileName)
 ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &LanguageLines, const QString &HeadName,
                            const QStringList &HeadLines, const QStringList &BackupLines)
 {
+    // The head file and the backup are indexed on other threads while the language file's
+    // entries are keyed here.
+    auto headIndex = RunAside([&HeadLines] { return EntryIndex(HeadLines, false); });
+    auto backupIndex = RunAside([&BackupLines] { return EntryIndex(BackupLines, false); });
     ExchangeFile file;
     file.LanguageFile = LanguageName;
     file.HeadFile = HeadName;
     file.Language = LanguageCodeOf(LanguageName);
     file.HeaderKeys = headerKeys(LanguageLines);
-    const EntryIndex head(HeadLines, false), backup(BackupLines, false);
     const ValueEncoding encoding = ValueEncoding::FromHeader(LanguageLines);
     const QList<KeyedEntry> entries = keyedEntries(LanguageLines, true);
-    file.Units.reserve(entries.size());
-    for (const KeyedEntry &e : entries) {
-        ExchangeUnit u;
-        u.Key = e.Key;
-        u.Target = exchangeText(encoding, e);
-        u.State = stateOf(e.Entry.Marker);
-        const KeyedEntry *program = head.Find(e.BaseKey);
-        u.Source = program ? exchangeText(head.Encoding, *program) : u.Target;
-        if (const KeyedEntry *previous = backup.Find(e.BaseKey); previous && previous->Entry.Value != e.Entry.Value) {
-            u.HasPrevious = true;
-            u.Previous = exchangeText(backup.Encoding, *previous);
+    const EntryIndex head = headIndex.get(), backup = backupIndex.get();
+    file.Units.resize(entries.size());
+    InTwoHalves(entries.size(), [&](qsizetype From, qsizetype To) {
+        for (qsizetype i = From; i < To; ++i) {
+            const KeyedEntry &e = entries.at(i);
+            ExchangeUnit &u = file.Units[i];
+            u.Key = e.Key;
+            u.Target = exchangeText(encoding, e);
+            u.State = stateOf(e.Entry.Marker);
+            const KeyedEntry *program = head.Find(e.BaseKey);
+            u.Source = program ? exchangeText(head.Encoding, *program) : u.Target;
+            if (const KeyedEntry *previous = backup.Find(e.BaseKey); previous && previous->Entry.Value != e.Entry.Value) {
+                u.HasPrevious = true;
+                u.Previous = exchangeText(backup.Encoding, *previous);
+            }
         }
-        file.Units.append(std::move(u));
-    }
+    });
     return file;
 }
 
@@ -311,52 +309,103 @@ QString UnwritableText(const ExchangeFile &File, bool Xml)
     return {};
 }
 
-QStringList ImportExchange(const QStringList &LanguageLines, const ExchangeFile &Exchange, ImportReport *Report)
+struct ImportTarget::Index
+{
+    QStringList Lines;
+    EntryIndex Language;
+    QHash<QString, qsizetype> ByKey;
+
+    explicit Index(const QStringList &LanguageLines)
+        : Lines(LanguageLines), Language(LanguageLines, true)
+    {
+        ByKey.reserve(Language.Entries.size());
+        for (qsizetype i = 0; i < Language.Entries.size(); ++i)
+            ByKey.insert(Language.Entries.at(i).Key, i);
+    }
+};
+
+ImportTarget::ImportTarget(const QStringList &LanguageLines)
+    : d(std::make_unique<const Index>(LanguageLines))
+{
+}
+ImportTarget::~ImportTarget() = default;
+ImportTarget::ImportTarget(ImportTarget &&) noexcept = default;
+ImportTarget &ImportTarget::operator=(ImportTarget &&) noexcept = default;
+
+namespace {
+
+// What an import does with one unit: leaves its entry, gives the entry's line a new text, or
+// reports why the unit was not placed.
+struct Placement
+{
+    enum { Unchanged, Changed, NotPlaced } What = Unchanged;
+    qsizetype Line = 0;
+    QString Text; // the new line, or the reason
+};
+
+Placement placementOf(const EntryIndex &Language, const QHash<QString, qsizetype> &ByKey, const ExchangeUnit &U)
+{
+    const auto it = ByKey.constFind(U.Key);
+    if (it == ByKey.cend()) {
+        const KeyedEntry *other = Language.Find(withoutVersion(U.Key));
+        return {Placement::NotPlaced, 0,
+                other && other->Key != U.Key
+                    ? QStringLiteral("%1: the program's text changed since the export (now \"%2\")").arg(unitName(U), other->Key)
+                    : QStringLiteral("%1: no such entry in the language file").arg(unitName(U))};
+    }
+    const KeyedEntry &e = Language.Entries.at(*it);
+    const ExchangeState current = stateOf(e.Entry.Marker);
+    const ExchangeState state = U.StateKnown ? U.State : current;
+    QString decoded;
+    const bool decodes = decodedText(Language.Encoding, e, &decoded);
+    const bool sameText = (decodes ? breaksToLf(decoded) : e.Entry.Value) == U.Target;
+    if (sameText && current == state)
+        return {};
+    LangEntry changed = e.Entry;
+    if (!sameText) {
+        QString text = U.Target;
+        text.replace(QLatin1Char('\n'), lineBreakFor(decodes ? &decoded : nullptr, e));
+        changed.Value = Language.Encoding.Encode(text);
+        if (changed.Value.contains(QLatin1Char('\r')) || changed.Value.contains(QLatin1Char('\n'))
+            || !Language.Encoding.RoundTrips(text, equalReplacement(e.ResourceStrings))) {
+            return {Placement::NotPlaced, 0,
+                    QStringLiteral("%1: the text cannot be written in the language file's value encoding").arg(unitName(U))};
+        }
+    }
+    if (state != current)
+        changed.Marker = state == ExchangeState::Untranslated ? QLatin1Char('!')
+                       : state == ExchangeState::Deleted    ? QLatin1Char('x')
+                                                               : QChar();
+    return {Placement::Changed, e.Line, changed.Line()};
+}
+
+} // namespace
+
+QStringList ImportExchange(const ImportTarget &Target, const ExchangeFile &Exchange, ImportReport *Report)
 {
     *Report = ImportReport{};
     Report->Units = int(Exchange.Units.size());
-    QStringList lines = LanguageLines;
-    const EntryIndex language(LanguageLines, true);
-    QHash<QString, qsizetype> byKey;
-    byKey.reserve(language.Entries.size());
-    for (qsizetype i = 0; i < language.Entries.size(); ++i)
-        byKey.insert(language.Entries.at(i).Key, i);
-
-    for (const ExchangeUnit &u : Exchange.Units) {
-        const auto it = byKey.constFind(u.Key);
-        if (it == byKey.cend()) {
-            const KeyedEntry *other = language.Find(withoutVersion(u.Key));
-            Report->NotPlaced.append(other && other->Key != u.Key
-                ? QStringLiteral("%1: the program's text changed since the export (now \"%2\")").arg(unitName(u), other->Key)
-                : QStringLiteral("%1: no such entry in the language file").arg(unitName(u)));
-            continue;
-        }
-        const KeyedEntry &e = language.Entries.at(*it);
-        const ExchangeState current = stateOf(e.Entry.Marker);
-        const ExchangeState state = u.StateKnown ? u.State : current;
-        const bool sameText = exchangeText(language.Encoding, e) == u.Target;
-        if (sameText && current == state) {
+    // Each unit is weighed against the entry as the file holds it, so the units are weighed on
+    // two threads; their changes go in in the file's order, the last unit of a key deciding.
+    std::vector<Placement> placements(size_t(Exchange.Units.size()));
+    InTwoHalves(Exchange.Units.size(), [&](qsizetype From, qsizetype To) {
+        for (qsizetype i = From; i < To; ++i)
+            placements[size_t(i)] = placementOf(Target.d->Language, Target.d->ByKey, Exchange.Units.at(i));
+    });
+    QStringList lines = Target.d->Lines;
+    for (Placement &p : placements) {
+        switch (p.What) {
+        case Placement::Unchanged:
             ++Report->Unchanged;
-            continue;
+            break;
+        case Placement::Changed:
+            lines[p.Line] = std::move(p.Text);
+            ++Report->Changed;
+            break;
+        case Placement::NotPlaced:
+            Report->NotPlaced.append(std::move(p.Text));
+            break;
         }
-        LangEntry changed = e.Entry;
-        if (!sameText) {
-            QString text = u.Target;
-            text.replace(QLatin1Char('\n'), lineBreakFor(language.Encoding, e));
-            changed.Value = language.Encoding.Encode(text);
-            if (changed.Value.contains(QLatin1Char('\r')) || changed.Value.contains(QLatin1Char('\n'))
-                || !language.Encoding.RoundTrips(text, equalReplacement(e.ResourceStrings))) {
-                Report->NotPlaced.append(QStringLiteral("%1: the text cannot be written in the language file's value encoding")
-                                             .arg(unitName(u)));
-                continue;
-            }
-        }
-        if (state != current)
-            changed.Marker = state == ExchangeState::Untranslated ? QLatin1Char('!')
-                           : state == ExchangeState::Deleted    ? QLatin1Char('x')
-                                                                   : QChar();
-        lines[e.Line] = changed.Line();
-        ++Report->Changed;
     }
     return lines;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // A language file as translators' exchange formats carry it: one unit per entry, named by its
 // section and path, with the program's text, the translation and the entry's state. Texts are
 // decoded values in which every line break is a plain LF.
@@ -60,8 +62,24 @@ struct ImportReport
     QStringList NotPlaced; // one line per unit that was not written, with the reason
 };
 
+// The entries of a language file by their keys, ready for an import. It is made from the
+// lines alone, so that it can be made while the exchange file is read.
+class ImportTarget
+{
+public:
+    explicit ImportTarget(const QStringList &LanguageLines);
+    ~ImportTarget();
+    ImportTarget(ImportTarget &&) noexcept;
+    ImportTarget &operator=(ImportTarget &&) noexcept;
+
+private:
+    friend QStringList ImportExchange(const ImportTarget &Target, const ExchangeFile &Exchange, ImportReport *Report);
+    struct Index;
+    std::unique_ptr<const Index> d;
+};
+
 // Writes the units of Exchange into the lines of a language file: every entry whose key a unit
 // names takes the unit's text and the marker of its state; every other line stays as it is.
 // Units for unknown keys, for entries whose program text changed since the export (another
 // version suffix) and texts the file's encoding cannot hold are reported and not written.
-QStringList ImportExchange(const QStringList &LanguageLines, const ExchangeFile &Exchange, ImportReport *Report);
+QStringList ImportExchange(const ImportTarget &Target, const ExchangeFile &Exchange, ImportReport *Report);

@@ -6,6 +6,7 @@
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
+#include "tools/common/exchangethreads.h"
 #include "tools/common/toolconsole.h"
 
 #include <QFile>
@@ -165,13 +166,54 @@ QString headerText(const ExchangeFile &File)
     return h;
 }
 
-QString strictUtf8(const char *Bytes, const QString &What)
+// The texts of the library's strings. Every character is kept, a leading U+FEFF too: it is
+// part of the text, not a mark of the encoding. One decoder per thread.
+class Utf8Reader
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(Bytes ? Bytes : ""));
-    if (decoder.hasError())
-        throw EConvertError(QStringLiteral("%1 is not valid UTF-8").arg(What));
-    return text;
+public:
+    // False when Bytes is not valid UTF-8.
+    bool operator()(const char *Bytes, QString *Text)
+    {
+        const QByteArrayView bytes(Bytes ? Bytes : "");
+        if (!bytes.isValidUtf8())
+            return false;
+        *Text = Decoder.decode(bytes);
+        return true;
+    }
+
+private:
+    QStringDecoder Decoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
+};
+
+QString notUtf8(const QString &What)
+{
+    return QStringLiteral("%1 is not valid UTF-8").arg(What);
+}
+
+// A message as the library holds it; the strings live as long as the file read.
+struct PoMessage
+{
+    const char *Context = nullptr;
+    const char *Msgid = nullptr;
+    const char *Msgstr = nullptr;
+    const char *Previous = nullptr;
+    bool Obsolete = false;
+    bool Fuzzy = false;
+};
+
+// The unit of a message; false when one of its texts is not valid UTF-8.
+bool unitOf(const PoMessage &M, Utf8Reader &Utf8, ExchangeUnit *U)
+{
+    if (!Utf8(M.Context, &U->Key) || !Utf8(M.Msgid, &U->Source) || !Utf8(M.Msgstr, &U->Target))
+        return false;
+    if (M.Previous) {
+        U->HasPrevious = true;
+        if (!Utf8(M.Previous, &U->Previous))
+            return false;
+    }
+    U->State = M.Obsolete ? ExchangeState::Deleted : M.Fuzzy ? ExchangeState::Untranslated : ExchangeState::Translated;
+    U->StateKnown = U->State == ExchangeState::Deleted || !U->Target.isEmpty();
+    return true;
 }
 
 QString headerField(const char *Header, const char *Name)
@@ -182,6 +224,24 @@ QString headerField(const char *Header, const char *Name)
     const QString text = QString::fromUtf8(value).trimmed();
     std::free(value);
     return text;
+}
+
+// The lines of a written PO file that start a context, of live and of obsolete messages: one
+// per message but the header.
+qsizetype contextLines(QByteArrayView Bytes)
+{
+    qsizetype n = 0;
+    for (qsizetype at = Bytes.indexOf('\n'); at >= 0; at = Bytes.indexOf('\n', at + 1)) {
+        const QByteArrayView line = Bytes.sliced(at + 1);
+        n += line.startsWith("msgctxt \"") || line.startsWith("#~ msgctxt \"");
+    }
+    return n;
+}
+
+// How an entry of the file is named in a message.
+QString entryName(const QString &Path, qsizetype Number)
+{
+    return QStringLiteral("\"%1\": entry %2").arg(Path).arg(Number);
 }
 
 } // namespace
@@ -244,7 +304,7 @@ QByteArray WritePo(const ExchangeFile &File)
     const qsizetype expected = std::count_if(File.Units.cbegin(), File.Units.cend(), [](const ExchangeUnit &u) {
         return u.State != ExchangeState::Deleted || !u.Target.isEmpty();
     });
-    if (bytes.count("\nmsgctxt \"") + bytes.count("\n#~ msgctxt \"") != expected || !bytes.endsWith("\"\n"))
+    if (contextLines(bytes) != expected || !bytes.endsWith("\"\n"))
         throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
     return bytes;
 }
@@ -286,34 +346,54 @@ ExchangeFile ReadPo(const QString &Path)
     if (charsetName.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
         throw EConvertError(QStringLiteral("\"%1\" is in the character set \"%2\"; only UTF-8 is read").arg(Path, charsetName));
 
-    const std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, decltype(&po_message_iterator_free)> it(
-        po_message_iterator(po.get(), nullptr), &po_message_iterator_free);
-    int number = 0;
-    while (po_message_t m = po_next_message(it.get())) {
-        const char *context = po_message_msgctxt(m);
-        const char *msgid = po_message_msgid(m);
-        if (!context && msgid && !*msgid)
-            continue; // the header
-        ++number;
-        const QString what = QStringLiteral("\"%1\": entry %2").arg(Path).arg(number);
-        if (!context)
-            throw EConvertError(QStringLiteral("%1 (msgid \"%2\") has no msgctxt, so it is no entry of a language file")
-                                    .arg(what, strictUtf8(msgid, what).left(80)));
-        if (po_message_msgid_plural(m))
-            throw EConvertError(QStringLiteral("%1 has plural forms, which a language file does not have").arg(what));
-        ExchangeUnit u;
-        u.Key = strictUtf8(context, what);
-        u.Source = strictUtf8(msgid, what);
-        u.Target = strictUtf8(po_message_msgstr(m), what);
-        if (const char *previous = po_message_prev_msgid(m)) {
-            u.HasPrevious = true;
-            u.Previous = strictUtf8(previous, what);
+    // The messages are taken from the library here, where every call of it is made, and made
+    // into units on two threads. The first entry in file order that cannot be read is reported.
+    std::vector<PoMessage> messages;
+    QString refusal; // why the message after the last one taken is no entry of a language file
+    {
+        const std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, decltype(&po_message_iterator_free)> it(
+            po_message_iterator(po.get(), nullptr), &po_message_iterator_free);
+        while (po_message_t m = po_next_message(it.get())) {
+            PoMessage message;
+            message.Context = po_message_msgctxt(m);
+            message.Msgid = po_message_msgid(m);
+            if (!message.Context && message.Msgid && !*message.Msgid)
+                continue; // the header
+            if (!message.Context) {
+                const QString what = entryName(Path, qsizetype(messages.size()) + 1);
+                QString msgid;
+                refusal = Utf8Reader()(message.Msgid, &msgid)
+                    ? QStringLiteral("%1 (msgid \"%2\") has no msgctxt, so it is no entry of a language file").arg(what, msgid.left(80))
+                    : notUtf8(what);
+                break;
+            }
+            if (po_message_msgid_plural(m)) {
+                refusal = QStringLiteral("%1 has plural forms, which a language file does not have")
+                              .arg(entryName(Path, qsizetype(messages.size()) + 1));
+                break;
+            }
+            message.Msgstr = po_message_msgstr(m);
+            message.Previous = po_message_prev_msgid(m);
+            message.Obsolete = po_message_is_obsolete(m);
+            message.Fuzzy = po_message_is_fuzzy(m);
+            messages.push_back(message);
         }
-        u.State = po_message_is_obsolete(m) ? ExchangeState::Deleted
-                : po_message_is_fuzzy(m)    ? ExchangeState::Untranslated
-                                            : ExchangeState::Translated;
-        u.StateKnown = u.State == ExchangeState::Deleted || !u.Target.isEmpty();
-        result.Units.append(u);
     }
+    const qsizetype count = qsizetype(messages.size());
+    result.Units.resize(count);
+    qsizetype firstBad[2] = {count, count}; // in the first half and in the second
+    InTwoHalves(count, [&](qsizetype From, qsizetype To) {
+        Utf8Reader utf8;
+        for (qsizetype i = From; i < To; ++i) {
+            if (!unitOf(messages[size_t(i)], utf8, &result.Units[i])) {
+                firstBad[From == 0 ? 0 : 1] = i;
+                return;
+            }
+        }
+    });
+    if (const qsizetype bad = std::min(firstBad[0], firstBad[1]); bad < count)
+        throw EConvertError(notUtf8(entryName(Path, bad + 1)));
+    if (!refusal.isEmpty())
+        throw EConvertError(refusal);
     return result;
 }

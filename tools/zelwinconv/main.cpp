@@ -8,12 +8,15 @@
 
 #include "langfile/LangFile.h"
 #include "tools/common/exchange.h"
+#include "tools/common/exchangethreads.h"
 #include "tools/common/exchangeformats.h"
 #include "tools/common/toolconsole.h"
 #include "tools/common/toolfiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <future>
 
 namespace {
 
@@ -35,26 +38,47 @@ bool formatOf(const QString &Path, Format *Out)
 
 int exportFile(const QString &Language, const QString &Head, const QString &Out, Format OutFormat)
 {
+    // The files are read at the same time; a failure is reported for the first of them in the
+    // order head, language file, backup.
+    const bool withLanguage = OutFormat != Format::Pot;
+    const QString backup = Language + QStringLiteral(".bak");
+    const bool withBackup = withLanguage && QFileInfo::exists(backup);
+    std::future<QStringList> languageRead, backupRead;
+    if (withLanguage)
+        languageRead = RunAside([Language] { return LangFileLines(Language, ReadLangFileBytes(Language)); });
+    if (withBackup)
+        backupRead = RunAside([backup] { return SplitLangLines(DecodeEditorLangBytes(ReadLangFileBytes(backup))); });
     const QStringList headLines = LangFileLines(Head, ReadLangFileBytes(Head));
     const QString headName = QFileInfo(Head).fileName();
     ExchangeFile exchange;
-    if (OutFormat == Format::Pot) {
+    if (!withLanguage) {
         exchange = BuildTemplate(headName, headLines);
     } else {
         if (QFileInfo(Language).absoluteFilePath() == QFileInfo(Head).absoluteFilePath())
             throw EFOpenError(QStringLiteral("The language file and the head file are the same file \"%1\"").arg(Head));
-        const QStringList languageLines = LangFileLines(Language, ReadLangFileBytes(Language));
-        const QString backup = Language + QStringLiteral(".bak");
-        const QStringList backupLines = QFileInfo::exists(backup) ? SplitLangLines(DecodeEditorLangBytes(ReadLangFileBytes(backup)))
-                                                                  : QStringList();
+        const QStringList languageLines = languageRead.get();
+        const QStringList backupLines = withBackup ? backupRead.get() : QStringList();
         exchange = BuildExchange(QFileInfo(Language).fileName(), languageLines, headName, headLines, backupLines);
         PrintReport(QStringLiteral("Language file: %1").arg(Language));
         PrintReport(backupLines.isEmpty() ? QStringLiteral("Backup: none") : QStringLiteral("Backup: %1").arg(backup));
     }
     PrintReport(QStringLiteral("Head file: %1").arg(Head));
-    if (const QString bad = UnwritableText(exchange, OutFormat == Format::Xliff); !bad.isEmpty())
-        throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, bad));
-    WriteLangFileBytes(Out, OutFormat == Format::Xliff ? WriteXliff(exchange) : WritePo(exchange));
+    // The texts are checked while the file is made; a text the format cannot carry is the
+    // reason given, whatever else went wrong in the making.
+    auto unwritable = RunAside([&exchange, OutFormat] { return UnwritableText(exchange, OutFormat == Format::Xliff); });
+    const auto refuseUnwritable = [&] {
+        if (const QString bad = unwritable.get(); !bad.isEmpty())
+            throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, bad));
+    };
+    QByteArray bytes;
+    try {
+        bytes = OutFormat == Format::Xliff ? WriteXliff(exchange) : WritePo(exchange);
+    } catch (...) {
+        refuseUnwritable();
+        throw;
+    }
+    refuseUnwritable();
+    WriteLangFileBytes(Out, bytes);
     int untranslated = 0, deleted = 0, previous = 0;
     for (const ExchangeUnit &u : std::as_const(exchange.Units)) {
         untranslated += u.State == ExchangeState::Untranslated;
@@ -71,6 +95,12 @@ int importFile(const QString &In, Format InFormat, const QString &Language)
 {
     if (InFormat == Format::Pot)
         throw EConvertError(QStringLiteral("\"%1\" is a template of a head file; it holds no translations to import").arg(In));
+    // The language file is read and indexed while the exchange file is read.
+    auto target = RunAside([Language] {
+        QByteArray bytes = ReadLangFileBytes(Language);
+        ImportTarget index(LangFileLines(Language, bytes));
+        return std::pair(std::move(bytes), std::move(index));
+    });
     const ExchangeFile exchange = InFormat == Format::Xliff ? ReadXliff(In) : ReadPo(In);
     const QString languageName = QFileInfo(Language).fileName();
     if (exchange.LanguageFile.isEmpty())
@@ -78,10 +108,9 @@ int importFile(const QString &In, Format InFormat, const QString &Language)
     if (exchange.LanguageFile != languageName)
         throw EConvertError(QStringLiteral("\"%1\" was exported from the language file \"%2\", not from \"%3\"")
                                 .arg(In, exchange.LanguageFile, languageName));
-    const QByteArray bytes = ReadLangFileBytes(Language);
-    const QStringList lines = LangFileLines(Language, bytes);
+    const auto [bytes, index] = target.get();
     ImportReport report;
-    const QStringList imported = ImportExchange(lines, exchange, &report);
+    const QStringList imported = ImportExchange(index, exchange, &report);
 
     PrintReport(QStringLiteral("Exchange file: %1 (%2 entries)").arg(In).arg(report.Units));
     for (const QString &n : std::as_const(report.NotPlaced))
