@@ -304,6 +304,22 @@ int main(int argc, char **argv)
         3, [&] { WriteLangFile(folder + MillionLanguage, millionLanguage); },
         [&] { return measureFromSmallProcess(merger, {MillionLanguage, MillionHead, QStringLiteral("-!")}, folder); });
 
+    // The peer on the same strings: the language file as PO, the head file as its template.
+    const QString msgmerge = QStandardPaths::findExecutable(QStringLiteral("msgmerge"));
+    ProcessFigures peer;
+    if (!msgmerge.isEmpty()) {
+        WriteLangFile(folder + MillionLanguage, millionLanguage);
+        const QString converter = ToolDir() + QStringLiteral("zelwinconv");
+        // Run without RunTool's time limit: an export of a million entries may take longer.
+        if (!runMeasured(converter, {QStringLiteral("export"), MillionLanguage, MillionHead, QStringLiteral("big.ru.po")}, folder).Ok
+            || !runMeasured(converter, {QStringLiteral("export"), MillionLanguage, MillionHead, QStringLiteral("big.pot")}, folder).Ok) {
+            std::fprintf(stderr, "zelwinconv could not export the 1 000 000-entry set\n");
+            return 1;
+        }
+        peer = measureFromSmallProcess(msgmerge, {QStringLiteral("--no-fuzzy-matching"), QStringLiteral("--quiet"), QStringLiteral("-o"),
+                                                 QStringLiteral("merged.po"), QStringLiteral("big.ru.po"), QStringLiteral("big.pot")}, folder);
+    }
+
     if (firstScan.Ms < 0 || rescan.Ms < 0 || largeFirstScan.Ms < 0 || largeRescan.Ms < 0 || merge < 0 || !millionMerge.Ok) {
         std::fprintf(stderr, "a tool failed\n");
         return 1;
