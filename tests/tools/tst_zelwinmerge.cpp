@@ -419,6 +419,35 @@ private slots:
         QVERIFY(run.Output.contains(QStringLiteral("line-break encoding: 2")));
     }
 
+    // The runtime reads tr() texts like resource strings: where one sequence stands for both
+    // CR and CR LF, a tr() text's line break is CR LF when it is written out again.
+    void reencodesTrTextsLikeResourceStrings()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QStringList header{QStringLiteral("; Zelwin Language File."), QStringLiteral("Humanize=1"),
+                                 QStringLiteral("HumanizedCR=\\r"), QStringLiteral("HumanizedCRLF=\\r\\n"),
+                                 QStringLiteral("HumanizedLF=\\n")};
+        WriteLines(folder + QStringLiteral("t.lng"),
+                   header + QStringList{QStringLiteral("ZelwinFile=head"), QStringLiteral("[TMain]"),
+                                        QStringLiteral("lblA.text=a\\rb"), QStringLiteral("[tr Main]"),
+                                        QStringLiteral("0123456789abcdef=a\\r\\nb"), QStringLiteral("[RESOURCESTRINGS]"),
+                                        QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*"),
+                                        QStringLiteral("65500_Unit1_rsText=a\\r\\nb")});
+        WriteLines(folder + QStringLiteral("t.de.lng"),
+                   {QStringLiteral("; Zelwin Language File."), QStringLiteral("Humanize=1"),
+                    QStringLiteral("HumanizeDivider=~"), QStringLiteral("ZelwinFile=language"), QStringLiteral("[TMain]"),
+                    QStringLiteral("lblA.text=Eins~zwei"), QStringLiteral("[tr Main]"),
+                    QStringLiteral("0123456789abcdef=Zeile~Zeile"), QStringLiteral("[RESOURCESTRINGS]"),
+                    QStringLiteral("65500_Unit1_rsText=Satz~Satz")});
+        const ToolRun run = merge(folder, {QStringLiteral("t.de.lng"), QStringLiteral("t.lng"), QStringLiteral("-!")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        const QStringList lines = ReadLines(folder + QStringLiteral("t.de.lng"));
+        QVERIFY2(lines.contains(QStringLiteral("lblA.text=Eins\\rzwei")), qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY2(lines.contains(QStringLiteral("0123456789abcdef=Zeile\\r\\nZeile")), qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY2(lines.contains(QStringLiteral("65500_Unit1_rsText=Satz\\r\\nSatz")), qPrintable(lines.join(QLatin1Char('\n'))));
+    }
+
     // The demo's language folder as the build leaves it: a real table for the front end.
     void demoLanguageFolder()
     {

@@ -474,7 +474,7 @@ private:
                 ++m_report->Changed;
                 marker = newMarker();
             } else {
-                value = translation(le, res, section.Key);
+                value = translation(le, res || section.Tr, section.Key);
                 if (le.Marker == DeletedMarker) {
                     ++m_report->Restored;
                     marker = newMarker();
@@ -520,8 +520,9 @@ private:
             m_out.comments(m_index.view(span));
     }
 
-    // The translation's bytes, rewritten into m_translated when the encodings differ.
-    QByteArrayView translation(const EntryParts &le, bool res, const QString &section)
+    // The translation's bytes, rewritten into m_translated when the encodings differ. The runtime
+    // reads resource strings and tr() texts with CR LF where one sequence stands for both.
+    QByteArrayView translation(const EntryParts &le, bool likeResStrings, const QString &section)
     {
         if (m_fromEncoding == m_toEncoding)
             return le.Value;
@@ -529,7 +530,7 @@ private:
         // Only a value that is exactly what the old encoding writes is rewritten; anything else
         // (a value the file's header does not fit) is kept as it stands rather than lost.
         QString text;
-        if (m_fromEncoding.DecodeExactly(value, res ? ResStringEqualReplacement : FormEqualReplacement, &text)) {
+        if (m_fromEncoding.DecodeExactly(value, likeResStrings ? ResStringEqualReplacement : FormEqualReplacement, &text)) {
             ++m_report->Reencoded;
             m_translated = m_toEncoding.Encode(text).toUtf8();
             return m_translated;
