@@ -37,7 +37,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 extern char **environ;
@@ -64,13 +63,6 @@ QStringList writeMillionSet(const QString &Folder)
     WriteLangFile(Folder + MillionHead, files.Head);
     WriteLangFile(Folder + MillionLanguage, files.Language);
     return files.Language;
-}
-
-// The user and system time of Usage, in milliseconds.
-qint64 cpuMs(const rusage &Usage)
-{
-    return qint64(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) * 1000
-           + (Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1000;
 }
 
 // What one process run took: wall-clock and CPU time (user + system) and its peak resident
@@ -113,7 +105,7 @@ ProcessFigures runMeasured(const QString &Program, const QStringList &Args, cons
     if (wait4(pid, &status, 0, &usage) != pid)
         return figures;
     figures.WallMs = ElapsedMs(timer);
-    figures.CpuMs = double(cpuMs(usage));
+    figures.CpuMs = double(CpuMs(usage));
     figures.PeakMb = usage.ru_maxrss / 1024.0;
     figures.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return figures;
@@ -192,35 +184,6 @@ TargetFiles generatedTarget(int Strings, int Forms)
     return files;
 }
 
-// The CPU time (user and system) of the child processes waited for so far, in milliseconds.
-qint64 childCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return cpuMs(usage);
-}
-
-// The best elapsed and the best CPU time of Runs runs of a scan; -1 as soon as a run fails.
-struct ScanTimes
-{
-    qint64 Ms = -1;
-    qint64 CpuMs = -1;
-};
-ScanTimes bestScanOf(int Runs, const std::function<bool()> &Scan)
-{
-    ScanTimes best;
-    for (int i = 0; i < Runs; ++i) {
-        const qint64 cpuBefore = childCpuMs();
-        const qint64 ms = BestOfMs(1, Scan);
-        if (ms < 0)
-            return {};
-        const qint64 cpu = childCpuMs() - cpuBefore;
-        best.Ms = best.Ms < 0 ? ms : std::min(best.Ms, ms);
-        best.CpuMs = best.CpuMs < 0 ? cpu : std::min(best.CpuMs, cpu);
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -269,11 +232,12 @@ int main(int argc, char **argv)
     };
     const auto scan = [&] { return scanOf(target); };
     QFile::remove(folder + QStringLiteral("bigprogram.lng"));
-    const ScanTimes firstScan = bestScanOf(1, scan);
-    const ScanTimes rescan = bestScanOf(5, scan);
+    const auto nothing = [] {};
+    const TRunTimes firstScan = BestRunOf(1, nothing, scan);
+    const TRunTimes rescan = BestRunOf(5, nothing, scan);
     const auto largeScan = [&] { return scanOf(largeTarget); };
-    const ScanTimes largeFirstScan = bestScanOf(1, largeScan);
-    const ScanTimes largeRescan = bestScanOf(3, largeScan);
+    const TRunTimes largeFirstScan = BestRunOf(1, nothing, largeScan);
+    const TRunTimes largeRescan = BestRunOf(3, nothing, largeScan);
 
     const QStringList head = ReadLines(folder + QStringLiteral("bigprogram.lng"));
     QStringList language;
@@ -320,16 +284,16 @@ int main(int argc, char **argv)
                                                  QStringLiteral("merged.po"), QStringLiteral("big.ru.po"), QStringLiteral("big.pot")}, folder);
     }
 
-    if (firstScan.Ms < 0 || rescan.Ms < 0 || largeFirstScan.Ms < 0 || largeRescan.Ms < 0 || merge < 0 || !millionMerge.Ok) {
+    if (firstScan.WallMs < 0 || rescan.WallMs < 0 || largeFirstScan.WallMs < 0 || largeRescan.WallMs < 0 || merge < 0 || !millionMerge.Ok) {
         std::fprintf(stderr, "a tool failed\n");
         return 1;
     }
     std::printf("zelwinscan, target with %d resource strings: first scan %lld ms (CPU %lld ms), rescan with versions %lld ms "
                 "(CPU %lld ms)\n",
-                StringCount, firstScan.Ms, firstScan.CpuMs, rescan.Ms, rescan.CpuMs);
+                StringCount, firstScan.WallMs, firstScan.CpuMs, rescan.WallMs, rescan.CpuMs);
     std::printf("zelwinscan, target with %d resource strings and %d forms of %d labels: first scan %lld ms (CPU %lld ms), "
                 "rescan %lld ms (CPU %lld ms)\n",
-                LargeStringCount, LargeFormCount, LabelsPerForm, largeFirstScan.Ms, largeFirstScan.CpuMs, largeRescan.Ms,
+                LargeStringCount, LargeFormCount, LabelsPerForm, largeFirstScan.WallMs, largeFirstScan.CpuMs, largeRescan.WallMs,
                 largeRescan.CpuMs);
     std::printf("zelwinmerge, language file with %d translated entries: %lld ms\n", entries, merge);
     std::printf("generated set of %d entries: language file and head file %.1f MB together\n",

@@ -36,40 +36,6 @@
 
 namespace {
 
-qint64 childrenCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000
-         + (qint64(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) / 1000;
-}
-
-struct Timing
-{
-    qint64 WallMs = -1;
-    qint64 CpuMs = -1;
-};
-
-// The best wall-clock and the best CPU time of Runs runs; -1 as soon as a run fails. Prepare
-// runs before each run and is not counted.
-template <typename Prepare, typename Run>
-Timing bestOf(int Runs, Prepare prepare, Run run)
-{
-    Timing best;
-    for (int i = 0; i < Runs; ++i) {
-        prepare();
-        const qint64 cpu = childrenCpuMs();
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return {};
-        const qint64 wall = timer.elapsed(), used = childrenCpuMs() - cpu;
-        best.WallMs = best.WallMs < 0 ? wall : std::min(best.WallMs, wall);
-        best.CpuMs = best.CpuMs < 0 ? used : std::min(best.CpuMs, used);
-    }
-    return best;
-}
-
 qint64 threadCpuMs()
 {
     timespec t{};
@@ -197,23 +163,23 @@ int main(int argc, char **argv)
     const auto nothing = [] {};
     restore();
 
-    const Timing exportPo = bestOf(5, nothing, [&] { return run({"export", language, "bench.lng", "bench.po"}); });
-    const Timing exportXliff = bestOf(5, nothing, [&] { return run({"export", language, "bench.lng", "bench.xlf"}); });
-    const Timing importPo = bestOf(5, nothing, [&] { return run({"import", "bench.po", language}); });
-    const Timing importXliff = bestOf(5, nothing, [&] { return run({"import", "bench.xlf", language}); });
+    const TRunTimes exportPo = BestRunOf(5, nothing, [&] { return run({"export", language, "bench.lng", "bench.po"}); });
+    const TRunTimes exportXliff = BestRunOf(5, nothing, [&] { return run({"export", language, "bench.lng", "bench.xlf"}); });
+    const TRunTimes importPo = BestRunOf(5, nothing, [&] { return run({"import", "bench.po", language}); });
+    const TRunTimes importXliff = BestRunOf(5, nothing, [&] { return run({"import", "bench.xlf", language}); });
     QByteArray changed = ReadFileBytes(folder + QStringLiteral("bench.po"));
     changed.replace("msgstr \"Перевод", "msgstr \"Новый перевод");
     WriteFileBytes(folder + QStringLiteral("changed.po"), changed);
-    const Timing importChanged = bestOf(5, restore, [&] { return run({"import", "changed.po", language}); });
+    const TRunTimes importChanged = BestRunOf(5, restore, [&] { return run({"import", "changed.po", language}); });
     restore();
-    for (const Timing &t : {exportPo, exportXliff, importPo, importXliff, importChanged}) {
+    for (const TRunTimes &t : {exportPo, exportXliff, importPo, importXliff, importChanged}) {
         if (t.WallMs < 0) {
             std::fprintf(stderr, "a run failed\n");
             return 1;
         }
     }
     std::printf("zelwinconv, %lld entries (best of five; wall-clock ms / CPU ms):\n", qint64(files.Language.size() - 5 - 1000));
-    const auto line = [](const char *What, const Timing &T) { std::printf("  %-44s %6lld / %6lld\n", What, T.WallMs, T.CpuMs); };
+    const auto line = [](const char *What, const TRunTimes &T) { std::printf("  %-44s %6lld / %6lld\n", What, T.WallMs, T.CpuMs); };
     line("export PO", exportPo);
     line("export XLIFF", exportXliff);
     line("import unchanged PO", importPo);
