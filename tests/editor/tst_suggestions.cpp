@@ -56,6 +56,20 @@ TBackupFiles writeBackup(const QTemporaryDir &Dir)
     return files;
 }
 
+// The backup as the one other source of suggestions, read in place.
+TMemoryFile backupMemory(const TBackupFiles &Files)
+{
+    return MemoryOfTable("demo.de.lng.bak", LanguageFileTable(Files.Backup, Files.Head, nullptr));
+}
+
+// The sample whose program texts are other ones, so that its suggestions differ.
+TTableTexts otherSample()
+{
+    TTableTexts other = sample();
+    other.Programs = {"", "", "Close window", "Close window", "Save file", "Save file", "Open file", "Open file"};
+    return other;
+}
+
 } // namespace
 
 class TestSuggestions : public QObject
@@ -186,7 +200,7 @@ void TestSuggestions::builtOnAWorkerAsInPlace()
     const TBackupFiles files = writeBackup(dir);
     const TTableTexts table = sample();
     TSuggestionIndex inPlace;
-    inPlace.Build(table, {MemoryOfTable("demo.de.lng.bak", LanguageFileTable(files.Backup, files.Head, nullptr))});
+    inPlace.Build(table, {backupMemory(files)});
 
     TSuggestionBuild build;
     QSignalSpy ready(&build, &TSuggestionBuild::Ready);
@@ -203,12 +217,11 @@ void TestSuggestions::laterBuildReplacesEarlier()
 {
     QTemporaryDir dir;
     const TBackupFiles files = writeBackup(dir);
-    TTableTexts other = sample();
-    other.Programs = {"", "", "Close window", "Close window", "Save file", "Save file", "Open file", "Open file"};
+    const TTableTexts other = otherSample();
     TSuggestionIndex inPlace;
     inPlace.Build(other, {});
     TSuggestionIndex first;
-    first.Build(sample(), {MemoryOfTable("demo.de.lng.bak", LanguageFileTable(files.Backup, files.Head, nullptr))});
+    first.Build(sample(), {backupMemory(files)});
 
     TSuggestionBuild build;
     // Before any build there is an empty index.
@@ -291,7 +304,7 @@ void TestSuggestions::stopDropsTheIndex()
     const TBackupFiles files = writeBackup(dir);
     const TTableTexts table = sample();
     TSuggestionIndex inPlace;
-    inPlace.Build(table, {MemoryOfTable("demo.de.lng.bak", LanguageFileTable(files.Backup, files.Head, nullptr))});
+    inPlace.Build(table, {backupMemory(files)});
 
     TSuggestionBuild build;
     build.Start(table, {{"demo.de.lng.bak", files.Backup}}, files.Head);
@@ -311,8 +324,7 @@ void TestSuggestions::runOfStartsBuildsTheLast()
 {
     QTemporaryDir dir;
     const TBackupFiles files = writeBackup(dir);
-    TTableTexts other = sample();
-    other.Programs = {"", "", "Close window", "Close window", "Save file", "Save file", "Open file", "Open file"};
+    const TTableTexts other = otherSample();
     TSuggestionIndex inPlace;
     inPlace.Build(other, {});
 
