@@ -84,9 +84,14 @@ QString LangEntry::Line() const
     return line + NamePart() + QLatin1Char('=') + Value;
 }
 
-bool LangSection::IsResourceStrings() const
+bool IsResourceStringsSection(QStringView Name)
 {
     return Name.compare(ResourceStringsSection, Qt::CaseInsensitive) == 0;
+}
+
+bool LangSection::IsResourceStrings() const
+{
+    return IsResourceStringsSection(Name);
 }
 
 bool LangDocument::HasSignature() const
@@ -94,9 +99,14 @@ bool LangDocument::HasSignature() const
     return !Header.isEmpty() && Header.first() == LangSignature;
 }
 
-QString LangDocument::Kind() const
+QString LangFileKindOf(const QStringList &Header)
 {
     return LangHeaderValue(Header, FileKindKey).trimmed();
+}
+
+QString LangDocument::Kind() const
+{
+    return LangFileKindOf(Header);
 }
 
 QStringList LangDocument::Lines() const

@@ -26,6 +26,9 @@ struct LangEntry
     QString Line() const;   // the entry as a file line
 };
 
+// Whether a section of this name holds the resource strings (its name in any letter case).
+bool IsResourceStringsSection(QStringView Name);
+
 struct LangSection
 {
     QString Name;           // the text between the first and the last character of its line
@@ -41,7 +44,7 @@ struct LangDocument
     QList<LangSection> Sections;
 
     bool HasSignature() const;
-    QString Kind() const;   // the value of the ZelwinFile header key; empty when there is none
+    QString Kind() const;   // LangFileKindOf(Header)
     QStringList Lines() const;
 };
 
@@ -70,6 +73,9 @@ LangEntryParts SplitLangEntry(QByteArrayView Utf8Line);
 // Splits file lines into a document. Inside a section, empty lines are dropped, lines that begin
 // with ";" are comments, and a line without "=" is an entry with an empty value.
 LangDocument ParseLangDocument(QStringList Lines);
+
+// The value of the ZelwinFile key of a file's header lines, trimmed; empty when there is none.
+QString LangFileKindOf(const QStringList &Header);
 
 // The header lines of a file's text in UTF-8 (every line before the first section line), decoded.
 QStringList LangHeaderLines(QByteArrayView Utf8Text);

@@ -51,13 +51,11 @@ QString ValueEncoding::Decode(const QString &Value, const QString &EqualReplacem
     return LngToString(Value, Humanize, CR, CRLF, LF, EqualReplacement);
 }
 
-namespace {
-
-// True when no line-break sequence of the encoding starts anywhere in Value and Value holds no
-// line break of its own: it then decodes to itself and encodes back to itself. An empty
-// sequence is never decoded, so it cannot start anywhere.
-bool isOwnHumanizedText(QStringView Value, const QString &CR, const QString &CRLF, const QString &LF)
+bool ValueEncoding::IsOwnText(QStringView Value) const
 {
+    if (!Humanize)
+        return false;
+    // An empty sequence is never decoded, so it cannot start anywhere.
     const auto startOf = [](const QString &Sequence) { return Sequence.isEmpty() ? u'\r' : Sequence.front().unicode(); };
     const char16_t a = startOf(CR), b = startOf(CRLF), c = startOf(LF);
     for (const QChar ch : Value) {
@@ -67,6 +65,8 @@ bool isOwnHumanizedText(QStringView Value, const QString &CR, const QString &CRL
     }
     return true;
 }
+
+namespace {
 
 // True when StringToHumanized writes Text as exactly Value; walks both without writing.
 bool humanizesTo(QStringView Text, QStringView Value, const QString &CR, const QString &CRLF, const QString &LF)
@@ -152,7 +152,7 @@ bool ValueEncoding::DecodeExactly(const QString &Value, const QString &EqualRepl
             return false; // a value that does not decode is no value of this encoding
         }
     }
-    if (isOwnHumanizedText(Value, CR, CRLF, LF)) {
+    if (IsOwnText(Value)) {
         *Text = Value;
         return true;
     }
@@ -176,11 +176,18 @@ bool ValueEncoding::DecodeExactly(const QString &Value, const QString &EqualRepl
     return true;
 }
 
-bool ValueEncoding::RoundTrips(const QString &Text, const QString &EqualReplacement) const
+bool ValueEncoding::DecodesTo(const QString &Value, const QString &EqualReplacement, const QString &Text) const
 {
+    if (IsOwnText(Value))
+        return Value == Text;
     try {
-        return Decode(Encode(Text), EqualReplacement) == Text;
+        return Decode(Value, EqualReplacement) == Text;
     } catch (const Exception &) {
         return false;
     }
+}
+
+bool ValueEncoding::RoundTrips(const QString &Text, const QString &EqualReplacement) const
+{
+    return DecodesTo(Encode(Text), EqualReplacement, Text);
 }

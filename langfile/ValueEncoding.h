@@ -27,9 +27,14 @@ struct ValueEncoding
     QString Encode(const QString &Text) const;
     // Throws the codec's Exception for a source-literal value that does not decode.
     QString Decode(const QString &Value, const QString &EqualReplacement) const;
+    // True when Value is humanized and holds neither a line break nor the first character of a
+    // line-break sequence: it then decodes to itself and encodes back to itself. Most values are.
+    bool IsOwnText(QStringView Value) const;
     // True when Value decodes and is exactly what Encode writes for the decoded text, which then
     // goes into Text; false for a value that this encoding did not write.
     bool DecodeExactly(const QString &Value, const QString &EqualReplacement, QString *Text) const;
+    // True when Value decodes to Text.
+    bool DecodesTo(const QString &Value, const QString &EqualReplacement, const QString &Text) const;
     // True when Encode followed by Decode gives Text back.
     bool RoundTrips(const QString &Text, const QString &EqualReplacement) const;
 

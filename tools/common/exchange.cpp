@@ -52,7 +52,7 @@ QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
             const QStringView section = QStringView(line).mid(1, line.size() - 2);
             sectionPrefix = section.toString() + QLatin1Char('.');
             inSection = true;
-            resourceStrings = section.compare(ResourceStringsSection, Qt::CaseInsensitive) == 0;
+            resourceStrings = IsResourceStringsSection(section);
             continue;
         }
         if (!inSection || line.isEmpty() || line.startsWith(QLatin1Char(';')))

@@ -155,31 +155,6 @@ private:
     const QSet<QString> m_units;
 };
 
-// Whether Value holds not even the first character of a line-break sequence of Encoding:
-// most values do not, and such a value stands for itself.
-bool HoldsNoSequence(const ValueEncoding &encoding, const QString &value)
-{
-    if (!encoding.Humanize)
-        return false;
-    for (const QString *sequence : {&encoding.CR, &encoding.CRLF, &encoding.LF}) {
-        if (sequence->isEmpty() || value.contains(sequence->front()))
-            return false;
-    }
-    return true;
-}
-
-// Whether Value, read with Encoding, gives Text back.
-bool DecodesTo(const ValueEncoding &encoding, const QString &value, const QString &equal, const QString &text)
-{
-    if (HoldsNoSequence(encoding, value))
-        return value == text;
-    try {
-        return encoding.Decode(value, equal) == text;
-    } catch (const Exception &) {
-        return false;
-    }
-}
-
 struct PreviousValue
 {
     QString Value; // as the previous head file writes it
@@ -244,7 +219,7 @@ public:
         // decodes to what the new one does, so the decoding is only needed for one that differs.
         const bool unchanged = m_sameEncoding && it->Value == value && section->Equal == equal
                                    ? readsBack
-                                   : DecodesTo(m_encoding, it->Value, section->Equal, text);
+                                   : m_encoding.DecodesTo(it->Value, section->Equal, text);
         if (unchanged)
             return VersionSuffix(it->Version);
         ++report->Changed;
@@ -428,7 +403,7 @@ private:
                   const QString &equal, const QString &versionName = {})
     {
         const QString value = m_settings.Encoding.Encode(text);
-        const bool readsBack = DecodesTo(m_settings.Encoding, value, equal, text);
+        const bool readsBack = m_settings.Encoding.DecodesTo(value, equal, text);
         if (!readsBack)
             m_report->Warnings.append(QStringLiteral("[%1] %2 holds a line-break sequence or a line break that does not "
                                                      "read back as written").arg(section, name));

@@ -21,14 +21,9 @@ using Offset = quint32;
 const QByteArray MarkKey = MarkQualifiedName.toUtf8();
 const QByteArray PluralHeadSuffix = TrPluralHeadSuffix.toUtf8();
 
-bool isResourceStrings(const QString &sectionName)
-{
-    return sectionName.compare(ResourceStringsSection, Qt::CaseInsensitive) == 0;
-}
-
 QString sectionKey(const QString &name)
 {
-    if (isResourceStrings(name))
+    if (IsResourceStringsSection(name))
         return ResourceStringsSection;
     return name.startsWith(DeletedPrefix) ? name.mid(DeletedPrefix.size()) : name;
 }
@@ -168,7 +163,7 @@ public:
                 break;
             const QString name = sectionNameOf(lines.line());
             const QString keyName = sectionKey(name);
-            resourceStrings = isResourceStrings(name);
+            resourceStrings = IsResourceStringsSection(name);
             auto found = m_sectionIds.constFind(keyName);
             if (found == m_sectionIds.cend()) {
                 found = m_sectionIds.insert(keyName, quint32(m_sections.size()));
@@ -373,7 +368,7 @@ public:
         : m_head(head), m_options(options), m_report(report), m_out(*out)
     {
         const QStringList languageHeader = LangHeaderLines(language);
-        m_report->FreshCopy = LangHeaderValue(languageHeader, FileKindKey).trimmed() == HeadFileKind;
+        m_report->FreshCopy = LangFileKindOf(languageHeader) == HeadFileKind;
         m_fromEncoding = ValueEncoding::FromHeader(languageHeader);
         if (!m_report->FreshCopy)
             m_index = LanguageIndex(language);
@@ -402,7 +397,7 @@ public:
             headSections.insert(key);
             m_out.line(SectionLine(name));
             lines.passed();
-            SectionState section{key, m_index.sectionId(key), isResourceStrings(name),
+            SectionState section{key, m_index.sectionId(key), IsResourceStringsSection(name),
                                  !TrSectionContext(name).isNull()};
             while ((kind = lines.next()) == DocumentLines::Entry) {
                 mergeEntry(section, lines.line(), m_head.sliced(lines.comments().Begin,

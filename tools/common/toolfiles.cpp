@@ -52,7 +52,7 @@ QByteArrayView LangFileUtf8(const QString &Path, const QByteArray &Bytes, QByteA
 
 QString LangFileKind(QByteArrayView Utf8Text)
 {
-    return LangHeaderValue(LangHeaderLines(Utf8Text), FileKindKey).trimmed();
+    return LangFileKindOf(LangHeaderLines(Utf8Text));
 }
 
 QString ReplaceLanguageFile(const QString &Path, const QByteArray &OldBytes, const QByteArray &NewBytes)
