@@ -47,9 +47,12 @@ int TForm1::LoadTranslate()
     m_suggestions->Stop();
     m_textSearch.Clear();
     UndoStack->clear();
-    const QStringList emptyColumn(StringGrid1->RowCount());
-    for (int col = 0; col < StringGrid1->ColCount(); ++col)
-        StringGrid1->SetCols(col, emptyColumn);
+    {
+        // One list of empty cells shared by every column, gone before the files are read.
+        const QStringList emptyColumn(StringGrid1->RowCount());
+        for (int col = 0; col < StringGrid1->ColCount(); ++col)
+            StringGrid1->SetCols(col, emptyColumn);
+    }
     ReleaseFreedMemory();
     const QString fileName = Dir_lng + sComboBox2->currentText();
     const QString backup = fileName + QStringLiteral(".bak");
@@ -98,13 +101,12 @@ void TForm1::forgetTranslation(const QString &FileName)
 
 int TForm1::LoadTranslateFile(const QString &FileNameTranslate)
 {
-    QStringList lines = ReadEditorLangFile(FileNameTranslate);
+    TTranslationRows rows = TranslationRows(ReadEditorLangLines(FileNameTranslate));
     // Without a section line the file holds no translation: random bytes, another kind of file.
-    if (lines.isEmpty() || FirstSectionLine(lines) == lines.size())
+    if (rows.Names.size() <= 1)
         return 0;
-    IniStringListHeader(lines);
-    const int lineCount = int(lines.size());
-    TTranslationRows rows = TranslationRows(std::move(lines));
+    const int lineCount = int(rows.Header.size() + rows.Names.size() - 1);
+    IniStringListHeader(rows.Header);
     QList<QStringList> columns(StringGrid1->ColCount());
     columns[0] = std::move(rows.Markers);
     columns[CurrentColumnComp] = std::move(rows.Names);
@@ -118,12 +120,9 @@ int TForm1::LoadTranslateFile(const QString &FileNameTranslate)
 int TForm1::LoadTranslateBakFile(const QString &FileNameTranslateBak)
 {
     StringGrid1->SetCells(CurrentColumnOld, 0, ResStr(Unit1::rsPreviousTranslation) + CRLF + QFileInfo(FileNameTranslateBak).fileName());
-    const QStringList lines = ReadEditorLangFile(FileNameTranslateBak);
-    if (lines.isEmpty())
-        return 0;
     int changed = 0;
     QStringList old = PreviousTranslations(StringGrid1->Cols(CurrentColumnComp), StringGrid1->Cols(CurrentColumnDest),
-                                           lines, &changed);
+                                           ReadEditorLangLines(FileNameTranslateBak), &changed);
     old[0] = StringGrid1->Cells(CurrentColumnOld, 0);
     StringGrid1->SetCols(CurrentColumnOld, std::move(old));
     return changed;
@@ -132,7 +131,7 @@ int TForm1::LoadTranslateBakFile(const QString &FileNameTranslateBak)
 void TForm1::LoadOrigTransFile(const QString &FileNameTranslate)
 {
     StringGrid1->SetCells(CurrentColumnSour, 0, ResStr(Unit1::rsTextInProgram) + CRLF + QFileInfo(FileNameTranslate).fileName());
-    QStringList sour = ProgramStrings(StringGrid1->Cols(CurrentColumnComp), ReadEditorLangFile(FileNameTranslate));
+    QStringList sour = ProgramStrings(StringGrid1->Cols(CurrentColumnComp), ReadEditorLangLines(FileNameTranslate));
     sour[0] = StringGrid1->Cells(CurrentColumnSour, 0);
     StringGrid1->SetCols(CurrentColumnSour, std::move(sour));
 }

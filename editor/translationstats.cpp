@@ -64,10 +64,9 @@ TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFi
                               const std::function<bool()> &Stopped)
 {
     const auto stopped = [&Stopped] { return Stopped && Stopped(); };
-    QStringList lines = ReadEditorLangFile(LanguageFile);
+    TTranslationRows rows = TranslationRows(ReadEditorLangLines(LanguageFile));
     if (HeaderLines)
-        *HeaderLines = lines.mid(0, FirstSectionLine(lines));
-    TTranslationRows rows = TranslationRows(std::move(lines));
+        *HeaderLines = std::move(rows.Header);
     TTableTexts table;
     table.Markers = std::move(rows.Markers);
     table.Names = std::move(rows.Names);
@@ -75,10 +74,10 @@ TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFi
     const QString backup = LanguageFile + QStringLiteral(".bak");
     if (!stopped() && QFileInfo(backup).isFile()) {
         int changed = 0;
-        table.Previous = PreviousTranslations(table.Names, table.Translations, ReadEditorLangFile(backup), &changed);
+        table.Previous = PreviousTranslations(table.Names, table.Translations, ReadEditorLangLines(backup), &changed);
     }
     if (!stopped() && QFileInfo(HeadFile).isFile())
-        table.Programs = ProgramStrings(table.Names, ReadEditorLangFile(HeadFile));
+        table.Programs = ProgramStrings(table.Names, ReadEditorLangLines(HeadFile));
     return table;
 }
 

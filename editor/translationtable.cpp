@@ -15,7 +15,7 @@ const QChar SectionStart = QLatin1Char('[');
 const QChar Equals = QLatin1Char('=');
 const QString UntranslatedPrefix = QStringLiteral("(!)");
 
-bool isSectionLine(const QString &Line)
+bool isSectionLine(QStringView Line)
 {
     return Line.startsWith(SectionStart);
 }
@@ -59,26 +59,26 @@ QString DeleteNumVersion(const QString &S)
     return kept.size() == S.size() ? S : kept.toString();
 }
 
-TTranslationRows TranslationRows(QStringList Lines)
+TTranslationRows TranslationRows(LangLines Lines)
 {
-    const int first = FirstSectionLine(Lines);
-    const qsizetype count = 1 + Lines.size() - first;
     TTranslationRows rows;
+    QStringView line;
+    bool more = false;
+    while ((more = Lines.Next(&line)) && !isSectionLine(line))
+        rows.Header.append(line.toString());
+    const qsizetype count = 1 + (more ? 1 + Lines.Remaining() : 0);
     rows.Markers.resize(count);
     rows.Names.resize(count);
     rows.Translations.resize(count);
     // A million rows hold a handful of different markers: each row shares one string per marker.
     QHash<QChar, QString> markers;
-    // Lines handed over by the caller go one by one as their rows are cut from them.
-    const bool owned = Lines.isDetached();
-    for (qsizetype i = first, r = 1; i < Lines.size(); ++i, ++r) {
-        const QString line = owned ? std::exchange(Lines[i], QString()) : Lines.at(i);
+    for (qsizetype r = 1; more; more = Lines.Next(&line), ++r) {
         const qsizetype eq = line.indexOf(Equals);
         if (eq < 0) {
-            rows.Names[r] = line;
+            rows.Names[r] = line.toString();
             continue;
         }
-        const QStringView name = QStringView(line).left(eq);
+        const QStringView name = line.left(eq);
         if (name.startsWith(QLatin1Char('('))) {
             if (name.size() > 1) {
                 auto marker = markers.find(name[1]);
@@ -90,165 +90,175 @@ TTranslationRows TranslationRows(QStringList Lines)
         } else {
             rows.Names[r] = name.toString();
         }
-        rows.Translations[r] = line.mid(eq + 1);
+        rows.Translations[r] = line.mid(eq + 1).toString();
     }
     return rows;
 }
 
 namespace {
 
-// The key lines of a backup file, each a section line seen last followed directly by an entry
-// line (without its "(c)" prefix), kept as positions in the lines instead of joined: a file of
-// a million lines would otherwise hold a second copy of its text.
-class TBackupLines
+// Rows of the table found by the hash of a key: an open-addressing table of row numbers, a
+// few bytes per row where a hash node per row would take several times more. Which row a
+// key belongs to is told by the caller's IsKey, asked only for rows of the same hash.
+class TRowIndex
 {
 public:
-    explicit TBackupLines(const QStringList &Lines)
-        : m_lines(Lines)
+    explicit TRowIndex(qsizetype Keys)
     {
+        qsizetype size = 16;
+        while (size < 2 * Keys)
+            size *= 2;
+        m_slots.resize(size);
+        m_mask = size_t(size - 1);
     }
 
-    void Add(int SectionLine, int Line)
+    // The row of the key, 0 when it has none.
+    template<typename IsKey>
+    int Find(size_t Hash, IsKey &&isKey) const
     {
-        const QString &line = m_lines[Line];
-        TLine key{SectionLine, Line, line.startsWith(QLatin1Char('(')) ? int(qMin<qsizetype>(3, line.size())) : 0};
-        const QString &section = sectionOf(key);
-        const qsizetype sectionEquals = section.indexOf(Equals);
-        if (sectionEquals >= 0) {
-            key.Equals = sectionEquals;
-        } else {
-            const qsizetype eq = entryOf(key).indexOf(Equals);
-            key.Equals = eq < 0 ? -1 : section.size() + eq;
+        for (size_t i = Hash & m_mask;; i = (i + 1) & m_mask) {
+            const TSlot &slot = m_slots[qsizetype(i)];
+            if (slot.Row == 0)
+                return 0;
+            if (slot.Hash == quint32(Hash) && isKey(slot.Row))
+                return slot.Row;
         }
-        m_keys.append(key);
     }
-    int Count() const { return int(m_keys.size()); }
-
-    // The text before the first "=" of the joined line without version suffix, written into
-    // Key; empty when there is no "=".
-    void Key(int Index, QString &Key) const
+    // Gives the key Row unless it has a row already; returns the key's row.
+    template<typename IsKey>
+    int Insert(size_t Hash, int Row, IsKey &&isKey)
     {
-        const TLine &line = m_keys[Index];
-        Key.truncate(0);
-        if (line.Equals < 0)
-            return;
-        const QString &section = sectionOf(line);
-        Key.append(QStringView(section).left(line.Equals));
-        if (line.Equals > section.size())
-            Key.append(entryOf(line).left(line.Equals - section.size()));
-        Key.truncate(WithoutNumVersion(Key).size());
-    }
-    // The text after the first "=", the whole joined line when there is none.
-    QString Value(int Index) const
-    {
-        const TLine &line = m_keys[Index];
-        const QString &section = sectionOf(line);
-        if (line.Equals >= section.size())
-            return entryOf(line).mid(line.Equals - section.size() + 1).toString();
-        QString joined;
-        joined.reserve(section.size() + entryOf(line).size());
-        return joined.append(section).append(entryOf(line)).mid(line.Equals + 1);
-    }
-    // Whether Value() is Text, told without cutting the value out where it lies in the entry.
-    bool ValueIs(int Index, const QString &Text) const
-    {
-        const TLine &line = m_keys[Index];
-        const QString &section = sectionOf(line);
-        if (line.Equals >= section.size())
-            return entryOf(line).mid(line.Equals - section.size() + 1) == Text;
-        return Value(Index) == Text;
+        for (size_t i = Hash & m_mask;; i = (i + 1) & m_mask) {
+            TSlot &slot = m_slots[qsizetype(i)];
+            if (slot.Row == 0) {
+                slot = {quint32(Hash), Row};
+                return Row;
+            }
+            if (slot.Hash == quint32(Hash) && isKey(slot.Row))
+                return slot.Row;
+        }
     }
 
 private:
-    struct TLine
+    struct TSlot
     {
-        int Section = -1; // the section line, -1 before the first
-        int Line = 0;
-        int EntryStart = 0;
-        qsizetype Equals = -1; // the first "=" in the joined text, -1 when there is none
+        quint32 Hash = 0;
+        int Row = 0; // 0: empty, the caption row is no key's row
     };
-    const QString &sectionOf(const TLine &Line) const
-    {
-        static const QString none;
-        return Line.Section < 0 ? none : m_lines[Line.Section];
-    }
-    QStringView entryOf(const TLine &Line) const { return QStringView(m_lines[Line.Line]).mid(Line.EntryStart); }
+    QList<TSlot> m_slots;
+    size_t m_mask = 0;
+};
 
-    const QStringList &m_lines;
-    QList<TLine> m_keys;
+// The section row of every row: 0 for a section row and for a row before the first one.
+QList<int> SectionRows(const QStringList &Names)
+{
+    QList<int> sections(Names.size(), 0);
+    int section = 0;
+    for (qsizetype r = 1; r < Names.size(); ++r) {
+        if (isSectionLine(Names[r]))
+            section = int(r);
+        else
+            sections[r] = section;
+    }
+    return sections;
+}
+
+// The entry rows of the table by their key: the name of their section row followed by their
+// name without version suffix. Rows of one key are chained.
+class TRowKeys
+{
+public:
+    explicit TRowKeys(const QStringList &Names)
+        : m_names(Names),
+          m_section(SectionRows(Names)),
+          m_next(Names.size(), 0),
+          m_index(Names.size())
+    {
+        QString key;
+        for (qsizetype r = 1; r < Names.size(); ++r) {
+            // A key of the backup begins with its section line: a row before the first section
+            // row matches none.
+            if (m_section[r] == 0 || Names[r].isEmpty())
+                continue;
+            key.truncate(0);
+            key.append(Names[m_section[r]]).append(WithoutNumVersion(Names[r]));
+            const int first = m_index.Insert(qHash(key), int(r), [&](int row) { return Is(row, key); });
+            if (first != r) {
+                m_next[r] = m_next[first];
+                m_next[first] = int(r);
+            }
+        }
+    }
+
+    // The first row of Key, 0 when it has none.
+    int First(const QString &Key) const
+    {
+        return m_index.Find(qHash(Key), [&](int row) { return Is(row, Key); });
+    }
+    // The next row of the same key, 0 after the last.
+    int Next(int Row) const { return m_next[Row]; }
+
+private:
+    // Whether Row's key is Key, compared without joining its parts.
+    bool Is(int Row, QStringView Key) const
+    {
+        const QString &section = m_names[m_section[Row]];
+        const QStringView name = WithoutNumVersion(m_names[Row]);
+        return Key.size() == section.size() + name.size() && Key.startsWith(section)
+               && Key.sliced(section.size()) == name;
+    }
+
+    const QStringList &m_names;
+    QList<int> m_section;
+    QList<int> m_next;
+    TRowIndex m_index;
 };
 
 } // namespace
 
-QStringList PreviousTranslations(const QStringList &Names, const QStringList &Translations,
-                                 const QStringList &BackupLines, int *Changed)
+QStringList PreviousTranslations(const QStringList &Names, const QStringList &Translations, LangLines BackupLines,
+                                 int *Changed)
 {
-    // The key lines are chained in file order by the hash of their key (section line and name,
-    // without version suffix): the key texts themselves are made only for the rows' look-ups,
-    // which compare them, so two keys of one hash are still told apart. Values are cut out
-    // only for the rows they fill.
-    TBackupLines lines(BackupLines);
-    QList<int> next;
-    QHash<size_t, std::pair<int, int>> chains; // the first and the last line of each hash
-    chains.reserve(BackupLines.size());
-    next.reserve(BackupLines.size());
-    QString key;
-    int section = -1;
-    for (qsizetype i = FirstSectionLine(BackupLines); i < BackupLines.size(); ++i) {
-        const QString &line = BackupLines[i];
-        if (isSectionLine(line)) {
-            section = int(i);
-            continue;
-        }
-        if (line.isEmpty())
-            continue;
-        const int index = lines.Count();
-        lines.Add(section, int(i));
-        next.append(-1);
-        lines.Key(index, key);
-        const size_t hash = qHash(key);
-        const auto found = chains.find(hash);
-        if (found == chains.end()) {
-            chains.insert(hash, {index, index});
-        } else {
-            next[found->second] = index;
-            found->second = index;
-        }
-    }
-
+    // The backup is read line by line and each of its key lines (the section line seen last
+    // joined with an entry line without its "(c)" prefix) fills the rows of its key: no line
+    // of the backup is kept, and lines later in the file overwrite earlier ones.
+    const TRowKeys rows(Names);
     QStringList old(Names.size());
     int changed = 0;
-    QString rowSection;
-    QString rowKey;
-    for (qsizetype r = 1; r < Names.size(); ++r) {
-        const QString &name = Names[r];
-        if (isSectionLine(name)) {
-            rowSection = name;
+    QString section;
+    QString key;
+    QString joinedValue;
+    for (QStringView line; BackupLines.Next(&line);) {
+        if (isSectionLine(line)) {
+            section = line.toString();
             continue;
         }
-        if (name.isEmpty())
+        if (section.isEmpty() || line.isEmpty())
             continue;
-        rowKey.truncate(0);
-        rowKey.append(rowSection).append(WithoutNumVersion(name));
-        const auto found = chains.constFind(qHash(rowKey));
-        if (found == chains.cend())
+        const QStringView entry = line.sliced(line.startsWith(QLatin1Char('(')) ? qMin<qsizetype>(3, line.size()) : 0);
+        // The key is the joined text before its first "=", the value the text after it.
+        QStringView value;
+        key.truncate(0);
+        if (const qsizetype eq = section.indexOf(Equals); eq >= 0) {
+            key.append(QStringView(section).left(eq));
+            joinedValue.truncate(0);
+            joinedValue.append(QStringView(section).sliced(eq + 1)).append(entry);
+            value = joinedValue;
+        } else if (const qsizetype entryEq = entry.indexOf(Equals); entryEq >= 0) {
+            key.append(section).append(entry.left(entryEq));
+            value = entry.sliced(entryEq + 1);
+        } else {
             continue;
-        const QString translation = Translations.value(r);
-        // Every key line counts; the last one decides the cell. The same text as the
-        // translation shares its string.
-        int last = -1;
-        bool lastSame = false;
-        for (int line = found->first; line >= 0; line = next[line]) {
-            lines.Key(line, key);
-            if (key != rowKey)
-                continue;
-            const bool same = lines.ValueIs(line, translation);
+        }
+        key.truncate(WithoutNumVersion(key).size());
+        for (int r = rows.First(key); r != 0; r = rows.Next(r)) {
+            // Every key line counts; the last one decides the cell. The same text as the
+            // translation shares its string.
+            const QString translation = Translations.value(r);
+            const bool same = value == translation;
             changed += !same;
-            last = line;
-            lastSame = same;
+            old[r] = same ? translation : QString(ChangedTranslationMark).append(value);
         }
-        if (last >= 0)
-            old[r] = lastSame ? translation : ChangedTranslationMark + lines.Value(last);
     }
     if (Changed)
         *Changed = changed;
@@ -257,17 +267,25 @@ QStringList PreviousTranslations(const QStringList &Names, const QStringList &Tr
 
 namespace {
 
-// The rows of the table's sections, looked up by name: a section's rows are indexed the
-// first time an entry of the head file asks for them.
+// The rows of the table's sections, looked up by section line, and the first entry row of a
+// section by name without any "(!)".
 class TSectionRows
 {
 public:
     explicit TSectionRows(const QStringList &Names)
-        : m_names(Names)
+        : m_names(Names),
+          m_section(SectionRows(Names)),
+          m_entries(Names.size())
     {
         for (qsizetype r = Names.size() - 1; r >= 1; --r) {
             if (isSectionLine(Names[r]))
                 m_sectionRow.insert(Names[r], int(r));
+        }
+        for (qsizetype r = 1; r < Names.size(); ++r) {
+            const int section = m_section[r];
+            const QString name = entryName(int(r));
+            if (section != 0 && !name.isEmpty())
+                m_entries.Insert(qHash(name, size_t(section)), int(r), [&](int row) { return is(row, section, name); });
         }
     }
 
@@ -275,63 +293,57 @@ public:
     int Find(const QString &Line) const { return m_sectionRow.value(Line, 0); }
 
     // The first row of section SectionRow whose name, without any "(!)", is Name; 0 when none.
-    int Entry(int SectionRow, const QString &Name)
+    int Entry(int SectionRow, const QString &Name) const
     {
-        auto index = m_entries.find(SectionRow);
-        if (index == m_entries.end())
-            index = m_entries.insert(SectionRow, build(SectionRow));
-        return index->value(Name, 0);
+        return m_entries.Find(qHash(Name, size_t(SectionRow)), [&](int row) { return is(row, SectionRow, Name); });
     }
 
 private:
-    QHash<QString, int> build(int SectionRow) const
+    QString entryName(int Row) const
     {
-        QHash<QString, int> rows;
-        for (qsizetype r = SectionRow + 1; r < m_names.size() && !isSectionLine(m_names[r]); ++r) {
-            const QString &cell = m_names[r];
-            const QString name = cell.contains(UntranslatedPrefix) ? QString(cell).remove(UntranslatedPrefix) : cell;
-            if (!name.isEmpty() && !rows.contains(name))
-                rows.insert(name, int(r));
-        }
-        return rows;
+        const QString &cell = m_names[Row];
+        return cell.contains(UntranslatedPrefix) ? QString(cell).remove(UntranslatedPrefix) : cell;
+    }
+    bool is(int Row, int SectionRow, const QString &Name) const
+    {
+        return m_section[Row] == SectionRow && entryName(Row) == Name;
     }
 
     const QStringList &m_names;
+    QList<int> m_section;
     QHash<QString, int> m_sectionRow;
-    QHash<int, QHash<QString, int>> m_entries;
+    TRowIndex m_entries;
 };
 
 } // namespace
 
-QStringList ProgramStrings(const QStringList &Names, QStringList HeadLines)
+QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines)
 {
     QStringList sour(Names.size());
     TSectionRows sections(Names);
     int sectionRow = 0;
     bool trSection = false;
     QString name;
-    // Lines handed over by the caller go one by one as they are read: the head file's text
-    // and the column cut from it are then not held whole at the same time.
-    const bool owned = HeadLines.isDetached();
-    for (qsizetype i = FirstSectionLine(HeadLines); i < HeadLines.size(); ++i) {
-        const QString line = owned ? std::exchange(HeadLines[i], QString()) : HeadLines.at(i);
+    for (QStringView line; HeadLines.Next(&line);) {
         if (isSectionLine(line)) {
-            sectionRow = sections.Find(line);
-            trSection = !TrSectionContext(line.mid(1, line.size() - 2)).isNull();
+            const QString section = line.toString();
+            sectionRow = sections.Find(section);
+            trSection = !TrSectionContext(section.mid(1, section.size() - 2)).isNull();
             continue;
         }
         const qsizetype eq = line.indexOf(Equals);
         if (eq < 0 || sectionRow == 0)
             continue;
         name.truncate(0);
-        name.append(QStringView(line).left(eq));
+        name.append(line.left(eq));
         if (trSection && name.endsWith(TrPluralHeadSuffix)) {
             // A plural text: the language file has one row per plural form of its language.
             const QString forms = name.chopped(TrPluralHeadSuffix.size()) + QLatin1Char('#');
+            const QString text = line.mid(eq + 1).toString();
             for (int form = 0; const int row = sections.Entry(sectionRow, forms + QString::number(form)); ++form)
-                sour[row] = line.mid(eq + 1);
+                sour[row] = text;
         } else if (const int row = sections.Entry(sectionRow, name)) {
-            sour[row] = line.mid(eq + 1);
+            sour[row] = line.mid(eq + 1).toString();
         }
     }
     return sour;

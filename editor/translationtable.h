@@ -5,6 +5,8 @@
 // A column is a list of cells indexed by grid row: index 0 is the caption row, the data rows
 // start at 1. Values are kept exactly as they stand in their files.
 
+#include "langfile/LangFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,23 +36,23 @@ QStringView WithoutNumVersion(QStringView S);
 // The rows of a language file: one per line from the first section line on.
 struct TTranslationRows
 {
+    QStringList Header;       // the lines before the first section line
     QStringList Markers;      // the character inside a "(c)" prefix of the name, else empty
     QStringList Names;        // the name without prefix; the whole line when it has no "="
     QStringList Translations; // the text after the first "="
 };
-// Lines handed over with std::move are freed line by line as their rows are made.
-TTranslationRows TranslationRows(QStringList Lines);
+// Read from a file, the lines are decoded one at a time as their rows are made.
+TTranslationRows TranslationRows(LangLines Lines);
 
 // The previous-translation column from the lines of a backup file. Every row whose section
 // and name (both without version suffix) match a backup entry gets that entry's value, the
 // last matching entry deciding; a value that differs from the row's translation carries the
 // changed-translation mark. *Changed counts every matching entry that differed.
-QStringList PreviousTranslations(const QStringList &Names, const QStringList &Translations,
-                                 const QStringList &BackupLines, int *Changed);
+QStringList PreviousTranslations(const QStringList &Names, const QStringList &Translations, LangLines BackupLines,
+                                 int *Changed);
 
 // The string-in-program column from the lines of the head file. Each head entry fills the
 // first row of its section (the rows up to the next section row) whose name, without any
 // "(!)", equals the entry's name; a section the table lacks fills nothing. A plural tr() text,
 // "<key>#n" in the head file, fills every row of its forms, "<key>#0", "<key>#1", ...
-// HeadLines handed over with std::move are freed line by line as they are read.
-QStringList ProgramStrings(const QStringList &Names, QStringList HeadLines);
+QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines);

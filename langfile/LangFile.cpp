@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -61,47 +64,209 @@ QString FileErrorText(const QString &what, const QString &path, const QString &r
     return what + QStringLiteral(" \"") + path + QStringLiteral("\". ") + reason;
 }
 
-// Cuts UTF-8 bytes into lines (LangByteLines) and decodes each line into a string of its exact
-// size (U+FFFD for invalid bytes; a U+FEFF at the start of a line is kept).
-void DecodeUtf8Lines(const char *p, qsizetype n, QStringList *lines)
-{
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    // Decoded into one reused buffer, then copied into a string of the line's exact size: no
-    // room is held for good that a multi-byte text did not need.
-    QList<QChar> scratch;
-    LangByteLines cutter(QByteArrayView(p, n));
-    QByteArrayView line;
-    while (cutter.Next(&line)) {
-        const qsizetype need = decoder.requiredSpace(line.size());
-        if (scratch.size() < need)
-            scratch.resize(qMax(need, qsizetype(4096)));
-        const QChar *last = decoder.appendToBuffer(scratch.data(), line);
-        lines->append(QString(scratch.constData(), last - scratch.constData()));
-    }
-}
+} // namespace
 
-enum class LineMode { Editor, Runtime };
+namespace {
 
-// The lines of a file's bytes. Editor: the mark decides (UTF-8, UTF-16 LE/BE); no mark: UTF-8
-// when valid, else the ANSI code page. Runtime: UTF-8, a leading mark skipped.
-QStringList DecodeLines(const QByteArray &bytes, LineMode mode, int ansiCodePage)
+// The whole lines of a file read a block at a time from an offset on: each region of bytes
+// ends with a line break, or at the end of the file. A CR at the very end of a block is left
+// for the next region, as it may be the first half of a CR LF.
+class TLineRegions
 {
-    const bool utf8Mark = HasPrefix(bytes, "\xEF\xBB\xBF", 3);
-    if (mode == LineMode::Editor && !utf8Mark) {
-        if (HasPrefix(bytes, "\xFF\xFE", 2) || HasPrefix(bytes, "\xFE\xFF", 2))
-            return SplitLangLines(DecodeEditorLangBytes(bytes, ansiCodePage));
-        // Not UTF-8: the whole file in the ANSI code page.
-        if (!QByteArrayView(bytes).isValidUtf8())
-            return SplitLangLines(DecodeAnsi(bytes, ansiCodePage));
+public:
+    TLineRegions(int Fd, const QString &Path, qint64 Offset)
+        : m_fd(Fd),
+          m_path(Path),
+          m_offset(Offset)
+    {
     }
-    QStringList lines;
-    const qsizetype skip = utf8Mark ? 3 : 0;
-    DecodeUtf8Lines(bytes.constData() + skip, bytes.size() - skip, &lines);
-    return lines;
-}
+
+    // The next region; it lasts until the next call. False at the end of the file.
+    bool Next(QByteArrayView *Region)
+    {
+        constexpr qsizetype BlockSize = qsizetype(1) << 20;
+        m_buffer.remove(0, m_used);
+        m_used = 0;
+        while (!m_end) {
+            const qsizetype have = m_buffer.size();
+            m_buffer.resize(have + BlockSize);
+            ssize_t n;
+            do {
+                n = ::pread(m_fd, m_buffer.data() + have, size_t(BlockSize), m_offset);
+            } while (n < 0 && errno == EINTR);
+            if (n < 0)
+                fail(SystemErrorText(errno));
+            m_buffer.truncate(have + n);
+            m_offset += n;
+            if (m_offset > MaxLangFileSize)
+                fail(FileTooLargeText(MaxLangFileSize));
+            m_end = n == 0;
+            for (qsizetype i = m_buffer.size() - 1; !m_end && i >= have; --i) {
+                const char c = m_buffer[i];
+                if (c == '\n' || (c == '\r' && i + 1 < m_buffer.size()))
+                    return take(i + 1, Region);
+            }
+        }
+        return !m_buffer.isEmpty() && take(m_buffer.size(), Region);
+    }
+    // The offset in the file of the first byte no region has held yet.
+    qint64 Position() const { return m_offset - (m_buffer.size() - m_used); }
+
+private:
+    bool take(qsizetype End, QByteArrayView *Region)
+    {
+        *Region = QByteArrayView(m_buffer.constData(), End);
+        m_used = End;
+        return true;
+    }
+    [[noreturn]] void fail(const QString &Reason) const
+    {
+        throw EFOpenError(FileErrorText(QStringLiteral("Cannot open file"), m_path, Reason));
+    }
+
+    int m_fd;
+    QString m_path;
+    qint64 m_offset;
+    bool m_end = false;
+    QByteArray m_buffer;
+    qsizetype m_used = 0; // the bytes of the buffer handed out in the last region
+};
 
 } // namespace
+
+struct LangLines::FileSource
+{
+    QFile File;
+    QString Path;
+    std::optional<TLineRegions> Regions;
+};
+
+LangLines::LangLines(QStringList Lines)
+    : m_lines(std::move(Lines)),
+      m_ownsLines(m_lines.isDetached())
+{
+}
+
+LangLines::LangLines(QByteArray Utf8, qsizetype Start)
+    : m_decodes(true),
+      m_utf8(std::move(Utf8)),
+      m_cutter(QByteArrayView(m_utf8).sliced(Start))
+{
+}
+
+LangLines::LangLines(std::unique_ptr<FileSource> File)
+    : m_decodes(true),
+      m_file(std::move(File))
+{
+}
+
+LangLines::LangLines(LangLines &&Other) noexcept = default;
+LangLines &LangLines::operator=(LangLines &&Other) noexcept = default;
+LangLines::~LangLines() = default;
+
+LangLines LangLines::Editor(QByteArray Bytes, int AnsiCodePage)
+{
+    // The mark decides (UTF-8, UTF-16 LE/BE); without one: UTF-8 when valid, else the whole
+    // file in the ANSI code page.
+    if (HasPrefix(Bytes, "\xEF\xBB\xBF", 3))
+        return LangLines(std::move(Bytes), 3);
+    if (HasPrefix(Bytes, "\xFF\xFE", 2) || HasPrefix(Bytes, "\xFE\xFF", 2))
+        return LangLines(SplitLangLines(DecodeEditorLangBytes(Bytes, AnsiCodePage)));
+    if (!QByteArrayView(Bytes).isValidUtf8())
+        return LangLines(SplitLangLines(DecodeAnsi(Bytes, AnsiCodePage)));
+    return LangLines(std::move(Bytes), 0);
+}
+
+LangLines LangLines::Runtime(QByteArray Bytes)
+{
+    const qsizetype skip = HasPrefix(Bytes, "\xEF\xBB\xBF", 3) ? 3 : 0;
+    return LangLines(std::move(Bytes), skip);
+}
+
+LangLines LangLines::EditorFile(const QString &Path, int AnsiCodePage)
+{
+    auto file = std::make_unique<FileSource>();
+    file->Path = Path;
+    QString reason;
+    if (!OpenRegularFile(file->File, Path, MaxLangFileSize, &reason))
+        throw EFOpenError(FileErrorText(QStringLiteral("Cannot open file"), Path, reason));
+    const int fd = file->File.handle();
+    // The mark, or UTF-8 without one, as Editor() decides; the other encodings are decoded whole.
+    qsizetype start = 0;
+    QByteArrayView region;
+    TLineRegions first(fd, Path, 0);
+    if (first.Next(&region)) {
+        if (region.startsWith("\xEF\xBB\xBF")) {
+            start = 3;
+        } else if (region.startsWith("\xFF\xFE") || region.startsWith("\xFE\xFF")) {
+            return Editor(ReadLangFileBytes(Path), AnsiCodePage);
+        } else {
+            // Regions end after a line break, so no character is cut between two of them.
+            do {
+                if (!region.isValidUtf8())
+                    return Editor(ReadLangFileBytes(Path), AnsiCodePage);
+            } while (first.Next(&region));
+        }
+    }
+    file->Regions.emplace(fd, Path, start);
+    return LangLines(std::move(file));
+}
+
+bool LangLines::Next(QStringView *Line)
+{
+    if (!m_decodes) {
+        if (m_next >= m_lines.size())
+            return false;
+        if (m_ownsLines && m_next > 0)
+            m_lines[m_next - 1] = QString();
+        *Line = m_lines.at(m_next++);
+        return true;
+    }
+    QByteArrayView bytes;
+    while (!m_cutter.Next(&bytes)) {
+        QByteArrayView region;
+        if (!m_file || !m_file->Regions->Next(&region))
+            return false;
+        m_cutter = LangByteLines(region);
+    }
+    // Each line on its own (the decoder keeps no state): invalid bytes become U+FFFD, and a
+    // U+FEFF at the start of a line is kept. Decoded into one reused buffer: callers copy what
+    // they keep at its exact size, and no room is held for good that a multi-byte text did not
+    // need.
+    const qsizetype need = m_decoder.requiredSpace(bytes.size());
+    if (m_scratch.size() < need)
+        m_scratch.resize(qMax(need, qsizetype(4096)));
+    const QChar *last = m_decoder.appendToBuffer(m_scratch.data(), bytes);
+    *Line = QStringView(m_scratch.constData(), last - m_scratch.constData());
+    return true;
+}
+
+qsizetype LangLines::Remaining() const
+{
+    if (!m_decodes)
+        return m_lines.size() - m_next;
+    qsizetype count = 0;
+    const auto countLines = [&count](LangByteLines Cutter) {
+        for (QByteArrayView line; Cutter.Next(&line);)
+            ++count;
+    };
+    countLines(m_cutter);
+    if (m_file) {
+        TLineRegions rest(m_file->File.handle(), m_file->Path, m_file->Regions->Position());
+        for (QByteArrayView region; rest.Next(&region);)
+            countLines(LangByteLines(region));
+    }
+    return count;
+}
+
+QStringList LangLines::TakeAll()
+{
+    QStringList lines;
+    lines.reserve(Remaining());
+    for (QStringView line; Next(&line);)
+        lines.append(line.toString());
+    return lines;
+}
 
 QStringList SplitLangLines(const QString &Text)
 {
@@ -172,7 +337,12 @@ void WriteLangFileBytes(const QString &Path, QByteArrayView Bytes)
 
 QStringList ReadEditorLangFile(const QString &Path)
 {
-    return DecodeLines(ReadLangFileBytes(Path), LineMode::Editor, AnsiCodePage());
+    return ReadEditorLangLines(Path).TakeAll();
+}
+
+LangLines ReadEditorLangLines(const QString &Path)
+{
+    return LangLines::EditorFile(Path, AnsiCodePage());
 }
 
 QString DecodeRuntimeLangBytes(const QByteArray &Bytes)
@@ -190,17 +360,17 @@ QStringList ReadRuntimeLangFile(const QString &Path, bool *Ok, QString *Reason)
         *Ok = read;
     if (!read && Reason)
         *Reason = reason;
-    return read ? DecodeLines(bytes, LineMode::Runtime, 0) : QStringList();
+    return read ? LangLines::Runtime(std::move(bytes)).TakeAll() : QStringList();
 }
 
 QStringList DecodeEditorLangLines(const QByteArray &Bytes, int AnsiCodePageValue)
 {
-    return DecodeLines(Bytes, LineMode::Editor, AnsiCodePageValue);
+    return LangLines::Editor(Bytes, AnsiCodePageValue).TakeAll();
 }
 
 QStringList DecodeRuntimeLangLines(const QByteArray &Bytes)
 {
-    return DecodeLines(Bytes, LineMode::Runtime, 0);
+    return LangLines::Runtime(Bytes).TakeAll();
 }
 
 QByteArray EncodeLangFile(const QStringList &Lines)

@@ -10,9 +10,11 @@
 #include <QByteArrayView>
 #include <QLocale>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cstring>
+#include <memory>
 
 // Splits a text into lines at CR LF, at a lone CR and at a lone LF. A line break at the very
 // end does not create an empty last line; an empty text gives no lines.
@@ -56,6 +58,51 @@ private:
     qsizetype m_start = 0;
     qsizetype m_cr = -1;
     qsizetype m_lf = -1;
+};
+
+// The lines of a file taken one at a time. A UTF-8 file is decoded line by line, so that the
+// lines of a large file are never all held at once; read from the file itself, not even its
+// bytes are (they are read a block at a time). A file in another encoding is decoded and split
+// whole first. A list of lines given is handed out as it is.
+class LangLines
+{
+public:
+    // Lines already split. Handed over with std::move, each is freed once the next is taken.
+    // Not explicit: wherever lines are read, a list of them will do.
+    LangLines(QStringList Lines);
+    // The lines of a file's bytes as DecodeEditorLangLines and DecodeRuntimeLangLines give them.
+    static LangLines Editor(QByteArray Bytes, int AnsiCodePage);
+    static LangLines Runtime(QByteArray Bytes);
+    // The lines of a file as ReadEditorLangFile gives them. The file is opened as
+    // ReadLangFileBytes opens it; this and Next throw EFOpenError as it does.
+    static LangLines EditorFile(const QString &Path, int AnsiCodePage);
+
+    LangLines(LangLines &&Other) noexcept;
+    LangLines &operator=(LangLines &&Other) noexcept;
+    ~LangLines();
+
+    // The next line; the view lasts until the next call. False when no line is left.
+    bool Next(QStringView *Line);
+    // How many lines are left, counted without decoding them.
+    qsizetype Remaining() const;
+    // The lines left, each a string of its exact size.
+    QStringList TakeAll();
+
+private:
+    struct FileSource;
+    LangLines(QByteArray Utf8, qsizetype Start);
+    explicit LangLines(std::unique_ptr<FileSource> File);
+
+    bool m_decodes = false; // from UTF-8 bytes or a file, not from a list
+    QStringList m_lines;
+    qsizetype m_next = 0;
+    bool m_ownsLines = false;
+    QByteArray m_utf8;
+    std::unique_ptr<FileSource> m_file;
+    LangByteLines m_cutter{QByteArrayView()}; // the bytes not cut yet, of the file's present block
+    QStringDecoder m_decoder{QStringConverter::Utf8,
+                             QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
+    QList<QChar> m_scratch;
 };
 
 // Decodes the bytes of a file the way the editor reads it:
@@ -102,6 +149,8 @@ void WriteLangFileBytes(const QString &Path, QByteArrayView Bytes);
 // The editor's reader: the lines of the file as SplitLangLines(DecodeEditorLangBytes(bytes))
 // gives them, the bytes read by ReadLangFileBytes. Throws EFOpenError as it does.
 QStringList ReadEditorLangFile(const QString &Path);
+// The same lines, to be taken one at a time (LangLines::EditorFile).
+LangLines ReadEditorLangLines(const QString &Path);
 
 // Decodes the bytes the way the runtime reads them: UTF-8, a leading UTF-8 mark skipped;
 // invalid sequences become U+FFFD.

@@ -73,6 +73,12 @@ QStringList relatedFile(const QStringList &lines, QRandomGenerator &random)
     return result;
 }
 
+// The lines as the editor reads them from the file the writer makes of them.
+LangLines bytesOf(const QStringList &Lines)
+{
+    return LangLines::Editor(EncodeLangFile(Lines), 1252);
+}
+
 } // namespace
 
 class TestTranslationTable : public QObject
@@ -160,7 +166,8 @@ private slots:
         QFETCH(QString, marker);
         QFETCH(QString, name);
         QFETCH(QString, translation);
-        const TTranslationRows rows = TranslationRows({"; sig", "[S]", line});
+        const TTranslationRows rows = TranslationRows(QStringList{"; sig", "[S]", line});
+        QCOMPARE(rows.Header, QStringList{"; sig"});
         QCOMPARE(rows.Names.size(), 3);
         QCOMPARE(rows.Names[0], QString());
         QCOMPARE(rows.Names[1], QStringLiteral("[S]"));
@@ -172,8 +179,9 @@ private slots:
     void rowsWithoutSection()
     {
         // Every line is header; the table keeps its caption row only.
-        const TTranslationRows rows = TranslationRows({"a=1", "b=2"});
+        const TTranslationRows rows = TranslationRows(QStringList{"a=1", "b=2"});
         QCOMPARE(rows.Names, QStringList{QString()});
+        QCOMPARE(rows.Header, (QStringList{"a=1", "b=2"}));
     }
 
     void previous_data()
@@ -257,11 +265,11 @@ private slots:
             QRandomGenerator random(seed);
             const QStringList file = generatedFile(random);
             const TTranslationRows rows = TranslationRows(file);
-            // Lines handed over are freed as their rows are made, with the same rows.
-            const TTranslationRows handedOver = TranslationRows(QStringList(file.cbegin(), file.cend()));
-            if (handedOver.Markers != rows.Markers || handedOver.Names != rows.Names
-                || handedOver.Translations != rows.Translations)
-                QFAIL(qPrintable(QStringLiteral("rows of handed-over lines differ for seed %1").arg(seed)));
+            // Lines decoded one at a time from a file's bytes make the same rows.
+            const TTranslationRows fromBytes = TranslationRows(bytesOf(file));
+            if (fromBytes.Header != rows.Header || fromBytes.Markers != rows.Markers || fromBytes.Names != rows.Names
+                || fromBytes.Translations != rows.Translations)
+                QFAIL(qPrintable(QStringLiteral("rows read from bytes differ for seed %1").arg(seed)));
             const QStringList backup = random.bounded(4) ? relatedFile(file, random) : generatedFile(random);
             const QStringList head = random.bounded(4) ? relatedFile(file, random) : generatedFile(random);
 
@@ -271,12 +279,15 @@ private slots:
             const QStringList old = PreviousTranslations(rows.Names, rows.Translations, backup, &count);
             if (old != expectedOld || count != expectedCount)
                 QFAIL(qPrintable(QStringLiteral("backup merge differs for seed %1").arg(seed)));
+            int countFromBytes = -1;
+            if (PreviousTranslations(rows.Names, rows.Translations, bytesOf(backup), &countFromBytes) != old
+                || countFromBytes != count)
+                QFAIL(qPrintable(QStringLiteral("backup merge of bytes differs for seed %1").arg(seed)));
             const QStringList sour = ProgramStrings(rows.Names, head);
             if (sour != RowByRowProgramStrings(rows.Names, head))
                 QFAIL(qPrintable(QStringLiteral("head merge differs for seed %1").arg(seed)));
-            // Lines handed over are freed as they are read, with the same result.
-            if (ProgramStrings(rows.Names, QStringList(head.cbegin(), head.cend())) != sour)
-                QFAIL(qPrintable(QStringLiteral("head merge of handed-over lines differs for seed %1").arg(seed)));
+            if (ProgramStrings(rows.Names, bytesOf(head)) != sour)
+                QFAIL(qPrintable(QStringLiteral("head merge of bytes differs for seed %1").arg(seed)));
             filledOld += old.count(QString()) < old.size();
             counted += count > 0;
             filledSour += sour.count(QString()) < sour.size();

@@ -306,6 +306,12 @@ void TestLangFile::readersRefuseWhatIsNoRegularFile()
     } catch (const EFOpenError &e) {
         QCOMPARE(e.Message, expected);
     }
+    try {
+        ReadEditorLangLines(path);
+        QFAIL("no error");
+    } catch (const EFOpenError &e) {
+        QCOMPARE(e.Message, expected);
+    }
     bool ok = true;
     QString reason;
     QCOMPARE(ReadRuntimeLangFile(path, &ok, &reason), QStringList());
@@ -592,6 +598,24 @@ void TestLangFile::linesEqualWholeDecode_data()
     QTest::newRow("marks after marks") << B("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF\xEF\xBB\xBF\r\n\xEF\xBB");
     QTest::newRow("UTF-16 LE") << B("\xFF\xFE" "a\0\r\0\n\0b\0", 10);
     QTest::newRow("empty") << QByteArray();
+    // A file is read a block of 1 MiB at a time: lines, breaks and characters across blocks.
+    const qsizetype block = qsizetype(1) << 20;
+    const QByteArray mark("\xEF\xBB\xBF");
+    const auto filled = [](qsizetype Size) { return QByteArray(Size, 'a'); };
+    QTest::newRow("CR LF across blocks") << (mark + filled(block - 4) + "\r\nb\r\n");
+    QTest::newRow("CR LF across blocks, no mark") << (filled(block - 1) + "\r\nb");
+    QTest::newRow("lone CR at the end of a block") << (filled(block - 1) + "\rb\r");
+    QTest::newRow("LF at the end of a block") << (filled(block - 1) + "\n\n");
+    QTest::newRow("character across blocks") << (filled(block - 1) + "\xD0\x9F\r\n\xE2\x82\xAC");
+    QTest::newRow("line of three blocks") << (mark + "x\r\n" + filled(3 * block) + "\r\nlast");
+    QTest::newRow("lines of every length") << [] {
+        QByteArray bytes = "\xEF\xBB\xBF";
+        for (int n = 0; bytes.size() < 3 * (qsizetype(1) << 20); ++n)
+            bytes += QByteArray(n % 5000, char('a' + n % 26)) + (n % 3 == 0 ? "\r\n" : n % 3 == 1 ? "\r" : "\n");
+        return bytes;
+    }();
+    QTest::newRow("invalid two blocks in, no mark") << (filled(2 * block) + "\r\n\xCF\xF0\r\n");
+    QTest::newRow("UTF-16 BE over blocks") << (QByteArray("\xFE\xFF") + QByteArray(block + 7, '\0'));
 }
 
 void TestLangFile::linesEqualWholeDecode()
@@ -606,6 +630,16 @@ void TestLangFile::linesEqualWholeDecode()
     WriteFileBytes(path, bytes);
     QCOMPARE(ReadEditorLangFile(path), editor);
     QCOMPARE(ReadRuntimeLangFile(path), runtime);
+    QCOMPARE(LangLines::EditorFile(path, 1251).TakeAll(), editor);
+    // Counted without decoding, from anywhere in the file.
+    for (const qsizetype taken : {qsizetype(0), qMin<qsizetype>(1, editor.size()), editor.size() / 2, editor.size()}) {
+        LangLines lines = LangLines::EditorFile(path, 1251);
+        QStringView line;
+        for (qsizetype i = 0; i < taken; ++i)
+            QVERIFY(lines.Next(&line));
+        QCOMPARE(lines.Remaining(), editor.size() - taken);
+        QCOMPARE(lines.TakeAll(), editor.mid(taken));
+    }
 }
 
 void TestLangFile::arbitraryBytesDoNotCrash()
