@@ -1,6 +1,7 @@
 #include "editor/suggestionbuild.h"
 
 #include "editor/translationstats.h"
+#include "editor/translationtable.h"
 #include "platform/exceptions.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,14 +15,22 @@ void BuildIndex(QPromise<TIndexPointer> &Promise, const TTableTexts &Table, cons
 {
     const auto stopped = [&Promise] { return Promise.isCanceled(); };
     QList<TMemoryFile> memory;
-    for (const TMemorySource &source : Sources) {
-        try {
-            const TTableTexts table = LanguageFileTable(source.Path, HeadFile, nullptr, stopped);
+    if (!Sources.isEmpty()) {
+        // The other files are mostly the table's own texts (a backup, another language of the
+        // same program): read beside the table, they share its strings.
+        const TSharedColumns shared{TSharedTexts(Table.Names), TSharedTexts(Table.Translations),
+                                    TSharedTexts(Table.Programs)};
+        for (const TMemorySource &source : Sources) {
             if (stopped())
                 return;
-            memory.append(MemoryOfTable(source.Name, table));
-        } catch (const Exception &) {
-            // A file that cannot be read gives no suggestions; the table works without them.
+            try {
+                const TTableTexts table = LanguageFileTable(source.Path, HeadFile, nullptr, stopped, &shared);
+                if (stopped())
+                    return;
+                memory.append(MemoryOfTable(source.Name, table));
+            } catch (const Exception &) {
+                // A file that cannot be read gives no suggestions; the table works without them.
+            }
         }
     }
     auto index = std::make_shared<TSuggestionIndex>();

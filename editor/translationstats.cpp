@@ -61,10 +61,10 @@ TTranslationStats TableStats(const TTableTexts &Table, const TTranslationChecks 
 }
 
 TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, QStringList *HeaderLines,
-                              const std::function<bool()> &Stopped)
+                              const std::function<bool()> &Stopped, const TSharedColumns *Shared)
 {
     const auto stopped = [&Stopped] { return Stopped && Stopped(); };
-    TTranslationRows rows = TranslationRows(ReadEditorLangLines(LanguageFile));
+    TTranslationRows rows = TranslationRows(ReadEditorLangLines(LanguageFile), Shared);
     if (HeaderLines)
         *HeaderLines = std::move(rows.Header);
     TTableTexts table;
@@ -77,7 +77,7 @@ TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFi
         table.Previous = PreviousTranslations(table.Names, table.Translations, ReadEditorLangLines(backup), &changed);
     }
     if (!stopped() && QFileInfo(HeadFile).isFile())
-        table.Programs = ProgramStrings(table.Names, ReadEditorLangLines(HeadFile));
+        table.Programs = ProgramStrings(table.Names, ReadEditorLangLines(HeadFile), Shared ? &Shared->Programs : nullptr);
     return table;
 }
 

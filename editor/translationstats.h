@@ -3,6 +3,7 @@
 // The counts of a translation: per language file and summed for a project.
 
 #include "editor/translationchecks.h"
+#include "editor/translationtable.h"
 
 #include <QString>
 
@@ -31,9 +32,9 @@ TTranslationStats TableStats(const TTableTexts &Table, const TTranslationChecks 
 // translations from "<file>.bak" and the program's texts from the head file, when each exists.
 // Throws the reader's EFOpenError for a language file that cannot be read. Stopped, when
 // given, is asked after each file; once it answers true the rest is left out, and the caller
-// drops the partial table.
+// drops the partial table. Texts equal to those of Shared, when given, share their strings.
 TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, QStringList *HeaderLines,
-                              const std::function<bool()> &Stopped = {});
+                              const std::function<bool()> &Stopped = {}, const TSharedColumns *Shared = nullptr);
 
 // The statistics of a language file read from disk; Enabled selects the checks counted.
 TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &HeadFile, TCheckKinds Enabled);

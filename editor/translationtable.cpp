@@ -1,5 +1,6 @@
 #include "editor/translationtable.h"
 
+#include "editor/rowindex.h"
 #include "langfile/TrTexts.h"
 
 #include <QHash>
@@ -59,95 +60,72 @@ QString DeleteNumVersion(const QString &S)
     return kept.size() == S.size() ? S : kept.toString();
 }
 
-TTranslationRows TranslationRows(LangLines Lines)
+TSharedTexts::TSharedTexts(const QStringList &Column)
+    : m_texts(Column),
+      m_index(Column.size())
 {
+    for (qsizetype i = 1; i < m_texts.size(); ++i) {
+        const QString &text = m_texts[i];
+        if (!text.isEmpty())
+            m_index.Insert(qHash(text), int(i), [&](int row) { return m_texts[row] == text; });
+    }
+}
+
+QString TSharedTexts::Text(QStringView Text) const
+{
+    const int row = m_index.Find(qHash(Text), [&](int row) { return m_texts[row] == Text; });
+    return row != 0 ? m_texts[row] : Text.toString();
+}
+
+namespace {
+
+// Text as a string of its own, or the one Shared holds.
+QString SharedText(const TSharedTexts *Shared, QStringView Text)
+{
+    return Shared ? Shared->Text(Text) : Text.toString();
+}
+
+} // namespace
+
+TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared)
+{
+    const TSharedTexts *names = Shared ? &Shared->Names : nullptr;
+    const TSharedTexts *translations = Shared ? &Shared->Translations : nullptr;
     TTranslationRows rows;
     QStringView line;
     bool more = false;
     while ((more = Lines.Next(&line)) && !isSectionLine(line))
         rows.Header.append(line.toString());
-    const qsizetype count = 1 + (more ? 1 + Lines.Remaining() : 0);
-    rows.Markers.resize(count);
-    rows.Names.resize(count);
-    rows.Translations.resize(count);
+    // The caption row, then a row per line.
+    rows.Markers.append(QString());
+    rows.Names.append(QString());
+    rows.Translations.append(QString());
     // A million rows hold a handful of different markers: each row shares one string per marker.
     QHash<QChar, QString> markers;
-    for (qsizetype r = 1; more; more = Lines.Next(&line), ++r) {
+    for (; more; more = Lines.Next(&line)) {
         const qsizetype eq = line.indexOf(Equals);
         if (eq < 0) {
-            rows.Names[r] = line.toString();
+            rows.Markers.append(QString());
+            rows.Names.append(SharedText(names, line));
+            rows.Translations.append(QString());
             continue;
         }
         const QStringView name = line.left(eq);
-        if (name.startsWith(QLatin1Char('('))) {
-            if (name.size() > 1) {
-                auto marker = markers.find(name[1]);
-                if (marker == markers.end())
-                    marker = markers.insert(name[1], name.mid(1, 1).toString());
-                rows.Markers[r] = *marker;
-            }
-            rows.Names[r] = name.mid(qMin<qsizetype>(3, name.size())).toString();
-        } else {
-            rows.Names[r] = name.toString();
+        QString marker;
+        if (name.startsWith(QLatin1Char('(')) && name.size() > 1) {
+            auto shared = markers.find(name[1]);
+            if (shared == markers.end())
+                shared = markers.insert(name[1], name.mid(1, 1).toString());
+            marker = *shared;
         }
-        rows.Translations[r] = line.mid(eq + 1).toString();
+        rows.Markers.append(marker);
+        rows.Names.append(SharedText(names, name.startsWith(QLatin1Char('(')) ? name.mid(qMin<qsizetype>(3, name.size())) : name));
+        rows.Translations.append(SharedText(translations, line.mid(eq + 1)));
     }
     return rows;
 }
 
 namespace {
-
-// Rows of the table found by the hash of a key: an open-addressing table of row numbers, a
-// few bytes per row where a hash node per row would take several times more. Which row a
-// key belongs to is told by the caller's IsKey, asked only for rows of the same hash.
-class TRowIndex
-{
-public:
-    explicit TRowIndex(qsizetype Keys)
-    {
-        qsizetype size = 16;
-        while (size < 2 * Keys)
-            size *= 2;
-        m_slots.resize(size);
-        m_mask = size_t(size - 1);
-    }
-
-    // The row of the key, 0 when it has none.
-    template<typename IsKey>
-    int Find(size_t Hash, IsKey &&isKey) const
-    {
-        for (size_t i = Hash & m_mask;; i = (i + 1) & m_mask) {
-            const TSlot &slot = m_slots[qsizetype(i)];
-            if (slot.Row == 0)
-                return 0;
-            if (slot.Hash == quint32(Hash) && isKey(slot.Row))
-                return slot.Row;
-        }
-    }
-    // Gives the key Row unless it has a row already; returns the key's row.
-    template<typename IsKey>
-    int Insert(size_t Hash, int Row, IsKey &&isKey)
-    {
-        for (size_t i = Hash & m_mask;; i = (i + 1) & m_mask) {
-            TSlot &slot = m_slots[qsizetype(i)];
-            if (slot.Row == 0) {
-                slot = {quint32(Hash), Row};
-                return Row;
-            }
-            if (slot.Hash == quint32(Hash) && isKey(slot.Row))
-                return slot.Row;
-        }
-    }
-
-private:
-    struct TSlot
-    {
-        quint32 Hash = 0;
-        int Row = 0; // 0: empty, the caption row is no key's row
-    };
-    QList<TSlot> m_slots;
-    size_t m_mask = 0;
-};
 
 // The section row of every row: 0 for a section row and for a row before the first one.
 QList<int> SectionRows(const QStringList &Names)
@@ -317,7 +295,7 @@ private:
 
 } // namespace
 
-QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines)
+QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines, const TSharedTexts *Shared)
 {
     QStringList sour(Names.size());
     TSectionRows sections(Names);
@@ -339,11 +317,11 @@ QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines)
         if (trSection && name.endsWith(TrPluralHeadSuffix)) {
             // A plural text: the language file has one row per plural form of its language.
             const QString forms = name.chopped(TrPluralHeadSuffix.size()) + QLatin1Char('#');
-            const QString text = line.mid(eq + 1).toString();
+            const QString text = SharedText(Shared, line.mid(eq + 1));
             for (int form = 0; const int row = sections.Entry(sectionRow, forms + QString::number(form)); ++form)
                 sour[row] = text;
         } else if (const int row = sections.Entry(sectionRow, name)) {
-            sour[row] = line.mid(eq + 1).toString();
+            sour[row] = SharedText(Shared, line.mid(eq + 1));
         }
     }
     return sour;

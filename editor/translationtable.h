@@ -5,6 +5,7 @@
 // A column is a list of cells indexed by grid row: index 0 is the caption row, the data rows
 // start at 1. Values are kept exactly as they stand in their files.
 
+#include "editor/rowindex.h"
 #include "langfile/LangFile.h"
 
 #include <QString>
@@ -33,6 +34,29 @@ int LastHeaderLine(const QStringList &Lines);
 QString DeleteNumVersion(const QString &S);
 QStringView WithoutNumVersion(QStringView S);
 
+// The texts of a column already held, found by their text: a cell read again with the same
+// text shares the held string instead of a copy, so that a table read beside a loaded one holding
+// the same texts costs little more than its lists. The caption row (index 0) is left out.
+class TSharedTexts
+{
+public:
+    explicit TSharedTexts(const QStringList &Column);
+    // The held string equal to Text, else a copy of Text.
+    QString Text(QStringView Text) const;
+
+private:
+    QStringList m_texts;
+    TRowIndex m_index;
+};
+
+// The columns of a loaded table whose texts a table read beside it shares.
+struct TSharedColumns
+{
+    TSharedTexts Names;
+    TSharedTexts Translations;
+    TSharedTexts Programs;
+};
+
 // The rows of a language file: one per line from the first section line on.
 struct TTranslationRows
 {
@@ -41,8 +65,9 @@ struct TTranslationRows
     QStringList Names;        // the name without prefix; the whole line when it has no "="
     QStringList Translations; // the text after the first "="
 };
-// Read from a file, the lines are decoded one at a time as their rows are made.
-TTranslationRows TranslationRows(LangLines Lines);
+// Read from a file, the lines are decoded one at a time as their rows are made. Names and
+// translations equal to texts of Shared, when given, share their strings.
+TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared = nullptr);
 
 // The previous-translation column from the lines of a backup file. Every row whose section
 // and name (both without version suffix) match a backup entry gets that entry's value, the
@@ -55,4 +80,5 @@ QStringList PreviousTranslations(const QStringList &Names, const QStringList &Tr
 // first row of its section (the rows up to the next section row) whose name, without any
 // "(!)", equals the entry's name; a section the table lacks fills nothing. A plural tr() text,
 // "<key>#n" in the head file, fills every row of its forms, "<key>#0", "<key>#1", ...
-QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines);
+// Texts equal to texts of Shared, when given, share their strings.
+QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines, const TSharedTexts *Shared = nullptr);

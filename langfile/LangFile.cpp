@@ -68,24 +68,28 @@ QString FileErrorText(const QString &what, const QString &path, const QString &r
 
 namespace {
 
-// The whole lines of a file read a block at a time from an offset on: each region of bytes
-// ends with a line break, or at the end of the file. A CR at the very end of a block is left
-// for the next region, as it may be the first half of a CR LF.
+// The whole lines of a file read a block at a time: each region of bytes ends with a line
+// break, or at the end of the file. A CR at the very end of a block is left for the next
+// region, as it may be the first half of a CR LF.
 class TLineRegions
 {
 public:
-    TLineRegions(int Fd, const QString &Path, qint64 Offset)
+    TLineRegions(int Fd, qint64 Offset)
         : m_fd(Fd),
-          m_path(Path),
           m_offset(Offset)
     {
     }
 
-    // The next region; it lasts until the next call. False at the end of the file.
+    // The next region; it lasts until the next call. False at the end of the file, and when
+    // the file cannot be read on (Failure() says why).
     bool Next(QByteArrayView *Region)
     {
         constexpr qsizetype BlockSize = qsizetype(1) << 20;
-        m_buffer.remove(0, m_used);
+        // The rest of a line moves to the front of the one buffer, which keeps its room.
+        const qsizetype rest = m_buffer.size() - m_used;
+        if (m_used > 0 && rest > 0)
+            memmove(m_buffer.data(), m_buffer.constData() + m_used, size_t(rest));
+        m_buffer.truncate(rest);
         m_used = 0;
         while (!m_end) {
             const qsizetype have = m_buffer.size();
@@ -95,11 +99,11 @@ public:
                 n = ::pread(m_fd, m_buffer.data() + have, size_t(BlockSize), m_offset);
             } while (n < 0 && errno == EINTR);
             if (n < 0)
-                fail(SystemErrorText(errno));
+                return fail(SystemErrorText(errno));
             m_buffer.truncate(have + n);
             m_offset += n;
             if (m_offset > MaxLangFileSize)
-                fail(FileTooLargeText(MaxLangFileSize));
+                return fail(FileTooLargeText(MaxLangFileSize));
             m_end = n == 0;
             for (qsizetype i = m_buffer.size() - 1; !m_end && i >= have; --i) {
                 const char c = m_buffer[i];
@@ -109,8 +113,7 @@ public:
         }
         return !m_buffer.isEmpty() && take(m_buffer.size(), Region);
     }
-    // The offset in the file of the first byte no region has held yet.
-    qint64 Position() const { return m_offset - (m_buffer.size() - m_used); }
+    const QString &Failure() const { return m_failure; }
 
 private:
     bool take(qsizetype End, QByteArrayView *Region)
@@ -119,18 +122,26 @@ private:
         m_used = End;
         return true;
     }
-    [[noreturn]] void fail(const QString &Reason) const
+    bool fail(const QString &Reason)
     {
-        throw EFOpenError(FileErrorText(QStringLiteral("Cannot open file"), m_path, Reason));
+        m_failure = Reason;
+        m_end = true;
+        m_buffer.clear();
+        return false;
     }
 
     int m_fd;
-    QString m_path;
     qint64 m_offset;
     bool m_end = false;
     QByteArray m_buffer;
     qsizetype m_used = 0; // the bytes of the buffer handed out in the last region
+    QString m_failure;
 };
+
+QString CannotOpenText(const QString &Path, const QString &Reason)
+{
+    return FileErrorText(QStringLiteral("Cannot open file"), Path, Reason);
+}
 
 } // namespace
 
@@ -138,7 +149,11 @@ struct LangLines::FileSource
 {
     QFile File;
     QString Path;
+    bool Throws = false;
+    QString Failure; // of opening it
     std::optional<TLineRegions> Regions;
+
+    QString failure() const { return Regions ? Regions->Failure() : Failure; }
 };
 
 LangLines::LangLines(QStringList Lines)
@@ -183,18 +198,24 @@ LangLines LangLines::Runtime(QByteArray Bytes)
     return LangLines(std::move(Bytes), skip);
 }
 
-LangLines LangLines::EditorFile(const QString &Path, int AnsiCodePage)
+std::unique_ptr<LangLines::FileSource> LangLines::openFile(const QString &Path, bool Throws)
 {
     auto file = std::make_unique<FileSource>();
     file->Path = Path;
-    QString reason;
-    if (!OpenRegularFile(file->File, Path, MaxLangFileSize, &reason))
-        throw EFOpenError(FileErrorText(QStringLiteral("Cannot open file"), Path, reason));
+    file->Throws = Throws;
+    if (!OpenRegularFile(file->File, Path, MaxLangFileSize, &file->Failure) && Throws)
+        throw EFOpenError(CannotOpenText(Path, file->Failure));
+    return file;
+}
+
+LangLines LangLines::EditorFile(const QString &Path, int AnsiCodePage)
+{
+    std::unique_ptr<FileSource> file = openFile(Path, true);
     const int fd = file->File.handle();
     // The mark, or UTF-8 without one, as Editor() decides; the other encodings are decoded whole.
     qsizetype start = 0;
     QByteArrayView region;
-    TLineRegions first(fd, Path, 0);
+    TLineRegions first(fd, 0);
     if (first.Next(&region)) {
         if (region.startsWith("\xEF\xBB\xBF")) {
             start = 3;
@@ -208,7 +229,24 @@ LangLines LangLines::EditorFile(const QString &Path, int AnsiCodePage)
             } while (first.Next(&region));
         }
     }
-    file->Regions.emplace(fd, Path, start);
+    if (!first.Failure().isEmpty())
+        throw EFOpenError(CannotOpenText(Path, first.Failure()));
+    file->Regions.emplace(fd, start);
+    return LangLines(std::move(file));
+}
+
+LangLines LangLines::RuntimeFile(const QString &Path)
+{
+    std::unique_ptr<FileSource> file = openFile(Path, false);
+    if (file->File.isOpen()) {
+        const int fd = file->File.handle();
+        char mark[3];
+        ssize_t n;
+        do {
+            n = ::pread(fd, mark, sizeof mark, 0);
+        } while (n < 0 && errno == EINTR);
+        file->Regions.emplace(fd, n == 3 && memcmp(mark, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0);
+    }
     return LangLines(std::move(file));
 }
 
@@ -225,8 +263,13 @@ bool LangLines::Next(QStringView *Line)
     QByteArrayView bytes;
     while (!m_cutter.Next(&bytes)) {
         QByteArrayView region;
-        if (!m_file || !m_file->Regions->Next(&region))
+        if (!m_file || !m_file->Regions)
             return false;
+        if (!m_file->Regions->Next(&region)) {
+            if (m_file->Throws && !m_file->failure().isEmpty())
+                throw EFOpenError(CannotOpenText(m_file->Path, m_file->failure()));
+            return false;
+        }
         m_cutter = LangByteLines(region);
     }
     // Each line on its own (the decoder keeps no state): invalid bytes become U+FFFD, and a
@@ -241,31 +284,17 @@ bool LangLines::Next(QStringView *Line)
     return true;
 }
 
-qsizetype LangLines::Remaining() const
-{
-    if (!m_decodes)
-        return m_lines.size() - m_next;
-    qsizetype count = 0;
-    const auto countLines = [&count](LangByteLines Cutter) {
-        for (QByteArrayView line; Cutter.Next(&line);)
-            ++count;
-    };
-    countLines(m_cutter);
-    if (m_file) {
-        TLineRegions rest(m_file->File.handle(), m_file->Path, m_file->Regions->Position());
-        for (QByteArrayView region; rest.Next(&region);)
-            countLines(LangByteLines(region));
-    }
-    return count;
-}
-
 QStringList LangLines::TakeAll()
 {
     QStringList lines;
-    lines.reserve(Remaining());
     for (QStringView line; Next(&line);)
         lines.append(line.toString());
     return lines;
+}
+
+QString LangLines::Failure() const
+{
+    return m_file ? m_file->failure() : QString();
 }
 
 QStringList SplitLangLines(const QString &Text)
@@ -353,14 +382,14 @@ QString DecodeRuntimeLangBytes(const QByteArray &Bytes)
 
 QStringList ReadRuntimeLangFile(const QString &Path, bool *Ok, QString *Reason)
 {
-    QByteArray bytes;
-    QString reason;
-    const bool read = ReadLangFileBytes(Path, &bytes, &reason);
+    LangLines file = LangLines::RuntimeFile(Path);
+    QStringList lines = file.TakeAll();
+    const QString failure = file.Failure();
     if (Ok)
-        *Ok = read;
-    if (!read && Reason)
-        *Reason = reason;
-    return read ? LangLines::Runtime(std::move(bytes)).TakeAll() : QStringList();
+        *Ok = failure.isEmpty();
+    if (!failure.isEmpty() && Reason)
+        *Reason = failure;
+    return failure.isEmpty() ? lines : QStringList();
 }
 
 QStringList DecodeEditorLangLines(const QByteArray &Bytes, int AnsiCodePageValue)

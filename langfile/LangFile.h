@@ -76,6 +76,9 @@ public:
     // The lines of a file as ReadEditorLangFile gives them. The file is opened as
     // ReadLangFileBytes opens it; this and Next throw EFOpenError as it does.
     static LangLines EditorFile(const QString &Path, int AnsiCodePage);
+    // The lines of a file as ReadRuntimeLangFile gives them. Nothing is thrown: a file that
+    // cannot be opened or read has no more lines, and Failure() tells why.
+    static LangLines RuntimeFile(const QString &Path);
 
     LangLines(LangLines &&Other) noexcept;
     LangLines &operator=(LangLines &&Other) noexcept;
@@ -83,15 +86,17 @@ public:
 
     // The next line; the view lasts until the next call. False when no line is left.
     bool Next(QStringView *Line);
-    // How many lines are left, counted without decoding them.
-    qsizetype Remaining() const;
     // The lines left, each a string of its exact size.
     QStringList TakeAll();
+    // Why a file's lines ended early; empty when they did not.
+    QString Failure() const;
 
 private:
     struct FileSource;
     LangLines(QByteArray Utf8, qsizetype Start);
     explicit LangLines(std::unique_ptr<FileSource> File);
+    // Opens Path for EditorFile and RuntimeFile; a failure is kept in the source.
+    static std::unique_ptr<FileSource> openFile(const QString &Path, bool Throws);
 
     bool m_decodes = false; // from UTF-8 bytes or a file, not from a list
     QStringList m_lines;

@@ -256,6 +256,27 @@ private slots:
         QCOMPARE(ProgramStrings(names, head), expected);
     }
 
+    void readBesideATableSharesItsTexts()
+    {
+        const TTranslationRows loaded = TranslationRows(QStringList{"[S]", "a=x", "b=y", "(!)c=z"});
+        const QStringList loadedPrograms{"", "", "A", "B", ""};
+        const TSharedColumns shared{TSharedTexts(loaded.Names), TSharedTexts(loaded.Translations),
+                                    TSharedTexts(loadedPrograms)};
+        const QStringList file{"; header", "[S]", "(!)a=y", "b=new", "c=x"};
+        const TTranslationRows rows = TranslationRows(bytesOf(file), &shared);
+        QCOMPARE(rows.Names, (QStringList{"", "[S]", "a", "b", "c"}));
+        QCOMPARE(rows.Translations, (QStringList{"", "", "y", "new", "x"}));
+        const auto same = [](const QString &a, const QString &b) { return a.constData() == b.constData(); };
+        QVERIFY(same(rows.Names[1], loaded.Names[1]));
+        QVERIFY(same(rows.Names[2], loaded.Names[2]));
+        QVERIFY(same(rows.Translations[2], loaded.Translations[3]));
+        QVERIFY(same(rows.Translations[4], loaded.Translations[2]));
+        QVERIFY(!same(rows.Translations[3], loaded.Translations[3]));
+        const QStringList programs = ProgramStrings(rows.Names, bytesOf({"[S]", "a=B", "b=C"}), &shared.Programs);
+        QCOMPARE(programs, (QStringList{"", "", "B", "C", ""}));
+        QVERIFY(same(programs[2], loadedPrograms[3]));
+    }
+
     // The indexed merges give exactly what the row-by-row merges give.
     void mergesMatchTheRowByRowMerges()
     {
@@ -288,6 +309,14 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("head merge differs for seed %1").arg(seed)));
             if (ProgramStrings(rows.Names, bytesOf(head)) != sour)
                 QFAIL(qPrintable(QStringLiteral("head merge of bytes differs for seed %1").arg(seed)));
+            // Read beside another table, sharing its texts, the same rows and texts.
+            const TTranslationRows besides = TranslationRows(backup);
+            const TSharedColumns shared{TSharedTexts(besides.Names), TSharedTexts(besides.Translations),
+                                        TSharedTexts(RowByRowProgramStrings(besides.Names, head))};
+            const TTranslationRows sharing = TranslationRows(bytesOf(file), &shared);
+            if (sharing.Names != rows.Names || sharing.Translations != rows.Translations
+                || ProgramStrings(sharing.Names, bytesOf(head), &shared.Programs) != sour)
+                QFAIL(qPrintable(QStringLiteral("a table read sharing texts differs for seed %1").arg(seed)));
             filledOld += old.count(QString()) < old.size();
             counted += count > 0;
             filledSour += sour.count(QString()) < sour.size();

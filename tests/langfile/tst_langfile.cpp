@@ -631,13 +631,14 @@ void TestLangFile::linesEqualWholeDecode()
     QCOMPARE(ReadEditorLangFile(path), editor);
     QCOMPARE(ReadRuntimeLangFile(path), runtime);
     QCOMPARE(LangLines::EditorFile(path, 1251).TakeAll(), editor);
-    // Counted without decoding, from anywhere in the file.
-    for (const qsizetype taken : {qsizetype(0), qMin<qsizetype>(1, editor.size()), editor.size() / 2, editor.size()}) {
+    // Taken in turns with a list of what is left.
+    for (const qsizetype taken : {qMin<qsizetype>(1, editor.size()), editor.size() / 2, editor.size()}) {
         LangLines lines = LangLines::EditorFile(path, 1251);
         QStringView line;
-        for (qsizetype i = 0; i < taken; ++i)
+        for (qsizetype i = 0; i < taken; ++i) {
             QVERIFY(lines.Next(&line));
-        QCOMPARE(lines.Remaining(), editor.size() - taken);
+            QCOMPARE(line, editor[i]);
+        }
         QCOMPARE(lines.TakeAll(), editor.mid(taken));
     }
 }
