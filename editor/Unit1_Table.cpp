@@ -7,6 +7,7 @@
 #include "editor/translationtable.h"
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
+#include "platform/freedmemory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,23 +17,9 @@
 
 #include <array>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-
-// Gives the pages of freed memory back to the system. glibc keeps freed memory for reuse,
-// also in the arenas of worker threads, and a table of a million rows frees hundreds of
-// megabytes at once: without this the resident size would stay that of the largest moment.
-void ReleaseFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
 
 } // namespace
 

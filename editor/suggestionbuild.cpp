@@ -3,17 +3,20 @@
 #include "editor/translationstats.h"
 #include "editor/translationtable.h"
 #include "platform/exceptions.h"
+#include "platform/freedmemory.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
 
 namespace {
 
 using TIndexPointer = std::shared_ptr<const TSuggestionIndex>;
 
 void BuildIndex(QPromise<TIndexPointer> &Promise, const TTableTexts &Table, const QList<TMemorySource> &Sources,
-                const QString &HeadFile)
+                const QString &HeadFile, const std::shared_ptr<const std::atomic<bool>> &Stop)
 {
-    const auto stopped = [&Promise] { return Promise.isCanceled(); };
+    const auto stopped = [&Stop] { return Stop->load(); };
     QList<TMemoryFile> memory;
     if (!Sources.isEmpty()) {
         // The other files are mostly the table's own texts (a backup, another language of the
@@ -35,7 +38,10 @@ void BuildIndex(QPromise<TIndexPointer> &Promise, const TTableTexts &Table, cons
     }
     auto index = std::make_shared<TSuggestionIndex>();
     index->Build(Table, memory, stopped);
-    if (!Promise.isCanceled())
+    // The other files' tables and the build's own work are freed in this thread's arena.
+    memory.clear();
+    ReleaseFreedMemory();
+    if (!stopped())
         Promise.addResult(TIndexPointer(std::move(index)));
 }
 
@@ -53,13 +59,13 @@ TSuggestionBuild::TSuggestionBuild(QObject *parent)
 
 TSuggestionBuild::~TSuggestionBuild()
 {
-    m_build.cancel();
+    *m_stop = true;
 }
 
 void TSuggestionBuild::Start(const TTableTexts &Table, const QList<TMemorySource> &Sources, const QString &HeadFile)
 {
     // A build for an earlier table stops at its next look, freeing its memory and its thread.
-    m_build.cancel();
+    *m_stop = true;
     // The worker gets its own copies: the grid's lists are shared, not copied, until the
     // window writes to them.
     m_pending = TPending{Table, Sources, HeadFile};
@@ -74,8 +80,9 @@ void TSuggestionBuild::begin()
     m_beginTimer.stop();
     TPending pending = std::move(*m_pending);
     m_pending.reset();
+    m_stop = std::make_shared<std::atomic<bool>>(false);
     m_build = QtConcurrent::run(BuildIndex, std::move(pending.Table), std::move(pending.Sources),
-                                std::move(pending.HeadFile));
+                                std::move(pending.HeadFile), std::shared_ptr<const std::atomic<bool>>(m_stop));
     m_watcher.setFuture(m_build);
 }
 
@@ -83,10 +90,23 @@ void TSuggestionBuild::Stop()
 {
     m_beginTimer.stop();
     m_pending.reset();
-    m_build.cancel();
-    m_build.waitForFinished();
+    *m_stop = true;
+    takeBuiltIndex();
     m_index = std::make_shared<TSuggestionIndex>();
     m_taken = true;
+}
+
+std::shared_ptr<const TSuggestionIndex> TSuggestionBuild::takeBuiltIndex()
+{
+    // A build keeps its index as its result until the result is taken (a cancel would leave it
+    // there out of reach, which is why builds are stopped by their own flag). A future whose
+    // result was taken is no finished one any more, so it gives way to an empty one.
+    m_build.waitForFinished();
+    std::shared_ptr<const TSuggestionIndex> index;
+    if (m_build.isValid() && m_build.resultCount() > 0)
+        index = m_build.takeResult();
+    m_build = {};
+    return index;
 }
 
 bool TSuggestionBuild::IsReady() const
@@ -98,7 +118,9 @@ const TSuggestionIndex &TSuggestionBuild::Index()
 {
     if (!m_taken) {
         begin();
-        m_index = m_build.result();
+        m_index = takeBuiltIndex();
+        if (!m_index)
+            m_index = std::make_shared<TSuggestionIndex>();
         m_taken = true;
     }
     return *m_index;

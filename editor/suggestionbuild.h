@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -56,10 +57,14 @@ private:
     };
     // Begins the build asked for by the last Start, if it has not begun yet.
     void begin();
+    // Waits for the build's end and takes its index, none when it was stopped.
+    std::shared_ptr<const TSuggestionIndex> takeBuiltIndex();
 
     std::optional<TPending> m_pending;
     QTimer m_beginTimer;
     QFuture<std::shared_ptr<const TSuggestionIndex>> m_build;
+    // Asks the running build to stop; each build has its own.
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
     QFutureWatcher<std::shared_ptr<const TSuggestionIndex>> m_watcher;
     // The index of the last build once taken from it; before the first build an empty one.
     std::shared_ptr<const TSuggestionIndex> m_index;

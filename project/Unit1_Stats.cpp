@@ -4,6 +4,7 @@
 #include "Unit1.rs.h"
 #include "editor/translationstats.h"
 #include "platform/exceptions.h"
+#include "platform/freedmemory.h"
 
 #include <QHeaderView>
 #include <QProgressBar>
@@ -58,6 +59,8 @@ void TForm1::showTranslationStatistics()
         project += stats;
         setStatRow(StatGrid, i, name, stats, error);
     }
+    // The tables read for the counts are gone.
+    ReleaseFreedMemory();
     if (files > 0)
         setStatRow(StatGrid, files, ResStr(Unit1::rsStatProject), project, QString());
     StatGrid->resizeColumnsToContents();

@@ -9,6 +9,8 @@
 #include <QThreadPool>
 #include <QTest>
 
+#include <algorithm>
+
 #include <limits>
 
 namespace {
@@ -303,21 +305,35 @@ void TestSuggestions::stopDropsTheIndex()
     QTemporaryDir dir;
     const TBackupFiles files = writeBackup(dir);
     const TTableTexts table = sample();
-    TSuggestionIndex inPlace;
-    inPlace.Build(table, {backupMemory(files)});
+    const auto expected = [&] {
+        TSuggestionIndex inPlace;
+        inPlace.Build(table, {backupMemory(files)});
+        return allSuggestions(inPlace, table);
+    }();
+    // Only the table itself holds its texts: no index and no build keeps one.
+    const auto textsHeldByTableOnly = [&table] {
+        return std::all_of(table.Programs.cbegin(), table.Programs.cend(),
+                           [](const QString &text) { return text.isEmpty() || text.isDetached(); });
+    };
+    QVERIFY(textsHeldByTableOnly());
 
     TSuggestionBuild build;
     build.Start(table, {{"demo.de.lng.bak", files.Backup}}, files.Head);
     QVERIFY(!build.Index().For(table, 3).isEmpty());
-    // Stopped with its index taken, and stopped while a build may still run: nothing is left
-    // of the table, and a later build is the whole one.
-    for (int round = 0; round < 2; ++round) {
+    QVERIFY(!textsHeldByTableOnly());
+    // Stopped with its index taken, stopped while a build may still run, and stopped after a
+    // build ended whose index nobody took: nothing is left of the table, and a later build is
+    // the whole one.
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2)
+            QTRY_VERIFY(build.IsReady());
         build.Stop();
         QVERIFY(build.IsReady());
+        QVERIFY2(textsHeldByTableOnly(), qPrintable(QString::number(round)));
         QVERIFY(build.Index().For(table, 3).isEmpty());
         build.Start(table, {{"demo.de.lng.bak", files.Backup}}, files.Head);
     }
-    QCOMPARE(allSuggestions(build.Index(), table), allSuggestions(inPlace, table));
+    QCOMPARE(allSuggestions(build.Index(), table), expected);
 }
 
 void TestSuggestions::runOfStartsBuildsTheLast()
