@@ -85,18 +85,12 @@ void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> 
 {
     constexpr int StopCheckRows = 4096;
     const auto stopped = [&Stopped](qsizetype Step) { return Stopped && Step % StopCheckRows == 0 && Stopped(); };
-    m_texts.clear();
-    m_entries.clear();
-    m_textIndex = TRowIndex();
-    m_grams.clear();
-    m_commonBits.clear();
-    m_files.clear();
+    *this = TSuggestionIndex(m_commonTexts);
     for (const TMemoryFile &file : Others)
         m_files.append({file.Name, file.Translations});
     if (!indexEntries(Table, Others, stopped)) {
-        // Texts without their entries would point past them.
-        m_texts.clear();
-        m_entries.clear();
+        // Texts without all their entries, or half in their index, would point past them.
+        *this = TSuggestionIndex(m_commonTexts);
         return;
     }
     indexGrams(stopped);

@@ -99,6 +99,7 @@ private slots:
     void commonTrigramsChangeNoSuggestion();
     void sameAsPlainSearchOnRandomTables();
     void stopDropsTheIndex();
+    void stoppedBuildLeavesAWholeOrEmptyPart();
     void runOfStartsBuildsTheLast();
 };
 
@@ -546,6 +547,32 @@ void TestSuggestions::stopDropsTheIndex()
         build.Start(table, {{"demo.de.lng.bak", files.Backup}}, files.Head);
     }
     QCOMPARE(allSuggestions(build.Index(), table), allSuggestions(inPlace, table));
+}
+
+void TestSuggestions::stoppedBuildLeavesAWholeOrEmptyPart()
+{
+    const TSimilarTexts similar = similarTexts(20000);
+    TSuggestionIndex whole;
+    int asked = 0;
+    whole.Build(similar.Table, similar.Others, [&asked] { return ++asked < 0; });
+    QVERIFY(!whole.ExactTranslations(similar.Table, 2).isEmpty());
+    // Stopped at each point it asks: what is left is no text at all, or every text with its
+    // exact translations.
+    QSet<bool> left;
+    for (int stop = 1; stop <= asked; ++stop) {
+        TSuggestionIndex index;
+        int n = 0;
+        index.Build(similar.Table, similar.Others, [&n, stop] { return ++n >= stop; });
+        const bool empty = index.ExactTranslations(similar.Table, 2).isEmpty();
+        left.insert(empty);
+        for (int row = 2; row < similar.Table.Names.size(); row += 97) {
+            const QStringList expected = whole.ExactTranslations(similar.Table, row);
+            QCOMPARE(index.ExactTranslations(similar.Table, row), empty ? QStringList() : expected);
+            if (empty)
+                QVERIFY(index.For(similar.Table, row).isEmpty());
+        }
+    }
+    QCOMPARE(left, QSet<bool>({true, false}));
 }
 
 void TestSuggestions::runOfStartsBuildsTheLast()
