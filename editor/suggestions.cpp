@@ -176,6 +176,35 @@ bool TSuggestionIndex::indexEntries(const TTableTexts &Table, const QList<TMemor
     return true;
 }
 
+void TSuggestionIndex::TGramTexts::Append(int Text)
+{
+    for (quint32 gap = quint32(Text - m_last);; gap >>= 7) {
+        if (gap < 0x80) {
+            m_gaps.append(char(gap));
+            break;
+        }
+        m_gaps.append(char(0x80 | (gap & 0x7F)));
+    }
+    m_last = Text;
+}
+
+template<typename Visit>
+void TSuggestionIndex::TGramTexts::ForEach(Visit &&visit) const
+{
+    int text = -1;
+    for (qsizetype i = 0; i < m_gaps.size();) {
+        quint32 gap = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto byte = quint8(m_gaps[i++]);
+            gap |= quint32(byte & 0x7F) << shift;
+            if (byte < 0x80)
+                break;
+        }
+        text += int(gap);
+        visit(text);
+    }
+}
+
 void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
 {
     // Two passes over the texts: the counts first, so that each list is allocated once at its
@@ -204,7 +233,7 @@ void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
     }
     m_grams.reserve(counts.size());
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        m_grams[it.key()].reserve(it.value());
+        m_grams[it.key()].Reserve(it.value());
     counts.clear();
     for (qsizetype i = 0; i < m_texts.size(); ++i) {
         if (Stopped(i))
@@ -215,7 +244,7 @@ void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
             if (bit != m_commonBits.cend())
                 text.Common |= quint64(1) << *bit;
             else
-                m_grams[g].append(int(i));
+                m_grams[g].Append(int(i));
         }
     }
 }
@@ -276,10 +305,10 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
         const auto list = m_grams.constFind(g);
         if (list == m_grams.cend())
             continue;
-        for (const int text : *list) {
-            if (text != own && shared[text]++ == 0)
-                touched.append(text);
-        }
+        list->ForEach([&](int Text) {
+            if (Text != own && shared[Text]++ == 0)
+                touched.append(Text);
+        });
     }
     struct TCandidate
     {

@@ -7,6 +7,7 @@
 #include "editor/rowindex.h"
 #include "editor/translationchecks.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -90,6 +91,21 @@ private:
         QString Name;
         QStringList Translations; // the file's own list, shared, not copied
     };
+    // The texts that hold a trigram, in increasing order. Each is kept as its distance from the
+    // one before, seven bits a byte, lowest first, with the high bit on every byte but the last:
+    // the texts of a large table lie close in a trigram's list, mostly a byte apart.
+    class TGramTexts
+    {
+    public:
+        void Reserve(qsizetype Texts) { m_gaps.reserve(Texts); }
+        void Append(int Text);
+        template<typename Visit>
+        void ForEach(Visit &&visit) const;
+
+    private:
+        QByteArray m_gaps;
+        int m_last = -1;
+    };
     QString translationOf(const TEntry &Entry, const TTableTexts &Table) const;
     static bool isTranslated(const TTableTexts &Table, int Row);
     std::span<const TEntry> entriesOf(int Text) const;
@@ -105,7 +121,7 @@ private:
     QList<TText> m_texts;               // distinct program texts
     QList<TEntry> m_entries;            // the entries of all texts, grouped by text
     TRowIndex m_textIndex;              // program text -> its index into m_texts + 1
-    QHash<quint64, QList<int>> m_grams; // trigram -> texts holding it, for all but the common ones
+    QHash<quint64, TGramTexts> m_grams; // trigram -> texts holding it, for all but the common ones
     QHash<quint64, int> m_commonBits;   // common trigram -> its bit in TText::Common
     QList<TFile> m_files;
 };

@@ -98,6 +98,7 @@ private slots:
     void laterBuildReplacesEarlier();
     void commonTrigramsChangeNoSuggestion();
     void sameAsPlainSearchOnRandomTables();
+    void nearTextsFarApart();
     void stopDropsTheIndex();
     void stoppedBuildLeavesAWholeOrEmptyPart();
     void runOfStartsBuildsTheLast();
@@ -427,8 +428,8 @@ private:
         return int(200 * QSet<QString>(a).intersect(b).size() / (a.size() + b.size()));
     }
 
-    const TTableTexts &m_table;
-    const QList<TMemoryFile> &m_others;
+    const TTableTexts m_table;
+    const QList<TMemoryFile> m_others;
 };
 
 // A small table and other files drawn from few words, so that program texts repeat and are near
@@ -524,6 +525,36 @@ void TestSuggestions::sameAsPlainSearchOnRandomTables()
             QCOMPARE(index.ExactTranslations(texts.Table, row), plain.ExactTranslations(row));
         }
         QCOMPARE(index.SingleExactMatches(texts.Table), plain.SingleExactMatches());
+    }
+}
+
+void TestSuggestions::nearTextsFarApart()
+{
+    // Row 1's near texts lie a few hundred and tens of thousands of texts after it, with
+    // numbers between that share none of its trigrams.
+    TTableTexts table;
+    table.Markers = {"", "!"};
+    table.Names = {"", "a"};
+    table.Programs = {"", "Open the list"};
+    table.Translations = {"", ""};
+    const auto add = [&table](const QString &Program, const QString &Translation) {
+        table.Markers.append(QString());
+        table.Names.append(QStringLiteral("n%1").arg(table.Names.size()));
+        table.Programs.append(Program);
+        table.Translations.append(Translation);
+    };
+    for (int i = 0; i < 40000; ++i) {
+        if (i == 300)
+            add("Open a list", "B");
+        add(QString::number(i), QStringLiteral("N%1").arg(i));
+    }
+    add("Open the lists", "A");
+    const TPlainSuggestions plain(table, {});
+    QCOMPARE(texts(plain.For(1)), QStringList({"95 A []", "60 B []"}));
+    for (const int commonTexts : {TSuggestionIndex::DefaultCommonTexts, std::numeric_limits<int>::max()}) {
+        TSuggestionIndex index(commonTexts);
+        index.Build(table, {});
+        QCOMPARE(index.For(table, 1), plain.For(1));
     }
 }
 
