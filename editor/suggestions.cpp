@@ -207,8 +207,8 @@ void TSuggestionIndex::TGramTexts::ForEach(Visit &&visit) const
 
 void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
 {
-    // Two passes over the texts: the counts first, so that each list is allocated once at its
-    // size and the common trigrams never get one.
+    // Two passes over the texts: the counts first, so that each list is allocated at its least
+    // size (a byte per text) and the common trigrams never get one.
     QHash<quint64, int> counts;
     for (qsizetype i = 0; i < m_texts.size(); ++i) {
         if (Stopped(i))

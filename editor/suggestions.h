@@ -93,7 +93,7 @@ private:
     };
     // The texts that hold a trigram, in increasing order. Each is kept as its distance from the
     // one before, seven bits a byte, lowest first, with the high bit on every byte but the last:
-    // the texts of a large table lie close in a trigram's list, mostly a byte apart.
+    // in a large table the distances are small, and most take one byte.
     class TGramTexts
     {
     public:
