@@ -62,11 +62,22 @@ bool TSuggestionIndex::isTranslated(const TTableTexts &Table, int Row)
            && translation != cell(Table.Programs, Row);
 }
 
-QString TSuggestionIndex::translationOf(const TEntry &Entry, const TTableTexts &Table)
+QString TSuggestionIndex::translationOf(const TEntry &Entry, const TTableTexts &Table) const
 {
-    if (Entry.Row < 0)
-        return Entry.Translation;
-    return isTranslated(Table, Entry.Row) ? Table.Translations[Entry.Row] : QString();
+    if (Entry.File >= 0)
+        return m_files[Entry.File].Translations[Entry.Item];
+    return isTranslated(Table, Entry.Item) ? Table.Translations[Entry.Item] : QString();
+}
+
+std::span<const TSuggestionIndex::TEntry> TSuggestionIndex::entriesOf(int Text) const
+{
+    const qsizetype end = Text + 1 < m_texts.size() ? m_texts[Text + 1].FirstEntry : m_entries.size();
+    return {m_entries.constData() + m_texts[Text].FirstEntry, m_entries.constData() + end};
+}
+
+int TSuggestionIndex::textOf(const QString &Program) const
+{
+    return m_textIndex.Find(qHash(Program), [&](int Text) { return m_texts[Text - 1].Program == Program; }) - 1;
 }
 
 void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> &Others,
@@ -74,48 +85,130 @@ void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> 
 {
     constexpr int StopCheckRows = 4096;
     const auto stopped = [&Stopped](qsizetype Step) { return Stopped && Step % StopCheckRows == 0 && Stopped(); };
-    m_texts.clear();
-    m_textIndex.clear();
-    m_grams.clear();
-    m_commonBits.clear();
-    m_fileNames.clear();
-    const auto add = [this](const QString &Program, const TEntry &Entry) {
-        if (Program.isEmpty())
-            return;
-        auto found = m_textIndex.constFind(Program);
-        int index;
-        if (found == m_textIndex.cend()) {
-            index = int(m_texts.size());
-            m_textIndex.insert(Program, index);
-            m_texts.append({Program, 0, 0, {}});
-        } else {
-            index = *found;
-        }
-        m_texts[index].Entries.append(Entry);
-    };
-    for (int row = 1; row < Table.Names.size(); ++row) {
-        if (stopped(row))
-            return;
-        if (RowKind(Table.Names[row]) == TRowKind::Entry)
-            add(cell(Table.Programs, row), {row, -1, QString()});
-    }
-    for (const TMemoryFile &file : Others) {
-        const int fileIndex = int(m_fileNames.size());
-        m_fileNames.append(file.Name);
-        for (qsizetype i = 0; i < file.Programs.size() && i < file.Translations.size(); ++i) {
-            if (stopped(i))
-                return;
-            if (!file.Translations[i].isEmpty() && file.Translations[i] != file.Programs[i])
-                add(file.Programs[i], {-1, fileIndex, file.Translations[i]});
-        }
+    *this = TSuggestionIndex(m_commonTexts);
+    for (const TMemoryFile &file : Others)
+        m_files.append({file.Name, file.Translations});
+    if (!indexEntries(Table, Others, stopped)) {
+        // Texts without all their entries, or half in their index, would point past them.
+        *this = TSuggestionIndex(m_commonTexts);
+        return;
     }
     indexGrams(stopped);
 }
 
+bool TSuggestionIndex::indexEntries(const TTableTexts &Table, const QList<TMemoryFile> &Others,
+                                    const std::function<bool(qsizetype)> &Stopped)
+{
+    const auto programOf = [&](const TEntry &Entry) -> const QString & {
+        return Entry.File < 0 ? Table.Programs[Entry.Item] : Others[Entry.File].Programs[Entry.Item];
+    };
+    // Gives Add the entries in their order: the table's rows, then each file's entries.
+    const auto forEachEntry = [&](const auto &Add) {
+        for (int row = 1; row < Table.Names.size(); ++row) {
+            if (Stopped(row))
+                return false;
+            if (RowKind(Table.Names[row]) == TRowKind::Entry && !cell(Table.Programs, row).isEmpty())
+                Add(TEntry{-1, row});
+        }
+        for (int file = 0; file < int(Others.size()); ++file) {
+            const TMemoryFile &memory = Others[file];
+            for (int i = 0; i < int(qMin(memory.Programs.size(), memory.Translations.size())); ++i) {
+                if (Stopped(i))
+                    return false;
+                const QString &translation = memory.Translations[i];
+                if (!memory.Programs[i].isEmpty() && !translation.isEmpty() && translation != memory.Programs[i])
+                    Add(TEntry{file, i});
+            }
+        }
+        return true;
+    };
+
+    // The texts by their first entries, and the text of every entry. Until the texts are
+    // counted, their index has room for every entry to be a text of its own.
+    QList<int> textOfEntry;
+    {
+        qsizetype most = Table.Names.size();
+        for (const TMemoryFile &memory : Others)
+            most += memory.Programs.size();
+        TRowIndex texts(most);
+        QList<TEntry> firsts;
+        const bool done = forEachEntry([&](const TEntry &Entry) {
+            const QString &program = programOf(Entry);
+            const int text = texts.Insert(qHash(program), int(firsts.size()) + 1,
+                                          [&](int Text) { return programOf(firsts[Text - 1]) == program; })
+                             - 1;
+            if (text == firsts.size())
+                firsts.append(Entry);
+            textOfEntry.append(text);
+        });
+        if (!done)
+            return false;
+        m_texts.resize(firsts.size());
+        for (qsizetype i = 0; i < firsts.size(); ++i)
+            m_texts[i].Program = programOf(firsts[i]);
+    }
+
+    // The entries grouped by text, each text's in the order met: counted, then placed.
+    QList<int> next(m_texts.size(), 0);
+    for (const int text : std::as_const(textOfEntry))
+        ++next[text];
+    int first = 0;
+    for (qsizetype i = 0; i < m_texts.size(); ++i) {
+        const int count = next[i];
+        m_texts[i].FirstEntry = first;
+        next[i] = first;
+        first += count;
+    }
+    m_entries.resize(textOfEntry.size());
+    qsizetype entry = 0;
+    if (!forEachEntry([&](const TEntry &Entry) { m_entries[next[textOfEntry[entry++]]++] = Entry; }))
+        return false;
+    textOfEntry = {};
+    next = {};
+
+    // The texts are distinct: each goes in without comparing.
+    m_textIndex = TRowIndex(m_texts.size());
+    for (qsizetype i = 0; i < m_texts.size(); ++i) {
+        if (Stopped(i))
+            return false;
+        m_textIndex.Insert(qHash(m_texts[i].Program), int(i) + 1, [](int) { return false; });
+    }
+    return true;
+}
+
+void TSuggestionIndex::TGramTexts::Append(int Text)
+{
+    for (quint32 gap = quint32(Text - m_last);; gap >>= 7) {
+        if (gap < 0x80) {
+            m_gaps.append(char(gap));
+            break;
+        }
+        m_gaps.append(char(0x80 | (gap & 0x7F)));
+    }
+    m_last = Text;
+}
+
+template<typename Visit>
+void TSuggestionIndex::TGramTexts::ForEach(Visit &&visit) const
+{
+    int text = -1;
+    for (qsizetype i = 0; i < m_gaps.size();) {
+        quint32 gap = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto byte = quint8(m_gaps[i++]);
+            gap |= quint32(byte & 0x7F) << shift;
+            if (byte < 0x80)
+                break;
+        }
+        text += int(gap);
+        visit(text);
+    }
+}
+
 void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
 {
-    // Two passes over the texts: the counts first, so that each list is allocated once at its
-    // size and the common trigrams never get one.
+    // Two passes over the texts: the counts first, so that each list is allocated at its least
+    // size (a byte per text) and the common trigrams never get one.
     QHash<quint64, int> counts;
     for (qsizetype i = 0; i < m_texts.size(); ++i) {
         if (Stopped(i))
@@ -140,7 +233,7 @@ void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
     }
     m_grams.reserve(counts.size());
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        m_grams[it.key()].reserve(it.value());
+        m_grams[it.key()].Reserve(it.value());
     counts.clear();
     for (qsizetype i = 0; i < m_texts.size(); ++i) {
         if (Stopped(i))
@@ -151,7 +244,7 @@ void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
             if (bit != m_commonBits.cend())
                 text.Common |= quint64(1) << *bit;
             else
-                m_grams[g].append(int(i));
+                m_grams[g].Append(int(i));
         }
     }
 }
@@ -159,11 +252,11 @@ void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
 QStringList TSuggestionIndex::ExactTranslations(const TTableTexts &Table, int Row) const
 {
     QStringList found;
-    const auto text = m_textIndex.constFind(cell(Table.Programs, Row));
-    if (text == m_textIndex.cend())
+    const int text = textOf(cell(Table.Programs, Row));
+    if (text < 0)
         return found;
-    for (const TEntry &entry : m_texts[*text].Entries) {
-        if (entry.Row == Row)
+    for (const TEntry &entry : entriesOf(text)) {
+        if (entry.IsRow(Row))
             continue;
         const QString translation = translationOf(entry, Table);
         if (!translation.isEmpty() && !found.contains(translation))
@@ -184,16 +277,16 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
         if (translation.isEmpty() || offered.contains(translation))
             return false;
         offered.insert(translation);
-        result.append({translation, Program, Entry.Row >= 0 ? QString() : m_fileNames[Entry.File], Percent});
+        result.append({translation, Program, Entry.File < 0 ? QString() : m_files[Entry.File].Name, Percent});
         return true;
     };
 
-    const int own = m_textIndex.value(program, -1);
+    const int own = textOf(program);
     if (own >= 0) {
         // The table's own translations before those of other files.
         for (const bool fromTable : {true, false})
-            for (const TEntry &entry : m_texts[own].Entries)
-                if ((entry.Row >= 0) == fromTable && entry.Row != Row)
+            for (const TEntry &entry : entriesOf(own))
+                if ((entry.File < 0) == fromTable && !entry.IsRow(Row))
                     offer(entry, program, 100);
     }
 
@@ -212,10 +305,10 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
         const auto list = m_grams.constFind(g);
         if (list == m_grams.cend())
             continue;
-        for (const int text : *list) {
-            if (text != own && shared[text]++ == 0)
-                touched.append(text);
-        }
+        list->ForEach([&](int Text) {
+            if (Text != own && shared[Text]++ == 0)
+                touched.append(Text);
+        });
     }
     struct TCandidate
     {
@@ -253,8 +346,8 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
             std::partial_sort(candidates.begin() + i, candidates.begin() + ordered, candidates.end(), better);
         }
         const TCandidate &c = candidates[i];
-        for (const TEntry &entry : m_texts[c.Text].Entries) {
-            if (entry.Row != Row && offer(entry, m_texts[c.Text].Program, c.Percent)) {
+        for (const TEntry &entry : entriesOf(c.Text)) {
+            if (!entry.IsRow(Row) && offer(entry, m_texts[c.Text].Program, c.Percent)) {
                 ++near;
                 break; // one translation per text, so that three texts are offered
             }

@@ -4,14 +4,17 @@
 // similar ones, found in the table itself and in other language files (the backups of the
 // project's files). Similarity is the Dice coefficient of the texts' character trigrams.
 
+#include "editor/rowindex.h"
 #include "editor/translationchecks.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <span>
 
 struct TSuggestion
 {
@@ -69,28 +72,56 @@ public:
     QList<QPair<int, QString>> SingleExactMatches(const TTableTexts &Table) const;
 
 private:
+    // A translation of a text: a row of the table, or an entry of another file.
     struct TEntry
     {
-        int Row = -1;        // a row of the table, or -1 for another file's entry
-        int File = -1;       // index into m_fileNames for another file's entry
-        QString Translation; // another file's translation
+        int File = -1; // index into m_files; -1 for a row of the table
+        int Item = 0;  // the row of the table, or the index into the file's translations
+        bool IsRow(int Row) const { return File < 0 && Item == Row; }
     };
     struct TText
     {
         QString Program;
-        int Grams = 0;
         quint64 Common = 0; // the common trigrams it holds, one bit each
-        QList<TEntry> Entries;
+        int Grams = 0;
+        int FirstEntry = 0; // its entries are those of m_entries from here to the next text's first
     };
-    static QString translationOf(const TEntry &Entry, const TTableTexts &Table);
+    struct TFile
+    {
+        QString Name;
+        QStringList Translations; // the file's own list, shared, not copied
+    };
+    // The texts that hold a trigram, in increasing order. Each is kept as its distance from the
+    // one before, seven bits a byte, lowest first, with the high bit on every byte but the last:
+    // in a large table the distances are small, and most take one byte.
+    class TGramTexts
+    {
+    public:
+        void Reserve(qsizetype Texts) { m_gaps.reserve(Texts); }
+        void Append(int Text);
+        template<typename Visit>
+        void ForEach(Visit &&visit) const;
+
+    private:
+        QByteArray m_gaps;
+        int m_last = -1;
+    };
+    QString translationOf(const TEntry &Entry, const TTableTexts &Table) const;
     static bool isTranslated(const TTableTexts &Table, int Row);
+    std::span<const TEntry> entriesOf(int Text) const;
+    // The index of the text in m_texts, -1 when no entry has it.
+    int textOf(const QString &Program) const;
+    // Gives every text its entries, in the order Build met them; false when stopped.
+    bool indexEntries(const TTableTexts &Table, const QList<TMemoryFile> &Others,
+                      const std::function<bool(qsizetype)> &Stopped);
     // Picks the common trigrams by their counts over every text and lists the texts of the others.
     void indexGrams(const std::function<bool(qsizetype)> &Stopped);
 
     int m_commonTexts;
-    QList<TText> m_texts;                // distinct program texts
-    QHash<QString, int> m_textIndex;     // program text -> index into m_texts
-    QHash<quint64, QList<int>> m_grams;  // trigram -> texts holding it, for all but the common ones
-    QHash<quint64, int> m_commonBits;    // common trigram -> its bit in TText::Common
-    QStringList m_fileNames;
+    QList<TText> m_texts;               // distinct program texts
+    QList<TEntry> m_entries;            // the entries of all texts, grouped by text
+    TRowIndex m_textIndex;              // program text -> its index into m_texts + 1
+    QHash<quint64, TGramTexts> m_grams; // trigram -> texts holding it, for all but the common ones
+    QHash<quint64, int> m_commonBits;   // common trigram -> its bit in TText::Common
+    QList<TFile> m_files;
 };

@@ -1,8 +1,11 @@
+#include "editor/rowmarkers.h"
 #include "editor/suggestionbuild.h"
 #include "editor/suggestions.h"
 #include "editor/translationstats.h"
+#include "editor/translationtable.h"
 #include "langfile/LangFile.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,8 +13,13 @@
 #include <QTest>
 
 #include <algorithm>
-
 #include <limits>
+
+// Shown by QCOMPARE when two lists of suggestions differ.
+char *toString(const TSuggestion &S)
+{
+    return QTest::toString(QStringLiteral("%1 %2 (%3) [%4]").arg(S.Percent).arg(S.Translation, S.Program, S.Source));
+}
 
 namespace {
 
@@ -89,7 +97,10 @@ private slots:
     void builtOnAWorkerAsInPlace();
     void laterBuildReplacesEarlier();
     void commonTrigramsChangeNoSuggestion();
+    void sameAsPlainSearchOnRandomTables();
+    void nearTextsFarApart();
     void stopDropsTheIndex();
+    void stoppedBuildLeavesAWholeOrEmptyPart();
     void runOfStartsBuildsTheLast();
 };
 
@@ -279,6 +290,197 @@ TSimilarTexts similarTexts(int Rows)
     return texts;
 }
 
+// The suggestions as defined, by a plain search over every row and entry: nothing indexed.
+class TPlainSuggestions
+{
+public:
+    TPlainSuggestions(const TTableTexts &Table, const QList<TMemoryFile> &Others)
+        : m_table(Table), m_others(Others)
+    {
+    }
+
+    // Every translation of Program in the order the rows and files hold them, Row left out:
+    // the table's translated rows first, then the other files' entries that translate.
+    QList<TSuggestion> Entries(const QString &Program, int Row) const
+    {
+        QList<TSuggestion> found;
+        for (int row = 1; row < m_table.Names.size(); ++row) {
+            if (row != Row && RowKind(m_table.Names[row]) == TRowKind::Entry && m_table.Programs[row] == Program
+                && translated(row))
+                found.append({m_table.Translations[row], Program, QString(), 0});
+        }
+        for (const TMemoryFile &file : m_others) {
+            for (qsizetype i = 0; i < qMin(file.Programs.size(), file.Translations.size()); ++i) {
+                if (file.Programs[i] == Program && !file.Translations[i].isEmpty()
+                    && file.Translations[i] != Program)
+                    found.append({file.Translations[i], Program, file.Name, 0});
+            }
+        }
+        return found;
+    }
+
+    QStringList ExactTranslations(int Row) const
+    {
+        QStringList found;
+        if (m_table.Programs[Row].isEmpty())
+            return found;
+        for (const TSuggestion &s : Entries(m_table.Programs[Row], Row)) {
+            if (!found.contains(s.Translation))
+                found.append(s.Translation);
+        }
+        return found;
+    }
+
+    QList<TSuggestion> For(int Row) const
+    {
+        QList<TSuggestion> result;
+        const QString program = m_table.Programs[Row];
+        if (program.isEmpty())
+            return result;
+        const auto offered = [&result](const QString &Translation) {
+            return std::any_of(result.cbegin(), result.cend(),
+                               [&](const TSuggestion &s) { return s.Translation == Translation; });
+        };
+        for (TSuggestion s : Entries(program, Row)) {
+            if (!offered(s.Translation)) {
+                s.Percent = 100;
+                result.append(s);
+            }
+        }
+        // Every other program text by similarity, the best first and equal ones by their text.
+        QList<std::pair<int, QString>> near;
+        for (const QString &text : programs()) {
+            const int percent = dice(program, text);
+            if (text != program && percent >= TSuggestionIndex::MinPercent)
+                near.append({-qMin(percent, 99), text});
+        }
+        std::sort(near.begin(), near.end());
+        int offers = 0;
+        for (qsizetype i = 0; i < near.size() && offers < TSuggestionIndex::NearCount; ++i) {
+            for (TSuggestion s : Entries(near[i].second, Row)) {
+                if (!offered(s.Translation)) {
+                    s.Percent = -near[i].first;
+                    result.append(s);
+                    ++offers;
+                    break;
+                }
+            }
+        }
+        return result;
+    }
+
+    QList<QPair<int, QString>> SingleExactMatches() const
+    {
+        QList<QPair<int, QString>> matches;
+        for (int row = 1; row < m_table.Names.size(); ++row) {
+            const QStringList exact = ExactTranslations(row);
+            if (m_table.Markers[row] == MarkerUntranslated && RowKind(m_table.Names[row]) == TRowKind::Entry
+                && exact.size() == 1)
+                matches.append({row, exact.front()});
+        }
+        return matches;
+    }
+
+private:
+    bool translated(int Row) const
+    {
+        const QString &translation = m_table.Translations[Row];
+        return m_table.Markers[Row] != MarkerUntranslated && m_table.Markers[Row] != MarkerDeleted
+               && !translation.isEmpty() && translation != m_table.Programs[Row];
+    }
+
+    // The program texts of the table's entries and of the other files' translated entries.
+    QStringList programs() const
+    {
+        QStringList all;
+        for (int row = 1; row < m_table.Names.size(); ++row) {
+            if (RowKind(m_table.Names[row]) == TRowKind::Entry)
+                all.append(m_table.Programs[row]);
+        }
+        for (const TMemoryFile &file : m_others) {
+            for (qsizetype i = 0; i < qMin(file.Programs.size(), file.Translations.size()); ++i) {
+                if (!file.Translations[i].isEmpty() && file.Translations[i] != file.Programs[i])
+                    all.append(file.Programs[i]);
+            }
+        }
+        all.removeAll(QString());
+        all.removeDuplicates();
+        return all;
+    }
+
+    // The distinct three-character pieces of the case-folded text; a shorter text is one piece.
+    static QSet<QString> trigramSet(const QString &Text)
+    {
+        const QString folded = Text.toCaseFolded();
+        if (folded.size() < 3)
+            return {folded};
+        QSet<QString> grams;
+        for (qsizetype i = 0; i + 3 <= folded.size(); ++i)
+            grams.insert(folded.mid(i, 3));
+        return grams;
+    }
+
+    // The Dice coefficient of the two texts' trigrams, in whole percent rounded down.
+    static int dice(const QString &A, const QString &B)
+    {
+        const QSet<QString> a = trigramSet(A);
+        const QSet<QString> b = trigramSet(B);
+        return int(200 * QSet<QString>(a).intersect(b).size() / (a.size() + b.size()));
+    }
+
+    const TTableTexts m_table;
+    const QList<TMemoryFile> m_others;
+};
+
+// A small table and other files drawn from few words, so that program texts repeat and are near
+// to each other: sections, untranslated and deleted rows, rows and entries whose translation is
+// the program text or empty, translations shared between texts.
+TSimilarTexts randomTexts(QRandomGenerator &Random)
+{
+    const QStringList words{"Open", "open", "file", "files", "the", "Save", "list", "of", "a", "ab", "x", "Ещё", "ещё"};
+    const auto pick = [&Random](const QStringList &From) { return From[Random.bounded(int(From.size()))]; };
+    const auto program = [&] {
+        if (Random.bounded(12) == 0)
+            return QString();
+        QStringList picked;
+        for (int n = 1 + Random.bounded(4); n > 0; --n)
+            picked.append(pick(words));
+        return picked.join(QLatin1Char(' '));
+    };
+    const QStringList translations{"T1", "T2", "T3", "T4", "T5", "Открыть", "Файл"};
+    const auto translationOf = [&](const QString &Program) {
+        switch (Random.bounded(6)) {
+        case 0:
+            return QString();
+        case 1:
+            return Program;
+        default:
+            return pick(translations);
+        }
+    };
+    TSimilarTexts texts;
+    TTableTexts &t = texts.Table;
+    t.Markers = t.Names = t.Programs = t.Translations = {QString()};
+    const int rows = 1 + Random.bounded(30);
+    for (int row = 1; row <= rows; ++row) {
+        const bool section = Random.bounded(8) == 0;
+        const QString text = section ? QString() : program();
+        t.Markers.append(pick({"", "", "", "!", "x"}));
+        t.Names.append(section ? QStringLiteral("[S%1]").arg(row) : QStringLiteral("n%1").arg(row));
+        t.Programs.append(text);
+        t.Translations.append(translationOf(text));
+    }
+    for (int file = Random.bounded(4); file > 0; --file) {
+        TMemoryFile other{QStringLiteral("f%1.lng.bak").arg(file), {}, {}};
+        for (int n = Random.bounded(20); n > 0; --n) {
+            other.Programs.append(program());
+            other.Translations.append(translationOf(other.Programs.last()));
+        }
+        texts.Others.append(other);
+    }
+    return texts;
+}
+
 void TestSuggestions::commonTrigramsChangeNoSuggestion()
 {
     const TSimilarTexts similar = similarTexts(600);
@@ -297,6 +499,62 @@ void TestSuggestions::commonTrigramsChangeNoSuggestion()
         TSuggestionIndex index(commonTexts);
         index.Build(similar.Table, similar.Others);
         QCOMPARE(allSuggestions(index, similar.Table), expected);
+    }
+}
+
+void TestSuggestions::sameAsPlainSearchOnRandomTables()
+{
+    QRandomGenerator random(20261213);
+    for (int round = 0; round < 400; ++round) {
+        TSimilarTexts texts = randomTexts(random);
+        // Every trigram a list, a few common ones as bits, or each one a bit.
+        TSuggestionIndex index(QList<int>{std::numeric_limits<int>::max(), 3, 1}[round % 3]);
+        index.Build(texts.Table, texts.Others);
+        // Half the tables are edited after the build: translations come from the table as it is.
+        if (round % 2) {
+            for (int row = 1; row < texts.Table.Names.size(); ++row) {
+                if (random.bounded(3) == 0) {
+                    texts.Table.Markers[row] = random.bounded(2) ? QString() : MarkerUntranslated;
+                    texts.Table.Translations[row] = QStringLiteral("E%1").arg(random.bounded(3));
+                }
+            }
+        }
+        const TPlainSuggestions plain(texts.Table, texts.Others);
+        for (int row = 1; row < texts.Table.Names.size(); ++row) {
+            QCOMPARE(index.For(texts.Table, row), plain.For(row));
+            QCOMPARE(index.ExactTranslations(texts.Table, row), plain.ExactTranslations(row));
+        }
+        QCOMPARE(index.SingleExactMatches(texts.Table), plain.SingleExactMatches());
+    }
+}
+
+void TestSuggestions::nearTextsFarApart()
+{
+    // Row 1's near texts lie a few hundred and tens of thousands of texts after it, with
+    // numbers between that share none of its trigrams.
+    TTableTexts table;
+    table.Markers = {"", "!"};
+    table.Names = {"", "a"};
+    table.Programs = {"", "Open the list"};
+    table.Translations = {"", ""};
+    const auto add = [&table](const QString &Program, const QString &Translation) {
+        table.Markers.append(QString());
+        table.Names.append(QStringLiteral("n%1").arg(table.Names.size()));
+        table.Programs.append(Program);
+        table.Translations.append(Translation);
+    };
+    for (int i = 0; i < 40000; ++i) {
+        if (i == 300)
+            add("Open a list", "B");
+        add(QString::number(i), QStringLiteral("N%1").arg(i));
+    }
+    add("Open the lists", "A");
+    const TPlainSuggestions plain(table, {});
+    QCOMPARE(texts(plain.For(1)), QStringList({"95 A []", "60 B []"}));
+    for (const int commonTexts : {TSuggestionIndex::DefaultCommonTexts, std::numeric_limits<int>::max()}) {
+        TSuggestionIndex index(commonTexts);
+        index.Build(table, {});
+        QCOMPARE(index.For(table, 1), plain.For(1));
     }
 }
 
@@ -334,6 +592,32 @@ void TestSuggestions::stopDropsTheIndex()
         build.Start(table, {{"demo.de.lng.bak", files.Backup}}, files.Head);
     }
     QCOMPARE(allSuggestions(build.Index(), table), expected);
+}
+
+void TestSuggestions::stoppedBuildLeavesAWholeOrEmptyPart()
+{
+    const TSimilarTexts similar = similarTexts(20000);
+    TSuggestionIndex whole;
+    int asked = 0;
+    whole.Build(similar.Table, similar.Others, [&asked] { return ++asked < 0; });
+    QVERIFY(!whole.ExactTranslations(similar.Table, 2).isEmpty());
+    // Stopped at each point it asks: what is left is no text at all, or every text with its
+    // exact translations.
+    QSet<bool> left;
+    for (int stop = 1; stop <= asked; ++stop) {
+        TSuggestionIndex index;
+        int n = 0;
+        index.Build(similar.Table, similar.Others, [&n, stop] { return ++n >= stop; });
+        const bool empty = index.ExactTranslations(similar.Table, 2).isEmpty();
+        left.insert(empty);
+        for (int row = 2; row < similar.Table.Names.size(); row += 97) {
+            const QStringList expected = whole.ExactTranslations(similar.Table, row);
+            QCOMPARE(index.ExactTranslations(similar.Table, row), empty ? QStringList() : expected);
+            if (empty)
+                QVERIFY(index.For(similar.Table, row).isEmpty());
+        }
+    }
+    QCOMPARE(left, QSet<bool>({true, false}));
 }
 
 void TestSuggestions::runOfStartsBuildsTheLast()
