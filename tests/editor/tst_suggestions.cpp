@@ -23,6 +23,17 @@ char *toString(const TSuggestion &S)
 
 namespace {
 
+// A table of one untranslated row, row 1, whose program text is Program.
+TTableTexts oneUntranslatedRow(const QString &Program)
+{
+    TTableTexts table;
+    table.Markers = {"", "!"};
+    table.Names = {"", "a"};
+    table.Programs = {"", Program};
+    table.Translations = {"", ""};
+    return table;
+}
+
 // Rows: 1 section; 2..7 entries.
 TTableTexts sample()
 {
@@ -152,11 +163,7 @@ void TestSuggestions::nearMatchesPastManyUntranslated()
 {
     // Sixty texts nearer to row 1 than any other are untranslated: the three offered come after
     // them, best first, and the least near translated text is left out.
-    TTableTexts table;
-    table.Markers = {"", "!"};
-    table.Names = {"", "a"};
-    table.Programs = {"", "Open the list of windows"};
-    table.Translations = {"", ""};
+    TTableTexts table = oneUntranslatedRow("Open the list of windows");
     for (int i = 0; i < 60; ++i) {
         table.Markers.append("!");
         table.Names.append(QStringLiteral("u%1").arg(i));
@@ -532,11 +539,7 @@ void TestSuggestions::nearTextsFarApart()
 {
     // Row 1's near texts lie a few hundred and tens of thousands of texts after it, with
     // numbers between that share none of its trigrams.
-    TTableTexts table;
-    table.Markers = {"", "!"};
-    table.Names = {"", "a"};
-    table.Programs = {"", "Open the list"};
-    table.Translations = {"", ""};
+    TTableTexts table = oneUntranslatedRow("Open the list");
     const auto add = [&table](const QString &Program, const QString &Translation) {
         table.Markers.append(QString());
         table.Names.append(QStringLiteral("n%1").arg(table.Names.size()));
