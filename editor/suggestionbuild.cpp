@@ -23,11 +23,16 @@ void BuildIndex(QPromise<TIndexPointer> &Promise, const TTableTexts &Table, cons
         // same program): read beside the table, they share its strings.
         const TSharedColumns shared{TSharedTexts(Table.Names), TSharedTexts(Table.Translations),
                                     TSharedTexts(Table.Programs)};
+        // A memory takes no previous translations: the backups are sources of their own.
+        TTableReading how;
+        how.Previous = false;
+        how.Stopped = stopped;
+        how.Shared = &shared;
         for (const TMemorySource &source : Sources) {
             if (stopped())
                 return;
             try {
-                const TTableTexts table = LanguageFileTable(source.Path, HeadFile, nullptr, stopped, &shared);
+                const TTableTexts table = LanguageFileTable(source.Path, HeadFile, how);
                 if (stopped())
                     return;
                 memory.append(MemoryOfTable(source.Name, table));

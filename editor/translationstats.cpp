@@ -60,31 +60,33 @@ TTranslationStats TableStats(const TTableTexts &Table, const TTranslationChecks 
     return stats;
 }
 
-TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, QStringList *HeaderLines,
-                              const std::function<bool()> &Stopped, const TSharedColumns *Shared)
+TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, const TTableReading &How)
 {
-    const auto stopped = [&Stopped] { return Stopped && Stopped(); };
-    TTranslationRows rows = TranslationRows(ReadEditorLangLines(LanguageFile), Shared);
-    if (HeaderLines)
-        *HeaderLines = std::move(rows.Header);
+    const auto stopped = [&How] { return How.Stopped && How.Stopped(); };
+    TTranslationRows rows = TranslationRows(ReadEditorLangLines(LanguageFile), How.Shared);
+    if (How.HeaderLines)
+        *How.HeaderLines = std::move(rows.Header);
     TTableTexts table;
     table.Markers = std::move(rows.Markers);
     table.Names = std::move(rows.Names);
     table.Translations = std::move(rows.Translations);
     const QString backup = LanguageFile + QStringLiteral(".bak");
-    if (!stopped() && QFileInfo(backup).isFile()) {
+    if (How.Previous && !stopped() && QFileInfo(backup).isFile()) {
         int changed = 0;
         table.Previous = PreviousTranslations(table.Names, table.Translations, ReadEditorLangLines(backup), &changed);
     }
     if (!stopped() && QFileInfo(HeadFile).isFile())
-        table.Programs = ProgramStrings(table.Names, ReadEditorLangLines(HeadFile), Shared ? &Shared->Programs : nullptr);
+        table.Programs = ProgramStrings(table.Names, ReadEditorLangLines(HeadFile),
+                                        How.Shared ? &How.Shared->Programs : nullptr);
     return table;
 }
 
 TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &HeadFile, TCheckKinds Enabled)
 {
     QStringList header;
-    const TTableTexts table = LanguageFileTable(LanguageFile, HeadFile, &header);
+    TTableReading how;
+    how.HeaderLines = &header;
+    const TTableTexts table = LanguageFileTable(LanguageFile, HeadFile, how);
     return TableStats(table, TTranslationChecks(Enabled, ValueDecoderFromHeader(header)));
 }
 

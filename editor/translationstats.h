@@ -28,13 +28,21 @@ int WordCount(const QString &Text);
 
 TTranslationStats TableStats(const TTableTexts &Table, const TTranslationChecks &Checks);
 
+// What LanguageFileTable reads besides the language file itself.
+struct TTableReading
+{
+    QStringList *HeaderLines = nullptr; // given, receives the lines before the first section
+    bool Previous = true;               // the previous translations from "<file>.bak"
+    // Given, asked after each file; once it answers true the rest is left out, and the caller
+    // drops the partial table.
+    std::function<bool()> Stopped;
+    const TSharedColumns *Shared = nullptr; // given, texts equal to its texts share their strings
+};
+
 // The table of a language file as the editor loads it: the file itself, the previous
 // translations from "<file>.bak" and the program's texts from the head file, when each exists.
-// Throws the reader's EFOpenError for a language file that cannot be read. Stopped, when
-// given, is asked after each file; once it answers true the rest is left out, and the caller
-// drops the partial table. Texts equal to those of Shared, when given, share their strings.
-TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, QStringList *HeaderLines,
-                              const std::function<bool()> &Stopped = {}, const TSharedColumns *Shared = nullptr);
+// Throws the reader's EFOpenError for a language file that cannot be read.
+TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, const TTableReading &How = {});
 
 // The statistics of a language file read from disk; Enabled selects the checks counted.
 TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &HeadFile, TCheckKinds Enabled);

@@ -111,15 +111,16 @@ TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared)
             continue;
         }
         const QStringView name = line.left(eq);
+        const bool prefixed = name.startsWith(QLatin1Char('('));
         QString marker;
-        if (name.startsWith(QLatin1Char('(')) && name.size() > 1) {
+        if (prefixed && name.size() > 1) {
             auto shared = markers.find(name[1]);
             if (shared == markers.end())
                 shared = markers.insert(name[1], name.mid(1, 1).toString());
             marker = *shared;
         }
         rows.Markers.append(marker);
-        rows.Names.append(SharedText(names, name.startsWith(QLatin1Char('(')) ? name.mid(qMin<qsizetype>(3, name.size())) : name));
+        rows.Names.append(SharedText(names, prefixed ? name.mid(qMin<qsizetype>(3, name.size())) : name));
         rows.Translations.append(SharedText(translations, line.mid(eq + 1)));
     }
     return rows;

@@ -21,9 +21,15 @@ std::atomic<int> g_ansiCodePageOverride{0};
 
 const QChar kReplacement(QChar::ReplacementCharacter);
 
-bool HasPrefix(const QByteArray &b, const char *mark, qsizetype len)
+// The length of the UTF-8 mark Bytes begin with: 3, or 0 without one.
+qsizetype Utf8MarkLength(QByteArrayView Bytes)
 {
-    return b.size() >= len && memcmp(b.constData(), mark, size_t(len)) == 0;
+    return Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+bool HasUtf16Mark(QByteArrayView Bytes)
+{
+    return Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");
 }
 
 // UTF-16 code units as they are; an odd last byte becomes U+FFFD.
@@ -63,10 +69,6 @@ QString FileErrorText(const QString &what, const QString &path, const QString &r
 {
     return what + QStringLiteral(" \"") + path + QStringLiteral("\". ") + reason;
 }
-
-} // namespace
-
-namespace {
 
 // The whole lines of a file read a block at a time: each region of bytes ends with a line
 // break, or at the end of the file. A CR at the very end of a block is left for the next
@@ -183,9 +185,9 @@ LangLines LangLines::Editor(QByteArray Bytes, int AnsiCodePage)
 {
     // The mark decides (UTF-8, UTF-16 LE/BE); without one: UTF-8 when valid, else the whole
     // file in the ANSI code page.
-    if (HasPrefix(Bytes, "\xEF\xBB\xBF", 3))
-        return LangLines(std::move(Bytes), 3);
-    if (HasPrefix(Bytes, "\xFF\xFE", 2) || HasPrefix(Bytes, "\xFE\xFF", 2))
+    if (const qsizetype mark = Utf8MarkLength(Bytes))
+        return LangLines(std::move(Bytes), mark);
+    if (HasUtf16Mark(Bytes))
         return LangLines(SplitLangLines(DecodeEditorLangBytes(Bytes, AnsiCodePage)));
     if (!QByteArrayView(Bytes).isValidUtf8())
         return LangLines(SplitLangLines(DecodeAnsi(Bytes, AnsiCodePage)));
@@ -194,8 +196,8 @@ LangLines LangLines::Editor(QByteArray Bytes, int AnsiCodePage)
 
 LangLines LangLines::Runtime(QByteArray Bytes)
 {
-    const qsizetype skip = HasPrefix(Bytes, "\xEF\xBB\xBF", 3) ? 3 : 0;
-    return LangLines(std::move(Bytes), skip);
+    const qsizetype mark = Utf8MarkLength(Bytes);
+    return LangLines(std::move(Bytes), mark);
 }
 
 std::unique_ptr<LangLines::FileSource> LangLines::openFile(const QString &Path, bool Throws)
@@ -217,16 +219,14 @@ LangLines LangLines::EditorFile(const QString &Path, int AnsiCodePage)
     QByteArrayView region;
     TLineRegions first(fd, 0);
     if (first.Next(&region)) {
-        if (region.startsWith("\xEF\xBB\xBF")) {
-            start = 3;
-        } else if (region.startsWith("\xFF\xFE") || region.startsWith("\xFE\xFF")) {
+        start = Utf8MarkLength(region);
+        if (start == 0 && HasUtf16Mark(region))
             return Editor(ReadLangFileBytes(Path), AnsiCodePage);
-        } else {
-            // Regions end after a line break, so no character is cut between two of them.
-            do {
-                if (!region.isValidUtf8())
-                    return Editor(ReadLangFileBytes(Path), AnsiCodePage);
-            } while (first.Next(&region));
+        // Without a mark, UTF-8 when it is valid throughout. Regions end after a line break, so
+        // no character is cut between two of them.
+        for (bool more = start == 0; more; more = first.Next(&region)) {
+            if (!region.isValidUtf8())
+                return Editor(ReadLangFileBytes(Path), AnsiCodePage);
         }
     }
     if (!first.Failure().isEmpty())
@@ -245,7 +245,7 @@ LangLines LangLines::RuntimeFile(const QString &Path)
         do {
             n = ::pread(fd, mark, sizeof mark, 0);
         } while (n < 0 && errno == EINTR);
-        file->Regions.emplace(fd, n == 3 && memcmp(mark, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0);
+        file->Regions.emplace(fd, Utf8MarkLength(QByteArrayView(mark, qMax<ssize_t>(n, 0))));
     }
     return LangLines(std::move(file));
 }
@@ -330,11 +330,11 @@ QString DecodeEditorLangBytes(const QByteArray &Bytes, int AnsiCodePageValue)
 {
     const char *d = Bytes.constData();
     const qsizetype n = Bytes.size();
-    if (HasPrefix(Bytes, "\xEF\xBB\xBF", 3))
+    if (Utf8MarkLength(Bytes))
         return DecodeUtf8(d + 3, n - 3, nullptr);
-    if (HasPrefix(Bytes, "\xFF\xFE", 2))
+    if (Bytes.startsWith("\xFF\xFE"))
         return DecodeUtf16(d + 2, n - 2, false);
-    if (HasPrefix(Bytes, "\xFE\xFF", 2))
+    if (Bytes.startsWith("\xFE\xFF"))
         return DecodeUtf16(d + 2, n - 2, true);
     bool valid = false;
     QString s = DecodeUtf8(d, n, &valid);
@@ -376,7 +376,7 @@ LangLines ReadEditorLangLines(const QString &Path)
 
 QString DecodeRuntimeLangBytes(const QByteArray &Bytes)
 {
-    qsizetype skip = HasPrefix(Bytes, "\xEF\xBB\xBF", 3) ? 3 : 0;
+    const qsizetype skip = Utf8MarkLength(Bytes);
     return DecodeUtf8(Bytes.constData() + skip, Bytes.size() - skip, nullptr);
 }
 

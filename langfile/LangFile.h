@@ -152,7 +152,8 @@ QByteArray ReadLangFileBytes(const QString &Path);
 void WriteLangFileBytes(const QString &Path, QByteArrayView Bytes);
 
 // The editor's reader: the lines of the file as SplitLangLines(DecodeEditorLangBytes(bytes))
-// gives them, the bytes read by ReadLangFileBytes. Throws EFOpenError as it does.
+// gives them. The file is opened as ReadLangFileBytes opens it and read a block at a time;
+// throws EFOpenError as ReadLangFileBytes does.
 QStringList ReadEditorLangFile(const QString &Path);
 // The same lines, to be taken one at a time (LangLines::EditorFile).
 LangLines ReadEditorLangLines(const QString &Path);
@@ -161,8 +162,9 @@ LangLines ReadEditorLangLines(const QString &Path);
 // invalid sequences become U+FFFD.
 QString DecodeRuntimeLangBytes(const QByteArray &Bytes);
 
-// The runtime's reader: UTF-8, a leading mark skipped, split as SplitLangLines does; the bytes
-// read by ReadLangFileBytes. It never throws for a file problem: when the file
+// The runtime's reader: UTF-8, a leading mark skipped, split as SplitLangLines does; the file
+// opened as ReadLangFileBytes opens it and read a block at a time. It never throws for a file
+// problem: when the file
 // cannot be opened or read, it returns an empty list, sets *Ok to false and *Reason to the
 // cause (the runtime reports the failure itself); otherwise *Ok is true (an existing empty
 // file gives an empty list with *Ok true). Ok and Reason may be null.

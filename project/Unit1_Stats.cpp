@@ -45,12 +45,14 @@ void TForm1::showTranslationStatistics()
     StatGrid->setRowCount(files > 0 ? files + 1 : 0);
     const QString shown = m_loadedTranslation.IsLoaded() ? sComboBox2->currentText() : QString();
     TTranslationStats project;
+    bool readFromDisk = false;
     for (int i = 0; i < files; ++i) {
         const QString name = sComboBox2->itemText(i);
         TTranslationStats stats;
         QString error;
         try {
             // The file in the grid may hold changes not yet saved: they count.
+            readFromDisk = readFromDisk || name != shown;
             stats = name == shown ? TableStats(tableTexts(), translationChecks())
                                   : LanguageFileStats(Dir_lng + name, Dir_lng + FileName_lng, enabledChecks());
         } catch (const Exception &E) {
@@ -60,7 +62,8 @@ void TForm1::showTranslationStatistics()
         setStatRow(StatGrid, i, name, stats, error);
     }
     // The tables read for the counts are gone.
-    ReleaseFreedMemory();
+    if (readFromDisk)
+        ReleaseFreedMemory();
     if (files > 0)
         setStatRow(StatGrid, files, ResStr(Unit1::rsStatProject), project, QString());
     StatGrid->resizeColumnsToContents();

@@ -80,7 +80,7 @@ TBackupFiles writeBackup(const QTemporaryDir &Dir)
 // The backup as the one other source of suggestions, read in place.
 TMemoryFile backupMemory(const TBackupFiles &Files)
 {
-    return MemoryOfTable("demo.de.lng.bak", LanguageFileTable(Files.Backup, Files.Head, nullptr));
+    return MemoryOfTable("demo.de.lng.bak", LanguageFileTable(Files.Backup, Files.Head));
 }
 
 // The sample whose program texts are other ones, so that its suggestions differ.
