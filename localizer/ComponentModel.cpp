@@ -536,6 +536,19 @@ QObjectList OwnedComponents(const QObject *Owner)
     return owned;
 }
 
+TOwnedIndex::TOwnedIndex(const QObject *Owner)
+{
+    if (Owner) {
+        // The first in the walk's order answers, as FindOwnedComponent's search does.
+        WalkOwned(Owner, [this](QObject *c) {
+            const QString name = c->objectName().toCaseFolded();
+            if (!m_byName.contains(name))
+                m_byName.insert(name, c);
+            return false;
+        });
+    }
+}
+
 QObject *FindOwnedComponent(const QObject *Owner, const QString &Name)
 {
     QObject *found = nullptr;

@@ -6,8 +6,10 @@
 
 #include "platform/exceptions.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -90,6 +92,19 @@ bool HasOwnForm(const QObject *Object);
 QObjectList OwnedComponents(const QObject *Owner);
 // The first of them whose name equals Name, letter case ignored; null when there is none.
 QObject *FindOwnedComponent(const QObject *Owner, const QString &Name);
+
+// The components an owner owns, by name, found at the cost of one walk for all: what
+// FindOwnedComponent finds, for many names at once. Valid while the owner's components stay.
+class TOwnedIndex
+{
+public:
+    explicit TOwnedIndex(const QObject *Owner);
+    QObject *Find(const QString &Name) const { return m_byName.value(Name.toCaseFolded()); }
+
+private:
+    // Guarded: a setter run while the index is used may delete a component.
+    QHash<QString, QPointer<QObject>> m_byName;
+};
 
 // Records that a form is being built, so that the open forms keep their creation order.
 void NoteFormCreated(QObject *Form);

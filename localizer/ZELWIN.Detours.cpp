@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include <elf.h>
+#include <link.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -81,10 +83,10 @@ inline long ChangeProtection(std::uintptr_t first, std::size_t length, int prote
 // code that may lie on the very pages being written.
 #if defined(__clang__)
 #define ZELWIN_CODE_WRITER \
-    __attribute__((noinline, section("zelwin_codewriter"), no_sanitize("address", "undefined", "coverage")))
+    __attribute__((noinline, section("zelwin_codewriter"), no_sanitize("address", "undefined", "coverage", "thread")))
 #else
 #define ZELWIN_CODE_WRITER \
-    __attribute__((noipa, section("zelwin_codewriter"), no_sanitize_address, no_sanitize_undefined))
+    __attribute__((noipa, section("zelwin_codewriter"), no_sanitize_address, no_sanitize_undefined, no_sanitize_thread))
 #endif
 
 // Writes Size bytes of code at At, which lies in the Length bytes of whole pages at First: the
@@ -114,8 +116,9 @@ extern "C" const std::uint8_t __stop_zelwin_codewriter[];
 namespace {
 
 // Writes Code at At and leaves its pages readable and executable. While it writes, the pages
-// are writable and not executable, unless they hold the writing code itself: that must stay
-// executable while it runs, so those pages alone are writable and executable for the write.
+// stay executable where the system allows writable code, so that no other code on them ever
+// meets a page it cannot run; where it does not, they are writable and not executable, unless
+// they hold the writing code itself, which must stay executable while it runs.
 void WriteCode(std::uint8_t *at, std::span<const std::uint8_t> code)
 {
     const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -126,7 +129,10 @@ void WriteCode(std::uint8_t *at, std::span<const std::uint8_t> code)
     const bool holdsWriter = first < writerEnd && writerFirst < end;
     const int writable = PROT_READ | PROT_WRITE | (holdsWriter ? PROT_EXEC : 0);
 
-    const TCodeWriteResult result = WriteCodeBytes(at, code.data(), code.size(), first, end - first, writable);
+    TCodeWriteResult result = WriteCodeBytes(at, code.data(), code.size(), first, end - first,
+                                             PROT_READ | PROT_WRITE | PROT_EXEC);
+    if (result.Step == TCodeWriteResult::MakeWritable)
+        result = WriteCodeBytes(at, code.data(), code.size(), first, end - first, writable);
     if (result.Step != TCodeWriteResult::Done) {
         const QString reason = QString::fromLocal8Bit(std::strerror(int(result.Error)));
         throw EOSError(result.Step == TCodeWriteResult::MakeWritable
@@ -209,4 +215,149 @@ bool TFuncReplacement::IsWin9xDebugThunk(const void *P)
 {
     const auto *p = static_cast<const std::uint8_t *>(P);
     return p && p[0] == kPush32 && p[5] == kJmpRel32;
+}
+
+namespace {
+
+#if defined(__x86_64__)
+constexpr unsigned kJumpSlot = R_X86_64_JUMP_SLOT;
+constexpr unsigned kGlobalData = R_X86_64_GLOB_DAT;
+#elif defined(__aarch64__)
+constexpr unsigned kJumpSlot = R_AARCH64_JUMP_SLOT;
+constexpr unsigned kGlobalData = R_AARCH64_GLOB_DAT;
+#else
+constexpr unsigned kJumpSlot = ~0u;
+constexpr unsigned kGlobalData = ~0u;
+#endif
+
+struct TImportSearch
+{
+    const char *Symbol;
+    void *Replacement;
+    const std::function<bool(const char *)> &Include;
+    std::uintptr_t PageSize;
+    int Count = 0;
+    long Error = 0;
+    std::uintptr_t ErrorAt = 0;
+};
+
+// The tables of one module that name its imports.
+struct TModuleImports
+{
+    const ElfW(Sym) *Symbols = nullptr;
+    const char *Strings = nullptr;
+    std::size_t StringsSize = 0;
+    std::span<const ElfW(Rela)> Tables[2];
+    // The part that the loader made read-only once relocated, in whole pages.
+    std::uintptr_t ReadOnlyFirst = 0;
+    std::uintptr_t ReadOnlyEnd = 0;
+};
+
+TModuleImports ModuleImports(const dl_phdr_info &Module, std::uintptr_t PageSize)
+{
+    TModuleImports imports;
+    const ElfW(Dyn) *dynamic = nullptr;
+    for (int i = 0; i < Module.dlpi_phnum; ++i) {
+        const ElfW(Phdr) &header = Module.dlpi_phdr[i];
+        if (header.p_type == PT_DYNAMIC)
+            dynamic = reinterpret_cast<const ElfW(Dyn) *>(Module.dlpi_addr + header.p_vaddr);
+        else if (header.p_type == PT_GNU_RELRO) {
+            // The loader protects the pages wholly inside the segment.
+            const std::uintptr_t first = Module.dlpi_addr + header.p_vaddr;
+            imports.ReadOnlyFirst = first & ~(PageSize - 1);
+            imports.ReadOnlyEnd = (first + header.p_memsz) & ~(PageSize - 1);
+        }
+    }
+    if (!dynamic)
+        return imports;
+    // The loader has relocated the addresses of the dynamic section in place; an address
+    // below the module's base has not been.
+    const auto address = [&Module](ElfW(Addr) value) {
+        return value < Module.dlpi_addr ? value + Module.dlpi_addr : value;
+    };
+    ElfW(Addr) jumpTable = 0, table = 0;
+    std::size_t jumpTableSize = 0, tableSize = 0;
+    bool rela = true;
+    for (const ElfW(Dyn) *d = dynamic; d->d_tag != DT_NULL; ++d) {
+        switch (d->d_tag) {
+        case DT_SYMTAB: imports.Symbols = reinterpret_cast<const ElfW(Sym) *>(address(d->d_un.d_ptr)); break;
+        case DT_STRTAB: imports.Strings = reinterpret_cast<const char *>(address(d->d_un.d_ptr)); break;
+        case DT_STRSZ: imports.StringsSize = d->d_un.d_val; break;
+        case DT_JMPREL: jumpTable = address(d->d_un.d_ptr); break;
+        case DT_PLTRELSZ: jumpTableSize = d->d_un.d_val; break;
+        case DT_PLTREL: rela = d->d_un.d_val == DT_RELA; break;
+        case DT_RELA: table = address(d->d_un.d_ptr); break;
+        case DT_RELASZ: tableSize = d->d_un.d_val; break;
+        default: break;
+        }
+    }
+    if (!imports.Symbols || !imports.Strings || !rela)
+        return imports;
+    const auto span = [](ElfW(Addr) at, std::size_t size) {
+        return at ? std::span(reinterpret_cast<const ElfW(Rela) *>(at), size / sizeof(ElfW(Rela)))
+                  : std::span<const ElfW(Rela)>();
+    };
+    imports.Tables[0] = span(jumpTable, jumpTableSize);
+    imports.Tables[1] = span(table, tableSize);
+    return imports;
+}
+
+// Sets one slot; a slot on a page the loader made read-only is made writable for the store.
+long SetSlot(void **slot, void *value, const TModuleImports &imports, std::uintptr_t PageSize)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(slot);
+    if (at < imports.ReadOnlyFirst || at >= imports.ReadOnlyEnd) {
+        __atomic_store_n(slot, value, __ATOMIC_RELEASE);
+        return 0;
+    }
+    const std::uintptr_t page = at & ~(PageSize - 1);
+    if (mprotect(reinterpret_cast<void *>(page), PageSize, PROT_READ | PROT_WRITE) != 0)
+        return errno;
+    __atomic_store_n(slot, value, __ATOMIC_RELEASE);
+    return mprotect(reinterpret_cast<void *>(page), PageSize, PROT_READ) == 0 ? 0 : errno;
+}
+
+int RedirectModule(dl_phdr_info *Module, std::size_t, void *Data)
+{
+    auto &search = *static_cast<TImportSearch *>(Data);
+    const char *path = Module->dlpi_name ? Module->dlpi_name : "";
+    // Besides the program, only modules loaded from a file: the vDSO's tables are not relocated.
+    if ((*path && *path != '/') || !search.Include(path))
+        return 0;
+    const TModuleImports imports = ModuleImports(*Module, search.PageSize);
+    for (const std::span<const ElfW(Rela)> &table : imports.Tables) {
+        for (const ElfW(Rela) &entry : table) {
+            const auto type = unsigned(ELF64_R_TYPE(entry.r_info));
+            if (type != kJumpSlot && type != kGlobalData)
+                continue;
+            const ElfW(Sym) &symbol = imports.Symbols[ELF64_R_SYM(entry.r_info)];
+            if (symbol.st_name >= imports.StringsSize || std::strcmp(imports.Strings + symbol.st_name, search.Symbol) != 0)
+                continue;
+            auto **slot = reinterpret_cast<void **>(Module->dlpi_addr + entry.r_offset);
+            if (__atomic_load_n(slot, __ATOMIC_ACQUIRE) == search.Replacement)
+                continue;
+            if (const long error = SetSlot(slot, search.Replacement, imports, search.PageSize)) {
+                search.Error = error;
+                search.ErrorAt = reinterpret_cast<std::uintptr_t>(slot);
+                return 1;
+            }
+            ++search.Count;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int RedirectImportSlots(const char *Symbol, void *Replacement, const std::function<bool(const char *ModulePath)> &Include)
+{
+    if (!Symbol || !Replacement)
+        throw EFuncReplacementError(QStringLiteral("Cannot redirect a routine: the routine or its replacement is null"));
+    TImportSearch search{Symbol, Replacement, Include, static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE))};
+    dl_iterate_phdr(RedirectModule, &search);
+    if (search.Error)
+        throw EOSError(QStringLiteral("Cannot redirect the imports of %1 at %2: %3")
+                           .arg(QString::fromLatin1(Symbol), AddressText(reinterpret_cast<void *>(search.ErrorAt)),
+                                QString::fromLocal8Bit(std::strerror(int(search.Error)))));
+    return search.Count;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <type_traits>
 
@@ -32,8 +33,10 @@ TCodeBytes JumpCode(std::uintptr_t From, std::uintptr_t To);
 // Redirects one routine of the running program to a replacement by writing a jump over the
 // start of its machine code, and undoes it by writing the saved bytes back. The routine must be
 // at least as long as the jump (5 bytes, 14 for a replacement farther than 2 GiB) and no jump
-// inside it may land in those bytes. To call the real routine, switch Replaced off around the
-// call. Used from the user-interface thread only: nothing is locked.
+// inside it may land in those bytes. A thread that runs the routine while its code is written
+// may execute half a jump, so code is only written while the program has a single thread: the
+// runtime switches its replacements on once, as the program starts, and never off again; the
+// replacement decides for itself whether to act.
 class TFuncReplacement
 {
 public:
@@ -76,3 +79,12 @@ private:
     bool fReplaced = false;
     TCodeBytes fJump;
 };
+
+// Redirects the calls that loaded modules make to a routine of a shared library, by setting the
+// module's import slots for Symbol (its global offset table entries) to Replacement. Only data
+// is written, one aligned pointer at a time, so threads calling the routine meanwhile reach
+// either the routine or the replacement; no code is ever touched. Include chooses the modules
+// by their path (the main program's path is empty). Slots already redirected are left alone, so
+// calling it again redirects only modules loaded since. Returns the number of slots redirected;
+// throws EOSError when the system refuses to make a protected slot writable.
+int RedirectImportSlots(const char *Symbol, void *Replacement, const std::function<bool(const char *ModulePath)> &Include);

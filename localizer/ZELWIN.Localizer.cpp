@@ -27,6 +27,7 @@
 #include <cstring>
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 namespace {
 
@@ -34,13 +35,74 @@ const QString CRLF = QStringLiteral("\r\n");
 const QString Quote = QStringLiteral("\"");
 const QString LangExtension = QStringLiteral(".lng");
 
+// The longest text a form's property takes from a language file: far more than any caption or
+// hint, and little enough for Qt to lay it out at once.
+constexpr qsizetype MaxFormValueLength = 65536;
+
 QString Quoted(const QString &text)
 {
     return Quote + text + Quote;
 }
 
-// The stringer that MyLoadResString answers from.
+// The stringer that MyLoadResString answers from; set once, as the runtime's unit starts.
 TResStringer *ActiveStringer = nullptr;
+
+// The thread that started the runtime's unit: the program's main thread, on which its windows
+// are built. Forms are translated on it alone.
+pthread_t MainThread;
+
+bool OnMainThread()
+{
+    return pthread_equal(pthread_self(), MainThread) != 0;
+}
+
+// The jumps of the program's own routines that the runtime redirects. Written once as the
+// runtime's unit starts, before main() and so while the program has one thread, and never
+// removed: the program's threads may run these routines until the process ends.
+struct TRedirections
+{
+    std::unique_ptr<TFuncReplacement> ResString;
+    std::unique_ptr<TFuncReplacement> Form;
+    QString ResStringError;
+    QString FormError;
+};
+const TRedirections *Redirections = nullptr;
+
+template <typename Fn>
+std::unique_ptr<TFuncReplacement> Redirected(Fn *Routine, Fn *Replacement, QString &Error)
+{
+    try {
+        auto replacement = std::make_unique<TFuncReplacement>(Routine, Replacement);
+        replacement->SetReplaced(true);
+        return replacement;
+    } catch (const Exception &E) {
+        Error = E.Message;
+        return nullptr;
+    }
+}
+
+// QMetaObject::connectSlotsByName(QObject *) in Qt's library, and the routine itself, looked up
+// past the program so that the program's own import slots (redirected below) cannot answer.
+constexpr char ConnectSlotsByNameSymbol[] = "_ZN11QMetaObject18connectSlotsByNameEP7QObject";
+
+using TConnectSlotsByName = void (*)(QObject *);
+
+TConnectSlotsByName RealConnectSlotsByName()
+{
+    static const TConnectSlotsByName real = [] {
+        void *found = dlsym(RTLD_NEXT, ConnectSlotsByNameSymbol);
+        return reinterpret_cast<TConnectSlotsByName>(found ? found : dlsym(RTLD_DEFAULT, ConnectSlotsByNameSymbol));
+    }();
+    return real;
+}
+
+// The modules whose calls of connectSlotsByName are the program's: all but Qt's own libraries,
+// whose dialogs are built by setupUi too and follow Qt's own catalogue.
+bool IsProgramModule(const char *Path)
+{
+    const char *slash = std::strrchr(Path, '/');
+    return std::strncmp(slash ? slash + 1 : Path, "libQt6", 6) != 0;
+}
 
 // The running build's resource strings by qualified name.
 const QHash<QString, int> &BuildIdentifiers()
@@ -61,6 +123,25 @@ void WriteDebugOutput(const QString &Text)
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
+
+// Whether reports go to standard error as well, one line each (ZELWIN_REPORTS=1).
+bool ReportsToStandardError()
+{
+    static const bool on = qEnvironmentVariable("ZELWIN_REPORTS") == QLatin1String("1");
+    return on;
+}
+
+// A report as one line: where it comes from, then its text with its line breaks as blanks.
+QString ReportLine(const QString &File, qsizetype Line, const QString &Text)
+{
+    QString place = QStringLiteral("zelwin: ");
+    if (!File.isEmpty())
+        place += Line > 0 ? File + QLatin1Char(':') + QString::number(Line) + QStringLiteral(": ") : File + QStringLiteral(": ");
+    QString text = Text;
+    text.replace(CRLF, QStringLiteral(" ")).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return place + text;
+}
+
 
 // "(N)" with an integer N: an index into a collection.
 bool CollectionIndex(const QString &Segment, int &N)
@@ -165,18 +246,35 @@ QString ExecutablePath(char *argv0)
     return argv0 ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : QString();
 }
 
-// The code given with "--lang <code>" or "--lang=<code>"; empty without one.
-QString LanguageArgument(int argc, char *argv[])
+// The code given with "--lang <code>" or "--lang=<code>", taken out of the arguments so that
+// the program's own parsing of its command line never meets it; empty without one. The last
+// one given counts; "--" ends the options.
+QString TakeLanguageArgument(int &argc, char *argv[])
 {
-    const QString option = QStringLiteral("--lang");
-    for (int i = 1; i < argc && argv[i]; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == option && i + 1 < argc && argv[i + 1])
-            return QString::fromLocal8Bit(argv[i + 1]);
-        if (arg.startsWith(option + QLatin1Char('=')))
-            return arg.mid(option.size() + 1);
+    const QByteArray option("--lang");
+    QString code;
+    int kept = argc > 0 ? 1 : 0;
+    int i = kept;
+    for (; i < argc && argv[i]; ++i) {
+        const QByteArrayView arg(argv[i]);
+        if (arg == "--")
+            break;
+        if (arg == option && i + 1 < argc && argv[i + 1]) {
+            code = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        if (arg.startsWith(option + '=')) {
+            code = QString::fromLocal8Bit(arg.sliced(option.size() + 1));
+            continue;
+        }
+        argv[kept++] = argv[i];
     }
-    return QString();
+    for (; i < argc; ++i)
+        argv[kept++] = argv[i];
+    if (kept < argc)
+        argv[kept] = nullptr;
+    argc = kept;
+    return code;
 }
 
 // The first of the locale's languages with a file <Program>.<code>.lng in Folder: "ru_RU",
@@ -200,56 +298,44 @@ QString LocaleLanguageFile(const QString &Folder, const QString &Program)
 // ---- TResStringer ----
 
 TResStringer::TResStringer(TZariRavivivoz &Owner)
-    : Owner(Owner)
+    : Owner(Owner), ReplacementError(Redirections ? Redirections->ResStringError : QString())
 {
-    try {
-        Replacement = std::make_unique<TFuncReplacement>(&LoadResString, &MyLoadResString);
-    } catch (const Exception &E) {
-        ReplacementError = E.Message;
-    }
     ActiveStringer = this;
-}
-
-TResStringer::~TResStringer()
-{
-    Switch(false);
-    ActiveStringer = nullptr;
 }
 
 void TResStringer::SetEnabled(bool Value)
 {
-    Switch(Value);
+    fEnabled.store(Value && Redirections && Redirections->ResString, std::memory_order_release);
     Suspended = false;
 }
 
-void TResStringer::Switch(bool Value)
+qsizetype TResStringer::TableCount() const
 {
-    const bool on = Value && Replacement;
-    if (Replacement)
-        Replacement->SetReplaced(on);
-    fEnabled = on;
+    const TTable *table = fTable.Current();
+    return table ? table->size() : 0;
 }
 
-void TResStringer::Report(const QString &Text)
+void TResStringer::Report(qsizetype Index, const QString &Text)
 {
-    Owner.Error(Text);
+    Owner.ErrorAt(Owner.fReportFile, Index + 1, Text);
 }
 
 void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, bool Humanize, const QString &CRSeq,
                                   const QString &CRLFSeq, const QString &LFSeq)
 {
-    const bool wanted = fEnabled || Suspended;
-    Switch(false);
-    // Until the section has proved sound the redirection stays off, but it is still wanted.
-    Suspended = wanted;
-    if (Table)
-        Table->clear();
-    else
-        Table.emplace();
-
+    // The table in force answers until the new one is published whole; a report that raises
+    // ends the load with the translation off.
+    const bool wanted = Enabled() || Suspended;
+    auto raised = qScopeGuard([this, wanted] {
+        fEnabled.store(false, std::memory_order_release);
+        Suspended = wanted;
+    });
+    TTable table;
     const QHash<QString, int> &identifiers = BuildIdentifiers();
     bool markFound = false;
     QStringList unknown;
+    qsizetype firstUnknown = -1;
+    QSet<int> seen;
     for (; Index < List.size(); ++Index) {
         const QString &line = List[Index];
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
@@ -258,11 +344,11 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
             break;
         if (line.startsWith(QLatin1Char('('))) {
             if (line.startsWith(DeletedPrefix))
-                Report(QStringLiteral("Obsolete line in language file:") + CRLF + Quoted(line) + CRLF
-                       + QStringLiteral("You have to delete it!"));
+                Report(Index, QStringLiteral("Obsolete line in language file:") + CRLF + Quoted(line) + CRLF
+                                  + QStringLiteral("You have to delete it!"));
             else if (line.startsWith(UntranslatedPrefix))
-                Report(QStringLiteral("Untranslated line in language file:") + CRLF + Quoted(line) + CRLF
-                       + QStringLiteral("You have to translate it!"));
+                Report(Index, QStringLiteral("Untranslated line in language file:") + CRLF + Quoted(line) + CRLF
+                                  + QStringLiteral("You have to translate it!"));
             continue;
         }
         QString rest = line;
@@ -270,7 +356,7 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
         bool ok = false;
         idText.toInt(&ok);
         if (!ok) {
-            Report(QStringLiteral("Bad resource ID in language file: ") + Quoted(idText));
+            Report(Index, QStringLiteral("Bad resource ID in language file: ") + Quoted(idText));
             continue;
         }
         // The identifier the file gives is that of the build it was made for; the name says
@@ -281,39 +367,52 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
             markFound = true;
         const auto id = identifiers.constFind(name);
         if (id == identifiers.cend()) {
+            if (unknown.isEmpty())
+                firstUnknown = Index;
             unknown.append(line);
             continue;
         }
-        Table->append({*id, text});
+        if (seen.contains(*id)) {
+            Report(Index, DuplicateLineReport(line));
+            continue;
+        }
+        seen.insert(*id);
+        table.append({*id, text});
     }
-    // Sorted for the bisection; of entries for the same string the first one answers.
-    std::stable_sort(Table->begin(), Table->end(), [](const TItem &a, const TItem &b) { return a.Id < b.Id; });
-    Table->erase(std::unique(Table->begin(), Table->end(), [](const TItem &a, const TItem &b) { return a.Id == b.Id; }),
-                 Table->end());
+    // Sorted for the bisection.
+    std::sort(table.begin(), table.end(), [](const TItem &a, const TItem &b) { return a.Id < b.Id; });
 
+    const bool redirected = Redirections && Redirections->ResString;
     if (!markFound) {
-        Table->clear();
-        Report(QStringLiteral("Can't find the special string ") + MarkQualifiedName
+        table.clear();
+        Report(-1, QStringLiteral("Can't find the special string ") + MarkQualifiedName
                + QStringLiteral(" in the loaded language file. This language file is corrupted."));
-    } else if (!Replacement) {
-        Table->clear();
-        Report(ReplacementError + CRLF + QStringLiteral("Messages of this application will not be translated."));
+    } else if (!redirected) {
+        table.clear();
+        Report(-1, ReplacementError + CRLF + QStringLiteral("Messages of this application will not be translated."));
     } else if (!unknown.isEmpty()) {
-        Report(QStringLiteral("Resource strings this application does not have, in language file:") + CRLF
+        Report(firstUnknown, QStringLiteral("Resource strings this application does not have, in language file:") + CRLF
                + Quoted(unknown.join(QStringLiteral("\"") + CRLF + QStringLiteral("\""))) + CRLF
                + QStringLiteral("They are ignored; update the language file."));
     }
-    Switch(wanted && !Table->isEmpty());
-    Suspended = wanted && !fEnabled;
+    raised.dismiss();
+    const bool on = wanted && redirected && !table.isEmpty();
+    if (!on)
+        fEnabled.store(false, std::memory_order_release);
+    fTable.Publish(std::make_shared<const TTable>(std::move(table)));
+    if (on)
+        fEnabled.store(true, std::memory_order_release);
+    Suspended = wanted && !on;
 }
 
 bool TResStringer::GetString(int Id, QString &S) const
 {
-    if (!Table || Table->isEmpty())
+    const TTable *table = fTable.Current();
+    if (!table || table->isEmpty())
         return false;
-    const auto it = std::lower_bound(Table->cbegin(), Table->cend(), Id,
+    const auto it = std::lower_bound(table->cbegin(), table->cend(), Id,
                                      [](const TItem &item, int id) { return item.Id < id; });
-    if (it == Table->cend() || it->Id != Id)
+    if (it == table->cend() || it->Id != Id)
         return false;
     S = it->Text;
     return true;
@@ -327,7 +426,7 @@ QString TResStringer::MyLoadResString(const TResStringRec *ResStringRec)
         return QString::fromUtf8(reinterpret_cast<const char *>(ResStringRec->Identifier));
     const TResStringer *stringer = ActiveStringer;
     QString text;
-    if (stringer && stringer->fEnabled && stringer->GetString(int(ResStringRec->Identifier), text))
+    if (stringer && stringer->Enabled() && stringer->GetString(int(ResStringRec->Identifier), text))
         return text;
     // A miss: the program's own text, from the table the real routine reads.
     return ProgramResString(quint32(ResStringRec->Identifier));
@@ -337,27 +436,50 @@ QString TResStringer::MyLoadResString(const TResStringRec *ResStringRec)
 
 TZariRavivivoz::TZariRavivivoz()
     : fStringer(new TResStringer(*this)),
-      fTrTranslator(std::make_unique<TTrTranslator>([this](const QString &Text) { Error(Text); }))
+      fTrTranslator(std::make_unique<TTrTranslator>(
+          [this](qsizetype Line, const QString &Text) { ErrorAt(fReportFile, Line, Text); }))
 {
     fStringer->SetEnabled(true);
 }
 
-TZariRavivivoz::~TZariRavivivoz()
-{
-    SetAutoTranslate(false);
-    fTrTranslator.reset();
-    fStringer.reset();
-    ClearResForms();
-    fErrorList.clear();
-}
+TZariRavivivoz::~TZariRavivivoz() = default;
 
 void TZariRavivivoz::ClearResForms()
 {
     fResForms.clear();
 }
 
+class TZariRavivivoz::TReportPlace
+{
+public:
+    TReportPlace(TZariRavivivoz &Owner, const QString &File, qsizetype Line)
+        : Owner(Owner), File(std::exchange(Owner.fReportFile, File)), Line(std::exchange(Owner.fReportLine, Line))
+    {
+    }
+    ~TReportPlace()
+    {
+        Owner.fReportFile = File;
+        Owner.fReportLine = Line;
+    }
+    TReportPlace(const TReportPlace &) = delete;
+    TReportPlace &operator=(const TReportPlace &) = delete;
+
+private:
+    TZariRavivivoz &Owner;
+    QString File;
+    qsizetype Line;
+};
+
+void TZariRavivivoz::ErrorAt(const QString &File, qsizetype Line, const QString &Text)
+{
+    const TReportPlace place(*this, File, Line);
+    Error(Text);
+}
+
 void TZariRavivivoz::Error(const QString &Text)
 {
+    if (ReportsToStandardError())
+        WriteDebugOutput(ReportLine(fReportFile, fReportLine, Text));
     switch (fErrorMode) {
     case emMessageBox:
         if (TestSeam::Active())
@@ -370,7 +492,8 @@ void TZariRavivivoz::Error(const QString &Text)
     case emRaise:
         throw EZelwinError(Text);
     case emDebugOutput:
-        WriteDebugOutput(Text);
+        if (!ReportsToStandardError())
+            WriteDebugOutput(Text);
         break;
     case emCollect:
         fErrorList.append(Text);
@@ -403,15 +526,17 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
 {
     if (OnBeforeLoad)
         OnBeforeLoad(this, fLanguageFile, Name);
-    QString path;
+    QString path = fLanguageFolder;
+    if (!path.isEmpty() && !path.endsWith(PathDelim))
+        path += PathDelim;
+    path += Name;
+    if (!path.endsWith(LangExtension, Qt::CaseInsensitive))
+        path += LangExtension;
+    // Reports made while the file is read name it.
+    const TReportPlace place(*this, path, 0);
     try {
         ClearResForms();
-        path = fLanguageFolder;
-        if (!path.isEmpty() && !path.endsWith(PathDelim))
-            path += PathDelim;
-        path += Name;
-        if (!path.endsWith(LangExtension, Qt::CaseInsensitive))
-            path += LangExtension;
+        fSectionsFile = path;
 
         bool readable = false;
         QString reason;
@@ -419,7 +544,7 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
         if (!readable)
             throw EFOpenError(QStringLiteral("Cannot open file ") + Quoted(path) + QStringLiteral(". ") + reason);
         if (lines.isEmpty() || lines.first() != LangSignature) {
-            Error(QStringLiteral("Bad signature in language file ") + Quoted(path));
+            ErrorAt(path, 1, QStringLiteral("Bad signature in language file ") + Quoted(path));
             return;
         }
 
@@ -429,6 +554,8 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
         fTrTranslator->BeginLoad(LanguageOfFileName(path));
         // An index, not a pointer: a report shown in a message box runs events meanwhile.
         qsizetype section = -1;
+        // Class name and path (letter case folded, as paths are resolved) of every form entry.
+        QSet<QString> seen;
         qsizetype i = 1;
         while (i < lines.size()) {
             const QString &line = lines[i];
@@ -441,22 +568,27 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
                 } else if (!TrSectionContext(line.mid(1, line.size() - 2)).isNull()) {
                     fTrTranslator->LoadSection(lines, i, humanize, crSeq, crlfSeq, lfSeq);
                 } else if (QStringView(line).mid(1).startsWith(DeletedPrefix)) {
-                    Error(QStringLiteral("Deleted component in language file:") + CRLF + Quoted(line) + CRLF
-                          + QStringLiteral("You have to remove it!"));
+                    ErrorAt(path, i, QStringLiteral("Deleted component in language file:") + CRLF + Quoted(line) + CRLF
+                                         + QStringLiteral("You have to remove it!"));
                     return;
                 } else {
-                    fResForms.append(TResForm{line.mid(1, line.size() - 2), {}, {}});
-                    section = fResForms.size() - 1;
+                    // A second section of a class adds to the first.
+                    const QString className = line.mid(1, line.size() - 2);
+                    section = std::find_if(fResForms.cbegin(), fResForms.cend(),
+                                           [&className](const TResForm &f) { return f.ClassName == className; })
+                        - fResForms.cbegin();
+                    if (section == fResForms.size())
+                        fResForms.append(TResForm{className, {}, {}, {}});
                 }
             } else if (section < 0 || section >= fResForms.size()) {
                 ++i; // the header
             } else if (line.startsWith(QLatin1Char('('))) {
                 if (line.startsWith(DeletedPrefix))
-                    Error(QStringLiteral("Obsolete line in language file:") + CRLF + Quoted(line) + CRLF
-                          + QStringLiteral("You have to remove it!"));
+                    ErrorAt(path, i + 1, QStringLiteral("Obsolete line in language file:") + CRLF + Quoted(line) + CRLF
+                                             + QStringLiteral("You have to remove it!"));
                 else if (line.startsWith(UntranslatedPrefix))
-                    Error(QStringLiteral("Untranslated line in language file:") + CRLF + Quoted(line) + CRLF
-                          + QStringLiteral("You have to translate it!"));
+                    ErrorAt(path, i + 1, QStringLiteral("Untranslated line in language file:") + CRLF + Quoted(line)
+                                             + CRLF + QStringLiteral("You have to translate it!"));
                 ++i;
             } else {
                 QString value = line;
@@ -464,11 +596,27 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
                 const QString decoded = LngToString(value, humanize, crSeq, crlfSeq, lfSeq, QStringLiteral("\r"));
                 const QString propPath = SplitBy(name, QStringLiteral("{"));
                 if (propPath.isEmpty()) {
-                    Error(QStringLiteral("Bad line in language file: ") + Quoted(line));
+                    ErrorAt(path, i + 1, QStringLiteral("Bad line in language file: ") + Quoted(line));
                     return;
                 }
-                fResForms[section].Paths.append(propPath);
-                fResForms[section].Values.append(decoded);
+                if (decoded.size() > MaxFormValueLength) {
+                    ErrorAt(path, i + 1, QStringLiteral("Too long a value in language file (%1 characters, at most %2):")
+                                                 .arg(decoded.size())
+                                                 .arg(MaxFormValueLength)
+                                             + CRLF + Quoted(propPath) + CRLF + QStringLiteral("It is ignored."));
+                    ++i;
+                    continue;
+                }
+                TResForm &form = fResForms[section];
+                const QString key = form.ClassName + QLatin1Char('\n') + propPath.toCaseFolded();
+                if (seen.contains(key)) {
+                    ErrorAt(path, i + 1, DuplicateLineReport(line));
+                } else {
+                    seen.insert(key);
+                    form.Paths.append(propPath);
+                    form.Values.append(decoded);
+                    form.Lines.append(i + 1);
+                }
                 ++i;
             }
         }
@@ -498,45 +646,33 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
         if (OnAfterLoad)
             OnAfterLoad(this, fLanguageFile);
     } catch (const std::exception &E) {
-        Error(QStringLiteral("Error while loading language file ") + Quoted(path) + CRLF + ErrorText(E));
+        ErrorAt(path, 0, QStringLiteral("Error while loading language file ") + Quoted(path) + CRLF + ErrorText(E));
     }
 }
 
 void TZariRavivivoz::SetAutoTranslate(bool Value)
 {
-    if (Value == fAutoTranslate)
-        return;
     if (Value) {
         try {
-            auto hook = std::make_unique<TFuncReplacement>(&InitInheritedComponent, &MyInitInheritedComponent);
-            auto setupHook = std::make_unique<TFuncReplacement>(&QMetaObject::connectSlotsByName, &MyConnectSlotsByName);
-            hook->SetReplaced(true);
-            setupHook->SetReplaced(true);
-            FormHook = std::move(hook);
-            SetupUiHook = std::move(setupHook);
+            if (!Redirections || !Redirections->Form)
+                throw EFuncReplacementError(Redirections ? Redirections->FormError : QString());
+            if (!RealConnectSlotsByName())
+                throw EFuncReplacementError(QStringLiteral("QMetaObject::connectSlotsByName cannot be found"));
+            RedirectImportSlots(ConnectSlotsByNameSymbol, reinterpret_cast<void *>(&MyConnectSlotsByName), IsProgramModule);
         } catch (const Exception &E) {
             Error(QStringLiteral("Automatic translation cannot be switched on:") + CRLF + E.Message);
             return;
         }
-    } else {
-        FormHook.reset();
-        SetupUiHook.reset();
     }
-    fAutoTranslate = Value;
+    fAutoTranslate.store(Value, std::memory_order_release);
 }
 
 bool TZariRavivivoz::MyInitInheritedComponent(QObject *Instance, const QMetaObject *FormClass,
                                               const std::function<void()> &SetupUi)
 {
     TZariRavivivoz *self = ZariRavivivoz;
-    if (!self || !self->FormHook)
-        return InitInheritedComponent(Instance, FormClass, SetupUi);
-    self->FormHook->SetReplaced(false);
-    // A handler run by the translation may have switched automatic translation off.
-    const auto rehook = qScopeGuard([self] {
-        if (self->FormHook)
-            self->FormHook->SetReplaced(true);
-    });
+    if (!self || !self->AutoTranslate() || !OnMainThread())
+        return BuildInheritedComponent(Instance, FormClass, SetupUi);
     NoteFormCreated(Instance);
     // The setupUi inside ends with its own call of connectSlotsByName; the form is translated
     // here, once, when its part is complete.
@@ -544,7 +680,7 @@ bool TZariRavivivoz::MyInitInheritedComponent(QObject *Instance, const QMetaObje
     bool built = false;
     {
         const auto done = qScopeGuard([self, Instance] { self->Building.removeOne(Instance); });
-        built = InitInheritedComponent(Instance, FormClass, SetupUi);
+        built = BuildInheritedComponent(Instance, FormClass, SetupUi);
     }
     self->Translate(Instance);
     return built;
@@ -552,22 +688,13 @@ bool TZariRavivivoz::MyInitInheritedComponent(QObject *Instance, const QMetaObje
 
 void TZariRavivivoz::MyConnectSlotsByName(QObject *Object)
 {
+    RealConnectSlotsByName()(Object);
     TZariRavivivoz *self = ZariRavivivoz;
-    if (!self || !self->SetupUiHook) {
-        QMetaObject::connectSlotsByName(Object);
+    if (!self || !Object || !self->AutoTranslate() || !OnMainThread())
         return;
-    }
-    self->SetupUiHook->SetReplaced(false);
-    {
-        const auto rehook = qScopeGuard([self] {
-            if (self->SetupUiHook)
-                self->SetupUiHook->SetReplaced(true);
-        });
-        QMetaObject::connectSlotsByName(Object);
-    }
     // What is built inside a form that is still being built is translated with that form,
     // frames included, once the form is complete.
-    if (Object && self->Building.isEmpty() && !InsideFormBeingBuilt(Object))
+    if (self->Building.isEmpty() && !InsideFormBeingBuilt(Object))
         self->FormBuilt(Object);
 }
 
@@ -637,8 +764,16 @@ void TZariRavivivoz::ApplySection(QObject *Component, const QString &Section)
             continue;
         // A copy: a handler run by a setter may load another language file meanwhile.
         const TResForm texts = form;
-        for (qsizetype j = 0; j < texts.Paths.size(); ++j)
+        const QString file = fSectionsFile;
+        ++fApplying;
+        const auto done = qScopeGuard([this] {
+            if (--fApplying == 0)
+                fOwnedIndexes.clear();
+        });
+        for (qsizetype j = 0; j < texts.Paths.size(); ++j) {
+            const TReportPlace place(*this, file, texts.Lines.value(j));
             TranslateProp(Component, texts.Paths[j], texts.Values[j]);
+        }
         break;
     }
 }
@@ -669,6 +804,14 @@ bool TZariRavivivoz::TranslateClass(QObject *Component, const QMetaObject *AClas
     return true;
 }
 
+QObject *TZariRavivivoz::OwnedByName(const QObject *Owner, const QString &Name)
+{
+    std::shared_ptr<const TOwnedIndex> &index = fOwnedIndexes[Owner];
+    if (!index)
+        index = std::make_shared<const TOwnedIndex>(Owner);
+    return index->Find(Name);
+}
+
 void TZariRavivivoz::TranslateProp(QObject *Component, const QString &PropPath, const QString &Value)
 {
     const QString dot = QStringLiteral(".");
@@ -684,7 +827,7 @@ void TZariRavivivoz::TranslateProp(QObject *Component, const QString &PropPath, 
             }
             // Only forms and frames own components, and an entered frame is the root.
             if (current == root) {
-                if (QObject *owned = FindOwnedComponent(current, head)) {
+                if (QObject *owned = OwnedByName(current, head)) {
                     current = owned;
                     if (HasOwnForm(owned))
                         root = owned;
@@ -723,7 +866,9 @@ void TZariRavivivoz::TranslateProp(QObject *Component, const QString &PropPath, 
             current = root;
         }
     } catch (const EZelwinSilentError &) {
-        Error(QStringLiteral("Unknown property ") + Quoted(PropPath) + QStringLiteral(" found in component ")
+        // Many such paths are a stale file's normal state: no text is made that nobody reads.
+        if (fErrorMode != emIgnore || ReportsToStandardError())
+            Error(QStringLiteral("Unknown property ") + Quoted(PropPath) + QStringLiteral(" found in component ")
               + Quoted(Component->objectName()) + QStringLiteral(".") + CRLF + QStringLiteral("Remove it from language file"));
     } catch (const std::exception &E) {
         Error(QStringLiteral("Translation error of property ") + Quoted(PropPath) + QStringLiteral(" in component ")
@@ -797,13 +942,13 @@ void ZelwinStartLocalizer(const QString &Folder, const QString &DefaultName)
     StartLocalizer(Folder, QString(), DefaultName);
 }
 
-void ZelwinStart(int argc, char *argv[], const QString &ProgramName)
+void ZelwinStart(int &argc, char *argv[], const QString &ProgramName)
 {
     RegisterZelwinResources();
     const QFileInfo exe(ExecutablePath(argc > 0 ? argv[0] : nullptr));
     const QString folder = exe.absolutePath() + PathDelim + QStringLiteral("lang");
     const QString program = ProgramName.isEmpty() ? exe.fileName() : ProgramName;
-    const QString code = LanguageArgument(argc, argv);
+    const QString code = TakeLanguageArgument(argc, argv);
     StartLocalizer(folder, code.isEmpty() ? QString() : program + QLatin1Char('.') + code,
                    LocaleLanguageFile(folder, program));
 }
@@ -823,24 +968,23 @@ std::unique_ptr<QMessageBox> ZelwinErrorBox(const QString &Text)
 
 TZariRavivivoz *ZariRavivivoz = nullptr;
 
+// The redirections and the instance live as long as the process: the program's threads may
+// fetch strings and translate texts while it exits, after any destructor of this unit had run.
 class TLocalizerUnit
 {
 public:
     TLocalizerUnit()
-        : fInstance(new TZariRavivivoz)
     {
-        ZariRavivivoz = fInstance.get();
-    }
-    ~TLocalizerUnit()
-    {
-        fInstance.reset();
-        ZariRavivivoz = nullptr;
+        MainThread = pthread_self();
+        auto *redirections = new TRedirections;
+        redirections->ResString = Redirected(&LoadResString, &TResStringer::MyLoadResString, redirections->ResStringError);
+        redirections->Form = Redirected(&InitInheritedComponent, &TZariRavivivoz::MyInitInheritedComponent,
+                                        redirections->FormError);
+        Redirections = redirections;
+        ZariRavivivoz = new TZariRavivivoz;
     }
     TLocalizerUnit(const TLocalizerUnit &) = delete;
     TLocalizerUnit &operator=(const TLocalizerUnit &) = delete;
-
-private:
-    std::unique_ptr<TZariRavivivoz> fInstance;
 };
 
 static TLocalizerUnit LocalizerUnit;

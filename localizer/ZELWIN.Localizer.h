@@ -26,14 +26,17 @@
 // Everything here runs on the user-interface thread, except fetching resource strings, which
 // any thread may do while no language file is being loaded.
 
+#include "localizer/Published.h"
 #include "platform/exceptions.h"
 #include "platform/resstrings.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +44,7 @@
 class QMessageBox;
 class QObject;
 class TFuncReplacement;
+class TOwnedIndex;
 class TPersistent;
 class TStrings;
 class TTrTranslator;
@@ -62,20 +66,23 @@ public:
 // redirecting it to MyLoadResString. An entry is matched to the running build's string by its
 // qualified name, whatever identifier it carries, so a file made for an older build still gives
 // every string that exists in both; strings the file lacks get the program's own text, answered
-// from the program's table without touching the redirection. The mark entry proves that the
-// section is one of this runtime's language files.
+// from the program's table. The mark entry proves that the section is one of this runtime's
+// language files.
 //
-// Fetching is safe from any number of threads at once; loading a section and switching the
-// redirection belong to the user-interface thread and must not overlap a fetch.
+// The redirection is written once, as the program starts, and stays: whether it translates is a
+// flag it reads. Fetching is safe from any number of threads at any time, also while a section
+// is loaded: a loaded table is published whole and never changed. Loading belongs to the
+// user-interface thread.
 class TResStringer
 {
 public:
-    ~TResStringer();
+    ~TResStringer() = default;
     TResStringer(const TResStringer &) = delete;
     TResStringer &operator=(const TResStringer &) = delete;
 
-    bool Enabled() const { return fEnabled; }
-    // Switches the redirection on or off; stays off when the routine cannot be redirected here.
+    bool Enabled() const { return fEnabled.load(std::memory_order_acquire); }
+    // Whether fetches are answered from the table; stays off when the routine cannot be
+    // redirected here.
     void SetEnabled(bool Value);
 
     // Reads the entries of a resource-string section from List, starting at line Index; on
@@ -86,8 +93,8 @@ public:
     // The translated text of this build's string Id.
     bool GetString(int Id, QString &S) const;
     // Whether a table has been loaded, and how many strings of this build it translates.
-    bool HasTable() const { return Table.has_value(); }
-    qsizetype TableCount() const { return Table ? Table->size() : 0; }
+    bool HasTable() const { return fTable.Current() != nullptr; }
+    qsizetype TableCount() const;
 
     // The replacement of LoadResString: the same signature, reached through the jump.
     static QString MyLoadResString(const TResStringRec *ResStringRec);
@@ -101,20 +108,19 @@ private:
         int Id; // the running build's identifier
         QString Text;
     };
+    // Sorted by identifier, one item per identifier; never changed once published.
+    using TTable = QList<TItem>;
 
-    // Writes or removes the jump, leaving the wish to have it untouched.
-    void Switch(bool Value);
-    void Report(const QString &Text);
+    // Reports Text about line Index of the file being loaded.
+    void Report(qsizetype Index, const QString &Text);
 
     TZariRavivivoz &Owner;
-    std::unique_ptr<TFuncReplacement> Replacement;
     // Why the routine cannot be redirected, when it cannot.
     QString ReplacementError;
-    // Sorted by identifier, one item per identifier.
-    std::optional<QList<TItem>> Table;
-    bool fEnabled = false;
+    TPublished<TTable> fTable;
+    std::atomic<bool> fEnabled{false};
     // Wanted on but switched off because the last section was rejected or failed: a later
-    // sound section switches the redirection on again.
+    // sound section switches the translation on again.
     bool Suspended = false;
 };
 
@@ -125,6 +131,8 @@ struct TResForm
     QString ClassName;
     QStringList Paths;
     QStringList Values;
+    // The line of each path in the language file, for reports.
+    QList<qsizetype> Lines;
 };
 
 class TZariRavivivoz
@@ -156,11 +164,13 @@ public:
     // the translation stays as it was and false is returned.
     bool ReloadLanguageFile(const QString &Path);
 
-    bool AutoTranslate() const { return fAutoTranslate; }
-    // On: every form is translated as soon as it has been built, by redirecting
-    // InitInheritedComponent and QMetaObject::connectSlotsByName, which every setupUi of uic
-    // calls last. A form built by setupUi that no form of the program's resources matches is
-    // reported.
+    bool AutoTranslate() const { return fAutoTranslate.load(std::memory_order_acquire); }
+    // On: every form built on the user-interface thread is translated as soon as it has been
+    // built. InitInheritedComponent is redirected as the program starts; switching on redirects
+    // the calls that the program's modules make to QMetaObject::connectSlotsByName, which every
+    // setupUi of uic calls last (modules loaded later are redirected when it is switched on
+    // again). Both redirections stay; switched off, they only pass the call on. A form built by
+    // setupUi that no form of the program's resources matches is reported.
     void SetAutoTranslate(bool Value);
 
     // Applies the sections of the component's class and its ancestors; when none of them has
@@ -173,6 +183,11 @@ public:
     void TranslateScreen();
 
     void Error(const QString &Text);
+    // Error about line Line of the language file File (0: the file as a whole). With the
+    // variable ZELWIN_REPORTS set to "1", every report is also written to standard error as one
+    // line, "zelwin: <file>:<line>: <text>", whatever the error mode: a developer sees what a
+    // language file lacks without changing the program.
+    void ErrorAt(const QString &File, qsizetype Line, const QString &Text);
     static void GetEncoding(const QStringList &List, bool &Humanize, QString &CRSeq, QString &CRLFSeq, QString &LFSeq);
     void ClearResForms();
 
@@ -193,9 +208,16 @@ public:
 
 private:
     friend class TLocalizerUnit;
+    friend class TResStringer;
     TZariRavivivoz();
 
+    // While it lives, reports concern a line of a file.
+    class TReportPlace;
+
     void TranslateProp(QObject *Component, const QString &PropPath, const QString &Value);
+    // FindOwnedComponent through an index of the owner's components, kept while a section is
+    // applied.
+    QObject *OwnedByName(const QObject *Owner, const QString &Name);
     void SetProp(TPersistent &Instance, const QString &PropName, const QString &Value);
     void SetStringsProp(TStrings &Strings, const QString &Value);
     static bool MyInitInheritedComponent(QObject *Instance, const QMetaObject *FormClass,
@@ -210,12 +232,17 @@ private:
 
     QString fLanguageFile;
     QList<TResForm> fResForms;
-    bool fAutoTranslate = false;
+    // The file the form sections come from, and the place a report being made concerns.
+    QString fSectionsFile;
+    QString fReportFile;
+    qsizetype fReportLine = 0;
+    // The sections being applied, one inside another, and the indexes of the owners met.
+    int fApplying = 0;
+    QHash<const QObject *, std::shared_ptr<const TOwnedIndex>> fOwnedIndexes;
+    std::atomic<bool> fAutoTranslate{false};
     TBeforeLoadEvent OnBeforeLoad;
     TAfterLoadEvent OnAfterLoad;
     QStringList fErrorList;
-    std::unique_ptr<TFuncReplacement> FormHook;
-    std::unique_ptr<TFuncReplacement> SetupUiHook;
     // Forms inside InitInheritedComponent: their setupUi's end is not the end of their building.
     QList<QObject *> Building;
     // The forms of the resources that a form built by setupUi has matched.
@@ -226,7 +253,8 @@ private:
     std::unique_ptr<TTrTranslator> fTrTranslator;
 };
 
-// The runtime's one instance: created when the program starts, freed when it ends.
+// The runtime's one instance: created when the program starts and kept to the end of the
+// process, since the program's threads may use it while the program exits.
 extern TZariRavivivoz *ZariRavivivoz;
 
 // The environment variable that names a language file by its path. A program started with it
@@ -246,7 +274,9 @@ void ZelwinStartLocalizer(const QString &Folder, const QString &DefaultName);
 // "--lang <code>" or "--lang=<code>"; without it, the first of the user's locale's languages
 // (e.g. "ru_RU", then "ru") for which such a file exists; with neither, the program keeps its
 // own texts. "--lang" takes precedence over ZELWIN_LANGUAGE_FILE, and that over the locale.
-void ZelwinStart(int argc, char *argv[], const QString &ProgramName = QString());
+// The option is taken out of argc and argv, as QApplication takes out its own options, so
+// that the program's parsing of its command line does not see it.
+void ZelwinStart(int &argc, char *argv[], const QString &ProgramName = QString());
 
 // Installs Qt's own catalogue (qtbase_<Language>.qm from Qt's translations folder) for the
 // language code Language, replacing the one installed before; an empty code or one without a

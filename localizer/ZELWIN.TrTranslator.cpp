@@ -23,6 +23,12 @@ TTrTranslator *WaitingForApplication = nullptr;
 
 } // namespace
 
+QString DuplicateLineReport(const QString &Line)
+{
+    return QStringLiteral("Duplicate line in language file:") + CRLF + QLatin1Char('"') + Line + QLatin1Char('"') + CRLF
+        + QStringLiteral("Only the first one is used.");
+}
+
 TTrTranslator::TTrTranslator(TReport Report, QObject *Parent)
     : QTranslator(Parent), Report(std::move(Report))
 {
@@ -38,8 +44,8 @@ TTrTranslator::~TTrTranslator()
 
 void TTrTranslator::BeginLoad(const QString &Language)
 {
-    Loading.clear();
-    LoadingRule = PluralRuleOf(Language);
+    Loading = TTexts{{}, PluralRuleOf(Language)};
+    LoadingSeen.clear();
 }
 
 void TTrTranslator::LoadSection(const QStringList &List, qsizetype &Index, bool Humanize, const QString &CRSeq,
@@ -53,10 +59,10 @@ void TTrTranslator::LoadSection(const QStringList &List, qsizetype &Index, bool 
             break;
         if (line.startsWith(QLatin1Char('('))) {
             if (line.startsWith(DeletedPrefix))
-                Report(QStringLiteral("Obsolete line in language file:") + CRLF + QLatin1Char('"') + line + QLatin1Char('"')
+                Report(Index + 1, QStringLiteral("Obsolete line in language file:") + CRLF + QLatin1Char('"') + line + QLatin1Char('"')
                        + CRLF + QStringLiteral("You have to remove it!"));
             else if (line.startsWith(UntranslatedPrefix))
-                Report(QStringLiteral("Untranslated line in language file:") + CRLF + QLatin1Char('"') + line + QLatin1Char('"')
+                Report(Index + 1, QStringLiteral("Untranslated line in language file:") + CRLF + QLatin1Char('"') + line + QLatin1Char('"')
                        + CRLF + QStringLiteral("You have to translate it!"));
             continue;
         }
@@ -66,27 +72,37 @@ void TTrTranslator::LoadSection(const QStringList &List, qsizetype &Index, bool 
         int form = -1;
         QString version = name;
         if (!ParseTrEntryName(SplitBy(version, QStringLiteral("{")), &key, &form)) {
-            Report(QStringLiteral("Bad tr() text key in language file: ") + QLatin1Char('"') + line + QLatin1Char('"'));
+            Report(Index + 1, QStringLiteral("Bad tr() text key in language file: ") + QLatin1Char('"') + line + QLatin1Char('"'));
             continue;
         }
         // The head file's "#n" stands for every form and translates none.
         if (form < 0 && name.contains(QLatin1Char('#')))
             continue;
-        const QString text = LngToString(value, Humanize, CRSeq, CRLFSeq, LFSeq, CRLF);
-        TForms &forms = Loading[key];
         const qsizetype at = form < 0 ? 0 : form;
-        if (forms.size() <= at)
-            forms.resize(at + 1);
-        forms[at] = text;
+        if (LoadingSeen.contains({key, at})) {
+            Report(Index + 1, DuplicateLineReport(line));
+            continue;
+        }
+        LoadingSeen.insert({key, at});
+        const QString text = LngToString(value, Humanize, CRSeq, CRLFSeq, LFSeq, CRLF);
+        TForms &forms = Loading.Forms[key];
+        if (forms.Texts.size() <= at)
+            forms.Texts.resize(at + 1);
+        forms.Texts[at] = text;
+        forms.Plural = forms.Plural || form >= 0;
     }
 }
 
 void TTrTranslator::Publish()
 {
-    fTexts = std::move(Loading);
-    Loading.clear();
-    fRule = LoadingRule;
+    fTexts.Publish(std::make_shared<const TTexts>(std::exchange(Loading, TTexts{{}, PluralRuleOf(QString())})));
     Announce();
+}
+
+qsizetype TTrTranslator::TextCount() const
+{
+    const TTexts *texts = fTexts.Current();
+    return texts ? texts->Forms.size() : 0;
 }
 
 void TTrTranslator::InstallAtStart()
@@ -106,16 +122,20 @@ void TTrTranslator::Announce()
         WaitingForApplication = this;
         return;
     }
-    // Removing and installing are how Qt sends LanguageChange. Qt keeps an installed
-    // translator even when it reports it empty, so the flag follows the calls, not their result.
+    // The translator stays installed from one file to the next, so that a tr() on another
+    // thread never finds it missing; the windows are told of the new texts as Qt tells them of
+    // an installed translator. Qt keeps an installed translator even when it reports it
+    // empty, so the flag follows the calls, not their result.
     const bool wasInstalled = Installed;
-    if (Installed) {
+    if (Installed && isEmpty()) {
         QCoreApplication::removeTranslator(this);
         Installed = false;
-    }
-    if (!fTexts.isEmpty()) {
+    } else if (!Installed && !isEmpty()) {
         QCoreApplication::installTranslator(this);
         Installed = true;
+    } else if (Installed) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
     }
     if (wasInstalled || Installed)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
@@ -123,13 +143,16 @@ void TTrTranslator::Announce()
 
 QString TTrTranslator::translate(const char *Context, const char *SourceText, const char *Disambiguation, int N) const
 {
-    if (!SourceText || fTexts.isEmpty())
+    const TTexts *texts = fTexts.Current();
+    if (!SourceText || !texts || texts->Forms.isEmpty())
         return QString();
-    const auto it = fTexts.constFind(TrKey(View(Context), View(SourceText), View(Disambiguation)));
-    if (it == fTexts.cend())
+    const auto it = texts->Forms.constFind(TrKey(View(Context), View(SourceText), View(Disambiguation)));
+    if (it == texts->Forms.cend())
         return QString();
-    const qsizetype form = N >= 0 && it->size() > 1 ? PluralFormIndex(fRule, N) : 0;
-    if (form >= it->size() || it->at(form).isEmpty())
+    // A plural text lacking the form a count needs shows the program's own text, whichever form
+    // is missing.
+    const qsizetype form = N >= 0 && it->Plural ? PluralFormIndex(texts->Rule, N) : 0;
+    if (form >= it->Texts.size() || it->Texts.at(form).isEmpty())
         return QString();
-    return it->at(form);
+    return it->Texts.at(form);
 }

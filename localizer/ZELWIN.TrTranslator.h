@@ -4,21 +4,30 @@
 // "[tr <context>]" sections of the loaded language file. Texts the file does not translate
 // (absent, marked, empty) get no answer, so Qt shows the program's own text.
 //
-// Answering is safe from any number of threads at once; loading and publishing belong to the
-// user-interface thread and must not overlap an answer.
+// Answering is safe from any number of threads at once, also while a file is loaded and
+// published: an answer comes wholly from the texts and plural rule in force before a
+// publication or wholly from those after it. Loading and publishing belong to the
+// user-interface thread.
 
 #include "langfile/TrTexts.h"
+#include "localizer/Published.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QTranslator>
 
 #include <functional>
 
+// The report of an entry that repeats one read before it: of every kind of entry (form, tr()
+// text, resource string) the first one counts.
+QString DuplicateLineReport(const QString &Line);
+
 class TTrTranslator : public QTranslator
 {
 public:
-    using TReport = std::function<void(const QString &Text)>;
+    // Reports Text about a line of the file being loaded.
+    using TReport = std::function<void(qsizetype Line, const QString &Text)>;
 
     explicit TTrTranslator(TReport Report, QObject *Parent = nullptr);
     ~TTrTranslator() override;
@@ -38,8 +47,8 @@ public:
 
     QString translate(const char *Context, const char *SourceText, const char *Disambiguation = nullptr,
                       int N = -1) const override;
-    bool isEmpty() const override { return fTexts.isEmpty(); }
-    qsizetype TextCount() const { return fTexts.size(); }
+    bool isEmpty() const override { return TextCount() == 0; }
+    qsizetype TextCount() const;
 
 private:
     // Installs or removes the translator as its texts say and sends LanguageChange; before the
@@ -47,13 +56,23 @@ private:
     void Announce();
     static void InstallAtStart();
 
-    // The translation of each form; one form for a text without plural.
-    using TForms = QStringList;
+    // The translations of one text: one for a text without plural, else one per plural form.
+    struct TForms
+    {
+        QStringList Texts;
+        bool Plural = false;
+    };
+    // What one file says; never changed once published.
+    struct TTexts
+    {
+        QHash<quint64, TForms> Forms;
+        TPluralRule Rule;
+    };
 
     TReport Report;
-    QHash<quint64, TForms> fTexts;
-    TPluralRule fRule = TPluralRule::NotOne;
-    QHash<quint64, TForms> Loading;
-    TPluralRule LoadingRule = TPluralRule::NotOne;
+    TPublished<TTexts> fTexts;
+    TTexts Loading;
+    // The text and form of every entry read since BeginLoad.
+    QSet<std::pair<quint64, qsizetype>> LoadingSeen;
     bool Installed = false;
 };

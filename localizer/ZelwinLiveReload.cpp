@@ -8,6 +8,8 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // Long enough to see a save's write and rename as one change, short enough to show the new
@@ -70,11 +72,45 @@ bool TZariRavivivoz::ReloadLanguageFile(const QString &Path)
     return loaded;
 }
 
-void StartZelwinLiveReload(const QString &Path)
+namespace {
+
+// The file to watch once the application object exists, for a start before it.
+QString &WaitingPath()
 {
-    if (qEnvironmentVariable(ZelwinLiveReloadVariable) != QLatin1String("1") || !QCoreApplication::instance())
-        return;
+    static QString path;
+    return path;
+}
+
+void WatchLanguageFile(const QString &Path)
+{
     auto *watch = new TLanguageFileWatch(Path, QCoreApplication::instance());
     QObject::connect(watch, &TLanguageFileWatch::Changed, watch,
                      [watch] { ZariRavivivoz->ReloadLanguageFile(watch->Path()); });
+}
+
+// Run by Qt as the application object is made.
+void WatchAtStart()
+{
+    if (const QString path = std::exchange(WaitingPath(), QString()); !path.isEmpty())
+        WatchLanguageFile(path);
+}
+
+} // namespace
+
+void StartZelwinLiveReload(const QString &Path)
+{
+    if (qEnvironmentVariable(ZelwinLiveReloadVariable) != QLatin1String("1"))
+        return;
+    if (QCoreApplication::instance()) {
+        WatchLanguageFile(Path);
+        return;
+    }
+    // ZelwinStart runs before the application object: the watch, which needs the object's
+    // event loop, starts as soon as it is made.
+    static const bool atStart = [] {
+        qAddPreRoutine(WatchAtStart);
+        return true;
+    }();
+    Q_UNUSED(atStart);
+    WaitingPath() = Path;
 }

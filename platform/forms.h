@@ -10,3 +10,7 @@
 // translate every form as soon as it is built. Never inline it.
 __attribute__((noipa)) bool InitInheritedComponent(QObject *Instance, const QMetaObject *FormClass,
                                                    const std::function<void()> &SetupUi);
+
+// What InitInheritedComponent does, for its replacement to call: the redirected routine itself
+// cannot be called while the redirection is in place.
+bool BuildInheritedComponent(QObject *Instance, const QMetaObject *FormClass, const std::function<void()> &SetupUi);

@@ -53,7 +53,6 @@ class TestResStrings : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QByteArray m_originalEntry;
 
     QString load(const QStringList &body, const QStringList &header = HumanizedHeader())
     {
@@ -72,9 +71,6 @@ private slots:
         QVERIFY(ZariRavivivoz);
         QVERIFY(ZariRavivivoz->Stringer().Enabled());
         QCOMPARE(std::uint8_t(CodeBytes(reinterpret_cast<const void *>(&LoadResString), 1)[0]), NearJump);
-        ZariRavivivoz->Stringer().SetEnabled(false);
-        m_originalEntry = CodeBytes(reinterpret_cast<const void *>(&LoadResString), 5);
-        QVERIFY(std::uint8_t(m_originalEntry[0]) != NearJump);
     }
     void init() { ResetRuntime(); }
 
@@ -122,13 +118,20 @@ private slots:
         QCOMPARE(Messages(), expected);
     }
 
-    void switchingRestoresTheRoutine()
+    // Switching is a flag the redirection reads: the code written at the start never changes,
+    // since other threads may be running it.
+    void switchingNeverRewritesTheCode()
     {
+        load({QStringLiteral("[RESOURCESTRINGS]"), First, MarkEntry()});
+        const QByteArray jump = CodeBytes(reinterpret_cast<const void *>(&LoadResString), 5);
+        QCOMPARE(std::uint8_t(jump[0]), NearJump);
+        QCOMPARE(ResStr(TestUnit::rsFirst), QStringLiteral("First"));
         ZariRavivivoz->Stringer().SetEnabled(false);
-        QCOMPARE(CodeBytes(reinterpret_cast<const void *>(&LoadResString), 5), m_originalEntry);
+        QCOMPARE(CodeBytes(reinterpret_cast<const void *>(&LoadResString), 5), jump);
         QCOMPARE(ResStr(TestUnit::rsFirst), NativeTexts[0]);
         ZariRavivivoz->Stringer().SetEnabled(true);
-        QCOMPARE(std::uint8_t(CodeBytes(reinterpret_cast<const void *>(&LoadResString), 1)[0]), NearJump);
+        QCOMPARE(CodeBytes(reinterpret_cast<const void *>(&LoadResString), 5), jump);
+        QCOMPARE(ResStr(TestUnit::rsFirst), QStringLiteral("First"));
     }
 
     void sections_data()
@@ -364,7 +367,7 @@ private slots:
                                     .arg(path));
         }
         QVERIFY(!ZariRavivivoz->Stringer().Enabled());
-        QCOMPARE(CodeBytes(reinterpret_cast<const void *>(&LoadResString), 5), m_originalEntry);
+        QCOMPARE(std::uint8_t(CodeBytes(reinterpret_cast<const void *>(&LoadResString), 1)[0]), NearJump);
         QCOMPARE(Messages(), NativeTexts);
     }
 };
