@@ -670,8 +670,9 @@ void TZariRavivivoz::SetAutoTranslate(bool Value)
 bool TZariRavivivoz::MyInitInheritedComponent(QObject *Instance, const QMetaObject *FormClass,
                                               const std::function<void()> &SetupUi)
 {
+    // A frame built while its form is built is translated with the form, not on its own.
     TZariRavivivoz *self = ZariRavivivoz;
-    if (!self || !self->AutoTranslate() || !OnMainThread())
+    if (!self || !self->AutoTranslate() || !OnMainThread() || !self->Building.isEmpty())
         return BuildInheritedComponent(Instance, FormClass, SetupUi);
     NoteFormCreated(Instance);
     // The setupUi inside ends with its own call of connectSlotsByName; the form is translated

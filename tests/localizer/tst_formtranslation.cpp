@@ -6,6 +6,7 @@
 
 #include "langfile/LangFile.h"
 #include "localizer/ZELWIN.Localizer.h"
+#include "localizer/ZELWIN.TrTranslator.h"
 #include "platform/forms.h"
 #include "platform/seam.h"
 #include "platform/zelwinresources.h"
@@ -571,6 +572,27 @@ private slots:
             QCOMPARE(e.Message, QStringLiteral("Error while loading language file \"%1\"\r\nBad signature in language file \"%1\"")
                                     .arg(file));
         }
+    }
+
+    // Of two entries for one path, in one section or in two sections of the class, the first
+    // counts and the second is reported; a value too long to be a text is refused.
+    void duplicateAndOversizedEntries()
+    {
+        const QString again = QStringLiteral("label1.text=again");
+        const QString oversized = QStringLiteral("Label1.toolTip=") + QString(70000, QLatin1Char('W'));
+        const QString path = m_dir.filePath(QStringLiteral("duplicates.lng"));
+        WriteLang(path, {QStringLiteral("[TTestForm]"), QStringLiteral("Label1.text=first"), oversized,
+                         QStringLiteral("[TTestForm]"), again, QStringLiteral("windowTitle=title")});
+        ZariRavivivoz->LoadLanguageFile(path);
+        TTestForm form;
+        ZariRavivivoz->Translate(&form);
+        QCOMPARE(form.Label1->text(), QStringLiteral("first"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("title"));
+        QVERIFY(form.Label1->toolTip().size() < 1000);
+        QCOMPARE(ZariRavivivoz->ErrorList(),
+                 (QStringList{QStringLiteral("Too long a value in language file (70000 characters, at most 65536):\r\n"
+                                             "\"Label1.toolTip\"\r\nIt is ignored."),
+                              DuplicateLineReport(again)}));
     }
 };
 

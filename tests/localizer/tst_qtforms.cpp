@@ -215,6 +215,11 @@ private slots:
         QTest::newRow("--lang before the variable")
             << QStringList{QStringLiteral("--lang"), QStringLiteral("ru")} << QStringLiteral("elsewhere/bad.ru.lng") << "C"
             << true;
+        // The program's own parser never sees the option; its other arguments stay as they were.
+        QTest::newRow("--lang among arguments")
+            << QStringList{QStringLiteral("first"), QStringLiteral("--lang"), QStringLiteral("ru"), QStringLiteral("--"),
+                           QStringLiteral("--lang")}
+            << QString() << "C" << true;
     }
 
     void startCall()
@@ -267,12 +272,85 @@ private slots:
                 greeting = it.key();
         }
         QVERIFY(greeting != 0);
-        const QStringList expected = translated
+        QStringList expected = translated
             ? QStringList{head.Strings.value(greeting).Text, QStringLiteral("⟦OptionsDialog|windowTitle⟧"),
                           QStringLiteral("Отмена"), QStringLiteral("⟦AboutBox|windowTitle⟧")}
             : QStringList{QStringLiteral("Добро пожаловать"), QStringLiteral("Параметры"), QStringLiteral("Cancel"),
                           QStringLiteral("О программе")};
+        QStringList positional = arguments;
+        if (const qsizetype lang = positional.indexOf(QStringLiteral("--lang")); lang >= 0)
+            positional.remove(lang, 2);
+        positional.removeAll(QStringLiteral("--lang=ru"));
+        positional.removeOne(QStringLiteral("--"));
+        if (!positional.isEmpty())
+            expected.append(positional.join(QLatin1Char(' ')));
         QCOMPARE(lines, expected);
+    }
+
+    // A program started with ZelwinStart, before its application object, still follows each
+    // save of the language file that ZELWIN_LANGUAGE_FILE names when ZELWIN_LIVE_RELOAD is 1.
+    void startCallReloadsLive()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = dir.filePath(QStringLiteral("qtforms_program"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/qtforms/qtforms_program"), program));
+        const QString file = dir.filePath(QStringLiteral("live.ru.lng"));
+        const auto write = [&file](const QString &title) {
+            WriteLang(file, {QStringLiteral("[OptionsDialog]"), QStringLiteral("windowTitle=") + title});
+        };
+        write(QStringLiteral("Первый"));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZELWIN_LANGUAGE_FILE"), file);
+        env.insert(QStringLiteral("ZELWIN_LIVE_RELOAD"), QStringLiteral("1"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        process.setProcessEnvironment(env);
+        process.start(program, {QStringLiteral("--watch")});
+        QByteArray out;
+        while (out.count('\n') < 4 && process.waitForReadyRead(10000))
+            out += process.readAllStandardOutput();
+        QVERIFY2(out.contains("Первый"), out.constData());
+        write(QStringLiteral("Второй"));
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        out += process.readAllStandardOutput();
+        QCOMPARE(QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).constLast(), QStringLiteral("Второй"));
+    }
+
+    // With ZELWIN_REPORTS=1 every report of the runtime is one line on standard error, with the
+    // file and line it concerns.
+    void reportsGoToStandardError()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = dir.filePath(QStringLiteral("qtforms_program"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/qtforms/qtforms_program"), program));
+        const QString file = dir.filePath(QStringLiteral("reports.ru.lng"));
+        // The signature and the five lines of the header come first.
+        WriteLang(file, {QStringLiteral("[OptionsDialog]"), QStringLiteral("(!)windowTitle=Параметры"),
+                         QStringLiteral("NoSuchWidget.text=x"), QStringLiteral("[OptionsDialog]"),
+                         QStringLiteral("nosuchwidget.text=y")});
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZELWIN_LANGUAGE_FILE"), file);
+        env.insert(QStringLiteral("ZELWIN_REPORTS"), QStringLiteral("1"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        process.setProcessEnvironment(env);
+        process.start(program, QStringList());
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QString at = QStringLiteral("zelwin: ") + file + QLatin1Char(':');
+        QCOMPARE(lines, (QStringList{
+                            at + QStringLiteral("8: Untranslated line in language file: \"(!)windowTitle=Параметры\" "
+                                                "You have to translate it!"),
+                            at + QStringLiteral("11: Duplicate line in language file: \"nosuchwidget.text=y\" "
+                                                "Only the first one is used."),
+                            at + QStringLiteral("9: Unknown property \"NoSuchWidget.text\" found in component "
+                                                "\"OptionsDialog\". Remove it from language file"),
+                        }));
     }
 };
 

@@ -207,7 +207,10 @@ private slots:
                                          << QStringList{} << true;
         QTest::newRow("duplicate identifiers: the first answers")
             << h << QStringList{First, Entry(100, QStringLiteral("rsFirst"), QStringLiteral("Again")), MarkEntry()}
-            << QStringList{QStringLiteral("First"), NativeTexts[1], NativeTexts[2], NativeTexts[3]} << QStringList{} << true;
+            << QStringList{QStringLiteral("First"), NativeTexts[1], NativeTexts[2], NativeTexts[3]}
+            << QStringList{QStringLiteral("Duplicate line in language file:\r\n\"%1\"\r\nOnly the first one is used.")
+                               .arg(Entry(100, QStringLiteral("rsFirst"), QStringLiteral("Again")))}
+            << true;
     }
 
     void sections()
@@ -224,7 +227,8 @@ private slots:
         QCOMPARE(ZariRavivivoz->ErrorList(), reports);
         QCOMPARE(ZariRavivivoz->Stringer().Enabled(), enabled);
         QCOMPARE(Messages(), expected);
-        QCOMPARE(std::uint8_t(CodeBytes(reinterpret_cast<const void *>(&LoadResString), 1)[0]) == NearJump, enabled);
+        // Whatever the section, the jump written at the start stays.
+        QCOMPARE(std::uint8_t(CodeBytes(reinterpret_cast<const void *>(&LoadResString), 1)[0]), NearJump);
     }
 
     void literalAddressesAreTheirOwnText()

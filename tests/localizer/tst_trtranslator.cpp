@@ -6,6 +6,7 @@
 
 #include "langfile/TrTexts.h"
 #include "localizer/ZELWIN.Localizer.h"
+#include "localizer/ZELWIN.TrTranslator.h"
 #include "platform/zelwinresources.h"
 
 #include <QTemporaryDir>
@@ -134,6 +135,24 @@ private slots:
         load(QStringLiteral("program.ru.lng"), body);
         QCOMPARE(Tr("TWindow", "%n file(s)", nullptr, 1), QStringLiteral("1 файл"));
         QCOMPARE(Tr("TWindow", "%n file(s)", nullptr, 5), QStringLiteral("5 file(s)"));
+        // Only the first form: every other count shows the program's text too.
+        body.removeAll(Plural + QStringLiteral("#1=%n файла"));
+        load(QStringLiteral("program.ru.lng"), body);
+        QCOMPARE(Tr("TWindow", "%n file(s)", nullptr, 1), QStringLiteral("1 файл"));
+        QCOMPARE(Tr("TWindow", "%n file(s)", nullptr, 2), QStringLiteral("2 file(s)"));
+        QCOMPARE(Tr("TWindow", "%n file(s)", nullptr, 5), QStringLiteral("5 file(s)"));
+    }
+
+    // A text or form given twice: the first counts, the second is reported.
+    void duplicateEntries()
+    {
+        const QString again = Key("TWindow", "Open", "verb") + QStringLiteral("=Снова");
+        const QString formAgain = Plural + QStringLiteral("#1=%n штуки");
+        load(QStringLiteral("program.ru.lng"), RussianBody + QStringList{QStringLiteral("[tr TWindow]"), again, formAgain});
+        QCOMPARE(Tr("TWindow", "Open", "verb"), QStringLiteral("Открыть"));
+        QCOMPARE(Tr("TWindow", "%n file(s)", nullptr, 2), QStringLiteral("2 файла"));
+        const QStringList reports = ZariRavivivoz->ErrorList().mid(2);
+        QCOMPARE(reports, (QStringList{DuplicateLineReport(again), DuplicateLineReport(formAgain)}));
     }
 
     void pluralRulesOfLanguages_data()
