@@ -4,6 +4,7 @@
 add_library(zelwin_localizer STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.Localizer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.Localizer.h
+  ${CMAKE_CURRENT_LIST_DIR}/Published.h
   ${CMAKE_CURRENT_LIST_DIR}/ComponentModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ComponentModel.h
   ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.TrTranslator.cpp
