@@ -55,15 +55,26 @@ QString FirstSegment(const QString &path)
 
 QMetaProperty FindProperty(const QMetaObject *meta, const QString &name)
 {
-    const int exact = meta->indexOfProperty(name.toUtf8().constData());
-    if (exact >= 0)
-        return meta->property(exact);
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty p = meta->property(i);
-        if (QLatin1StringView(p.name()).compare(name, Qt::CaseInsensitive) == 0)
-            return p;
+    // Each class's properties by name in folded case, the first of a name in index order: a
+    // path may name a property in any letter case, and a stale file names many that no class
+    // has, each of which would otherwise be compared with every property.
+    thread_local QHash<const QMetaObject *, QHash<QString, int>> byClass;
+    auto names = byClass.find(meta);
+    if (names == byClass.end()) {
+        QHash<QString, int> folded;
+        for (int i = meta->propertyCount() - 1; i >= 0; --i)
+            folded.insert(QString::fromLatin1(meta->property(i).name()).toCaseFolded(), i);
+        names = byClass.insert(meta, folded);
     }
-    return {};
+    const int index = names->value(name.toCaseFolded(), -1);
+    if (index < 0)
+        return {};
+    const QMetaProperty p = meta->property(index);
+    if (QLatin1StringView(p.name()) == name)
+        return p;
+    // Two properties whose names differ in letter case only: the exact one comes first.
+    const int exact = meta->indexOfProperty(name.toUtf8().constData());
+    return meta->property(exact >= 0 ? exact : index);
 }
 
 QString Quoted(const QString &text)

@@ -81,8 +81,8 @@ std::unique_ptr<TFuncReplacement> Redirected(Fn *Routine, Fn *Replacement, QStri
     }
 }
 
-// QMetaObject::connectSlotsByName(QObject *) in Qt's library, and the routine itself, looked up
-// past the program so that the program's own import slots (redirected below) cannot answer.
+// QMetaObject::connectSlotsByName(QObject *), looked up in Qt's library past the program, so
+// that the program's own import slots, which the runtime redirects, cannot answer.
 constexpr char ConnectSlotsByNameSymbol[] = "_ZN11QMetaObject18connectSlotsByNameEP7QObject";
 
 using TConnectSlotsByName = void (*)(QObject *);
@@ -141,7 +141,6 @@ QString ReportLine(const QString &File, qsizetype Line, const QString &Text)
     text.replace(CRLF, QStringLiteral(" ")).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return place + text;
 }
-
 
 // "(N)" with an integer N: an index into a collection.
 bool CollectionIndex(const QString &Segment, int &N)
@@ -247,8 +246,8 @@ QString ExecutablePath(char *argv0)
 }
 
 // The code given with "--lang <code>" or "--lang=<code>", taken out of the arguments so that
-// the program's own parsing of its command line never meets it; empty without one. The last
-// one given counts; "--" ends the options.
+// the program's own parsing of its command line never meets it; empty without one. The first
+// one given counts, every one is taken out; "--" ends the options.
 QString TakeLanguageArgument(int &argc, char *argv[])
 {
     const QByteArray option("--lang");
@@ -259,15 +258,17 @@ QString TakeLanguageArgument(int &argc, char *argv[])
         const QByteArrayView arg(argv[i]);
         if (arg == "--")
             break;
-        if (arg == option && i + 1 < argc && argv[i + 1]) {
-            code = QString::fromLocal8Bit(argv[++i]);
+        QByteArrayView given;
+        if (arg == option && i + 1 < argc && argv[i + 1])
+            given = argv[++i];
+        else if (arg.startsWith(option + '='))
+            given = arg.sliced(option.size() + 1);
+        else {
+            argv[kept++] = argv[i];
             continue;
         }
-        if (arg.startsWith(option + '=')) {
-            code = QString::fromLocal8Bit(arg.sliced(option.size() + 1));
-            continue;
-        }
-        argv[kept++] = argv[i];
+        if (code.isNull())
+            code = QString::fromLocal8Bit(given);
     }
     for (; i < argc; ++i)
         argv[kept++] = argv[i];
@@ -816,6 +817,14 @@ QObject *TZariRavivivoz::OwnedByName(const QObject *Owner, const QString &Name)
 void TZariRavivivoz::TranslateProp(QObject *Component, const QString &PropPath, const QString &Value)
 {
     const QString dot = QStringLiteral(".");
+    const auto unknown = [&] {
+        // Many such paths are a stale file's normal state: no text is made that nobody reads.
+        if (fErrorMode != emIgnore || ReportsToStandardError())
+            Error(QStringLiteral("Unknown property ") + Quoted(PropPath) + QStringLiteral(" found in component ")
+                  + Quoted(Component->objectName()) + QStringLiteral(".") + CRLF
+                  + QStringLiteral("Remove it from language file"));
+    };
+    bool unresolved = false;
     try {
         QObject *root = Component;
         QObject *current = Component;
@@ -862,19 +871,20 @@ void TZariRavivivoz::TranslateProp(QObject *Component, const QString &PropPath, 
             }
             // Not resolved here: a component on a panel is named through the panel, but the
             // form owns it.
-            if (current == root)
-                throw EZelwinSilentError();
+            if (current == root) {
+                unresolved = true;
+                break;
+            }
             current = root;
         }
     } catch (const EZelwinSilentError &) {
-        // Many such paths are a stale file's normal state: no text is made that nobody reads.
-        if (fErrorMode != emIgnore || ReportsToStandardError())
-            Error(QStringLiteral("Unknown property ") + Quoted(PropPath) + QStringLiteral(" found in component ")
-              + Quoted(Component->objectName()) + QStringLiteral(".") + CRLF + QStringLiteral("Remove it from language file"));
+        unknown();
     } catch (const std::exception &E) {
         Error(QStringLiteral("Translation error of property ") + Quoted(PropPath) + QStringLiteral(" in component ")
               + Quoted(Component->objectName()) + CRLF + ErrorText(E));
     }
+    if (unresolved)
+        unknown();
 }
 
 void TZariRavivivoz::SetProp(TPersistent &Instance, const QString &PropName, const QString &Value)

@@ -1,4 +1,4 @@
 // qtdemo without the runtime: its start call lands here.
 #include <QString>
 
-void ZelwinStartNothing(int, char *[], const QString &) {}
+void ZelwinStartNothing(int &, char *[], const QString &) {}
