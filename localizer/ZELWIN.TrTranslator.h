@@ -66,7 +66,7 @@ private:
     struct TTexts
     {
         QHash<quint64, TForms> Forms;
-        TPluralRule Rule;
+        TPluralRule Rule = TPluralRule::NotOne;
     };
 
     TReport Report;
