@@ -1,6 +1,7 @@
 // The rules of saving, row markers and search that need no window: the file lines of table
 // rows, the untranslated-entry check, the marker menus, the search over columns with its
 // upper-cased copies, and the arithmetic of the cells and the jumps.
+#include "editor/celledit.h"
 #include "editor/gridsearch.h"
 #include "editor/rowmarkers.h"
 #include "editor/translationsave.h"
@@ -181,6 +182,25 @@ private slots:
         if (result)
             QCOMPARE(*result, marked);
         QCOMPARE(found, count);
+    }
+
+    // A run longer than any word wraps anywhere: Qt's search for a word boundary in it would
+    // freeze the editor.
+    void editorWrapMode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("empty") << QString() << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTest::newRow("words") << QString(300, 'W').append(' ').repeated(20) << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTest::newRow("1000 without a blank") << QString(1000, 'W') << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTest::newRow("1001 without a blank") << "a " + QString(1001, 'W') + " b" << int(QTextOption::WrapAnywhere);
+        QTest::newRow("lines of long runs") << (QString(900, 'W') + "\n").repeated(5) << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+    void editorWrapMode()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, mode);
+        QCOMPARE(int(EditorWrapMode(text)), mode);
     }
 
     void markerMenu_data()

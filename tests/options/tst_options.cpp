@@ -214,6 +214,8 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(message.windowTitle(), QStringLiteral("Confirmation"));
         QCOMPARE(message.VisibleButtonCaptions(), (QStringList{"Yes", "No", "Cancel"}));
+        message.hide();
+        m_form->sRadioButton2->setChecked(true);
     }
 
     // The program's own folder comes first, then an installation's data folder, then the
