@@ -358,6 +358,8 @@ private:
     void connectSearchHandlers();
     void drawMarkerSwatches();
     bool checkOtherTranslations(bool AskToContinue);
+    // Whether a saved language file is written into the duplicate folder too.
+    bool duplicatingFiles() const;
     TLineBreakSequences lineBreakSequences() const;
     void setTranslationSaved();
     // Writes the table into the loaded language file, asking first when another program

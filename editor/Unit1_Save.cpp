@@ -47,7 +47,7 @@ bool TForm1::writeTranslation()
     try {
         WriteLangFile(path, lines);
         m_loadedTranslation.Saved(path);
-        if (sCheckBox11->isChecked() && !Dir_lng2.isEmpty() && Dir_lng2 != Dir_lng)
+        if (duplicatingFiles())
             WriteLangFile(Dir_lng2 + fileName, lines);
     } catch (const Exception &E) {
         Mess(this, FailureText(ResStr(Unit1::rsCannotSaveTranslation), E), MessageCaption, mbOk);
@@ -100,7 +100,7 @@ void TForm1::DoAllTranslated(const QString &FileName)
         if (marked == 0)
             return;
         WriteLangFileBytes(path, *bytes);
-        if (sCheckBox11->isChecked() && !Dir_lng2.isEmpty() && Dir_lng2 != Dir_lng)
+        if (duplicatingFiles())
             WriteLangFileBytes(Dir_lng2 + FileName, *bytes);
     } catch (const Exception &E) {
         Mess(this, FailureText(ResStr(Unit1::rsCannotSaveTranslation), E), MessageCaption, mbOk);
@@ -114,6 +114,11 @@ void TForm1::DoAllTranslated(const QString &FileName)
 bool TForm1::TestNoTranslate(const QString &FileNameTranslate)
 {
     return HasUntranslatedEntries(ReadEditorLangFile(FileNameTranslate));
+}
+
+bool TForm1::duplicatingFiles() const
+{
+    return sCheckBox11->isChecked() && !Dir_lng2.isEmpty() && Dir_lng2 != Dir_lng;
 }
 
 TLineBreakSequences TForm1::lineBreakSequences() const

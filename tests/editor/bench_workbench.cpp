@@ -102,8 +102,8 @@ int main()
     for (int r = 1; r <= ManyRows; ++r) {
         repeated.Markers.append(r % 2 ? QStringLiteral("!") : QString());
         repeated.Names.append(QStringLiteral("Label%1.Caption").arg(r));
-        repeated.Programs.append(QStringLiteral("Текст %1").arg(r % 1000));
-        repeated.Translations.append(r % 2 ? repeated.Programs.back() : QStringLiteral("Text %1").arg(r % 1000));
+        repeated.Programs.append(QStringLiteral("Текст %1").arg(r / 2 % 1000));
+        repeated.Translations.append(r % 2 ? repeated.Programs.back() : QStringLiteral("Text %1").arg(r / 2 % 1000));
     }
     TSuggestionIndex many;
     many.Build(repeated, {});
