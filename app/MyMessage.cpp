@@ -16,7 +16,7 @@ int Mess(QWidget *Owner, const QString &Text, const QString &Caption, MessButton
 {
     TForm2 form(Owner);
     form.setObjectName(QStringLiteral("FormMess"));
-    form.setWindowTitle(Caption);
+    form.sCaption = Caption;
     form.sText = Text;
     form.ButtonsFlag = Buttons;
     if (TestSeam::Active()) {

@@ -188,7 +188,6 @@ public:
     void N21Click();
     void N24Click();
     void G4Click();
-    void sComboBox2DropDown();
     void sComboBox2Select();
     void sButton3Click();
     void C2Click();
@@ -334,8 +333,9 @@ private:
     // The save dialog for a project file, and the question when the file exists; empty when
     // the user cancels either.
     QString chooseProjectFileToSave(const QString &Preset);
-    // Where the project's file dialogs start: the open project's folder, else the folder of
-    // the last file or folder chosen, else that of the latest recent project, else home.
+    // Where the project's file dialogs start: the open project's folder, else the target
+    // program's, else the folder of the last file or folder chosen, else that of the latest
+    // recent project, else home.
     QString dialogFolder() const;
     void rememberDialogChoice(const QString &Chosen);
     // "Сохранить как...": true when the project was saved.
@@ -358,6 +358,8 @@ private:
     void connectSearchHandlers();
     void drawMarkerSwatches();
     bool checkOtherTranslations(bool AskToContinue);
+    // Whether a saved language file is written into the duplicate folder too.
+    bool duplicatingFiles() const;
     TLineBreakSequences lineBreakSequences() const;
     void setTranslationSaved();
     // Writes the table into the loaded language file, asking first when another program

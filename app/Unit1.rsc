@@ -134,4 +134,8 @@ rsSaveBeforeImport "Сохраните текущий перевод перед 
 rsNoLanguageFileChosen "Не выбран файл перевода"
 rsReplaceFile "Файл уже существует. Заменить его?"
 rsExchangeFileNotWritten "Файл для программ переводчиков не записан."
+; A language file that could not be written: then the reason with the path.
+rsCannotSaveTranslation "Не могу сохранить перевод"
+; The native-language file is not marked translated when its encoding cannot be told: then its path.
+rsEncodingUnknown "Кодировка файла не распознана, поэтому он не отмечен как переведённый и оставлен без изменений:"
 rsCannotOpen "Не удалось открыть: в системе нет программы, которая открывает этот адрес или папку"

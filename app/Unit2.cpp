@@ -73,7 +73,14 @@ void TForm2::FormShow()
     resize(width, height);
     setMinimumSize(width, height);
     sHTMLLabel1->setText(MessageRichText(sText));
+    setCaptions();
+    placeButtons();
+    focusFirstButton();
+}
 
+void TForm2::setCaptions()
+{
+    setWindowTitle(sCaption);
     switch (ButtonsFlag) {
     case mbOk:
         setButton(sButton3, false, 0, QString());
@@ -96,8 +103,6 @@ void TForm2::FormShow()
         setButton(sButton1, true, 7, ResStr(Unit1::rsNo));
         break;
     }
-    placeButtons();
-    focusFirstButton();
 }
 
 void TForm2::focusFirstButton()
@@ -162,6 +167,10 @@ void TForm2::showEvent(QShowEvent *event)
 {
     FormShow();
     QDialog::showEvent(event);
+    // A change of the interface language translates the open windows again once the events
+    // queued before have run (at start-up, in this window's own loop), which would give the
+    // fixed caption and buttons their design texts: they are set again after those events.
+    QMetaObject::invokeMethod(this, &TForm2::setCaptions, Qt::QueuedConnection);
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)

@@ -17,9 +17,10 @@ public:
     explicit TForm2(QWidget *Owner);
 
     QString sText;
+    QString sCaption;
     MessButtons ButtonsFlag = mbOk;
 
-    // Lays the window out for sText and ButtonsFlag; runs each time the window is shown.
+    // Lays the window out for sText, sCaption and ButtonsFlag; runs each time the window is shown.
     void FormShow();
     // The result codes of the buttons, sButton1..sButton3.
     int ButtonResult(const QPushButton *button) const;
@@ -35,6 +36,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The caption and the button captions for sCaption and ButtonsFlag.
+    void setCaptions();
     void placeButtons();
     void focusFirstButton();
     void setButton(QPushButton *button, bool visible, int result, const QString &caption);

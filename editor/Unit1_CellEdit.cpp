@@ -145,7 +145,11 @@ QString TForm1::cellEditorText() const
 
 void TForm1::setCellEditorText(const QString &Text)
 {
-    sMemo1->setPlainText(QString(Text).replace(CRLF, QStringLiteral("\n")));
+    const QString text = QString(Text).replace(CRLF, QStringLiteral("\n"));
+    // Emptied first: a new way of wrapping lays out the text it finds again.
+    sMemo1->clear();
+    sMemo1->setWordWrapMode(EditorWrapMode(text));
+    sMemo1->setPlainText(text);
 }
 
 bool TForm1::translationGridShowing() const

@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -48,7 +49,6 @@ void TForm1::connectMarkerHandlers()
     connect(N21, &QAction::triggered, this, &TForm1::N21Click);
     connect(N24, &QAction::triggered, this, &TForm1::N24Click);
     connect(G4, &QAction::triggered, this, &TForm1::G4Click);
-    connect(sComboBox2, &TComboBox::DropDown, this, &TForm1::sComboBox2DropDown);
     connect(sComboBox2, &QComboBox::activated, this, &TForm1::sComboBox2Select);
     connect(sButton3, &QPushButton::clicked, this, &TForm1::sButton3Click);
     connect(C2, &QAction::triggered, this, &TForm1::C2Click);
@@ -192,16 +192,33 @@ void TForm1::G4Click()
     }
 }
 
-// The language file list opens: unsaved edits are offered for saving first.
-void TForm1::sComboBox2DropDown()
-{
-    if (flagModifyGrid && Mess(this, ResStr(Unit1::rsSaveBeforeLanguageChange), ResStr(Unit1::rsConfirmation), mbYesNo) == mrYes)
-        SaveTranslate(true, false);
-}
-
-// Another language file chosen: it is loaded into the grid.
+// Another language file chosen, by the list, the wheel, the arrow keys or typing: unsaved edits
+// of the shown file are offered for saving first, and the shown file stays when they are
+// neither saved nor given up.
 void TForm1::sComboBox2Select()
 {
+    const QString chosen = sComboBox2->currentText();
+    const QString shown = m_loadedTranslation.Language();
+    if (flagModifyGrid && translationLoaded() && Dir_lng + chosen != shown) {
+        const int shownIndex = sComboBox2->findText(shown.mid(Dir_lng.size()), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (shown.startsWith(Dir_lng) && shownIndex >= 0) {
+            // While the question is open the list names the file the grid shows.
+            const QSignalBlocker blocker(sComboBox2);
+            sComboBox2->setCurrentIndex(shownIndex);
+        }
+        switch (Mess(this, ResStr(Unit1::rsSaveBeforeLanguageChange), ResStr(Unit1::rsConfirmation), mbYesNoCancel)) {
+        case mrYes:
+            if (!SaveTranslate(true, false) || flagModifyGrid)
+                return;
+            break;
+        case mrNo:
+            break;
+        default:
+            return;
+        }
+        const QSignalBlocker blocker(sComboBox2);
+        sComboBox2->setCurrentIndex(sComboBox2->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
     selectTranslationFile();
 }
 

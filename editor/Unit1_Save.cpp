@@ -6,12 +6,9 @@
 #include "app/MyMessage.h"
 #include "editor/translationsave.h"
 #include "langfile/LangFile.h"
+#include "platform/exceptions.h"
 
-#include <QCoreApplication>
-#include <QScopeGuard>
 #include <QUndoStack>
-
-#include <utility>
 
 bool TForm1::SaveTranslate(bool CheckOthers, bool AskToContinue)
 {
@@ -45,10 +42,17 @@ bool TForm1::writeTranslation()
     const QStringList lines = TranslationFileLines(StringListHeader, StringGrid1->Cols(MarkerColumn),
                                                    StringGrid1->Cols(CurrentColumnComp),
                                                    StringGrid1->Cols(CurrentColumnDest), lineBreakSequences());
-    WriteLangFile(path, lines);
-    m_loadedTranslation.Saved(path);
-    if (sCheckBox11->isChecked() && !Dir_lng2.isEmpty() && Dir_lng2 != Dir_lng)
-        WriteLangFile(Dir_lng2 + fileName, lines);
+    // A write the system refuses (permissions, a full disk, a folder gone) is told with the
+    // path and the reason; the table keeps its changes and stays unsaved.
+    try {
+        WriteLangFile(path, lines);
+        m_loadedTranslation.Saved(path);
+        if (duplicatingFiles())
+            WriteLangFile(Dir_lng2 + fileName, lines);
+    } catch (const Exception &E) {
+        Mess(this, FailureText(ResStr(Unit1::rsCannotSaveTranslation), E), MessageCaption, mbOk);
+        return false;
+    }
     setTranslationSaved();
     reportRemarksAfterSave();
     return true;
@@ -65,7 +69,7 @@ bool TForm1::checkOtherTranslations(bool AskToContinue)
         }
         if (!TestNoTranslate(Dir_lng + item))
             continue;
-        const QString text = ResStr(Unit1::rsInLanguageFile) + QStringLiteral("<br><br>\"") + Dir_lng + item
+        const QString text = ResStr(Unit1::rsInLanguageFile) + QStringLiteral("<br><br>\"") + PlainTextMessage(Dir_lng + item)
                              + QStringLiteral("\"<br><br>") + ResStr(Unit1::rsHasRedRows) + QLatin1Char(' ')
                              + ResStr(Unit1::rsLanguageSwitchMayFail);
         if (AskToContinue) {
@@ -80,39 +84,41 @@ bool TForm1::checkOtherTranslations(bool AskToContinue)
 
 void TForm1::DoAllTranslated(const QString &FileName)
 {
-    const int index = sComboBox2->findText(FileName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (FileName.isEmpty() || index < 0)
+    if (FileName.isEmpty() || sComboBox2->findText(FileName, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         return;
-    const QString selected = sComboBox2->currentText();
-    // The shown file comes back as it was just saved, so its history stays valid: the loads of
-    // this trip work on a history of their own.
-    QUndoStack trip;
-    QUndoStack *const history = FileName != selected ? std::exchange(UndoStack, &trip) : nullptr;
-    const auto restoreHistory = qScopeGuard([this, history] {
-        if (history)
-            UndoStack = history;
-    });
-    sComboBox2->setCurrentIndex(index);
-    const int loaded = selectTranslationFile();
-    QCoreApplication::processEvents();
-    // Nothing loaded leaves the previous file's table in place; marking and saving it would
-    // write that file's rows over the native-language file.
-    if (loaded > 0) {
-        G4Click();
-        QCoreApplication::processEvents();
-        SaveTranslate(false, false);
-        QCoreApplication::processEvents();
+    // The file is marked where it lies, byte for byte: read and written as a table it would
+    // come back in another encoding, with its other lines rewritten.
+    const QString path = Dir_lng + FileName;
+    try {
+        int marked = 0;
+        const std::optional<QByteArray> bytes = WithEntriesMarkedTranslated(ReadLangFileBytes(path), &marked);
+        if (!bytes) {
+            Mess(this, ResStr(Unit1::rsEncodingUnknown) + QStringLiteral("<br><br>\"") + PlainTextMessage(path) + QLatin1Char('"'),
+                 MessageCaption, mbOk);
+            return;
+        }
+        if (marked == 0)
+            return;
+        WriteLangFileBytes(path, *bytes);
+        if (duplicatingFiles())
+            WriteLangFileBytes(Dir_lng2 + FileName, *bytes);
+    } catch (const Exception &E) {
+        Mess(this, FailureText(ResStr(Unit1::rsCannotSaveTranslation), E), MessageCaption, mbOk);
+        return;
     }
-    sComboBox2->setCurrentIndex(sComboBox2->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    const int reloaded = selectTranslationFile();
-    QCoreApplication::processEvents();
-    if (history && reloaded <= 0)
-        history->clear();
+    // The grid shows the file as it now is; its changes were saved before.
+    if (path == m_loadedTranslation.Language())
+        selectTranslationFile();
 }
 
 bool TForm1::TestNoTranslate(const QString &FileNameTranslate)
 {
     return HasUntranslatedEntries(ReadEditorLangFile(FileNameTranslate));
+}
+
+bool TForm1::duplicatingFiles() const
+{
+    return sCheckBox11->isChecked() && !Dir_lng2.isEmpty() && Dir_lng2 != Dir_lng;
 }
 
 TLineBreakSequences TForm1::lineBreakSequences() const

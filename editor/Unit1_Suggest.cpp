@@ -6,6 +6,7 @@
 #include "editor/rowmarkers.h"
 #include "editor/suggestions.h"
 #include "editor/translationtable.h"
+#include "langfile/TrTexts.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -31,15 +32,21 @@ void TForm1::connectSuggestHandlers()
 QList<TMemorySource> TForm1::suggestionSources() const
 {
     // The other language files of the project, and every file's backup: earlier translations.
+    // Files of another language, or of one the name does not tell, are references only.
+    const QString shown = sComboBox2->currentText();
+    const QString language = LanguageOfFileName(shown);
     QList<TMemorySource> sources;
     for (int i = 0; i < sComboBox2->count(); ++i) {
         const QString name = sComboBox2->itemText(i);
+        const QString code = LanguageOfFileName(name);
+        const bool sameLanguage = name == shown || (!language.isEmpty() && code.compare(language, Qt::CaseInsensitive) == 0);
+        const QString other = sameLanguage ? QString() : code.isEmpty() ? name : code;
         QStringList files{name + QStringLiteral(".bak")};
-        if (name != sComboBox2->currentText())
+        if (name != shown)
             files.prepend(name);
         for (const QString &file : std::as_const(files)) {
             if (QFileInfo(Dir_lng + file).isFile())
-                sources.append({file, Dir_lng + file});
+                sources.append({file, Dir_lng + file, other});
         }
     }
     return sources;
@@ -66,8 +73,10 @@ void TForm1::showSuggestions()
     for (int i = 0; i < m_shownSuggestions.size(); ++i) {
         const TSuggestion &s = m_shownSuggestions[i];
         const QString key = i < 3 ? QStringLiteral("Ctrl+%1  ").arg(i + 1) : QString();
-        auto *item = new QListWidgetItem(QStringLiteral("%1%2 %  %3").arg(key).arg(s.Percent).arg(s.Translation),
-                                         sListBoxSuggest);
+        // Another language's translation is labelled with its language, and has no share.
+        const QString share = s.Language.isEmpty() ? QStringLiteral("%1 %").arg(s.Percent)
+                                                   : QLatin1Char('[') + s.Language + QLatin1Char(']');
+        auto *item = new QListWidgetItem(key + share + QStringLiteral("  ") + s.Translation, sListBoxSuggest);
         item->setToolTip(s.Program.toHtmlEscaped() + QStringLiteral("<br>")
                          + (s.Source.isEmpty() ? ResStr(Unit1::rsSuggestThisFile) : s.Source).toHtmlEscaped());
     }
@@ -102,13 +111,16 @@ void TForm1::MenuItem13Click()
         return;
     if (StringGrid1->RowCount() != m_suggestionRows)
         buildSuggestions();
-    // The rows stay marked untranslated: a match is a proposal to review.
-    QList<TCellChange> changes;
-    for (const auto &[row, text] : m_suggestions->Index().SingleExactMatches(tableTexts()))
-        changes.append({RoleTranslation, row, text});
-    changeCells(changes);
-    if (!changes.isEmpty())
+    // The rows stay marked untranslated: a match is a proposal to review. The column changes
+    // as one: a million rows filled one cell at a time would each pay for a cell of their own.
+    const QList<QPair<int, QString>> matches = m_suggestions->Index().SingleExactMatches(tableTexts());
+    if (!matches.isEmpty()) {
+        QStringList translations = StringGrid1->Cols(CurrentColumnDest);
+        for (const auto &[row, text] : matches)
+            translations[row] = text;
+        changeColumn(RoleTranslation, translations);
         setTableModified(TTableChange::Edited);
-    StatusBar(ResStr(Unit1::rsExactMatchesTranslated) + QStringLiteral(": ") + QString::number(changes.size()), spMessage);
+    }
+    StatusBar(ResStr(Unit1::rsExactMatchesTranslated) + QStringLiteral(": ") + QString::number(matches.size()), spMessage);
     showSuggestions();
 }

@@ -213,7 +213,7 @@ void TForm1::offerReloadOfChangedFiles()
         return;
     QString text = ResStr(Unit1::rsFilesChangedOnDisk) + QStringLiteral(":<br><br>");
     for (const QString &path : changed)
-        text += QLatin1Char('"') + path + QStringLiteral("\"<br>");
+        text += QLatin1Char('"') + PlainTextMessage(path) + QStringLiteral("\"<br>");
     text += QStringLiteral("<br>") + ResStr(Unit1::rsReloadTranslation);
     if (flagModifyGrid)
         text += QLatin1Char(' ') + ResStr(Unit1::rsUnsavedChangesLost);

@@ -53,3 +53,15 @@ TMoveDown::TPlace TMoveDown::Next(int Row, int RowCount, int TopRow, int Visible
     m_lastRow = place.Row;
     return place;
 }
+
+QTextOption::WrapMode EditorWrapMode(const QString &Text)
+{
+    constexpr qsizetype LongestWord = 1000;
+    qsizetype run = 0;
+    for (const QChar c : Text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > LongestWord)
+            return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTextOption>
 
 // Only the translation of an entry row can be changed.
 bool CellIsEditable(int Col, const QString &Name, int DestCol);
@@ -21,6 +22,11 @@ QString EditorText(const QString &Cell, bool RealLineBreaks, const QString &CRLF
 // far as needed to lie fully inside a view of ViewSize (and cut to it when larger). Empty when
 // the cell is out of view.
 QRect EditorRect(const QRect &CellRect, int Height, const QSize &ViewSize);
+
+// How the editor wraps Text: at word boundaries, unless it holds a run of more characters
+// without a blank than any word has. Qt lays such a run out by searching it for a boundary
+// again for every line it makes, which takes minutes for a value of a million characters.
+QTextOption::WrapMode EditorWrapMode(const QString &Text);
 
 // Every CR LF, lone CR and lone LF becomes CR LF.
 QString UnifyLineBreaks(const QString &Text);

@@ -2,6 +2,15 @@
 
 #include "editor/translationtable.h"
 
+TEntryState EntryState(const QString &Marker, const QString &Translation, bool ProgramKnownEmpty)
+{
+    if (Marker == MarkerDeleted)
+        return TEntryState::Deleted;
+    if (Marker == MarkerUntranslated || (Translation.isEmpty() && !ProgramKnownEmpty))
+        return TEntryState::Untranslated;
+    return TEntryState::Translated;
+}
+
 TMarkerMenu MarkerMenuFor(int Row, const QString &Name, const QString &Marker)
 {
     if (Row == 0)

@@ -14,6 +14,12 @@ inline const QString MarkerUntranslated = QStringLiteral("!");
 inline const QString MarkerTranslated = QStringLiteral(" ");
 inline const QString MarkerDeleted = QStringLiteral("x");
 
+// What an entry counts as in the statistics and the checks: deleted by its marker; untranslated
+// by its marker, or by an empty translation where the program's text is not known to be empty
+// too (an import or an update can leave an entry without its value); translated otherwise.
+enum class TEntryState { Translated, Untranslated, Deleted };
+TEntryState EntryState(const QString &Marker, const QString &Translation, bool ProgramKnownEmpty);
+
 // The menu a left click on the marker cell opens.
 enum class TMarkerMenu {
     None,     // empty row, or a marker the editor does not know

@@ -36,6 +36,7 @@ void BuildIndex(QPromise<TIndexPointer> &Promise, const TTableTexts &Table, cons
                 if (stopped())
                     return;
                 memory.append(MemoryOfTable(source.Name, table));
+                memory.last().Language = source.Language;
             } catch (const Exception &) {
                 // A file that cannot be read gives no suggestions; the table works without them.
             }

@@ -69,6 +69,11 @@ QString TSuggestionIndex::translationOf(const TEntry &Entry, const TTableTexts &
     return isTranslated(Table, Entry.Item) ? Table.Translations[Entry.Item] : QString();
 }
 
+QString TSuggestionIndex::languageOf(const TEntry &Entry) const
+{
+    return Entry.File >= 0 ? m_files[Entry.File].Language : QString();
+}
+
 std::span<const TSuggestionIndex::TEntry> TSuggestionIndex::entriesOf(int Text) const
 {
     const qsizetype end = Text + 1 < m_texts.size() ? m_texts[Text + 1].FirstEntry : m_entries.size();
@@ -87,7 +92,7 @@ void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> 
     const auto stopped = [&Stopped](qsizetype Step) { return Stopped && Step % StopCheckRows == 0 && Stopped(); };
     *this = TSuggestionIndex(m_commonTexts);
     for (const TMemoryFile &file : Others)
-        m_files.append({file.Name, file.Translations});
+        m_files.append({file.Name, file.Translations, file.Language});
     if (!indexEntries(Table, Others, stopped)) {
         // Texts without all their entries, or half in their index, would point past them.
         *this = TSuggestionIndex(m_commonTexts);
@@ -256,7 +261,7 @@ QStringList TSuggestionIndex::ExactTranslations(const TTableTexts &Table, int Ro
     if (text < 0)
         return found;
     for (const TEntry &entry : entriesOf(text)) {
-        if (entry.IsRow(Row))
+        if (entry.IsRow(Row) || !languageOf(entry).isEmpty())
             continue;
         const QString translation = translationOf(entry, Table);
         if (!translation.isEmpty() && !found.contains(translation))
@@ -271,13 +276,17 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
     const QString program = cell(Table.Programs, Row);
     if (program.isEmpty())
         return result;
+    // Each translation once in each language.
     QSet<QString> offered;
     const auto offer = [&](const TEntry &Entry, const QString &Program, int Percent) {
         const QString translation = translationOf(Entry, Table);
-        if (translation.isEmpty() || offered.contains(translation))
+        const QString language = languageOf(Entry);
+        const QString key = language + QLatin1Char('\n') + translation;
+        if (translation.isEmpty() || offered.contains(key))
             return false;
-        offered.insert(translation);
-        result.append({translation, Program, Entry.File < 0 ? QString() : m_files[Entry.File].Name, Percent});
+        offered.insert(key);
+        result.append({translation, Program, Entry.File < 0 ? QString() : m_files[Entry.File].Name,
+                       language.isEmpty() ? Percent : 0, language});
         return true;
     };
 
@@ -286,7 +295,7 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
         // The table's own translations before those of other files.
         for (const bool fromTable : {true, false})
             for (const TEntry &entry : entriesOf(own))
-                if ((entry.File < 0) == fromTable && !entry.IsRow(Row))
+                if ((entry.File < 0) == fromTable && !entry.IsRow(Row) && languageOf(entry).isEmpty())
                     offer(entry, program, 100);
     }
 
@@ -347,24 +356,51 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
         }
         const TCandidate &c = candidates[i];
         for (const TEntry &entry : entriesOf(c.Text)) {
-            if (!entry.IsRow(Row) && offer(entry, m_texts[c.Text].Program, c.Percent)) {
+            if (!entry.IsRow(Row) && languageOf(entry).isEmpty() && offer(entry, m_texts[c.Text].Program, c.Percent)) {
                 ++near;
                 break; // one translation per text, so that three texts are offered
             }
         }
+    }
+    if (own >= 0) {
+        for (const TEntry &entry : entriesOf(own))
+            if (!languageOf(entry).isEmpty())
+                offer(entry, program, 0);
     }
     return result;
 }
 
 QList<QPair<int, QString>> TSuggestionIndex::SingleExactMatches(const TTableTexts &Table) const
 {
+    // Each text's translations are gathered once: in a large table many rows share a text, and
+    // gathering them for every row would cost the rows times their texts' entries. An
+    // untranslated row has no translation of its own to leave out.
+    enum : qint8 { NotSeen, One, NoneOrMore };
+    QList<qint8> seen(m_texts.size(), NotSeen);
+    QStringList only(m_texts.size());
     QList<QPair<int, QString>> matches;
     for (int row = 1; row < Table.Names.size(); ++row) {
         if (cell(Table.Markers, row) != MarkerUntranslated || RowKind(Table.Names[row]) != TRowKind::Entry)
             continue;
-        const QStringList exact = ExactTranslations(Table, row);
-        if (exact.size() == 1)
-            matches.append({row, exact.front()});
+        const int text = textOf(cell(Table.Programs, row));
+        if (text < 0)
+            continue;
+        if (seen[text] == NotSeen) {
+            seen[text] = NoneOrMore;
+            for (const TEntry &entry : entriesOf(text)) {
+                const QString translation = languageOf(entry).isEmpty() ? translationOf(entry, Table) : QString();
+                if (translation.isEmpty() || translation == only[text])
+                    continue;
+                if (!only[text].isEmpty()) {
+                    seen[text] = NoneOrMore;
+                    break;
+                }
+                only[text] = translation;
+                seen[text] = One;
+            }
+        }
+        if (seen[text] == One)
+            matches.append({row, only[text]});
     }
     return matches;
 }

@@ -21,7 +21,10 @@ struct TSuggestion
     QString Translation;
     QString Program; // the program text it translates
     QString Source;  // the file it comes from; empty for the table itself
-    int Percent = 0; // similarity of the program texts; 100 for an exact match
+    int Percent = 0; // similarity of the program texts; 100 for an exact match; 0 for a reference
+    // A translation of the same program text into another language, this language: shown for
+    // reference only, never as a match. Empty for a suggestion in the table's own language.
+    QString Language = {};
     friend bool operator==(const TSuggestion &, const TSuggestion &) = default;
 };
 
@@ -32,6 +35,9 @@ struct TMemoryFile
     QString Name;
     QStringList Programs;
     QStringList Translations;
+    // The file's language when it is another than the table's: its entries are references,
+    // never matches. Empty for a file of the table's own language.
+    QString Language = {};
 };
 
 // The memory of one file from its table: translated entries with a program text.
@@ -63,9 +69,12 @@ public:
     void Build(const TTableTexts &Table, const QList<TMemoryFile> &Others,
                const std::function<bool()> &Stopped = {});
     // Exact matches first (each translation once, the table's own before other files'), then
-    // the best NearCount near matches by similarity. Row is left out: it is the row asked for.
+    // the best NearCount near matches by similarity, then the translations of the same text
+    // into other languages, for reference. Row is left out: it is the row asked for. Matches
+    // come from files of the table's own language only.
     QList<TSuggestion> For(const TTableTexts &Table, int Row) const;
-    // The distinct translations of exactly this program text, Row left out.
+    // The distinct translations of exactly this program text in the table's own language, Row
+    // left out.
     QStringList ExactTranslations(const TTableTexts &Table, int Row) const;
     // Every untranslated row whose program text has exactly one distinct exact translation,
     // with that translation.
@@ -90,6 +99,7 @@ private:
     {
         QString Name;
         QStringList Translations; // the file's own list, shared, not copied
+        QString Language;         // another language's, or empty
     };
     // The texts that hold a trigram, in increasing order. Each is kept as its distance from the
     // one before, seven bits a byte, lowest first, with the high bit on every byte but the last:
@@ -107,6 +117,8 @@ private:
         int m_last = -1;
     };
     QString translationOf(const TEntry &Entry, const TTableTexts &Table) const;
+    // The language of an entry of another language's file; empty for the table's own language.
+    QString languageOf(const TEntry &Entry) const;
     static bool isTranslated(const TTableTexts &Table, int Row);
     std::span<const TEntry> entriesOf(int Text) const;
     // The index of the text in m_texts, -1 when no entry has it.

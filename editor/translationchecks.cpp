@@ -164,7 +164,7 @@ TTranslationChecks::TTranslationChecks(TCheckKinds Enabled, TValueDecoder Decode
 TCheckKinds TTranslationChecks::RowProblems(const QString &Marker, const QString &Name, const QString &Program,
                                             const QString &Translation) const
 {
-    if (m_enabled == 0 || Marker == MarkerUntranslated || Marker == MarkerDeleted || Program.isEmpty()
+    if (m_enabled == 0 || Program.isEmpty() || EntryState(Marker, Translation, false) != TEntryState::Translated
         || RowKind(Name) != TRowKind::Entry)
         return 0;
     return CheckTexts(m_decoder(Program), m_decoder(Translation), m_enabled);

@@ -3,8 +3,11 @@
 // What a translation table turns into when it is saved, and the check for untranslated
 // entries that runs on the project's other language files.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The texts of the scanner settings that stand for line breaks inside a value.
 struct TLineBreakSequences
@@ -34,3 +37,9 @@ QStringList TranslationFileLines(const QStringList &Header, const QStringList &M
 // True when a body line of the file is an entry marked untranslated: it contains "=" and
 // the text before the first "=" begins with "(!". The search starts at the last header line.
 bool HasUntranslatedEntries(const QStringList &Lines);
+
+// The bytes of a language file with the untranslated marker "(!)" taken off every entry from
+// the first section line on: every other byte stays as it was, and with it the file's encoding,
+// whatever it is. *Marked counts the entries. None when the encoding cannot be told well enough
+// to find the lines (NUL bytes without a UTF-16 byte-order mark): such a file is left alone.
+std::optional<QByteArray> WithEntriesMarkedTranslated(const QByteArray &Bytes, int *Marked);

@@ -2,9 +2,13 @@
 
 #include "editor/rowmarkers.h"
 #include "editor/translationtable.h"
+#include "langfile/LangDocument.h"
 #include "langfile/LangFile.h"
+#include "platform/exceptions.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 int TTranslationStats::Percent() const
 {
@@ -36,23 +40,48 @@ int WordCount(const QString &Text)
     return words;
 }
 
+namespace {
+
+// An entry row that holds a text of the program: not a comment, nor the runtime's mark entry of
+// the resource strings, which only tells the runtime that the file is one of its own.
+bool IsTextEntry(const QString &Name, bool ResourceStrings)
+{
+    if (RowKind(Name) != TRowKind::Entry || Name.startsWith(QLatin1Char(';')))
+        return false;
+    quint32 identifier = 0;
+    QString qualified;
+    return !(ResourceStrings && SplitResourceName(DeleteNumVersion(Name), &identifier, &qualified)
+             && qualified == MarkQualifiedName);
+}
+
+} // namespace
+
 TTranslationStats TableStats(const TTableTexts &Table, const TTranslationChecks &Checks)
 {
     TTranslationStats stats;
+    bool resourceStrings = false;
     for (int row = 1; row < Table.Names.size(); ++row) {
-        if (RowKind(Table.Names[row]) != TRowKind::Entry)
+        const QString &name = Table.Names[row];
+        if (RowKind(name) == TRowKind::Section)
+            resourceStrings = IsResourceStringsSection(QStringView(name).mid(1, name.size() - 2));
+        if (!IsTextEntry(name, resourceStrings))
             continue;
         ++stats.Entries;
         const QString marker = row < Table.Markers.size() ? Table.Markers[row] : QString();
-        if (marker == MarkerDeleted) {
+        const QString translation = row < Table.Translations.size() ? Table.Translations[row] : QString();
+        const QString program = row < Table.Programs.size() ? Table.Programs[row] : QString();
+        switch (EntryState(marker, translation, row < Table.Programs.size() && program.isEmpty())) {
+        case TEntryState::Deleted:
             ++stats.Deleted;
-        } else if (marker == MarkerUntranslated) {
+            break;
+        case TEntryState::Untranslated:
             ++stats.Untranslated;
-            const QString program = row < Table.Programs.size() ? Table.Programs[row] : QString();
             stats.Words += WordCount(program);
-        } else {
+            break;
+        case TEntryState::Translated:
             ++stats.Translated;
             stats.Checks += Checks.RowProblems(Table, row) != 0;
+            break;
         }
         if (row < Table.Previous.size() && Table.Previous[row].startsWith(ChangedTranslationMark))
             ++stats.Changed;
@@ -87,6 +116,11 @@ TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &
     TTableReading how;
     how.HeaderLines = &header;
     const TTableTexts table = LanguageFileTable(LanguageFile, HeadFile, how);
+    // Without a section a file holds no translation (random bytes, another kind of file): its
+    // counts would be nothing, and nothing counts as done.
+    if (std::none_of(table.Names.cbegin(), table.Names.cend(),
+                     [](const QString &Name) { return RowKind(Name) == TRowKind::Section; }))
+        throw EConvertError(QStringLiteral("\"%1\" is not a language file: it holds no section").arg(LanguageFile));
     return TableStats(table, TTranslationChecks(Enabled, ValueDecoderFromHeader(header)));
 }
 

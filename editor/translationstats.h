@@ -44,7 +44,8 @@ struct TTableReading
 // Throws the reader's EFOpenError for a language file that cannot be read.
 TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, const TTableReading &How = {});
 
-// The statistics of a language file read from disk; Enabled selects the checks counted.
+// The statistics of a language file read from disk; Enabled selects the checks counted. Throws
+// the reader's EFOpenError, and EConvertError for a file without a section.
 TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &HeadFile, TCheckKinds Enabled);
 
 // The head file of a language file: the part of its name before the first "." followed by

@@ -77,6 +77,9 @@ TProjectSettings ReadProjectFile(const QString &fileName, const QString &appDir)
     s.Progect = PathFromProject(ini.ReadString(SectionDir, QStringLiteral("Progect"), appDir), folder);
     s.lng = ini.ReadString(SectionLng, QStringLiteral("lng"), QString());
     s.MyLng = ini.ReadInteger(SectionLng, QStringLiteral("MyLng"), -1);
+    s.MyLngFile = ini.ReadString(SectionLng, QStringLiteral("MyLngFile"), QString());
+    if (!IsLanguageFileName(s.MyLngFile))
+        s.MyLngFile.clear();
 
     const int count = ini.ReadInteger(SectionLng, QStringLiteral("Count"), 0);
     for (const int n : NameKeyNumbers(ini, count)) {
@@ -103,6 +106,7 @@ void WriteProjectFile(const QString &fileName, const TProjectSettings &s)
     ini.WriteString(SectionDir, QStringLiteral("Progect"), PathForProject(s.Progect, folder));
     ini.WriteString(SectionLng, QStringLiteral("lng"), s.lng);
     ini.WriteInteger(SectionLng, QStringLiteral("MyLng"), s.MyLng);
+    ini.WriteString(SectionLng, QStringLiteral("MyLngFile"), s.MyLngFile);
     ini.WriteInteger(SectionLng, QStringLiteral("Count"), int(s.Names.size()));
     for (int n = 0; n < s.Names.size(); ++n) {
         ini.WriteString(SectionLng, NameKey + QString::number(n), s.Names[n].Name);
@@ -148,30 +152,22 @@ QStringList ExistingLanguageFiles(const QList<TProjectLanguageName> &names, cons
     return existing;
 }
 
-void TNativeLanguageChoice::OpenWithIndex(int index)
+void TNativeLanguageChoice::Open(int index, const QString &name, const QStringList &checkedNames)
 {
-    m_openIndex = index;
-    m_name.clear();
+    m_name = name.isEmpty() ? checkedNames.value(index) : name;
 }
 
 void TNativeLanguageChoice::Choose(const QString &name)
 {
-    m_openIndex.reset();
     m_name = name;
 }
 
 void TNativeLanguageChoice::Clear()
 {
-    m_openIndex.reset();
     m_name.clear();
 }
 
 int TNativeLanguageChoice::Select(const QStringList &items)
 {
-    if (m_openIndex) {
-        const int index = *m_openIndex;
-        m_openIndex.reset();
-        m_name = index >= 0 && index < items.size() ? items[index] : QString();
-    }
     return m_name.isEmpty() ? -1 : int(items.indexOf(m_name));
 }

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // The file of a localization project (".zelwinproj"): the target program, its language
 // folder and duplicate folder, the language file names and the place in the translation
 // table where the user stopped.
@@ -28,6 +26,9 @@ struct TProjectSettings
     QString Progect;        // target program
     QString lng;            // language code of the Add command
     int MyLng = -1;         // index of the native-language file in its list
+    // The native-language file's name: unlike the index it keeps the choice while the file is
+    // missing from the list. Empty for none, and in files written without it.
+    QString MyLngFile;
     QList<TProjectLanguageName> Names;
     int CurFileInCombo = 0; // index of the language file shown
     int TopRow = 1;
@@ -78,14 +79,16 @@ QStringList ExistingLanguageFiles(const QList<TProjectLanguageName> &names, cons
                                   QStringList *missing);
 
 // Which file of the native-language list is the native-language file, the one marked fully
-// translated at every save. Opening a project chooses by the index stored in it; every later
-// rebuild of the list keeps the file chosen then or by the user, by name, so that a file
-// added to the list can never take its place.
+// translated at every save. Opening a project chooses by the name or index stored in it; every
+// later rebuild of the list keeps the file chosen then or by the user, by name, so that a file
+// added to the list can never take its place, and a file missing for a while keeps its place.
 class TNativeLanguageChoice
 {
 public:
-    // The next Select chooses by Index (-1: none).
-    void OpenWithIndex(int index);
+    // A project opens with its stored choice: the file's name where the project has one, else
+    // the index (-1: none) into the list as it was saved, which held the checked names whose
+    // files existed then: with every file there, CheckedNames (any missing now included).
+    void Open(int index, const QString &name, const QStringList &checkedNames);
     // The user chose Name (empty: none).
     void Choose(const QString &name);
     void Clear();
@@ -95,6 +98,5 @@ public:
     QString Name() const { return m_name; }
 
 private:
-    std::optional<int> m_openIndex;
     QString m_name;
 };

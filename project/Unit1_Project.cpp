@@ -64,7 +64,7 @@ void TForm1::connectProjectHandlers()
 bool TForm1::LoadProject(const QString &FileName)
 {
     if (!QFileInfo(FileName).isFile()) {
-        Mess(this, ResStr(Unit1::rsNoProjectFile) + QStringLiteral(": \r\n\r\n") + FileName, MessageCaption, mbOk);
+        Mess(this, ResStr(Unit1::rsNoProjectFile) + QStringLiteral(": \r\n\r\n") + PlainTextMessage(FileName), MessageCaption, mbOk);
         return false;
     }
     try {
@@ -97,7 +97,12 @@ void TForm1::applyProjectSettings(const TProjectSettings &Settings)
         sCheckListBox1->addCheckItem(name.Name, name.Checked);
     MyLngItemIndex = Settings.MyLng;
 
-    m_nativeLanguage.OpenWithIndex(MyLngItemIndex);
+    QStringList checked;
+    for (const TProjectLanguageName &name : Settings.Names) {
+        if (name.Checked && IsLanguageFileName(name.Name))
+            checked.append(name.Name);
+    }
+    m_nativeLanguage.Open(MyLngItemIndex, Settings.MyLngFile, checked);
     FillComboTrans();
     const bool stored = Settings.CurFileInCombo >= 0 && Settings.CurFileInCombo < sComboBox2->count();
     sComboBox2->setCurrentIndex(stored ? Settings.CurFileInCombo : qMin(0, sComboBox2->count() - 1));
@@ -157,6 +162,7 @@ TProjectSettings TForm1::projectSettingsFromControls() const
     s.Progect = sFilenameEdit1->text();
     s.lng = sComboBox1->currentText();
     s.MyLng = sComboBox5->currentIndex();
+    s.MyLngFile = m_nativeLanguage.Name();
     s.Names = languageNames();
     s.CurFileInCombo = sComboBox2->currentIndex();
     s.TopRow = StringGrid1->TopRow();
@@ -179,10 +185,12 @@ void TForm1::LoadNewProject()
     sDirectoryEdit3->clear();
     sFilenameEdit1->clear();
     sCheckListBox1->clear();
-    sComboBox5->clear();
+    for (QComboBox *list : std::initializer_list<QComboBox *>{sComboBox2, sComboBox5, sComboBox3})
+        list->clear();
     MyLngItemIndex = -1;
     m_nativeLanguage.Clear();
     clearTranslationGrid();
+    showTranslationStatistics();
     FileNameProject = NewProjectName;
     sEdit5->setText(NewProjectName);
     setProjectTitle(TTitle::New);
@@ -205,6 +213,7 @@ void TForm1::CloseInterface()
         list->setCurrentText(QString());
     }
     m_nativeLanguage.Clear();
+    showTranslationStatistics();
     flagModifyGrid = false;
     FileNameProject.clear();
     setProjectTitle(TTitle::Closed);
@@ -232,7 +241,7 @@ bool TForm1::translationLoaded() const
 void TForm1::setEnabledProject(bool Enabled)
 {
     const QList<QWidget *> controls{sEdit5, sFilenameEdit1, sDirectoryEdit1, sDirectoryEdit3, sCheckListBox1,
-                                    sComboBox5, sComboBox1, sButtonDel, sButtonAdd, sButton5, sButton2, sButtonExport, sButtonImport,
+                                    sComboBox5, sComboBox1, sButtonDel, sButtonAdd, sButton5, sButton2,
                                     sTabSheet2, sCheckBox11, sLabel32, sLabel1, sLabel2, sLabel3, sLabel31,
                                     sLabel5, sLabel24};
     for (QWidget *control : controls)
@@ -340,8 +349,8 @@ QString TForm1::chooseProjectFileToSave(const QString &Preset)
 QString TForm1::dialogFolder() const
 {
     const QStringList recent = m_recentProjects.Paths();
-    for (const QString &folder : {ExtractFilePath(FileNameProject), m_lastDialogFolder,
-                                  recent.isEmpty() ? QString() : ExtractFilePath(recent.first())}) {
+    for (const QString &folder : {ExtractFilePath(FileNameProject), ExtractFilePath(FileNameFull_progect),
+                                  m_lastDialogFolder, recent.isEmpty() ? QString() : ExtractFilePath(recent.first())}) {
         if (QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
             return IncludeTrailingPathDelimiter(folder);
     }
@@ -518,7 +527,7 @@ void TForm1::sButtonDelClick()
         if (!shift && !ctrl) {
             delete sCheckListBox1->takeItem(row);
         } else if (const QString path = Dir_lng + name; QFileInfo(path).isFile()) {
-            const QString question = ResStr(Unit1::rsSureToDeleteFile) + QLatin1Char(' ') + name + QLatin1Char(' ')
+            const QString question = ResStr(Unit1::rsSureToDeleteFile) + QLatin1Char(' ') + PlainTextMessage(name) + QLatin1Char(' ')
                                      + ResStr(Unit1::rsFromDisk);
             if (Mess(this, question, ResStr(Unit1::rsConfirmation), mbOkCancel) == mrOk) {
                 if (QFile::remove(path)) {
@@ -530,7 +539,7 @@ void TForm1::sButtonDelClick()
                 }
             }
         } else {
-            Mess(this, ResStr(Unit1::rsTheFile) + QStringLiteral("<br><br>") + path + QStringLiteral("<br><br>")
+            Mess(this, ResStr(Unit1::rsTheFile) + QStringLiteral("<br><br>") + PlainTextMessage(path) + QStringLiteral("<br><br>")
                            + ResStr(Unit1::rsDoesNotExist),
                  MessageCaption, mbOk);
         }
@@ -558,7 +567,7 @@ void TForm1::FillComboTrans()
     // A combo box selects its first item as it gets one; the lists start without a choice.
     sComboBox2->setCurrentIndex(-1);
     for (const QString &path : std::as_const(missing))
-        Mess(this, ResStr(Unit1::rsNoLanguageFile) + QLatin1Char(' ') + path, MessageCaption, mbOk);
+        Mess(this, ResStr(Unit1::rsNoLanguageFile) + QLatin1Char(' ') + PlainTextMessage(path), MessageCaption, mbOk);
     sComboBox5->setCurrentIndex(m_nativeLanguage.Select(existing));
     showTranslationStatistics();
 }

@@ -161,7 +161,14 @@ void TForm1::SaveScanSettings()
     values.HumanizedCRLF = sEdit2->text();
     values.HumanizedLF = sEdit3->text();
     WriteScanSettingsValues(StringListIni->Lines, values);
-    StringListIni->Write(FileNameFull_zelwinscanIni);
+    // A tool folder the user may not write (an installed program's) is told, and the changes
+    // stay to be saved.
+    try {
+        StringListIni->Write(FileNameFull_zelwinscanIni);
+    } catch (const Exception &E) {
+        Mess(this, FailureText(ResStr(Unit1::rsCannotSaveSettings), E), MessageCaption, mbOk);
+        return;
+    }
     flagModifyScan = false;
     StatusBar(ResStr(Unit1::rsScanSettingsSaved), spMessage);
 }

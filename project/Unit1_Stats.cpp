@@ -67,4 +67,7 @@ void TForm1::showTranslationStatistics()
     if (files > 0)
         setStatRow(StatGrid, files, ResStr(Unit1::rsStatProject), project, QString());
     StatGrid->resizeColumnsToContents();
+    // Export and import work on a file of the list; without one they have nothing to work on.
+    sButtonExport->setEnabled(files > 0);
+    sButtonImport->setEnabled(files > 0);
 }

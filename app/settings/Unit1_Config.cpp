@@ -27,7 +27,8 @@ QString TForm1::FailureText(const QString &Text, const std::exception &E)
     const auto *error = dynamic_cast<const Exception *>(&E);
     const QString reason = error ? error->ClassName() + QStringLiteral(": ") + error->Message
                                  : QStringLiteral("Exception: ") + QString::fromLocal8Bit(E.what());
-    return Text + QStringLiteral(":<br><br>") + reason;
+    // The reason names paths, which may hold characters of markup.
+    return Text + QStringLiteral(":<br><br>") + PlainTextMessage(reason);
 }
 
 bool TForm1::LoadConfig()

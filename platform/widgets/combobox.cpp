@@ -1,12 +1,19 @@
 #include "platform/widgets/combobox.h"
 
+#include <QWheelEvent>
+
 TComboBox::TComboBox(QWidget *parent)
     : QComboBox(parent)
 {
+    // The wheel must not give the focus, or the first notch would take it and choose.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
-void TComboBox::showPopup()
+void TComboBox::wheelEvent(QWheelEvent *event)
 {
-    emit DropDown();
-    QComboBox::showPopup();
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }

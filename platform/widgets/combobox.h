@@ -2,7 +2,8 @@
 
 #include <QComboBox>
 
-// A drop-down list that tells when its list is about to open, before it shows.
+// A drop-down list whose choice changes only when the user means it: a wheel turned over it
+// while the focus is elsewhere scrolls what lies beneath instead of choosing another item.
 class TComboBox : public QComboBox
 {
     Q_OBJECT
@@ -10,8 +11,6 @@ class TComboBox : public QComboBox
 public:
     explicit TComboBox(QWidget *parent = nullptr);
 
-    void showPopup() override;
-
-signals:
-    void DropDown();
+protected:
+    void wheelEvent(QWheelEvent *event) override;
 };

@@ -2,7 +2,8 @@
 // jump to the next remark, the count after a save and the project tab compute them. Prints
 // the median and worst of several runs; the target is under 100 ms for all checks and the
 // statistics together. Also the suggestions for a row (target under 20 ms) and "translate all
-// exact matches" (target under 1 s), over the same table and a backup of as many entries.
+// exact matches" (target under 1 s), over the same table and a backup of as many entries, and
+// over a million rows that share a thousand texts (target under 2 s).
 #include "benchtiming.h"
 #include "editor/suggestions.h"
 #include "editor/translationchecks.h"
@@ -89,5 +90,24 @@ int main()
         filled = int(index.SingleExactMatches(table).size());
     });
     std::printf("suggestions for the last row: %d; rows with one exact match: %d\n", suggested, filled);
+
+    // A million rows of a thousand texts, every other row untranslated: each text has a
+    // thousand rows, and the fill must not gather their translations again for each of them.
+    TTableTexts repeated;
+    constexpr int ManyRows = 1000000;
+    for (QStringList *column : {&repeated.Markers, &repeated.Names, &repeated.Programs, &repeated.Translations}) {
+        column->reserve(ManyRows + 1);
+        column->append(QString());
+    }
+    for (int r = 1; r <= ManyRows; ++r) {
+        repeated.Markers.append(r % 2 ? QStringLiteral("!") : QString());
+        repeated.Names.append(QStringLiteral("Label%1.Caption").arg(r));
+        repeated.Programs.append(QStringLiteral("Текст %1").arg(r / 2 % 1000));
+        repeated.Translations.append(r % 2 ? repeated.Programs.back() : QStringLiteral("Text %1").arg(r / 2 % 1000));
+    }
+    TSuggestionIndex many;
+    many.Build(repeated, {});
+    measure("\"translate all exact matches\", 1 000 000 rows", [&] { filled = int(many.SingleExactMatches(repeated).size()); });
+    std::printf("rows with one exact match of 1 000 000: %d\n", filled);
     return 0;
 }

@@ -276,18 +276,16 @@ private slots:
         TForm1 &form = f.Open({F::German, F::English});
         Edit(form, "Button1.Caption", "Datei öffnen");
         TestSeam::QueueAnswer(7);
-        form.sComboBox2->showPopup();
-        form.sComboBox2->hidePopup();
-        QCOMPARE(TestSeam::Questions().size(), 1);
         form.sComboBox2->setCurrentIndex(1);
         emit form.sComboBox2->activated(1);
+        QCOMPARE(TestSeam::Questions().size(), 1);
         QCOMPARE(Translation(form, "Label1.Caption"), QStringLiteral("Hello"));
         ExpectUnmodified(form);
         QVERIFY(form.N20->isEnabled());
 
         // The question is not asked again for changes that are gone.
-        form.sComboBox2->showPopup();
-        form.sComboBox2->hidePopup();
+        form.sComboBox2->setCurrentIndex(0);
+        emit form.sComboBox2->activated(0);
         QCOMPARE(TestSeam::Questions().size(), 1);
         QCOMPARE(f.ReadFile(F::German), F::File(GermanBody));
     }

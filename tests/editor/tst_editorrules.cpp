@@ -1,6 +1,7 @@
 // The rules of saving, row markers and search that need no window: the file lines of table
 // rows, the untranslated-entry check, the marker menus, the search over columns with its
 // upper-cased copies, and the arithmetic of the cells and the jumps.
+#include "editor/celledit.h"
 #include "editor/gridsearch.h"
 #include "editor/rowmarkers.h"
 #include "editor/translationsave.h"
@@ -145,6 +146,61 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(bool, found);
         QCOMPARE(HasUntranslatedEntries(lines), found);
+    }
+
+    // Marking a file translated takes "(!)" off its entries and changes no other byte, in
+    // whatever encoding the file is; a file whose lines cannot be found is left alone.
+    void entriesMarkedTranslated_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("marked"); // null: left alone
+        QTest::addColumn<int>("count");
+        const QByteArray cp1251 = "\xC3\xEE\xF0\xEE\xE4:"; // "Город:"
+        QTest::newRow("cp1251, mixed breaks")
+            << "; Zelwin\r\nHumanize=1\r\n[T]\r\n(!)a=" + cp1251 + "\r\n(x)b=" + cp1251 + "\n(!)c=\rd=" + cp1251
+            << "; Zelwin\r\nHumanize=1\r\n[T]\r\na=" + cp1251 + "\r\n(x)b=" + cp1251 + "\nc=\rd=" + cp1251 << 2;
+        QTest::newRow("UTF-8 with mark, no final break")
+            << QByteArray("\xEF\xBB\xBF; h\n[T]\n(!)a=\xD0\x93\n(!)b") << QByteArray("\xEF\xBB\xBF; h\n[T]\na=\xD0\x93\n(!)b") << 1;
+        QTest::newRow("header and lines without = stay")
+            << QByteArray("(!)H=1\r\n[T]\r\n(!)x\r\n;(!)c=d\r\n(!a=b\r\n") << QByteArray("(!)H=1\r\n[T]\r\n(!)x\r\n;(!)c=d\r\n(!a=b\r\n") << 0;
+        QTest::newRow("no section") << QByteArray("(!)a=b\r\n") << QByteArray("(!)a=b\r\n") << 0;
+        QTest::newRow("empty") << QByteArray() << QByteArray("") << 0;
+        QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE[\0T\0]\0\r\0\n\0(\0!\0)\0a\0=\0\x13\x04", 24)
+                                   << QByteArray("\xFF\xFE[\0T\0]\0\r\0\n\0a\0=\0\x13\x04", 18) << 1;
+        QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\0[\0]\0\n\0(\0!\0)\0a\0=", 18)
+                                   << QByteArray("\xFE\xFF\0[\0]\0\n\0a\0=", 12) << 1;
+        QTest::newRow("NUL bytes without a mark") << QByteArray("[\0T\0]\0\n\0(\0!\0)\0a\0=\0", 18) << QByteArray() << 0;
+    }
+    void entriesMarkedTranslated()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, marked);
+        QFETCH(int, count);
+        int found = -1;
+        const std::optional<QByteArray> result = WithEntriesMarkedTranslated(bytes, &found);
+        QCOMPARE(result.has_value(), !marked.isNull());
+        if (result)
+            QCOMPARE(*result, marked);
+        QCOMPARE(found, count);
+    }
+
+    // A run longer than any word wraps anywhere: Qt's search for a word boundary in it would
+    // freeze the editor.
+    void editorWrapMode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("empty") << QString() << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTest::newRow("words") << QString(300, 'W').append(' ').repeated(20) << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTest::newRow("1000 without a blank") << QString(1000, 'W') << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTest::newRow("1001 without a blank") << "a " + QString(1001, 'W') + " b" << int(QTextOption::WrapAnywhere);
+        QTest::newRow("lines of long runs") << (QString(900, 'W') + "\n").repeated(5) << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+    void editorWrapMode()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, mode);
+        QCOMPARE(int(EditorWrapMode(text)), mode);
     }
 
     void markerMenu_data()

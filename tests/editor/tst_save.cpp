@@ -9,6 +9,7 @@
 #include "platform/seam.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <csignal>
@@ -242,6 +243,53 @@ private slots:
         expectSavedState(form);
     }
 
+    // Marking the native-language file translated takes off its "(!)" markers and changes no
+    // other byte, in the file's own encoding, whatever the code page of the locale; a file
+    // whose encoding cannot be told is left alone, and the user is told.
+    void nativeFileKeepsItsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("native");
+        QTest::addColumn<QByteArray>("marked"); // null: left alone
+        const QByteArray header = "; Zelwin Language File.\r\nHumanize=1\r\n";
+        const QByteArray town = "\xC3\xEE\xF0\xEE\xE4:"; // "Город:" in code page 1251
+        QTest::newRow("code page 1251") << header + "[TForm1]\r\n(!)Label1.Caption=" + town + "\r\nButton1.Caption\r\n"
+                                        << header + "[TForm1]\r\nLabel1.Caption=" + town + "\r\nButton1.Caption\r\n";
+        QTest::newRow("UTF-8, LF") << header + "[TForm1]\n(!)Label1.Caption=\xD0\x93\n(!)Memo1.Text=\n"
+                                   << header + "[TForm1]\nLabel1.Caption=\xD0\x93\nMemo1.Text=\n";
+        QTest::newRow("unknown encoding") << QByteArray("[\0T\0]\0\n\0(\0!\0)\0a\0=\0b\0", 20) << QByteArray();
+    }
+    void nativeFileKeepsItsBytes()
+    {
+        QFETCH(QByteArray, native);
+        QFETCH(QByteArray, marked);
+        SetAnsiCodePageForTesting(1252);
+        const auto restore = qScopeGuard([] { SetAnsiCodePageForTesting(0); });
+        F f;
+        writeFolder(f);
+        const QString russian = f.Folder() + F::Russian;
+        QFile file(russian);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(native);
+        file.close();
+        TForm1 &form = f.Open({F::German, F::Russian});
+        form.sComboBox5->addItems({F::German, F::Russian});
+        form.sComboBox5->setCurrentIndex(1);
+        form.StringGrid1->SetCells(form.CurrentColumnDest, RowOf(form, "Label1.Caption"), "Hallo Welt");
+        setModified(form);
+        if (marked.isNull())
+            TestSeam::QueueAnswer(1);
+        QVERIFY(form.SaveTranslate(true, false));
+        QVERIFY(f.ReadFile(F::German).contains("Label1.Caption=Hallo Welt"));
+        QCOMPARE(FileBytes(russian), marked.isNull() ? native : marked);
+        const QStringList told = TestSeam::QuestionTexts();
+        if (marked.isNull())
+            QCOMPARE(told.constFirst(), "Кодировка файла не распознана, поэтому он не отмечен как переведённый и "
+                                        "оставлен без изменений:<br><br>\"" + russian + "\"");
+        QCOMPARE(told.size(), marked.isNull() ? 1 : 0);
+        QCOMPARE(form.sComboBox2->currentText(), F::German);
+        expectSavedState(form);
+    }
+
     void emptyNativeFileIsNotOverwritten()
     {
         // An empty native-language file loads nothing; the rows of the selected file must
@@ -342,7 +390,12 @@ private slots:
         } else {
             form.Dir_lng = missing;
         }
-        QVERIFY_THROWS_EXCEPTION(EFCreateError, form.SaveTranslate(true, false));
+        // A failure the system reports is told with the path and the reason; the table stays unsaved.
+        TestSeam::QueueAnswer(1);
+        QVERIFY(!form.SaveTranslate(true, false));
+        QCOMPARE(TestSeam::QuestionTexts(),
+                 QStringList{"Не могу сохранить перевод:<br><br>EFCreateError: Cannot create file &quot;" + missing + F::Russian
+                             + "&quot;. No such file or directory"});
         QVERIFY(!QFile::exists(missing));
         QCOMPARE(f.ReadFile(F::Russian).contains("Button1.Caption=Открыть файл"), duplicate);
         QVERIFY(form.flagModifyGrid);
@@ -364,15 +417,13 @@ private slots:
         limited.rlim_cur = 4096;
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        bool threw = false;
-        try {
-            form.SaveTranslate(false, false);
-        } catch (const EFCreateError &) {
-            threw = true;
-        }
+        TestSeam::QueueAnswer(1);
+        const bool written = form.SaveTranslate(false, false);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
-        QVERIFY(threw);
+        QVERIFY(!written);
+        QVERIFY(TestSeam::QuestionTexts().constFirst().endsWith("File too large"));
+        QVERIFY(form.flagModifyGrid);
         QCOMPARE(FileBytes(f.Folder() + F::Russian), before);
         QCOMPARE(QDir(f.Folder()).entryList(QDir::Files | QDir::Hidden).size(), 4);
     }
@@ -440,54 +491,101 @@ private slots:
         QCOMPARE(form.focusWidget(), form.StringGrid1);
     }
 
+    // Every way the file list's choice changes asks before unsaved edits of the shown file go:
+    // Yes saves and switches, No switches without saving, Cancel keeps the shown file and its
+    // edits. Opening the list alone asks nothing.
     void fileListAsksToSave_data()
     {
+        QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("modified");
         QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("switched");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("modified, Yes") << true << 6 << true;
-        QTest::newRow("modified, No") << true << 7 << false;
-        QTest::newRow("not modified") << false << 0 << false;
+        for (const QString way : {"list", "wheel", "arrow key", "typing"}) {
+            QTest::addRow("%s, modified, Yes", qPrintable(way)) << way << true << 6 << true << true;
+            QTest::addRow("%s, modified, No", qPrintable(way)) << way << true << 7 << true << false;
+            QTest::addRow("%s, modified, Cancel", qPrintable(way)) << way << true << 2 << false << false;
+            QTest::addRow("%s, not modified", qPrintable(way)) << way << false << 0 << true << false;
+        }
     }
     void fileListAsksToSave()
     {
+        QFETCH(QString, way);
         QFETCH(bool, modified);
         QFETCH(int, answer);
+        QFETCH(bool, switched);
         QFETCH(bool, saved);
         F f;
         writeFolder(f);
         TForm1 &form = f.Open({F::Russian, F::German});
-        form.StringGrid1->SetCells(form.CurrentColumnDest, RowOf(form, "Button1.Caption"), "Открыть файл");
+        const int row = RowOf(form, "Button1.Caption");
+        form.StringGrid1->SetCells(form.CurrentColumnDest, row, "Открыть файл");
         if (modified)
             setModified(form);
+        form.sComboBox2->showPopup();
+        form.sComboBox2->hidePopup();
+        QCOMPARE(TestSeam::Questions().size(), 0);
+
         if (answer)
             TestSeam::QueueAnswer(answer);
         if (saved)
             TestSeam::QueueAnswer(1); // Russian still holds an untranslated entry
-
-        form.sComboBox2->showPopup();
-        form.sComboBox2->hidePopup();
+        form.sComboBox2->setFocus();
+        if (way == "list") {
+            form.sComboBox2->setCurrentIndex(1);
+            emit form.sComboBox2->activated(1);
+        } else if (way == "wheel") {
+            QWheelEvent notch(QPointF(5, 5), form.sComboBox2->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form.sComboBox2, &notch);
+        } else if (way == "arrow key") {
+            QTest::keyClick(form.sComboBox2, Qt::Key_Down);
+        } else {
+            QTest::keyClicks(form.sComboBox2, "d");
+        }
         QCOMPARE(TestSeam::PendingAnswers(), 0);
         if (modified) {
             const TestSeam::Question &question = TestSeam::Questions().first();
             QCOMPARE(question.Text, QStringLiteral("Перед сменой языка необходимо сохранить изменения.<br>Сохранить изменения?"));
             QCOMPARE(question.Caption, QStringLiteral("Подтверждение"));
-            QCOMPARE(question.Buttons, 4);
+            QCOMPARE(question.Buttons, 3);
         } else {
             QCOMPARE(TestSeam::Questions().size(), 0);
         }
         QCOMPARE(f.ReadFile(F::Russian).contains("Button1.Caption=Открыть файл"), saved);
-        QCOMPARE(form.flagModifyGrid, modified && !saved);
+        QCOMPARE(form.sComboBox2->currentText(), switched ? F::German : F::Russian);
+        if (switched) {
+            QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, RowOf(form, "Label1.Caption")), QStringLiteral("Hallo"));
+            QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage),
+                     QStringLiteral("Выбран файл перевода demo.de.lng. Загружено строк: 9"));
+            QVERIFY(!form.flagModifyGrid);
+        } else {
+            QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, row), QStringLiteral("Открыть файл"));
+            QVERIFY(form.flagModifyGrid);
+        }
+    }
 
-        // Choosing the other file shows it; unsaved changes of the first are gone.
-        form.sComboBox2->setCurrentIndex(1);
-        emit form.sComboBox2->activated(1);
-        QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, RowOf(form, "Label1.Caption")), QStringLiteral("Hallo"));
-        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Выбран файл перевода demo.de.lng. Загружено строк: 9"));
-        form.sComboBox2->setCurrentIndex(0);
-        form.sComboBox2Select();
-        QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, RowOf(form, "Button1.Caption")),
-                 saved ? QStringLiteral("Открыть файл") : QStringLiteral("Открыть"));
+    // A wheel turned over a list that does not have the focus chooses nothing: neither the
+    // shown file nor the file marked translated on the project tab changes.
+    void wheelOverListWithoutFocusChoosesNothing()
+    {
+        F f;
+        writeFolder(f);
+        TForm1 &form = f.Open({F::Russian, F::German});
+        form.sComboBox5->addItems({F::Russian, F::German});
+        form.sComboBox5->setCurrentIndex(0);
+        setModified(form);
+        form.StringGrid1->setFocus();
+        for (QComboBox *list : {static_cast<QComboBox *>(form.sComboBox2), static_cast<QComboBox *>(form.sComboBox5)}) {
+            QWheelEvent notch(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &notch);
+            QCOMPARE(list->currentIndex(), 0);
+            QVERIFY(!list->hasFocus());
+        }
+        QVERIFY(TestSeam::Questions().isEmpty());
+        QVERIFY(form.flagModifyGrid);
+        QVERIFY(!form.flagModifyProj);
     }
 };
 

@@ -104,6 +104,7 @@ private slots:
     void nearMatchesPastManyUntranslated();
     void noProgramTextNoSuggestion();
     void singleExactMatches();
+    void otherLanguagesAreReferencesOnly();
     void memoryOfTable();
     void builtOnAWorkerAsInPlace();
     void laterBuildReplacesEarlier();
@@ -203,6 +204,27 @@ void TestSuggestions::singleExactMatches()
                         {"native", {"Open file", "Save file"}, {"Open file", "Save file"}}});
     // Row 3 has one translation, row 5 none, row 7 two different ones.
     QCOMPARE(index.SingleExactMatches(table), (QList<QPair<int, QString>>{{3, "Открыть файл"}}));
+}
+
+// Translations into another language are references: shown after the matches, labelled with
+// their language and without a share, never counted as exact translations.
+void TestSuggestions::otherLanguagesAreReferencesOnly()
+{
+    const TTableTexts table = oneUntranslatedRow("Copy");
+    TSuggestionIndex index;
+    index.Build(table, {{"x.fr.lng", {"Copy", "Copy all"}, {"Copier", "Copier tout"}, "fr"},
+                        {"x.de.lng.bak", {"Copy", "Copy all"}, {"Kopieren", "Alles kopieren"}}});
+    const QList<TSuggestion> found = index.For(table, 1);
+    QCOMPARE(found, (QList<TSuggestion>{{"Kopieren", "Copy", "x.de.lng.bak", 100},
+                                        {"Alles kopieren", "Copy all", "x.de.lng.bak", 50},
+                                        {"Copier", "Copy", "x.fr.lng", 0, "fr"}}));
+    QCOMPARE(index.ExactTranslations(table, 1), QStringList{"Kopieren"});
+    QCOMPARE(index.SingleExactMatches(table), (QList<QPair<int, QString>>{{1, "Kopieren"}}));
+    // Known only in another language: nothing to fill.
+    TSuggestionIndex frenchOnly;
+    frenchOnly.Build(table, {{"x.fr.lng", {"Copy"}, {"Copier"}, "fr"}});
+    QVERIFY(frenchOnly.SingleExactMatches(table).isEmpty());
+    QCOMPARE(frenchOnly.For(table, 1), (QList<TSuggestion>{{"Copier", "Copy", "x.fr.lng", 0, "fr"}}));
 }
 
 void TestSuggestions::memoryOfTable()

@@ -2,6 +2,9 @@
 #include "editor/translationstats.h"
 
 #include "langfile/LangFile.h"
+#include "platform/exceptions.h"
+
+#include <QFile>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +36,9 @@ private slots:
     void wordCount_data();
     void wordCount();
     void statisticsOfAFixture();
+    void statisticsCountTextsOnly_data();
+    void statisticsCountTextsOnly();
+    void statisticsRefuseAFileWithoutSections();
     void headFileOf();
 };
 
@@ -114,6 +120,9 @@ void TestTranslationChecks::onlyTranslatedEntriesAreChecked()
     QCOMPARE(checks.RowProblems(QString(), QString(), "Name:", "Имя"), 0u);
     // No program text (the head file lacks the entry): nothing to compare with.
     QCOMPARE(checks.RowProblems(QString(), "x", QString(), "Имя"), 0u);
+    // An empty translation is no translation yet: nothing is lost or gained in it.
+    QCOMPARE(checks.RowProblems(QString(), "x", "Name:", QString()), 0u);
+    QCOMPARE(checks.RowProblems(" ", "x", "&Open", QString()), 0u);
     QCOMPARE(TTranslationChecks(0, plain).RowProblems(QString(), "x", "Name:", "Имя"), 0u);
 }
 
@@ -191,6 +200,63 @@ void TestTranslationChecks::statisticsOfAFixture()
     QCOMPARE(sum.Entries, 14);
     QCOMPARE(sum.Checks, 2);
     QCOMPARE(TTranslationStats{}.Percent(), 100);
+}
+
+// Only texts of the program count: not comments, nor the runtime's mark entry; an entry
+// without a value is untranslated, unless the program's text is empty too.
+void TestTranslationChecks::statisticsCountTextsOnly_data()
+{
+    QTest::addColumn<QStringList>("language");
+    QTest::addColumn<QStringList>("head"); // empty: no head file
+    QTest::addColumn<QList<int>>("counts"); // entries, translated, untranslated, words
+    const QStringList head{"[TForm1]", "A.Caption=Open file", "B.Caption=Close", "C.Caption=",
+                           "[RESOURCESTRINGS]", "65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*",
+                           "65535_Unit1_rsA=Ready"};
+    QTest::newRow("mark entry and comments")
+        << QStringList{"[TForm1]", "A.Caption=Öffnen", "; note=x", ";B.Caption=Schließen", "B.Caption=Schließen",
+                       "[RESOURCESTRINGS]", "65114_ZELWIN_Localizer_rsZelwinMark{1}=*ZELWIN*Mark*", "65535_Unit1_rsA=Fertig"}
+        << head << QList<int>{3, 3, 0, 0};
+    QTest::newRow("the mark's name outside the resource strings is a text")
+        << QStringList{"[TForm1]", "65114_ZELWIN_Localizer_rsZelwinMark=x"} << QStringList{} << QList<int>{1, 1, 0, 0};
+    QTest::newRow("empty values")
+        << QStringList{"[TForm1]", "A.Caption=", "B.Caption", "C.Caption=", "[RESOURCESTRINGS]", "65535_Unit1_rsA=Fertig"}
+        << head << QList<int>{4, 2, 2, 3};
+    QTest::newRow("empty values without a head file")
+        << QStringList{"[TForm1]", "A.Caption=", "C.Caption=", "D.Caption=d"} << QStringList{} << QList<int>{3, 1, 2, 0};
+}
+
+void TestTranslationChecks::statisticsCountTextsOnly()
+{
+    QFETCH(QStringList, language);
+    QFETCH(QStringList, head);
+    QFETCH(QList<int>, counts);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString dir = folder.path() + "/";
+    WriteLangFile(dir + "demo.de.lng", HumanizedHeader + language);
+    if (!head.isEmpty())
+        WriteLangFile(dir + "demo.lng", HumanizedHeader + head);
+    const TTranslationStats stats = LanguageFileStats(dir + "demo.de.lng", dir + "demo.lng", AllCheckKinds);
+    QCOMPARE((QList<int>{stats.Entries, stats.Translated, stats.Untranslated, stats.Words}), counts);
+    QCOMPARE(stats.Checks, 0);
+}
+
+// A file without a section holds no translation: its counts are refused, not shown as done.
+void TestTranslationChecks::statisticsRefuseAFileWithoutSections()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString dir = folder.path() + "/";
+    QByteArray random;
+    for (int i = 0; i < 4096; ++i)
+        random += char((i * 131 + 7) % 256 == '[' ? 1 : (i * 131 + 7) % 256);
+    QFile file(dir + "demo.de.lng");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(random);
+    file.close();
+    QVERIFY_THROWS_EXCEPTION(EConvertError, LanguageFileStats(dir + "demo.de.lng", dir + "demo.lng", AllCheckKinds));
+    WriteLangFile(dir + "demo.de.lng", HumanizedHeader);
+    QVERIFY_THROWS_EXCEPTION(EConvertError, LanguageFileStats(dir + "demo.de.lng", dir + "demo.lng", AllCheckKinds));
 }
 
 void TestTranslationChecks::headFileOf()

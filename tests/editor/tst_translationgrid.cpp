@@ -138,6 +138,29 @@ private slots:
     void initTestCase() { F::InitTestCase(); }
     void init() { TestSeam::Reset(); }
 
+    // A value of two million characters without a blank opens in the editor, whole, and the
+    // window goes on: the editor wraps it anywhere instead of searching it for word boundaries.
+    void longValueWithoutBlanksOpens()
+    {
+        F f;
+        const QString value(2'000'000, QLatin1Char('W'));
+        f.WriteFile(F::HeadFile, F::File(HeadBody));
+        f.WriteFile(F::Russian, F::File({"[TForm1]", "Label1.Caption{1}=" + value, "Button1.Caption=Öffnen"}));
+        TForm1 &form = f.Open({F::Russian});
+        QPlainTextEdit *editor = edit(form, form.CurrentColumnDest, 2);
+        QVERIFY(editor);
+        editor->repaint();
+        QCOMPARE(editor->toPlainText().size(), value.size());
+        QCOMPARE(editor->wordWrapMode(), QTextOption::WrapAnywhere);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!form.sMemo1->isVisible());
+        // A value of words wraps at their boundaries again.
+        editor = edit(form, form.CurrentColumnDest, 3);
+        QVERIFY(editor);
+        QCOMPARE(editor->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
     void loadsTheThreeFiles()
     {
         F f;

@@ -295,6 +295,28 @@ private slots:
         QCOMPARE(grid->Cols(form.CurrentColumnDest).mid(3), QStringList({"Открыть файл", "Сохранить", "Закрыть"}));
     }
 
+    // Another language's translations are references: they fill nothing, take no part in
+    // counting exact translations, and show labelled with their language, without a share.
+    void otherLanguagesFillNothing()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TForm1]", "Label1.Caption=Открыть файл", "Label3.Caption=Сохранить",
+                                          "Label4.Caption=Закрыть"}));
+        f.WriteFile(F::English, F::File({"[TForm1]", "Label1.Caption=Open file", "(!)Label3.Caption=Сохранить",
+                                         "(!)Label4.Caption=Закрыть"}));
+        f.WriteFile(F::English + ".bak", F::File({"[TForm1]", "Label3.Caption=Save"}));
+        f.WriteFile(F::German, F::File({"[TForm1]", "Label1.Caption=Datei öffnen", "Label3.Caption=Speichern",
+                                        "Label4.Caption=Schließen"}));
+        TForm1 &form = f.Open({F::English, F::German});
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetRow(4);
+        QTRY_COMPARE(form.sListBoxSuggest->count(), 1);
+        QCOMPARE(form.sListBoxSuggest->item(0)->text(), QStringLiteral("Ctrl+1  [de]  Schließen"));
+        form.sButtonExact->click();
+        QCOMPARE(grid->Cols(form.CurrentColumnDest).mid(2), QStringList({"Open file", "Save", "Закрыть"}));
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Заполнено точными совпадениями (отмечены для проверки): 1"));
+    }
+
     void saveReportsTheCount()
     {
         F f;

@@ -1,5 +1,6 @@
 #include "app/MyMessage.h"
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app/options/AlphaHints.h"
 #include "app/options/LanguageFolders.h"
 #include "localizer/ZELWIN.Localizer.h"
@@ -181,6 +182,40 @@ private slots:
         const QMap<QString, QString> back = shownTexts(m_form.get());
         for (auto it = russian.cbegin(); it != russian.cend(); ++it)
             QCOMPARE(it.key() + QLatin1Char('=') + back.value(it.key()), it.key() + QLatin1Char('=') + it.value());
+    }
+
+    // The message window keeps its fixed caption and button when a change of the interface
+    // language translates the open windows again: a message shown at once, as at start-up
+    // with a missing language file, says "Сообщение" with "ОК" as every later one does.
+    void messageKeepsItsFixedTextsAfterALanguageChange()
+    {
+        const QString bin = qEnvironmentVariable("ZELWIN_BIN_DIR") + QLatin1Char('/');
+        for (const char *file : {"zelwingui.ru.lng", "zelwingui.en.lng"}) {
+            const QString name = QLatin1String(file);
+            QFile::remove(m_work.filePath(name));
+            QVERIFY(QFile::copy(bin + name, m_work.filePath(name)));
+        }
+        m_form = std::make_unique<TForm1>();
+        m_form->sRadioButton2->setChecked(true);
+        QCoreApplication::processEvents();
+        m_form->sRadioButton3->setChecked(true);
+        TForm2 message(m_form.get());
+        message.sText = QStringLiteral("Text");
+        message.sCaption = MessageCaption;
+        message.ButtonsFlag = mbOk;
+        message.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(message.windowTitle(), QStringLiteral("Сообщение"));
+        QCOMPARE(message.VisibleButtonCaptions(), QStringList{"ОК"});
+        message.hide();
+        message.sCaption = ResStr(Unit1::rs64792);
+        message.ButtonsFlag = mbYesNoCancel;
+        message.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(message.windowTitle(), QStringLiteral("Confirmation"));
+        QCOMPARE(message.VisibleButtonCaptions(), (QStringList{"Yes", "No", "Cancel"}));
+        message.hide();
+        m_form->sRadioButton2->setChecked(true);
     }
 
     // The program's own folder comes first, then an installation's data folder, then the

@@ -176,6 +176,65 @@ private slots:
         QVERIFY(ReadFileBytes(path(QStringLiteral("Editing/prog.en.lng"))).contains("Typed"));
     }
 
+    // A save the system refuses is told with the path and the reason, as a message and not as
+    // an error report; closing keeps the window and the unsaved edit, and the language file
+    // stays as it was. The write fails on a file grown past this process's size limit, or in a
+    // duplicate folder that is a file: ways that fail for root too.
+    void failedSaveKeepsTheWork_data()
+    {
+        QTest::addColumn<bool>("close");     // the window's close and "Yes", else Alt+S
+        QTest::addColumn<bool>("duplicate"); // the duplicate fails, else the language file
+        QTest::newRow("close, file too large") << true << false;
+        QTest::newRow("close, duplicate folder is a file") << true << true;
+        QTest::newRow("Alt+S, file too large") << false << false;
+        QTest::newRow("Alt+S, duplicate folder is a file") << false << true;
+    }
+    void failedSaveKeepsTheWork()
+    {
+        QFETCH(bool, close);
+        QFETCH(bool, duplicate);
+        const QString folder = QStringLiteral("Failing%1").arg(QTest::currentDataTag()).remove(QLatin1Char(' '));
+        const QString file = project(folder, header() + table());
+        const QString language = path(folder + QStringLiteral("/prog.en.lng"));
+        const QByteArray before = ReadFileBytes(language);
+        const QString blocker = write(folder + QStringLiteral("/blocker"), "a file, not a folder");
+        TForm1 form;
+        QVERIFY(form.LoadProject(file));
+        if (duplicate) {
+            form.sCheckBox11->setChecked(true);
+            form.sDirectoryEdit3->setText(blocker + QLatin1Char('/'));
+            form.flagModifyProj = false;
+        }
+        form.StringGrid1->SetCells(form.CurrentColumnDest, 2, QStringLiteral("Edited"));
+        form.flagModifyGrid = true;
+        form.C2->setEnabled(true);
+        form.show();
+        if (close)
+            TestSeam::QueueAnswer(6);
+        TestSeam::QueueAnswer(1); // the failure is told
+        {
+            const TFileSizeLimit limit(duplicate ? 1 << 20 : 16);
+            if (close) {
+                QVERIFY(!form.close());
+            } else {
+                form.C2->trigger();
+            }
+        }
+        const QString told = TestSeam::Questions().constLast().Text;
+        QVERIFY2(told.startsWith(QStringLiteral("Не могу сохранить перевод:<br><br>EFCreateError: ")), qPrintable(told));
+        const QString failed = duplicate ? blocker + QStringLiteral("/prog.en.lng") : language;
+        QVERIFY2(told.contains(failed), qPrintable(told));
+        QVERIFY2(told.contains(duplicate ? QStringLiteral("Not a directory") : QStringLiteral("File too large")),
+                 qPrintable(told));
+        QCOMPARE(TestSeam::Questions().constLast().Caption, QStringLiteral("Сообщение"));
+        QVERIFY(form.isVisible());
+        QVERIFY(form.flagModifyGrid);
+        QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, 2), QStringLiteral("Edited"));
+        if (!duplicate)
+            QCOMPARE(ReadFileBytes(language), before);
+        QVERIFY(!ReadFileBytes(file).contains("[GRID]"));
+    }
+
     // Closing with nothing unsaved writes the project, not the language file another program
     // changed meanwhile.
     void closeKeepsAnotherProgramsChange()

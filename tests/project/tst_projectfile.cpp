@@ -163,6 +163,7 @@ private slots:
         s.Progect = QStringLiteral("/l/prog");
         s.lng = QStringLiteral("de");
         s.MyLng = 1;
+        s.MyLngFile = QStringLiteral("prog.ru.lng");
         s.Names = {{"prog.en.lng", true}, {"prog.ru.lng", false}};
         s.CurFileInCombo = 1;
         s.TopRow = 5;
@@ -170,7 +171,7 @@ private slots:
         s.CurCol = 3;
         WriteProjectFile(path, s);
         QCOMPARE(ReadFileBytes(path), QByteArray("[DIR]\nLoc=/l/\nLoc2=/d/\nDupTrans=0\nProgect=/l/prog\n\n"
-                                        "[LNG]\nlng=de\nMyLng=1\nCount=2\nTranslate_0=prog.en.lng\nTranslateChk_0=1\n"
+                                        "[LNG]\nlng=de\nMyLng=1\nMyLngFile=prog.ru.lng\nCount=2\nTranslate_0=prog.en.lng\nTranslateChk_0=1\n"
                                         "Translate_1=prog.ru.lng\nTranslateChk_1=0\n\n"
                                         "[GRID]\nCurFileInCombo=1\nTopRow=5\nCurRow=7\nCurCol=3\n"));
         QCOMPARE(ReadProjectFile(path, m_appDir), s);
@@ -333,8 +334,8 @@ private slots:
         TNativeLanguageChoice choice;
         QCOMPARE(choice.Select({"a", "b"}), -1);
 
-        // Opening selects by the stored index, once.
-        choice.OpenWithIndex(1);
+        // Opening selects by the stored index.
+        choice.Open(1, QString(), {"a", "b"});
         QCOMPARE(choice.Select({"a", "b"}), 1);
         QCOMPARE(choice.Name(), QStringLiteral("b"));
         // A file added in front keeps the choice on the same file.
@@ -347,13 +348,43 @@ private slots:
         QCOMPARE(choice.Select({"b", "a"}), 1);
 
         // An index beyond the list at opening chooses nothing, also after the list grows.
-        choice.OpenWithIndex(5);
+        choice.Open(5, QString(), {"a"});
         QCOMPARE(choice.Select({"a"}), -1);
         QCOMPARE(choice.Select({"a", "b", "c", "d", "e", "f"}), -1);
 
-        choice.OpenWithIndex(0);
+        choice.Open(0, QString(), {"a"});
         choice.Clear();
         QCOMPARE(choice.Select({"a"}), -1);
+
+        // The index counts the checked names, missing files included: a file missing at the
+        // opening is neither lost nor replaced by the file after it.
+        choice.Open(1, QString(), {"a", "b", "c"});
+        QCOMPARE(choice.Select({"a", "c"}), -1);
+        QCOMPARE(choice.Name(), QStringLiteral("b"));
+        QCOMPARE(choice.Select({"a", "b", "c"}), 1);
+
+        // A stored name chooses its file, whatever the index, also while it is missing.
+        choice.Open(0, QStringLiteral("b"), {"a", "b"});
+        QCOMPARE(choice.Select({"a"}), -1);
+        QCOMPARE(choice.Name(), QStringLiteral("b"));
+        QCOMPARE(choice.Select({"a", "b"}), 1);
+    }
+
+    // The native-language file's name is read only as a language file name.
+    void nativeFileName_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("name") << QByteArray("prog.ru.lng") << "prog.ru.lng";
+        QTest::newRow("none") << QByteArray() << "";
+        QTest::newRow("path") << QByteArray("../prog.ru.lng") << "";
+        QTest::newRow("no language file") << QByteArray("prog.ini") << "";
+    }
+    void nativeFileName()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, expected);
+        QCOMPARE(ReadProjectFile(write("[LNG]\nMyLng=2\nMyLngFile=" + value + "\n"), m_appDir).MyLngFile, expected);
     }
 };
 

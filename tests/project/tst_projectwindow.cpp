@@ -1,4 +1,5 @@
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "windowtest.h"
 #include "platform/seam.h"
 #include "testfiles.h"
@@ -598,6 +599,84 @@ private slots:
         QCOMPARE(form.FileNameProject, path(QStringLiteral("New/Placed.zelwinproj")));
         QCOMPARE(form.sEdit5->text(), form.FileNameProject);
         QVERIFY(QFile::exists(form.FileNameProject));
+    }
+
+    // Paths in messages are shown as they are: text in angle brackets neither vanishes nor
+    // turns into markup.
+    void pathsInMessagesAreText()
+    {
+        const QString name = QStringLiteral("p<x>q<b>r");
+        const QString project = translatedProject(name);
+        QVERIFY(QFile::remove(path(name + QStringLiteral("/prog.en.lng"))));
+        TestSeam::QueueAnswer(1);
+        TestSeam::QueueAnswer(1);
+        {
+            TForm1 form;
+            QVERIFY(form.LoadProject(project));
+            QVERIFY(!form.LoadProject(path(name + QStringLiteral("/none.zelwinproj"))));
+        }
+        const QStringList told = TestSeam::QuestionTexts();
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(MessagePlainText(told.at(0)), "Не найду файл перевода " + folder(name) + "prog.en.lng");
+        QCOMPARE(MessagePlainText(told.at(1)), "Файл проекта отсутствует: \r\n\r\n" + path(name + "/none.zelwinproj"));
+    }
+
+    // Closing a project, and a new project after it, leave none of its files in the
+    // statistics; export and import, with no file to work on, are off.
+    void closedProjectLeavesNoStatistics()
+    {
+        const QString project = translatedProject(QStringLiteral("Stats"));
+        TForm1 form;
+        QVERIFY(form.LoadProject(project));
+        QCOMPARE(form.StatGrid->rowCount(), 3);
+        QVERIFY(form.sButtonExport->isEnabled());
+        QVERIFY(form.sButtonImport->isEnabled());
+        for (QAction *command : {form.P1, form.N3}) {
+            command->trigger();
+            QCOMPARE(form.StatGrid->rowCount(), 0);
+            QVERIFY(!form.sButtonExport->isEnabled());
+            QVERIFY(!form.sButtonImport->isEnabled());
+        }
+    }
+
+    // "Сохранить как..." of a new project starts in its target program's folder, not in the
+    // folder of the project open before.
+    void newProjectIsSavedBesideItsTarget()
+    {
+        const QString previous = translatedProject(QStringLiteral("Before"));
+        write(QStringLiteral("Target/prog"), "a program");
+        TForm1 form;
+        QVERIFY(form.LoadProject(previous));
+        form.P1->trigger();
+        form.N3->trigger();
+        form.sFilenameEdit1->setText(path(QStringLiteral("Target/prog")));
+        TestSeam::QueuePath(QString());
+        form.C1->trigger();
+        QCOMPARE(TestSeam::FileChoices().size(), 1);
+        QCOMPARE(TestSeam::FileChoices().constFirst().InitialDir, folder(QStringLiteral("Target")) + NewProjectName);
+    }
+
+    // A native-language file missing when the project opens stays the project's choice: it is
+    // saved back by its name and chosen again once the file is back. A project file that
+    // stores only the index counts the missing file in it, so the file after it is not chosen.
+    void nativeChoiceSurvivesAMissingFile()
+    {
+        const QString project = translatedProject(QStringLiteral("NativeGone"), QByteArray(), 1);
+        const QByteArray russian = ReadFileBytes(path(QStringLiteral("NativeGone/prog.ru.lng")));
+        QVERIFY(QFile::remove(path(QStringLiteral("NativeGone/prog.ru.lng"))));
+        {
+            TestSeam::QueueAnswer(1); // the missing file is told
+            TForm1 form;
+            QVERIFY(form.LoadProject(project));
+            QCOMPARE(items(form.sComboBox5), QStringList{"prog.en.lng"});
+            QCOMPARE(form.sComboBox5->currentIndex(), -1);
+            form.N11->trigger();
+            QVERIFY2(ReadFileBytes(project).contains("MyLngFile=prog.ru.lng\n"), ReadFileBytes(project).constData());
+        }
+        write(QStringLiteral("NativeGone/prog.ru.lng"), russian);
+        TForm1 form;
+        QVERIFY(form.LoadProject(project));
+        QCOMPARE(form.sComboBox5->currentText(), QStringLiteral("prog.ru.lng"));
     }
 
     // Without a loaded translation the project is saved all the same: nothing of the

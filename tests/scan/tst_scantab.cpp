@@ -251,7 +251,8 @@ private slots:
         QCOMPARE(F::ReadBytes(f.SettingsFile()), saved);
     }
 
-    // A failed write reaches the error handler and leaves the changes to be saved.
+    // A failed write is told with the path and the system's reason, not as an error report,
+    // and leaves the changes to be saved.
     void writeFailureKeepsTheFlag()
     {
         F f;
@@ -259,8 +260,17 @@ private slots:
         form->sMemo3->setPlainText(QStringLiteral("Hint"));
         QVERIFY(form->flagModifyScan);
         QVERIFY(QDir(f.ToolDir()).removeRecursively());
-        QVERIFY_THROWS_EXCEPTION(EFCreateError, form->SaveScanSettings());
+        TestSeam::QueueAnswer(1);
+        form->SaveScanSettings();
+        const QString told = TestSeam::QuestionTexts().constLast();
+        QVERIFY2(told.startsWith(QStringLiteral("Не могу сохранить настройки:<br><br>EFCreateError: ")), qPrintable(told));
+        QVERIFY2(told.contains(f.SettingsFile()) && told.contains(QStringLiteral("No such file or directory")), qPrintable(told));
         QVERIFY(form->flagModifyScan);
+        // The window's end tries again, and tells again.
+        TestSeam::QueueAnswer(1);
+        form.reset();
+        QCOMPARE(TestSeam::Questions().size(), 2);
+        QCOMPARE(TestSeam::QuestionTexts().constLast(), told);
     }
 
     void changesSetTheFlag_data()

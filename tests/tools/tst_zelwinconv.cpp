@@ -310,6 +310,7 @@ private slots:
         const QString dir = tmp.path() + QLatin1Char('/');
         writeFixture(dir);
         const QByteArray before = ReadFileBytes(dir + FixtureName);
+        const QString updaterBackup = WriteFileBytes(dir + FixtureName + QStringLiteral(".bak"), "the updater's backup");
         WriteFileBytes(dir + name, content.toUtf8());
         const ToolRun run = conv({QStringLiteral("import"), name, FixtureName}, dir);
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
@@ -321,13 +322,66 @@ private slots:
         expected[12] = QStringLiteral("lblOld.text=Old");
         expected[15] = QStringLiteral("65533_Unit1_rsKept=Message\\r\\nline");
         QCOMPARE(ReadLines(dir + FixtureName), expected);
-        QCOMPARE(ReadFileBytes(dir + FixtureName + QStringLiteral(".bak")), before);
+        QCOMPARE(ReadFileBytes(dir + FixtureName + QStringLiteral(".import.bak")), before);
+        QCOMPARE(ReadFileBytes(updaterBackup), QByteArray("the updater's backup"));
+        QVERIFY2(run.Output.contains(QStringLiteral("Backup written: %1.import.bak").arg(FixtureName)), qPrintable(run.Output));
         QVERIFY2(run.Output.contains(QStringLiteral("Changed: 6; unchanged: 0; not imported: 2")), qPrintable(run.Output));
         QVERIFY2(run.Output.contains(QRegularExpression(QStringLiteral("Not imported: .*\"TMain.lblD.text\": no such entry"))),
                  qPrintable(run.Output));
         QVERIFY2(run.Output.contains(QRegularExpression(
                      QStringLiteral("Not imported: .*\"TMain.lblB.text\": the program's text changed since the export \\(now \"TMain.lblB.text\\{2\\}\"\\)"))),
                  qPrintable(run.Output));
+    }
+
+    // A message not translated yet (PO: an empty msgstr, fuzzy or not; XLIFF: state "new" or an
+    // empty target), as msgmerge brings new messages, leaves its entry as it is: neither its
+    // text nor its marker changes, and no file is written. One that left the program is marked
+    // deleted and keeps its text.
+    void untranslatedMessageLeavesTheEntry_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("changed");
+        QTest::newRow("po, empty msgstr")
+            << QStringLiteral("prog.po")
+            << poHeader(FixtureName) + QStringLiteral("msgctxt \"TMain.lblA.text\"\nmsgid \"Альфа\"\nmsgstr \"\"\n\n"
+                                                      "msgctxt \"TMain.lblB.text{2}\"\nmsgid \"Бета\"\nmsgstr \"\"\n")
+            << 0;
+        QTest::newRow("po, fuzzy empty msgstr")
+            << QStringLiteral("prog.po")
+            << poHeader(FixtureName) + QStringLiteral("#, fuzzy\nmsgctxt \"TMain.lblA.text\"\nmsgid \"Альфа\"\nmsgstr \"\"\n") << 0;
+        QTest::newRow("xliff, new")
+            << QStringLiteral("prog.xlf")
+            << xliffFile(FixtureName, xliffUnit(QStringLiteral("TMain.lblA.text"), QStringLiteral("new"), QStringLiteral("Альфа"))
+                                          + xliffUnit(QStringLiteral("TMain.lblC.text"), QStringLiteral("new"), QString()))
+            << 0;
+        QTest::newRow("xliff, empty target")
+            << QStringLiteral("prog.xlf")
+            << xliffFile(FixtureName, xliffUnit(QStringLiteral("TMain.lblA.text"), QStringLiteral("translated"), QString())) << 0;
+        QTest::newRow("po, obsolete empty msgstr")
+            << QStringLiteral("prog.po")
+            << poHeader(FixtureName) + QStringLiteral("#~ msgctxt \"TMain.lblA.text\"\n#~ msgid \"Альфа\"\n#~ msgstr \"\"\n") << 1;
+    }
+    void untranslatedMessageLeavesTheEntry()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, content);
+        QFETCH(int, changed);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writeFixture(dir);
+        WriteFileBytes(dir + name, content.toUtf8());
+        const QHash<QString, QByteArray> before = FolderSnapshot(dir);
+        const ToolRun run = conv({QStringLiteral("import"), name, FixtureName}, dir);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("Changed: %1; ").arg(changed)), qPrintable(run.Output));
+        if (changed == 0) {
+            QVERIFY(FolderSnapshot(dir) == before);
+        } else {
+            QStringList expected = FixtureLanguage;
+            expected[7] = QStringLiteral("(x)lblA.text=Alpha");
+            QCOMPARE(ReadLines(dir + FixtureName), expected);
+        }
     }
 
     // Two units of one key (a PO may hold them, with different program texts): both are
@@ -428,7 +482,7 @@ private slots:
         const QString dir = tmp.path() + QLatin1Char('/');
         writeFixture(dir);
         if (hadBackup)
-            WriteFileBytes(dir + FixtureName + QStringLiteral(".bak"), "the backup before");
+            WriteFileBytes(dir + FixtureName + QStringLiteral(".import.bak"), "the backup before");
         WriteFileBytes(dir + QStringLiteral("in.po"), (poHeader(FixtureName) + QStringLiteral("msgctxt \"TMain.lblA.text\"\nmsgid \"a\"\nmsgstr \"%1\"\n")
                                                        .arg(QString(1000, QLatin1Char('A')))).toUtf8());
         const QHash<QString, QByteArray> before = FolderSnapshot(dir);

@@ -355,10 +355,13 @@ Placement placementOf(const EntryIndex &Language, const QHash<QString, qsizetype
     }
     const KeyedEntry &e = Language.Entries.at(*it);
     const ExchangeState current = stateOf(e.Entry.Marker);
+    const bool deleted = U.StateKnown && U.State == ExchangeState::Deleted;
+    if (!U.HoldsTranslation && !deleted)
+        return {};
     const ExchangeState state = U.StateKnown ? U.State : current;
     QString decoded;
     const bool decodes = decodedText(Language.Encoding, e, &decoded);
-    const bool sameText = (decodes ? breaksToLf(decoded) : e.Entry.Value) == U.Target;
+    const bool sameText = !U.HoldsTranslation || (decodes ? breaksToLf(decoded) : e.Entry.Value) == U.Target;
     if (sameText && current == state)
         return {};
     LangEntry changed = e.Entry;

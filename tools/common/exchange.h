@@ -26,6 +26,10 @@ struct ExchangeUnit
     // False where the format could not say: PO keeps no fuzzy mark on an empty translation, so
     // such a unit leaves the entry's state as it is.
     bool StateKnown = true;
+    // False for a message not translated yet (PO: an empty msgstr; XLIFF: state "new" or an
+    // empty target), as merges of new messages bring them: it leaves the entry's text as it is,
+    // and its state too unless the message left the program.
+    bool HoldsTranslation = true;
     bool HasPrevious = false;
     QString Previous; // the backup's translation when it differs from the translation
     int Line = 0;     // where the unit stands in the exchange file that was read (0: unknown)

@@ -212,7 +212,8 @@ bool unitOf(const PoMessage &M, Utf8Reader &Utf8, ExchangeUnit *U)
             return false;
     }
     U->State = M.Obsolete ? ExchangeState::Deleted : M.Fuzzy ? ExchangeState::Untranslated : ExchangeState::Translated;
-    U->StateKnown = U->State == ExchangeState::Deleted || !U->Target.isEmpty();
+    U->HoldsTranslation = !U->Target.isEmpty();
+    U->StateKnown = U->State == ExchangeState::Deleted || U->HoldsTranslation;
     return true;
 }
 

@@ -55,21 +55,19 @@ QString LangFileKind(QByteArrayView Utf8Text)
     return LangFileKindOf(LangHeaderLines(Utf8Text));
 }
 
-QString ReplaceLanguageFile(const QString &Path, const QByteArray &OldBytes, const QByteArray &NewBytes)
+void ReplaceLanguageFile(const QString &Path, const QString &Backup, const QByteArray &OldBytes, const QByteArray &NewBytes)
 {
-    const QString backup = Path + QStringLiteral(".bak");
-    const bool hadBackup = QFileInfo::exists(backup);
-    const QByteArray previousBackup = hadBackup ? ReadLangFileBytes(backup) : QByteArray();
-    WriteLangFileBytes(backup, OldBytes);
+    const bool hadBackup = QFileInfo::exists(Backup);
+    const QByteArray previousBackup = hadBackup ? ReadLangFileBytes(Backup) : QByteArray();
+    WriteLangFileBytes(Backup, OldBytes);
     try {
         WriteLangFileBytes(Path, NewBytes);
     } catch (const Exception &) {
         QString reason;
-        const bool restored = hadBackup ? WriteFileAtomically(backup, previousBackup, &reason) : QFile::remove(backup);
+        const bool restored = hadBackup ? WriteFileAtomically(Backup, previousBackup, &reason) : QFile::remove(Backup);
         if (!restored)
             PrintError(QStringLiteral("The backup \"%1\" now holds the language file as it still is; its previous "
-                                      "content could not be put back. %2").arg(backup, reason));
+                                      "content could not be put back. %2").arg(Backup, reason));
         throw;
     }
-    return backup;
 }

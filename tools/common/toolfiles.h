@@ -22,7 +22,7 @@ QByteArrayView LangFileUtf8(const QString &Path, const QByteArray &Bytes, QByteA
 // The value of the header key ZelwinFile of such a text, trimmed; empty when there is none.
 QString LangFileKind(QByteArrayView Utf8Text);
 
-// Copies the language file's old bytes to "<language file>.bak", then writes its new bytes.
-// When the language file cannot be replaced, the backup that was there before is put back, so
-// that a failure changes nothing. Returns the backup's name.
-QString ReplaceLanguageFile(const QString &Path, const QByteArray &OldBytes, const QByteArray &NewBytes);
+// Copies the language file's old bytes to Backup, then writes its new bytes. When the language
+// file cannot be replaced, the backup that was there before is put back, so that a failure
+// changes nothing.
+void ReplaceLanguageFile(const QString &Path, const QString &Backup, const QByteArray &OldBytes, const QByteArray &NewBytes);

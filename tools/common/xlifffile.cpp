@@ -68,8 +68,10 @@ ExchangeUnit readUnit(const QString &Path, QXmlStreamReader &Reader)
             u.Source = readText(Path, Reader);
         } else if (name == QLatin1String("target")) {
             hasTarget = true;
-            u.State = stateOf(Reader.attributes().value(QLatin1String("state")).toString());
+            const QString state = Reader.attributes().value(QLatin1String("state")).toString();
+            u.State = stateOf(state);
             u.Target = readText(Path, Reader);
+            u.HoldsTranslation = state != QLatin1String("new") && !u.Target.isEmpty();
         } else if (name == QLatin1String("note") && Reader.attributes().value(QLatin1String("from")) == PreviousNote) {
             u.HasPrevious = true;
             u.Previous = readText(Path, Reader);

@@ -4,7 +4,8 @@
 // Export writes a language file, with its head file and its backup "<language file>.bak" when
 // there is one, as a gettext PO or an XLIFF 1.2 file for translators' tools; a .pot is the
 // template of the head file alone. Import writes the translations of such a file back into the
-// language file it was made from, keeping everything the exchange file does not carry.
+// language file it was made from, keeping everything the exchange file does not carry; the
+// file as it was before goes to "<language file>.import.bak".
 
 #include "langfile/LangFile.h"
 #include "tools/common/exchange.h"
@@ -121,7 +122,10 @@ int importFile(const QString &In, Format InFormat, const QString &Language)
         PrintReport(QStringLiteral("Nothing to change: the language file was left as it is: %1").arg(Language));
         return 0;
     }
-    const QString backup = ReplaceLanguageFile(Language, bytes, EncodeLangFile(imported));
+    // "<language file>.bak" is the updater's: it holds the translations of the last update,
+    // which the editor shows as the previous ones. The import keeps its own.
+    const QString backup = Language + QStringLiteral(".import.bak");
+    ReplaceLanguageFile(Language, backup, bytes, EncodeLangFile(imported));
     PrintReport(QStringLiteral("Backup written: %1").arg(backup));
     PrintReport(QStringLiteral("Language file written: %1 (%2 lines)").arg(Language).arg(imported.size()));
     return 0;

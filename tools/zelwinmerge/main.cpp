@@ -82,7 +82,8 @@ int merge(const Arguments &args)
     // The head file is done with: its memory is given back before the files are written.
     headBytes.clear();
     headConverted.clear();
-    const QString backup = ReplaceLanguageFile(args.Language, languageBytes, merged);
+    const QString backup = args.Language + QStringLiteral(".bak");
+    ReplaceLanguageFile(args.Language, backup, languageBytes, merged);
 
     PrintReport(QStringLiteral("Language file: %1%2").arg(args.Language,
         report.FreshCopy ? QStringLiteral(" (a copy of a head file: every entry is new)") : QString()));
