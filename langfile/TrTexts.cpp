@@ -44,7 +44,8 @@ using TCategoryOrder = std::array<Category, Categories.size()>;
 //   de, en, es, it, ...   one (1), other
 //   fr, pt, pt_BR         one (0, 1), other
 //   ja, zh, ko, ...       other (a single form)
-// Latvian is the exception: both put the form of 0 last (one, other, zero), and so do we.
+// Latvian is the exception: both put the form of 0 last (one, other, zero), and so does the
+// language file.
 // The categories are CLDR's wherever Qt Linguist's table has fewer or more forms: Irish has
 // five as in gettext (Qt Linguist three), Welsh six (five), Maltese five (four), Hebrew three,
 // with the dual (two), Macedonian and Tagalog two (three each), and Latvian's zero is CLDR's
