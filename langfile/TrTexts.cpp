@@ -65,6 +65,22 @@ Category CategoryOf(const icu::UnicodeString &Keyword)
     return Other;
 }
 
+// Whether Text can be a language code ("ru", "pt_BR", "zh-Hant", "sr@latin"): what a file's
+// header or name gives goes no further unless it is.
+bool IsLanguageCode(const QString &Text)
+{
+    if (Text.size() < 2 || Text.size() > 35)
+        return false;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t c = Text[i].unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const bool other = (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' || c == u'@';
+        if (!letter && (i < 2 || !other))
+            return false;
+    }
+    return true;
+}
+
 // Whether ICU has plural rules of its own for a language; for any other it answers with its
 // root rule (a single form).
 bool HasPluralRules(const char *Language)
@@ -200,20 +216,6 @@ QString LanguageOfFileName(const QString &FileName)
         name.chop(4);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot + 1);
-}
-
-bool IsLanguageCode(const QString &Text)
-{
-    if (Text.size() < 2 || Text.size() > 35)
-        return false;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const char16_t c = Text[i].unicode();
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        const bool other = (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' || c == u'@';
-        if (!letter && (i < 2 || !other))
-            return false;
-    }
-    return true;
 }
 
 QString LangFileLanguage(const QStringList &Lines, const QString &Path)

@@ -68,10 +68,7 @@ QString LanguageOfFileName(const QString &FileName);
 // The header key that names a language file's language; the updater writes it.
 inline const QString LanguageKey = QStringLiteral("Language");
 
-// Whether Text can be a language code: 2 to 35 characters, ASCII letters first, then letters,
-// digits, "_", "-" and "@".
-bool IsLanguageCode(const QString &Text);
-
 // The language of a language file from its lines (Path is the file's path): the header's
-// LanguageKey when it holds a language code, else the code of the file's name.
+// LanguageKey when it holds a language code (2 to 35 characters: two ASCII letters, then
+// letters, digits, "_", "-" and "@"), else the code of the file's name.
 QString LangFileLanguage(const QStringList &Lines, const QString &Path);
