@@ -1,6 +1,16 @@
 #include "langfile/TrTexts.h"
 
+#include "langfile/LangFile.h"
+
 #include <QFileInfo>
+
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+#include <unicode/ures.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace {
 
@@ -16,28 +26,74 @@ quint64 Fnv(quint64 h, QByteArrayView bytes)
     return h * FnvPrime; // the zero byte that ends each part
 }
 
-} // namespace
+// CLDR's plural categories in CLDR's order.
+constexpr std::array<std::u16string_view, 6> Categories{u"zero", u"one", u"two", u"few", u"many", u"other"};
+enum Category : quint8 { Zero, One, Two, Few, Many, Other };
+using TCategoryOrder = std::array<Category, Categories.size()>;
 
-TPluralRule PluralRuleOf(const QString &Language)
+// The form order of a language's file. gettext's Plural-Forms and Qt Linguist's numerus forms
+// list the forms in CLDR's order, leaving out the categories the language lacks:
+//   ru, uk, be, pl        one (1, 21, ...), few (2-4, 22-24, ...), many (0, 5-20, 25-30, ...)
+//   cs, sk                one (1), few (2-4), other
+//   hr, sr, bs            one, few, other
+//   lt                    one (1, 21, ...), few (2-9, 22-29, ...), other (0, 10-20, 30, ...)
+//   sl                    one (1, 101, ...), two (2, 102, ...), few (3-4, 103-104, ...), other
+//   ro                    one (1), few (0, 2-19, 101-119, ...), other
+//   ar                    zero, one, two, few (3-10, 103-110, ...), many (11-99, 111-199, ...), other
+//   ga                    one, two, few (3-6), many (7-10), other
+//   de, en, es, it, ...   one (1), other
+//   fr, pt, pt_BR         one (0, 1), other
+//   ja, zh, ko, ...       other (a single form)
+// Latvian is the exception: both put the form of 0 last (one, other, zero), and so does the
+// language file.
+// The categories are CLDR's wherever Qt Linguist's table has fewer or more forms: Irish has
+// five as in gettext (Qt Linguist three), Welsh six (five), Maltese five (four), Hebrew three,
+// with the dual (two), Macedonian and Tagalog two (three each), and Latvian's zero is CLDR's
+// (0, 10-20, 30, ...; Qt Linguist's is 0 alone).
+constexpr TCategoryOrder CldrOrder{Zero, One, Two, Few, Many, Other};
+constexpr TCategoryOrder LatvianOrder{One, Other, Zero, Two, Few, Many};
+
+// Counts below this have their form in a table; ICU answers for the rest.
+constexpr quint32 SmallCounts = 1000;
+
+Category CategoryOf(const icu::UnicodeString &Keyword)
 {
-    const QString code = Language.toLower();
-    const QString base = code.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0);
-    if (code == QLatin1String("pt_br") || code == QLatin1String("pt-br") || base == QLatin1String("fr"))
-        return TPluralRule::OverOne;
-    static const QStringList one{QStringLiteral("ja"), QStringLiteral("zh"), QStringLiteral("ko"), QStringLiteral("vi"),
-                                 QStringLiteral("th"), QStringLiteral("id"), QStringLiteral("ms")};
-    static const QStringList slavic{QStringLiteral("ru"), QStringLiteral("uk"), QStringLiteral("be"), QStringLiteral("sr"),
-                                    QStringLiteral("hr"), QStringLiteral("bs")};
-    if (one.contains(base))
-        return TPluralRule::One;
-    if (slavic.contains(base))
-        return TPluralRule::EastSlavic;
-    if (base == QLatin1String("pl"))
-        return TPluralRule::Polish;
-    if (base == QLatin1String("cs") || base == QLatin1String("sk"))
-        return TPluralRule::Czech;
-    return TPluralRule::NotOne;
+    for (std::size_t i = 0; i < Categories.size(); ++i) {
+        if (Keyword.compare(Categories[i].data(), int32_t(Categories[i].size())) == 0)
+            return Category(i);
+    }
+    return Other;
 }
+
+// Whether Text can be a language code ("ru", "pt_BR", "zh-Hant", "sr@latin"): what a file's
+// header or name gives goes no further unless it is.
+bool IsLanguageCode(const QString &Text)
+{
+    if (Text.size() < 2 || Text.size() > 35)
+        return false;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t c = Text[i].unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const bool other = (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' || c == u'@';
+        if (!letter && (i < 2 || !other))
+            return false;
+    }
+    return true;
+}
+
+// Whether ICU has plural rules of its own for a language; for any other it answers with its
+// root rule (a single form).
+bool HasPluralRules(const char *Language)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::LocalUResourceBundlePointer plurals(ures_openDirect(nullptr, "plurals", &status));
+    const icu::LocalUResourceBundlePointer locales(ures_getByKey(plurals.getAlias(), "locales", nullptr, &status));
+    int32_t length = 0;
+    ures_getStringByKey(locales.getAlias(), Language, &length, &status);
+    return U_SUCCESS(status);
+}
+
+} // namespace
 
 QString TrSectionContext(const QString &SectionName)
 {
@@ -82,40 +138,75 @@ bool ParseTrEntryName(const QString &Name, quint64 *Key, int *Form)
     return true;
 }
 
-int PluralFormCount(TPluralRule Rule)
+struct TPluralRule::TForms
 {
-    switch (Rule) {
-    case TPluralRule::One:
-        return 1;
-    case TPluralRule::NotOne:
-    case TPluralRule::OverOne:
-        return 2;
-    default:
-        return 3;
+    TForms(std::unique_ptr<const icu::PluralRules> IcuRules, const TCategoryOrder &Order)
+        : Rules(std::move(IcuRules))
+    {
+        std::array<Category, SmallCounts> categories;
+        std::array<bool, Categories.size()> reached{};
+        for (quint32 n = 0; n < SmallCounts; ++n) {
+            categories[n] = CategoryOf(Rules->select(int32_t(n)));
+            reached[categories[n]] = true;
+        }
+        constexpr quint8 none = 0xff;
+        OfCategory.fill(none);
+        for (const Category c : Order) {
+            if (reached[c])
+                OfCategory[c] = quint8(Count++);
+        }
+        // A category only millions or fractions reach shares the form of "other", or has the
+        // last form when the language has no "other" for whole counts.
+        const quint8 rest = OfCategory[Other] != none ? OfCategory[Other] : quint8(Count - 1);
+        std::replace(OfCategory.begin(), OfCategory.end(), none, rest);
+        for (quint32 n = 0; n < SmallCounts; ++n)
+            Small[n] = OfCategory[categories[n]];
     }
+
+    int Of(quint32 N) const
+    {
+        // ICU's rules are immutable once made: select() may run in any number of threads.
+        return N < SmallCounts ? Small[N] : OfCategory[CategoryOf(Rules->select(double(N)))];
+    }
+
+    const std::unique_ptr<const icu::PluralRules> Rules;
+    std::array<quint8, SmallCounts> Small;
+    std::array<quint8, Categories.size()> OfCategory;
+    int Count = 0;
+};
+
+TPluralRule::TPluralRule(std::shared_ptr<const TForms> Forms)
+    : Forms(std::move(Forms))
+{
 }
 
-int PluralFormIndex(TPluralRule Rule, int N)
+TPluralRule PluralRuleOf(const QString &Language)
 {
-    const int n = N < 0 ? -N : N;
-    const int n10 = n % 10;
-    const int n100 = n % 100;
-    const bool fewEnding = n10 >= 2 && n10 <= 4 && (n100 < 10 || n100 >= 20);
-    switch (Rule) {
-    case TPluralRule::One:
-        return 0;
-    case TPluralRule::NotOne:
-        return n == 1 ? 0 : 1;
-    case TPluralRule::OverOne:
-        return n <= 1 ? 0 : 1;
-    case TPluralRule::EastSlavic:
-        return n10 == 1 && n100 != 11 ? 0 : fewEnding ? 1 : 2;
-    case TPluralRule::Polish:
-        return n == 1 ? 0 : fewEnding ? 1 : 2;
-    case TPluralRule::Czech:
-        return n == 1 ? 0 : n >= 2 && n <= 4 ? 1 : 2;
-    }
-    return 0;
+    if (!IsLanguageCode(Language))
+        return TPluralRule::NotOne;
+    // A POSIX modifier ("sr@latin") names a script or variant, never another plural rule, and
+    // ICU would take it for a malformed keyword.
+    const QByteArray code = Language.section(QLatin1Char('@'), 0, 0).toLatin1();
+    const icu::Locale locale(code.constData());
+    if (locale.isBogus() || !HasPluralRules(locale.getLanguage()))
+        return TPluralRule::NotOne;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<const icu::PluralRules> rules(icu::PluralRules::forLocale(locale, status));
+    if (U_FAILURE(status) || !rules)
+        return TPluralRule::NotOne;
+    const TCategoryOrder &order = std::string_view(locale.getLanguage()) == "lv" ? LatvianOrder : CldrOrder;
+    return TPluralRule(std::make_shared<const TPluralRule::TForms>(std::move(rules), order));
+}
+
+int PluralFormCount(const TPluralRule &Rule)
+{
+    return Rule.Forms ? Rule.Forms->Count : 2;
+}
+
+int PluralFormIndex(const TPluralRule &Rule, int N)
+{
+    const quint32 n = N < 0 ? 0u - quint32(N) : quint32(N);
+    return Rule.Forms ? Rule.Forms->Of(n) : n == 1 ? 0 : 1;
 }
 
 QString LanguageOfFileName(const QString &FileName)
@@ -125,4 +216,12 @@ QString LanguageOfFileName(const QString &FileName)
         name.chop(4);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString LangFileLanguage(const QStringList &Lines, const QString &Path)
+{
+    const auto firstSection =
+        std::find_if(Lines.cbegin(), Lines.cend(), [](const QString &Line) { return Line.startsWith(QLatin1Char('[')); });
+    const QString value = LangHeaderValue(QStringList(Lines.cbegin(), firstSection), LanguageKey).trimmed();
+    return IsLanguageCode(value) ? value : LanguageOfFileName(Path);
 }

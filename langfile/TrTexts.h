@@ -12,6 +12,9 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 inline const QString TrSectionPrefix = QStringLiteral("tr ");
 inline const QString TrPluralHeadSuffix = QStringLiteral("#n");
@@ -25,22 +28,47 @@ QString TrKeyText(quint64 Key);
 // plain text and for the head file's "#n". False for any other name.
 bool ParseTrEntryName(const QString &Name, quint64 *Key, int *Form);
 
-// The plural rules of languages, as gettext and Qt Linguist state them.
-enum class TPluralRule {
-    One,        // a single form (Japanese, Chinese, Korean, ...)
-    NotOne,     // n == 1; other (English, German, Spanish, Italian, ...)
-    OverOne,    // n <= 1; other (French, Brazilian Portuguese)
-    EastSlavic, // 1, 21, 31, ... but 11; 2-4, 22-24, ... but 12-14; other (Russian, Ukrainian, ...)
-    Polish,     // 1; 2-4, 22-24, ... but 12-14; other
-    Czech,      // 1; 2-4; other (Czech, Slovak)
+// How a language chooses among the plural forms of a text: CLDR's plural rules as ICU holds
+// them, the forms numbered as gettext's Plural-Forms and Qt Linguist number them. A small value
+// that copies cheaply and never changes: any number of threads may evaluate it at once.
+class TPluralRule
+{
+public:
+    // The rule of a language this program does not know: one form for n == 1, one for every
+    // other count.
+    static const TPluralRule NotOne;
+
+private:
+    struct TForms;
+
+    constexpr TPluralRule() = default;
+    explicit TPluralRule(std::shared_ptr<const TForms> Forms);
+
+    std::shared_ptr<const TForms> Forms; // none: NotOne
+
+    friend TPluralRule PluralRuleOf(const QString &Language);
+    friend int PluralFormCount(const TPluralRule &Rule);
+    friend int PluralFormIndex(const TPluralRule &Rule, int N);
 };
 
-// The rule of a language by its code ("ru", "pt_BR", ...; letter case ignored). A language
-// this table does not know counts as having two forms, one for n == 1.
+inline const TPluralRule TPluralRule::NotOne;
+
+// The rule of a language by its code ("ru", "pt_BR", "zh-TW", "sr@latin"; letter case ignored).
+// A language ICU has no rule for, and anything that is no language code, gets NotOne.
 TPluralRule PluralRuleOf(const QString &Language);
-int PluralFormCount(TPluralRule Rule);
-// The form for the count N.
-int PluralFormIndex(TPluralRule Rule, int N);
+int PluralFormCount(const TPluralRule &Rule);
+// The form for the count N (a negative count takes the form of its magnitude). No lock, no
+// allocation for counts below 1000.
+int PluralFormIndex(const TPluralRule &Rule, int N);
+
 // The language code of a language file's name: "demo.ru.lng", "demo.ru" -> "ru"; empty when
 // the name carries none.
 QString LanguageOfFileName(const QString &FileName);
+
+// The header key that names a language file's language; the updater writes it.
+inline const QString LanguageKey = QStringLiteral("Language");
+
+// The language of a language file from its lines (Path is the file's path): the header's
+// LanguageKey when it holds a language code (2 to 35 characters: two ASCII letters, then
+// letters, digits, "_", "-" and "@"), else the code of the file's name.
+QString LangFileLanguage(const QStringList &Lines, const QString &Path);

@@ -552,7 +552,7 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
         bool humanize = false;
         QString crSeq, crlfSeq, lfSeq;
         GetEncoding(lines, humanize, crSeq, crlfSeq, lfSeq);
-        fTrTranslator->BeginLoad(LanguageOfFileName(path));
+        fTrTranslator->BeginLoad(LangFileLanguage(lines, path));
         // An index, not a pointer: a report shown in a message box runs events meanwhile.
         qsizetype section = -1;
         // Class name and path (letter case folded, as paths are resolved) of every form entry.

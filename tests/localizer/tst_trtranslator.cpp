@@ -128,6 +128,33 @@ private slots:
         QCOMPARE(shown, texts);
     }
 
+    // The language the file's header names goes before the one of its name: "russian.lng"
+    // names none, and "program.de.lng" is Lithuanian here.
+    void languageOfTheHeader_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts"); // for 1, 2, 5, 10, 21
+        QTest::newRow("Russian named russian.lng") << QStringLiteral("russian.lng") << QStringLiteral("ru")
+                                                   << QStringList{"1 файл", "2 файла", "5 файлов", "10 файлов", "21 файл"};
+        QTest::newRow("Lithuanian named as German") << QStringLiteral("program.de.lng") << QStringLiteral("lt")
+                                                    << QStringList{"1 файл", "2 файла", "5 файла", "10 файлов", "21 файл"};
+    }
+
+    void languageOfTheHeader()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        const QString path = m_dir.filePath(file);
+        WriteLang(path, RussianBody, HumanizedHeader() << LanguageKey + QLatin1Char('=') + language);
+        ZariRavivivoz->LoadLanguageFile(path);
+        QStringList shown;
+        for (const int n : {1, 2, 5, 10, 21})
+            shown.append(Tr("TWindow", "%n file(s)", nullptr, n));
+        QCOMPARE(shown, texts);
+    }
+
     void aFormTheFileLacksFallsThrough()
     {
         QStringList body = RussianBody;

@@ -89,6 +89,15 @@ QStringList mixedLanguage()
             QStringLiteral("[TOld]"), QStringLiteral("lblOld.Caption=Alt"), QStringLiteral("; note of TOld")};
 }
 
+// The lines of a generated language file as the updater writes them: its header has no file
+// kind, so the language line ends the header.
+QStringList withLanguageLine(QStringList lines, const QString &language)
+{
+    const qsizetype firstSection = lines.indexOf(QRegularExpression(QStringLiteral("\\[.*")));
+    lines.insert(firstSection < 0 ? lines.size() : firstSection, QStringLiteral("Language=") + language);
+    return lines;
+}
+
 // Lines as the bytes of a file in one of the forms a reader takes.
 QByteArray inForm(const QStringList &lines, const QString &form)
 {
@@ -270,7 +279,8 @@ private slots:
                                            QStringLiteral("gen.lng")});
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
 
-        QStringList expected = files.Language.mid(0, at(files.Language, QStringLiteral("[TForm1]")));
+        QStringList expected = withLanguageLine(files.Language.mid(0, at(files.Language, QStringLiteral("[TForm1]"))),
+                                                QStringLiteral("ru"));
         expected[at(expected, QStringLiteral("Control1.Caption=Перевод строки 1 в форме 0"))] =
             QStringLiteral("(!)Control1.Caption{2}=Text of string 1 on form 0, changed");
         const QString gone = QStringLiteral("Control7.Caption=Перевод строки 7 в форме 0");
@@ -302,7 +312,7 @@ private slots:
         const QStringList expected{QStringLiteral("; Zelwin Language File."), QStringLiteral("Humanize=1"),
                                    QStringLiteral("HumanizedCR=\\r"), QStringLiteral("HumanizedCRLF=\\r\\n"),
                                    QStringLiteral("HumanizedLF=\\n"), QStringLiteral("ZelwinFile=language"),
-                                   QStringLiteral("[TMain]"),
+                                   QStringLiteral("Language=ru"), QStringLiteral("[TMain]"),
                                    QStringLiteral("; translator's note"),
                                    QStringLiteral("(é)lblA.Caption=Erste"),
                                    QStringLiteral("(!)lblB.Caption{2}=Second"),
@@ -320,6 +330,73 @@ private slots:
         QVERIFY2(run.Output.contains(QStringLiteral("Kept: 3; new: 1; changed: 1; back in the program: 1; resource "
                                                     "strings renumbered: 1")), qPrintable(run.Output));
         QVERIFY2(run.Output.contains(QStringLiteral("Left the program: 2, kept as (x)")), qPrintable(run.Output));
+    }
+
+    // The updater writes the file's language into its header, after the file kind: the one the
+    // header names, else the one of the file's name. The language gives the plural forms of a
+    // tr() text; the rest of the file is what it would be without the line.
+    void languageInTheHeader_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("languageHeader");
+        QTest::addColumn<QString>("language"); // empty: no line
+        QTest::addColumn<int>("forms");
+        const QString signature = QStringLiteral("; Zelwin Language File.");
+        const QString languageKind = QStringLiteral("ZelwinFile=language");
+        QTest::newRow("the name's") << QStringLiteral("t.ru.lng") << QStringList{signature, languageKind}
+                                    << QStringLiteral("ru") << 3;
+        QTest::newRow("the header's") << QStringLiteral("russian.lng")
+                                      << QStringList{signature, languageKind, QStringLiteral("Language=ru")}
+                                      << QStringLiteral("ru") << 3;
+        QTest::newRow("the header's before the name's")
+            << QStringLiteral("t.de.lng") << QStringList{signature, QStringLiteral("Language=ar"), languageKind}
+            << QStringLiteral("ar") << 6;
+        QTest::newRow("Lithuanian") << QStringLiteral("t.lt.lng") << QStringList{signature, languageKind}
+                                    << QStringLiteral("lt") << 3;
+        QTest::newRow("Irish") << QStringLiteral("t.ga.lng") << QStringList{signature, languageKind}
+                               << QStringLiteral("ga") << 5;
+        QTest::newRow("a copy of the head file") << QStringLiteral("t.sl.lng")
+                                                 << QStringList{signature, QStringLiteral("ZelwinFile=head")}
+                                                 << QStringLiteral("sl") << 4;
+        QTest::newRow("none") << QStringLiteral("russian.lng") << QStringList{signature, languageKind} << QString() << 2;
+    }
+
+    void languageInTheHeader()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, languageHeader);
+        QFETCH(QString, language);
+        QFETCH(int, forms);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QString plural = QStringLiteral("0123456789abcdef");
+        const QString mark = QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*");
+        const QStringList headerStart{QStringLiteral("; Zelwin Language File."), QStringLiteral("; t 1.0, scanned."),
+                                      QStringLiteral("Humanize=1")};
+        WriteLines(folder + QStringLiteral("t.lng"),
+                   headerStart + QStringList{QStringLiteral("ZelwinFile=head"), QStringLiteral("HumanizedLF=\\n"),
+                                             QStringLiteral("[tr TWindow]"), plural + QStringLiteral("#n=%n file(s)"),
+                                             QStringLiteral("fedcba9876543210=Open"), QStringLiteral("[RESOURCESTRINGS]"), mark});
+        WriteLines(folder + file, languageHeader + QStringList{QStringLiteral("[tr TWindow]"),
+                                                               QStringLiteral("fedcba9876543210=Offen")});
+        const ToolRun run = merge(folder, {file, QStringLiteral("t.lng")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+
+        QStringList expected = headerStart + QStringList{QStringLiteral("ZelwinFile=language")};
+        if (!language.isEmpty())
+            expected.append(QStringLiteral("Language=") + language);
+        expected += QStringList{QStringLiteral("HumanizedLF=\\n"), QStringLiteral("[tr TWindow]")};
+        for (int form = 0; form < forms; ++form)
+            expected.append(plural + QStringLiteral("#%1=%n file(s)").arg(form));
+        // A copy of the head file holds no translation yet.
+        const bool copy = languageHeader.contains(QStringLiteral("ZelwinFile=head"));
+        expected += QStringList{QStringLiteral("fedcba9876543210=") + (copy ? QStringLiteral("Open") : QStringLiteral("Offen")),
+                                QStringLiteral("[RESOURCESTRINGS]"), mark};
+        QCOMPARE(ReadLines(folder + file), expected);
+
+        // Merged again, the file keeps its language and its forms.
+        QCOMPARE(merge(folder, {file, QStringLiteral("t.lng")}).ExitCode, 0);
+        QCOMPARE(ReadLines(folder + file), expected);
     }
 
     // Files come with any line break and in any encoding the readers know: the merge reads
@@ -382,7 +459,7 @@ private slots:
         const ToolRun run = merge(folder, args);
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
 
-        QStringList expected = files.Language;
+        QStringList expected = withLanguageLine(files.Language, QStringLiteral("ru"));
         expected.removeAt(expected.indexOf(gone));
         QStringList sectionEnd;
         if (keepDeleted)

@@ -53,9 +53,9 @@ private:
         return RunTool(toolDir + QStringLiteral("zelwinscan"), {target, folder}, folder);
     }
 
-    // Scans the demo into Dir/lang/ with the installed settings, each Key=Value line of
-    // Settings replacing the line of its key.
-    ToolRun scanDemoWith(const QStringList &settings, const QString &dir)
+    // Scans Target into Dir/lang/ with the installed settings, each Key=Value line of Settings
+    // replacing the line of its key.
+    ToolRun scanWith(const QString &target, const QStringList &settings, const QString &dir)
     {
         QStringList ini = InstalledSettings();
         for (const QString &s : settings) {
@@ -68,7 +68,22 @@ private:
         const QString tools = MakeToolFolder(dir, ini);
         const QString folder = dir + QStringLiteral("/lang/");
         QDir().mkpath(folder);
-        return scan(tools, demoTarget(), folder);
+        return scan(tools, target, folder);
+    }
+
+    ToolRun scanDemoWith(const QStringList &settings, const QString &dir)
+    {
+        return scanWith(demoTarget(), settings, dir);
+    }
+
+    // Builds a target of Files in Dir and scans it as scanWith does.
+    ToolRun scanTargetWith(const TargetFiles &files, const QStringList &settings, const QString &dir)
+    {
+        const QString target = dir + QStringLiteral("/target");
+        QString error;
+        if (!BuildTarget(files, target, &error))
+            return {-1, error};
+        return scanWith(target, settings, dir);
     }
 
 private slots:
@@ -239,6 +254,63 @@ private slots:
         QCOMPARE(run.Output.contains(QStringLiteral("Warning: every text of the program was left out by the settings")),
                  allLeftOut);
         QCOMPARE(run.Output.contains(QStringLiteral("characters of MustHaveChars")), byRequiredChars);
+    }
+
+    // The count of the texts left out takes in every kind of text: form texts (those of a class
+    // left out whole too), tr() texts and resource strings; and tr() texts written are texts
+    // left, so that no warning says every text was left out.
+    void leftOutTextsAreCounted_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("warning"); // empty: none
+        const QString noRequiredChars = QStringLiteral("MustHaveChars=");
+        QTest::newRow("required characters of another script")
+            << QStringList{QStringLiteral("MustHaveChars=ΩΨ")} << QStringLiteral("left out by the settings: 6")
+            << QStringLiteral("Warning: every text of the program was left out by the settings (6); 6 of them hold none of "
+                              "the characters of MustHaveChars: set MustHaveChars to letters of the program's own language, "
+                              "or leave it empty");
+        QTest::newRow("skip lists")
+            << QStringList{noRequiredChars, QStringLiteral("SkipClasses=TForm,TWindow"), QStringLiteral("SkipUnits=Unit1")}
+            << QStringLiteral("left out by the settings: 6")
+            << QStringLiteral("Warning: every text of the program was left out by the settings (6)");
+        QTest::newRow("only tr() texts left")
+            << QStringList{noRequiredChars, QStringLiteral("SkipClasses=TForm"), QStringLiteral("SkipUnits=Unit1")}
+            << QStringLiteral("left out by the settings: 3") << QString();
+        QTest::newRow("nothing left out") << QStringList{noRequiredChars} << QStringLiteral("left out by the settings: 0")
+                                          << QString();
+    }
+
+    void leftOutTextsAreCounted()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, summary);
+        QFETCH(QString, warning);
+        QTemporaryDir dir;
+        TargetFiles files;
+        files.Forms.append({QStringLiteral("TForm"), LabelForm(QStringLiteral("TForm"), {{QStringLiteral("lblA"), QStringLiteral("Alpha")},
+                                                                                        {QStringLiteral("lblB"), QStringLiteral("Beta")}})});
+        const auto string = [](quint32 id, const char *unit, const char *name, const char *text) {
+            ResStringEntry e;
+            e.Identifier = id;
+            e.Unit = QString::fromLatin1(unit);
+            e.Name = QString::fromLatin1(name);
+            e.Text = QString::fromLatin1(text);
+            return e;
+        };
+        files.Strings = {string(65114, "ZELWIN.Localizer", "rsZelwinMark", "*ZELWIN*Mark*"),
+                         string(65500, "Unit1", "rsText", "Gamma")};
+        files.TrTable = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\">\n"
+                                   "<context><name>TWindow</name>"
+                                   "<message><source>Open</source></message>"
+                                   "<message><source>Close</source></message>"
+                                   "<message numerus=\"yes\"><source>%n file(s)</source></message>"
+                                   "</context>\n</TS>\n");
+        const ToolRun run = scanTargetWith(files, settings, dir.path());
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(summary), qPrintable(run.Output));
+        const QStringList warnings = run.Output.split(QLatin1Char('\n')).filter(QStringLiteral("Warning: every text"));
+        QCOMPARE(warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
     }
 
     // Without zelwinscan.ini the scanner reads its settings from "zelwinscan ini".
@@ -590,6 +662,70 @@ private slots:
                               key("Open", "") + QStringLiteral("=Open"),
                               key("%n item(s)", "") + QStringLiteral("#n=%n item(s)")}));
         QVERIFY(!ReadLines(folder + QStringLiteral("target.lng")).join(QLatin1Char('\n')).contains(QStringLiteral("Hidden")));
+    }
+
+    // lupdate writes a control character of a text as <byte value="xd"/>, in source texts,
+    // disambiguations, notes, translations and plural forms alike: a table the real lupdate
+    // wrote is scanned with all its texts, their control characters in place.
+    void trTextsWithControlCharacters()
+    {
+        const QByteArray table = ReadFileBytes(QStringLiteral(ZELWIN_CONTROLCHARS_TS));
+        for (const char *element : {"source", "comment", "extracomment", "translation", "numerusform"}) {
+            const QRegularExpression written(QStringLiteral("<%1>[^<]*<byte value=\"x[0-9a-f]+\"/>").arg(QLatin1String(element)));
+            QVERIFY2(written.match(QString::fromUtf8(table)).hasMatch(), element);
+        }
+        QTemporaryDir dir;
+        TargetFiles files;
+        files.TrTable = table;
+        const ToolRun run = scanTargetWith(files, {QStringLiteral("MustHaveChars=")}, dir.path());
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("tr() texts: 3 in 1 contexts")), qPrintable(run.Output));
+        const auto key = [](const char *source, const char *disambiguation) {
+            return TrKeyText(TrKey("TControl", source, disambiguation));
+        };
+        QCOMPARE(SectionLines(ReadLines(dir.path() + QStringLiteral("/lang/target.lng")), QStringLiteral("tr TControl")),
+                 (QStringList{key("Line\rbreak", "") + QStringLiteral("=Line") + Cr + QStringLiteral("break"),
+                              key("%n file(s)\r", "") + QStringLiteral("#n=%n file(s)") + Cr,
+                              QStringLiteral("; verb\x01noun"), key("Open", "verb\x01noun") + QStringLiteral("=Open")}));
+    }
+
+    // A <byte/> element holds its character in hexadecimal after an "x", as lupdate writes it,
+    // or in decimal, as Qt's own reader of the format takes it too. Anything else is a broken
+    // table, which the scanner refuses as it refuses any other.
+    void byteValuesOfATrTable_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("text"); // null: the table cannot be read
+        QTest::newRow("hexadecimal") << QByteArray("a<byte value=\"xd\"/>b") << QStringLiteral("a\rb");
+        QTest::newRow("upper-case hexadecimal") << QByteArray("a<byte value=\"x1B\"/>b") << QStringLiteral("a\x1b" "b");
+        QTest::newRow("decimal") << QByteArray("a<byte value=\"13\"/>b") << QStringLiteral("a\rb");
+        QTest::newRow("one after another") << QByteArray("<byte value=\"x7\"/><byte value=\"8\"></byte>")
+                                           << QStringLiteral("\a\b");
+        QTest::newRow("no number") << QByteArray("a<byte value=\"xq\"/>b") << QString();
+        QTest::newRow("no value") << QByteArray("a<byte/>b") << QString();
+        QTest::newRow("zero") << QByteArray("a<byte value=\"0\"/>b") << QString();
+        QTest::newRow("another element") << QByteArray("a<b>c</b>") << QString();
+    }
+
+    void byteValuesOfATrTable()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        TargetFiles files;
+        files.TrTable = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\">\n"
+                        "<context><name>TWindow</name><message><source>" + source + "</source></message></context>\n</TS>\n";
+        const ToolRun run = scanTargetWith(files, {QStringLiteral("MustHaveChars=")}, dir.path());
+        if (text.isNull()) {
+            QCOMPARE(run.ExitCode, 1);
+            QVERIFY2(run.Output.contains(QStringLiteral("the tr() table cannot be read")), qPrintable(run.Output));
+            return;
+        }
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        const QString key = TrKeyText(TrKey("TWindow", text.toUtf8(), ""));
+        const QStringList section = SectionLines(ReadLines(dir.path() + QStringLiteral("/lang/target.lng")), QStringLiteral("tr TWindow"));
+        QCOMPARE(section.size(), 1);
+        QVERIFY2(section.first().startsWith(key + QLatin1Char('=')), qPrintable(section.first()));
     }
 
     // "--" ends the options, so that a name beginning with "-" is a file name.

@@ -252,15 +252,19 @@ public:
 
     void addForm(const FormSource &form, const QSet<QString> &formClasses, QStringList *lines)
     {
-        if (m_filter.skipsClass(form.Class)) {
-            ++m_report->Skipped;
-            return;
-        }
+        const bool skippedClass = m_filter.skipsClass(form.Class);
         QList<FormText> texts;
         try {
             texts = ReadFormTexts(form.Ui, form.Class, formClasses);
         } catch (const EParserError &e) {
+            // A form the settings leave out is not looked at: only its texts would be counted.
+            if (skippedClass)
+                return;
             throw ETargetError(QStringLiteral("the form %1 cannot be read: %2").arg(form.Class, e.Message));
+        }
+        if (skippedClass) {
+            m_report->Skipped += texts.size();
+            return;
         }
         const PreviousSection *previous = m_versions.section(form.Class);
         QStringList entries;
@@ -312,7 +316,7 @@ public:
         int texts = 0;
         for (const TrMessage &m : context.Messages) {
             if (m_filter.skipsText(m.Source)) {
-                ++m_report->Skipped;
+                skipped(m.Source);
                 continue;
             }
             QString name = TrKeyText(TrKey(contextBytes, m.Source.toUtf8(), m.Disambiguation.toUtf8()));
@@ -371,7 +375,7 @@ public:
     // says which setting did it.
     void warnWhenAllLeftOut() const
     {
-        if (m_report->Skipped == 0 || m_report->FormTexts > 0 || m_textsWritten)
+        if (m_report->Skipped == 0 || m_report->FormTexts > 0 || m_report->TrTexts > 0 || m_textsWritten)
             return;
         QString warning = QStringLiteral("every text of the program was left out by the settings (%1)").arg(m_report->Skipped);
         if (m_report->LackingChars > 0)

@@ -365,7 +365,8 @@ class Merger
 public:
     Merger(QByteArrayView language, QByteArrayView head, const MergeOptions &options, MergeReport *report,
            FileWriter *out)
-        : m_head(head), m_options(options), m_report(report), m_out(*out)
+        : m_head(head), m_options(options), m_pluralForms(PluralFormCount(PluralRuleOf(options.Language))),
+          m_report(report), m_out(*out)
     {
         const QStringList languageHeader = LangHeaderLines(language);
         m_report->FreshCopy = LangFileKindOf(languageHeader) == HeadFileKind;
@@ -382,11 +383,7 @@ public:
         while ((kind = lines.next()) == DocumentLines::Header)
             header.append(QString::fromUtf8(lines.line()));
         m_toEncoding = ValueEncoding::FromHeader(header);
-        for (QString &line : header) {
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq > 0 && line.left(eq).compare(FileKindKey, Qt::CaseInsensitive) == 0)
-                line = FileKindKey + QLatin1Char('=') + LanguageFileKind;
-        }
+        setHeaderKeys(&header);
         m_out.lines(header);
 
         QSet<QString> headSections;
@@ -436,8 +433,7 @@ private:
         // A plural text "<key>#n" becomes one entry per form, the comments before the first.
         if (section.Tr && he.Name.endsWith(PluralHeadSuffix)) {
             const QByteArrayView key = he.Name.chopped(PluralHeadSuffix.size());
-            const int forms = PluralFormCount(PluralRuleOf(m_options.Language));
-            for (int i = 0; i < forms; ++i) {
+            for (int i = 0; i < m_pluralForms; ++i) {
                 const QByteArray name = key.toByteArray() + '#' + QByteArray::number(i);
                 mergeOne(section, name, he, i == 0 ? comments : QByteArrayView());
             }
@@ -498,6 +494,31 @@ private:
             m_out.comments(m_head.sliced(headTrailing.Begin, headTrailing.End - headTrailing.Begin));
     }
 
+    // The head file's header says the file kind "language" instead of "head" and, after that
+    // line, the file's language, which chooses the plural rule of its tr() texts at run time.
+    void setHeaderKeys(QStringList *header) const
+    {
+        const QString languageLine = LanguageKey + QLatin1Char('=') + m_options.Language;
+        qsizetype languageAt = header->size();
+        bool haveLanguage = false;
+        for (qsizetype i = 0; i < header->size(); ++i) {
+            QString &line = (*header)[i];
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                continue;
+            const QStringView key = QStringView(line).left(eq);
+            if (key.compare(FileKindKey, Qt::CaseInsensitive) == 0) {
+                line = FileKindKey + QLatin1Char('=') + LanguageFileKind;
+                languageAt = i + 1;
+            } else if (key.compare(LanguageKey, Qt::CaseInsensitive) == 0 && !haveLanguage) {
+                line = languageLine;
+                haveLanguage = true;
+            }
+        }
+        if (!haveLanguage && !m_options.Language.isEmpty())
+            header->insert(languageAt, languageLine);
+    }
+
     QByteArrayView newMarker() const { return m_options.MarkUntranslated ? UntranslatedMarker : QByteArrayView(); }
 
     void writeDeleted(const QList<const LanguageIndex::Entry *> &gone)
@@ -537,6 +558,7 @@ private:
 
     const QByteArrayView m_head;
     const MergeOptions m_options;
+    const int m_pluralForms; // of the language's tr() texts
     MergeReport *m_report;
     FileWriter &m_out;
     LanguageIndex m_index;

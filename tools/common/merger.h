@@ -7,7 +7,7 @@ struct MergeOptions
 {
     bool MarkUntranslated = false; // -!: new and changed entries get "(!)"
     bool KeepDeleted = false;      // -x: entries that left the program stay as "(x)"
-    QString Language;              // the language code, for the plural forms of tr() texts
+    QString Language;              // the language code: the plural forms of tr() texts, the header's language
 };
 
 struct MergeReport
@@ -26,7 +26,9 @@ struct MergeReport
 };
 
 // The language file rewritten from the head file, ready to be written:
-// - the header is the head file's, with the file kind "language";
+// - the header is the head file's, with the file kind "language" and, on the line after it,
+//   the file's language ("Language=ru"; it replaces a language line of the head file, and none
+//   is added when the language is not known);
 // - sections and entries come in the head file's order; an entry is matched by its class and
 //   its name without version suffix, a resource string by its qualified name (it takes the
 //   head file's identifier);

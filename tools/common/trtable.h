@@ -20,6 +20,7 @@ struct TrContext
 };
 
 // Reads a translation table in Qt's TS format. Only context names, source texts,
-// disambiguations and the plural flag are read; translations and locations are ignored.
+// disambiguations and the plural flag are read; translations and locations are ignored. A text
+// holds the control characters that lupdate writes as <byte value="..."/> elements.
 // False with the reason in Error for text that is not a well-formed table.
 bool ReadTrTable(const QByteArray &Ts, QList<TrContext> *Contexts, QString *Error);

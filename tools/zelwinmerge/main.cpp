@@ -3,7 +3,8 @@
 // Run in the language folder. Copies the language file to "<language file>.bak", then rewrites
 // it from the head file: -! marks new and changed entries "(!)", -x keeps the entries that left
 // the program, marked "(x)". A plural tr() text gets one entry per plural form of the language
-// that the language file's name gives ("demo.ru.lng": Russian, three forms).
+// file's language: the one its header names ("Language=ru"), else the one its name gives
+// ("demo.ru.lng": Russian, three forms). That language is written into the header.
 //
 // zelwinmerge --stat [--] FILE...
 //
@@ -13,6 +14,7 @@
 // arguments are wrong, 0 otherwise.
 
 #include "editor/translationstats.h"
+#include "langfile/LangDocument.h"
 #include "langfile/LangFile.h"
 #include "langfile/TrTexts.h"
 #include "tools/common/merger.h"
@@ -57,8 +59,6 @@ bool parseArguments(const QStringList &args, Arguments *out)
         return false;
     out->Language = files[0];
     out->Head = files[1];
-    // The file's name says its language, and with it how many plural forms a tr() text has.
-    out->Options.Language = LanguageOfFileName(out->Language);
     return true;
 }
 
@@ -74,10 +74,13 @@ int merge(const Arguments &args)
     const QByteArray languageBytes = ReadLangFileBytes(args.Language);
     QByteArray languageConverted;
     const QByteArrayView language = LangFileUtf8(args.Language, languageBytes, &languageConverted);
+    MergeOptions options = args.Options;
+    // The file's language says how many plural forms a tr() text has.
+    options.Language = LangFileLanguage(LangHeaderLines(language), args.Language);
 
     MergeReport report;
     // The merged file is about as large as the larger of the two.
-    const QByteArray merged = MergeLanguageFile(language, head, args.Options, &report,
+    const QByteArray merged = MergeLanguageFile(language, head, options, &report,
                                                 qMax(head.size(), language.size()) * 11 / 10);
     // The head file is done with: its memory is given back before the files are written.
     headBytes.clear();
