@@ -552,7 +552,8 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
         bool humanize = false;
         QString crSeq, crlfSeq, lfSeq;
         GetEncoding(lines, humanize, crSeq, crlfSeq, lfSeq);
-        fTrTranslator->BeginLoad(LangFileLanguage(lines, path));
+        const QString language = LangFileLanguage(lines, path);
+        fTrTranslator->BeginLoad(language);
         // An index, not a pointer: a report shown in a message box runs events meanwhile.
         qsizetype section = -1;
         // Class name and path (letter case folded, as paths are resolved) of every form entry.
@@ -623,7 +624,7 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
         }
 
         fLanguageFile = Name;
-        const bool catalogueChanged = SetQtCatalogue(LanguageOfFileName(Name));
+        const bool catalogueChanged = SetQtCatalogue(language);
         // Before the forms: a window that retranslates itself on LanguageChange does it first.
         fTrTranslator->Publish();
         if (fAutoTranslate) {
