@@ -98,8 +98,9 @@ QByteArray folderOf(const QByteArray &path)
     return path.left(slash);
 }
 
-// True when the system's rule for sticky folders that everyone may write to would refuse to
-// follow the link st of that folder: it is neither this user's nor the folder owner's.
+// True when the link at path (st is its own status) lies in a sticky folder that everyone may
+// write to and is neither this user's nor the folder owner's: a link the system's own rule
+// refuses to follow there.
 bool isForeignSharedLink(const QByteArray &link, const struct stat &st)
 {
     struct stat folder;
@@ -382,14 +383,12 @@ bool WriteFileAtomically(const QString &Path, QByteArrayView Bytes, QString *Rea
     // The file stays open, and locked, until it has its name: a sweep of stale temporaries
     // must not take it for one.
     if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
-        if (exists && S_ISLNK(existing.st_mode) && (error == EPERM || error == EACCES)
-            && isForeignSharedLink(target, existing)) {
-            ::unlink(temporary.constData());
+        // The system keeps another user's link in a shared sticky folder from being replaced.
+        const bool foreignLink = exists && S_ISLNK(existing.st_mode) && isForeignSharedLink(target, existing);
+        abandon(errno);
+        if (foreignLink)
             *Reason = ForeignLinkText();
-            return false;
-        }
-        return abandon(error);
+        return false;
     }
     if (!fd.close() || !syncFolder(folderOf(target)))
         return fail(errno);
