@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace {
 
 QString OwnExecutableName()
@@ -27,6 +29,8 @@ void ReportSecondInstance(const QString &own)
 {
     const QString text = QStringLiteral("Процесс ") + QLatin1Char('"') + own + QLatin1Char('"')
         + QStringLiteral(" в системе уже запущен, значит программа уже открыта!");
+    // Also where a box may not be seen (another display, no display at all).
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
     if (TestSeam::Active()) {
         TestSeam::RecordMessageBox(text);
     } else {
@@ -44,8 +48,10 @@ int main(int argc, char *argv[])
     // The message box of the check needs the application object; nothing else happens
     // before the check.
     TApplication app(argc, argv);
-    // Before the instance lock exists: whoever sees the lock may end this copy with SIGTERM.
+    // From the first moment: whoever sees the lock may end this copy with SIGTERM, whatever
+    // it shows then.
     TTerminationSignal termination;
+    new TTerminationHandler(&termination);
     // Holds this copy's place for the whole run.
     const QString own = OwnExecutableName();
     const TSingleInstance instance(own);
@@ -59,7 +65,9 @@ int main(int argc, char *argv[])
     // "zelwingui [project file]": the project is opened in place of the last one.
     const QStringList arguments = QCoreApplication::arguments();
     TForm1 form(arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString());
+    // A request during the start ended the start's own event loops; the main one is not run.
+    if (termination.Received())
+        return 0;
     form.show();
-    QObject::connect(&termination, &TTerminationSignal::Requested, &form, &QWidget::close);
     return app.exec();
 }

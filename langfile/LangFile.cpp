@@ -357,10 +357,49 @@ QByteArray ReadLangFileBytes(const QString &Path)
     return bytes;
 }
 
-void WriteLangFileBytes(const QString &Path, QByteArrayView Bytes)
+bool LangFileStartIsSigned(QByteArrayView Start)
+{
+    static const QByteArray utf8 = LangSignature.toUtf8();
+    static const QByteArray utf16le = [] {
+        QByteArray b;
+        for (const QChar c : LangSignature)
+            b.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return b;
+    }();
+    static const QByteArray utf16be = [] {
+        QByteArray b;
+        for (const QChar c : LangSignature)
+            b.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        return b;
+    }();
+    // The mark decides the encoding as the editor's reader decides it; the line must end
+    // where the signature does.
+    struct Encoding
+    {
+        QByteArrayView Mark, Signature, Cr, Lf;
+    };
+    const Encoding encodings[] = {
+        {"\xEF\xBB\xBF", utf8, "\r", "\n"},
+        {"\xFF\xFE", utf16le, QByteArrayView("\r\0", 2), QByteArrayView("\n\0", 2)},
+        {"\xFE\xFF", utf16be, QByteArrayView("\0\r", 2), QByteArrayView("\0\n", 2)},
+        {"", utf8, "\r", "\n"},
+    };
+    for (const Encoding &e : encodings) {
+        if (!Start.startsWith(e.Mark))
+            continue;
+        const QByteArrayView text = Start.sliced(e.Mark.size());
+        if (!text.startsWith(e.Signature))
+            return false;
+        const QByteArrayView rest = text.sliced(e.Signature.size());
+        return rest.isEmpty() || rest.startsWith(e.Cr) || rest.startsWith(e.Lf);
+    }
+    return false;
+}
+
+void WriteLangFileBytes(const QString &Path, QByteArrayView Bytes, WriteTarget Target, const QString &PermissionsOf)
 {
     QString reason;
-    if (!WriteFileAtomically(Path, Bytes, &reason))
+    if (!WriteFileAtomically(Path, Bytes, &reason, Target, PermissionsOf))
         throw EFCreateError(FileErrorText(QStringLiteral("Cannot create file"), Path, reason));
 }
 

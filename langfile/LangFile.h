@@ -6,6 +6,8 @@
 // Untrusted input: every reader accepts any byte sequence of any length without a crash or a
 // hang; invalid UTF-8 / UTF-16 is read as well as it can be (never rejected).
 
+#include "platform/fileio.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLocale>
@@ -136,6 +138,14 @@ inline const QString UntranslatedPrefix = QStringLiteral("(!)");
 
 // ---- Reading and writing whole files ----
 
+// How many bytes of a file's start LangFileStartIsSigned needs: a mark and the signature line
+// with its break, in UTF-16.
+inline constexpr qsizetype LangSignatureProbeSize = 2 * 32;
+// True when Start, the first LangSignatureProbeSize bytes of a file (or all of a shorter one),
+// begins with the signature line as a whole line in an encoding the editor's reader knows. A
+// file of any size is refused by its first bytes, without reading it further.
+bool LangFileStartIsSigned(QByteArrayView Start);
+
 // The largest language, head or backup file the readers take; no real one comes near it.
 inline constexpr qint64 MaxLangFileSize = qint64(1) << 30;
 
@@ -147,9 +157,11 @@ bool ReadLangFileBytes(const QString &Path, QByteArray *Bytes, QString *Reason);
 QByteArray ReadLangFileBytes(const QString &Path);
 
 // The one writer of these files: replaces Path by Bytes with WriteFileAtomically (a temporary
-// file beside it, synced, renamed over it). Throws EFCreateError (message: Cannot create file
-// "<Path>". <reason>) on any failure; the old file, if any, is then left intact.
-void WriteLangFileBytes(const QString &Path, QByteArrayView Bytes);
+// file beside it, synced, renamed over it), which Target and PermissionsOf are handed to.
+// Throws EFCreateError (message: Cannot create file "<Path>". <reason>) on any failure; the old
+// file, if any, is then left intact.
+void WriteLangFileBytes(const QString &Path, QByteArrayView Bytes, WriteTarget Target = WriteTarget::UsersFile,
+                        const QString &PermissionsOf = QString());
 
 // The editor's reader: the lines of the file as SplitLangLines(DecodeEditorLangBytes(bytes))
 // gives them. The file is opened as ReadLangFileBytes opens it and read a block at a time;

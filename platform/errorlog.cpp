@@ -1,6 +1,7 @@
 #include "platform/errorlog.h"
 
-#include <QFile>
+#include "platform/fileio.h"
+
 #include <QLocale>
 
 namespace {
@@ -53,12 +54,8 @@ QString ErrorLogText(const QString &Message, const QStringList &Trace)
 
 bool AppendErrorLog(const QString &FileName, const QString &Text, const QDateTime &When)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray entry = (ErrorLogStamp(When) + withCrLf(Text) + CrLf).toUtf8();
-    const bool written = file.write(entry) == entry.size();
-    return file.flush() && written;
+    QString reason;
+    return AppendToOwnFile(FileName, (ErrorLogStamp(When) + withCrLf(Text) + CrLf).toUtf8(), &reason);
 }
 
 ErrorDisposition SortError(const QString &Message, const QStringList &Trace)

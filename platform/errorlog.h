@@ -19,8 +19,9 @@ QString ErrorLogStamp(const QDateTime &When, QChar TimeSeparator = LocaleTimeSep
 QString ErrorLogText(const QString &Message, const QStringList &Trace);
 
 // Appends Stamp, Text and a line break to the log FileName, creating the file when it is
-// missing; line breaks of Text are written as CR LF. False when the file cannot be written;
-// a log never raises an error of its own.
+// missing; line breaks of Text are written as CR LF. False when the file cannot be written or
+// is no regular file (a FIFO is not waited for, a link not followed); a log never raises an
+// error of its own.
 bool AppendErrorLog(const QString &FileName, const QString &Text, const QDateTime &When);
 
 // What the application-wide handler does with an error.

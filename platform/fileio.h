@@ -18,6 +18,9 @@
 
 class QFile;
 
+// The largest settings or project file the readers take; no real one comes near it.
+inline constexpr qint64 MaxSettingsFileSize = qint64(64) << 20;
+
 // The system's text for an errno value.
 QString SystemErrorText(int Error);
 
@@ -32,10 +35,41 @@ bool OpenRegularFile(QFile &File, const QString &Path, qint64 MaxSize, QString *
 // while it is read is refused too). False with *Reason on failure.
 bool ReadRegularFile(const QString &Path, qint64 MaxSize, QByteArray *Bytes, QString *Reason);
 
+// What a write does with a symbolic link at the path it replaces.
+enum class WriteTarget
+{
+    // A file the user named: a link is followed and the file it leads to is replaced, except
+    // another user's link in a sticky folder that everyone may write to (the system's own rule
+    // for such folders), which is refused.
+    UsersFile,
+    // A file the program makes on its own (a backup, an export, a head file): a link in its
+    // place is replaced by the file; what the link leads to is never touched.
+    OwnFile,
+};
+
+// The reason a write gives for another user's link in a shared sticky folder.
+QString ForeignLinkText();
+
 // Replaces the file at Path by Bytes: a temporary file in the same folder is written, synced
-// and renamed over the target, then the folder is synced. A symbolic link stays a link: the
-// file it leads to is replaced. An existing file keeps its permissions (and, where the system
-// allows, its owner and group); a new one gets the default permissions. An existing file that
-// is not writable, or that is no regular file, is refused as writing into it would be. On
-// failure the temporary file is removed, the target is unchanged and *Reason says why.
-bool WriteFileAtomically(const QString &Path, QByteArrayView Bytes, QString *Reason);
+// and renamed over the target, then the folder is synced. Target says what becomes of a link.
+// An existing file keeps its permissions (and, where the system allows, its owner and group);
+// a new one gets those of PermissionsOf when that names a file, else the default permissions.
+// An existing file that is not writable, or that is no regular file, is refused as writing
+// into it would be. Temporary files of earlier writes of the same file that were cut short
+// are removed first. On failure the temporary file is removed, the target is unchanged and
+// *Reason says why.
+bool WriteFileAtomically(const QString &Path, QByteArrayView Bytes, QString *Reason,
+                         WriteTarget Target = WriteTarget::UsersFile, const QString &PermissionsOf = QString());
+
+// Appends Bytes to the program's own file at Path (a log), creating it when it is missing. A
+// link at Path is not followed, and a FIFO or a device is refused without waiting for it.
+// False with *Reason on failure.
+bool AppendToOwnFile(const QString &Path, QByteArrayView Bytes, QString *Reason);
+
+// True when nothing is at Path: no entry, a link that leads nowhere, or a path through a
+// folder that does not exist. A FIFO, a folder or a loop of links is something, and reading it
+// says what it is.
+bool FileIsMissing(const QString &Path);
+
+// True when both paths lead to one file (links followed, hard links included).
+bool IsSameFile(const QString &A, const QString &B);

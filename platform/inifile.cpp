@@ -2,7 +2,6 @@
 
 #include "platform/fileio.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -14,7 +13,7 @@ TIniFile::TIniFile(const QString &fileName, const QLocale &locale)
 {
     m_locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     // A dangling symbolic link is a file that does not exist yet: writing creates its target.
-    if (!QFileInfo::exists(fileName))
+    if (FileIsMissing(fileName))
         return;
     QByteArray data;
     QString reason;

@@ -1,112 +1,12 @@
 #include "platform/system.h"
 
-#include "platform/paths.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include <algorithm>
-
-#include <unistd.h>
-
-namespace {
-
-// What /proc/<pid>/stat tells: "pid (comm) state ppid ... starttime ...". The name may hold
-// blanks and parentheses, so the fields are counted from the last ")".
-struct TProcessStat
-{
-    // A process that has ended but whose parent has not collected it yet (a zombie) still has
-    // its /proc entry; it runs nothing and must not count as running.
-    bool Ended = false;
-    qulonglong StartTime = 0;
-};
-
-bool ReadProcessStat(const QString &ProcFolder, TProcessStat *Stat)
-{
-    QFile stat(ProcFolder + QStringLiteral("stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.read(4096);
-    const qsizetype close = text.lastIndexOf(')');
-    if (close < 0 || close + 2 >= text.size())
-        return false;
-    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    constexpr int StateField = 0, StartTimeField = 19;
-    const QByteArray state = fields.value(StateField);
-    Stat->Ended = state == "Z" || state == "X";
-    Stat->StartTime = fields.value(StartTimeField).toULongLong();
-    return true;
-}
-
-} // namespace
-
-QList<TRunningProcess> RunningProcesses(const QString &ProcFolder)
-{
-    const QDir proc(ProcFolder);
-    QList<qulonglong> pids;
-    for (const QString &e : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool ok = false;
-        const qulonglong pid = e.toULongLong(&ok);
-        if (ok)
-            pids.append(pid);
-    }
-    std::sort(pids.begin(), pids.end());
-    QList<TRunningProcess> processes;
-    for (qulonglong pid : pids) {
-        const QString base = proc.filePath(QString::number(pid)) + QLatin1Char('/');
-        TProcessStat stat;
-        if (ReadProcessStat(base, &stat) && stat.Ended)
-            continue;
-        QString exe = QFileInfo(base + QStringLiteral("exe")).symLinkTarget();
-        if (exe.endsWith(QLatin1String(" (deleted)")))
-            exe.chop(10);
-        if (exe.isEmpty()) {
-            QFile comm(base + QStringLiteral("comm"));
-            if (comm.open(QIODevice::ReadOnly))
-                exe = QString::fromUtf8(comm.readAll()).trimmed();
-        }
-        if (exe.isEmpty())
-            continue;
-        const QFileInfo entry(proc.filePath(QString::number(pid)));
-        processes.append({pid, ExtractFileName(exe), entry.ownerId(), stat.StartTime});
-    }
-    return processes;
-}
-
-QStringList RunningProcessNames()
-{
-    QStringList names;
-    for (const TRunningProcess &p : RunningProcesses())
-        names.append(p.Name);
-    return names;
-}
-
-QStringList EarlierProcessNamesOfOwner(const QList<TRunningProcess> &Processes, qulonglong Self)
-{
-    const auto self = std::find_if(Processes.cbegin(), Processes.cend(),
-                                   [Self](const TRunningProcess &p) { return p.Pid == Self; });
-    if (self == Processes.cend())
-        return {};
-    QStringList names{self->Name};
-    for (const TRunningProcess &p : Processes) {
-        const bool earlier = p.StartTime < self->StartTime || (p.StartTime == self->StartTime && p.Pid < self->Pid);
-        if (p.Owner == self->Owner && earlier)
-            names.append(p.Name);
-    }
-    return names;
-}
-
 TSingleInstance::TSingleInstance(const QString &OwnName)
 {
-    if (IsSecondInstance(OwnName, EarlierProcessNamesOfOwner(RunningProcesses(), qulonglong(getpid())))) {
-        m_anotherRuns = true;
-        return;
-    }
     const QString path = LockFilePath(OwnName);
     if (path.isEmpty())
         return;
@@ -135,19 +35,6 @@ QString AnsiUpperAscii(const QString &text)
             c = QChar(c.unicode() - 'a' + 'A');
     }
     return out;
-}
-
-bool IsSecondInstance(const QString &OwnName, const QStringList &Processes)
-{
-    const QString own = AnsiUpperAscii(OwnName);
-    int matches = 0;
-    for (const QString &p : Processes) {
-        if (AnsiUpperAscii(ExtractFileName(p)) == own || AnsiUpperAscii(p) == own) {
-            if (++matches == 2)
-                return true;
-        }
-    }
-    return false;
 }
 
 Qt::KeyboardModifiers KeyboardState()

@@ -6,6 +6,7 @@
 #include "app/MyMessage.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
+#include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 
@@ -63,7 +64,9 @@ void TForm1::connectProjectHandlers()
 
 bool TForm1::LoadProject(const QString &FileName)
 {
-    if (!QFileInfo(FileName).isFile()) {
+    // Only a file that is not there is missing; anything else in its place is refused by the
+    // reader, which says what it is.
+    if (FileIsMissing(FileName)) {
         Mess(this, ResStr(Unit1::rsNoProjectFile) + QStringLiteral(": \r\n\r\n") + PlainTextMessage(FileName), MessageCaption, mbOk);
         return false;
     }

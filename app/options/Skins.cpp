@@ -1,8 +1,9 @@
 #include "app/options/Skins.h"
 
+#include "platform/fileio.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -14,6 +15,14 @@
 namespace {
 
 const QString SkinSuffix = QStringLiteral(".qss");
+// Far beyond any real style sheet; a larger file is no skin.
+constexpr qint64 MaxSkinSize = qint64(4) << 20;
+
+// A skin is a file of the skin folder: a name that would lead out of it names no skin.
+bool IsSkinName(const QString &Name)
+{
+    return !Name.isEmpty() && !Name.contains(QLatin1Char('/')) && !Name.contains(QChar(0));
+}
 
 } // namespace
 
@@ -50,12 +59,11 @@ void TSkinManager::SetActive(bool Active)
 
 QString TSkinManager::StyleSheet(const QString &Name) const
 {
-    if (Name.isEmpty())
+    QByteArray bytes;
+    QString reason;
+    if (!IsSkinName(Name) || !ReadRegularFile(QDir(m_directory).filePath(Name + SkinSuffix), MaxSkinSize, &bytes, &reason))
         return {};
-    QFile file(QDir(m_directory).filePath(Name + SkinSuffix));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(bytes);
 }
 
 void TSkinManager::apply() const

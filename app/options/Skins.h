@@ -37,7 +37,9 @@ public:
     bool Active() const { return m_active; }
     void SetActive(bool Active);
 
-    // The style sheet of a skin; empty when the skin has no readable file.
+    // The style sheet of a skin; empty when the skin has no readable file. A skin is a name in
+    // the skin folder, its file a regular file of a style sheet's size: a name with a path, a
+    // FIFO, a device or a huge file gives no style sheet (and no wait).
     QString StyleSheet(const QString &Name) const;
 
 private:

@@ -14,6 +14,10 @@
 
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // Each throws from the line it reports, so that the recorded frame can be checked against it.
 __attribute__((noinline)) static void throwOwnError(int *line)
 {
@@ -152,6 +156,21 @@ private slots:
         QFETCH(QString, path);
         QVERIFY(!AppendErrorLog(path, QStringLiteral("Boom\r\n"), QDateTime::currentDateTime()));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("missing"))));
+    }
+
+    // A FIFO in the log's place would hold the program until something read it: it is
+    // refused at once, with or without a reader.
+    void fifoLogIsRefusedAtOnce()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("fifo.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QVERIFY(!AppendErrorLog(path, QStringLiteral("Boom\r\n"), QDateTime::currentDateTime()));
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+        QVERIFY(!AppendErrorLog(path, QStringLiteral("Boom\r\n"), QDateTime::currentDateTime()));
+        char byte;
+        QCOMPARE(::read(reader, &byte, 1), ssize_t(0));
+        ::close(reader);
     }
 
     void traceOfARealThrow_data()

@@ -39,19 +39,91 @@ fi
 
 project=$app/demo/demo.zelwinproj
 cd "$work/home"
-env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen \
-    "$prefix/bin/zelwingui" "$project" >"$work/program.log" 2>&1 &
-pid=$!
-# The lock of the single copy exists once the program answers SIGTERM by closing its window;
-# the window opens the project before the event loop takes the request.
-while [ ! -e "$work/run/ZELWINGUI.instance.lock" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/program.log")"
+
+# Every wait is bounded: a copy that does not end in time is killed and the test fails.
+started=()
+cleanup() { for p in "${started[@]}"; do kill -9 "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+# start <runtime folder> <log> [arguments]: the installed program in a login of its own
+# runtime folder, with the settings of $config; its process id in $pid.
+config=$work/config
+start() {
+    local run=$1 log=$2
+    shift 2
+    env HOME="$work/home" XDG_CONFIG_HOME="$config" XDG_RUNTIME_DIR="$run" QT_QPA_PLATFORM=offscreen \
+        "$prefix/bin/zelwingui" "$@" >"$log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+}
+
+# wait_lock <runtime folder> <pid>: until the copy holds the lock of the single copy.
+wait_lock() {
+    for _ in $(seq 600); do
+        [ -e "$1/ZELWINGUI.instance.lock" ] && return 0
+        kill -0 "$2" 2>/dev/null || fail "the program ended at start"
+        sleep 0.1
+    done
+    fail "the program took no lock in 60 s"
+}
+
+# ends_within <pid> <seconds> <what>: the process ends in time; its exit status in $status.
+ends_within() {
+    for _ in $(seq $(($2 * 10))); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            status=0
+            wait "$1" || status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    kill -9 "$1" 2>/dev/null || true
+    fail "$3 did not end within $2 s"
+}
+
+start "$work/run" "$work/program.log" "$project"
+first=$pid
+# The lock of the single copy exists once the program answers SIGTERM.
+wait_lock "$work/run" "$first"
+
+# A second copy in the same login is refused with a message box that nobody sees here;
+# SIGTERM ends it all the same, and the first copy runs on.
+start "$work/run" "$work/second.log"
+second=$pid
+for _ in $(seq 600); do
+    grep -q "уже запущен" "$work/second.log" && break
+    kill -0 "$second" 2>/dev/null || fail "the second copy ended on its own: $(cat "$work/second.log")"
     sleep 0.1
 done
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
+grep -q "уже запущен" "$work/second.log" || fail "the second copy did not say that the program runs"
+kill -TERM "$second"
+ends_within "$second" 30 "a refused second copy, on SIGTERM"
+[ "$status" = 0 ] || fail "the refused copy ended with status $status"
+kill -0 "$first" 2>/dev/null || fail "the first copy ended with the second"
+
+# Another login of the same user (its own runtime folder) runs its own copy.
+mkdir -m 700 "$work/run2"
+start "$work/run2" "$work/login2.log"
+other=$pid
+wait_lock "$work/run2" "$other"
+kill -TERM "$other"
+ends_within "$other" 60 "the copy of another login, on SIGTERM"
+[ "$status" = 0 ] || fail "the copy of another login ended with status $status: $(cat "$work/login2.log")"
+
+kill -TERM "$first"
+ends_within "$first" 60 "the program, on SIGTERM"
 [ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
+
+# A message at the start (a settings file that cannot be read) waits for an answer that
+# nobody gives here; SIGTERM ends the program all the same.
+config=$work/config-unreadable
+mkdir -p "$config/ZELWIN/zelwingdi.ini"
+mkdir -m 700 "$work/run3"
+start "$work/run3" "$work/unreadable.log"
+wait_lock "$work/run3" "$pid"
+kill -TERM "$pid"
+ends_within "$pid" 60 "the program showing a message at its start, on SIGTERM"
+[ "$status" = 0 ] || fail "the program with a message at its start ended with status $status: $(cat "$work/unreadable.log")"
 
 settings=$work/config/ZELWIN/zelwingdi.ini
 [ -f "$settings" ] || fail "no settings written at close"

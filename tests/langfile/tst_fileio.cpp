@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -40,6 +42,14 @@ mode_t currentUmask()
     return mask;
 }
 
+// Makes Path a symbolic link to Target owned by User; false when this process may not.
+bool linkOwnedBy(const QString &Target, const QString &Path, uid_t User)
+{
+    return QFile::link(Target, Path) && ::lchown(QFile::encodeName(Path).constData(), User, User) == 0;
+}
+
+constexpr uid_t OtherUser = 65534;
+
 } // namespace
 
 class TestFileIo : public QObject
@@ -60,6 +70,13 @@ private slots:
     void failedWriteLeavesOldFileAndNoTemporary_data();
     void failedWriteLeavesOldFileAndNoTemporary();
     void fullDiskLeavesOldFile();
+    void ownFileReplacesLinkInItsPlace();
+    void followsLinksWhereTheSystemWould_data();
+    void followsLinksWhereTheSystemWould();
+    void newFileTakesPermissionsOfModel();
+    void removesStaleTemporariesOnly();
+    void appendsToRegularFilesOnly();
+    void sameFileThroughLinks();
 };
 
 void TestFileIo::readsRegularFiles()
@@ -258,6 +275,157 @@ void TestFileIo::fullDiskLeavesOldFile()
     QCOMPARE(reason, SystemErrorText(ENOSPC));
     QCOMPARE(kept, QByteArray("old content"));
     QCOMPARE(left, (QStringList{QStringLiteral("a.lng"), QStringLiteral("filler")}));
+}
+
+// A backup, an export or a head file is the program's own: a link planted in its place is
+// replaced, and the file it leads to is left alone.
+void TestFileIo::ownFileReplacesLinkInItsPlace()
+{
+    QTemporaryDir dir;
+    const QString outside = WriteFileBytes(dir.filePath(QStringLiteral("outside.txt")), "precious");
+    const QString link = dir.filePath(QStringLiteral("a.lng.bak"));
+    QVERIFY(QFile::link(outside, link));
+    QString reason;
+    QVERIFY2(WriteFileAtomically(link, "backup", &reason, WriteTarget::OwnFile), qPrintable(reason));
+    QCOMPARE(ReadFileBytes(outside), QByteArray("precious"));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(ReadFileBytes(link), QByteArray("backup"));
+    // A dangling link is replaced too, and creates nothing where it leads.
+    const QString dangling = dir.filePath(QStringLiteral("b.lng.bak"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("made.txt")), dangling));
+    QVERIFY2(WriteFileAtomically(dangling, "backup", &reason, WriteTarget::OwnFile), qPrintable(reason));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("made.txt"))));
+    QCOMPARE(ReadFileBytes(dangling), QByteArray("backup"));
+}
+
+// A link the user names is followed, except another user's link in a sticky folder that
+// everyone may write to: the system's own rule, which following links by hand would bypass.
+void TestFileIo::followsLinksWhereTheSystemWould_data()
+{
+    QTest::addColumn<mode_t>("folderMode");
+    QTest::addColumn<bool>("folderIsOthers");
+    QTest::addColumn<bool>("linkIsOthers");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("own link in a shared folder") << mode_t(01777) << false << false << true;
+    QTest::newRow("another user's link in a shared folder") << mode_t(01777) << false << true << false;
+    QTest::newRow("the folder owner's link in a shared folder") << mode_t(01777) << true << true << true;
+    QTest::newRow("another user's link in a folder without the sticky bit") << mode_t(0777) << false << true << true;
+    QTest::newRow("another user's link in a sticky folder others may not write to") << mode_t(01775) << false << true << true;
+}
+
+void TestFileIo::followsLinksWhereTheSystemWould()
+{
+    QFETCH(mode_t, folderMode);
+    QFETCH(bool, folderIsOthers);
+    QFETCH(bool, linkIsOthers);
+    QFETCH(bool, followed);
+    if ((folderIsOthers || linkIsOthers) && ::geteuid() != 0)
+        QSKIP("giving a link or a folder to another user needs root");
+    QTemporaryDir dir;
+    const QString victim = WriteFileBytes(dir.filePath(QStringLiteral("mine/victim.txt")), "precious");
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    const QByteArray sharedName = QFile::encodeName(shared);
+    QCOMPARE(::chmod(sharedName.constData(), folderMode), 0);
+    if (folderIsOthers)
+        QCOMPARE(::chown(sharedName.constData(), OtherUser, OtherUser), 0);
+    const QString link = shared + QStringLiteral("/out.po");
+    QVERIFY(linkOwnedBy(victim, link, linkIsOthers ? OtherUser : ::geteuid()));
+
+    QString reason;
+    const bool written = WriteFileAtomically(link, "new", &reason);
+    QCOMPARE(written, followed);
+    QCOMPARE(ReadFileBytes(victim), followed ? QByteArray("new") : QByteArray("precious"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    if (!followed)
+        QCOMPARE(reason, ForeignLinkText());
+    QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("out.po")});
+}
+
+// A backup is as private as the file it keeps.
+void TestFileIo::newFileTakesPermissionsOfModel()
+{
+    QTemporaryDir dir;
+    const QString original = WriteFileBytes(dir.filePath(QStringLiteral("a.lng")), "secret");
+    QCOMPARE(::chmod(QFile::encodeName(original).constData(), 0600), 0);
+    const QString backup = dir.filePath(QStringLiteral("a.lng.bak"));
+    QString reason;
+    QVERIFY2(WriteFileAtomically(backup, "secret", &reason, WriteTarget::OwnFile, original), qPrintable(reason));
+    QCOMPARE(fileMode(backup), mode_t(0600));
+    // An older backup made with other permissions takes the original's as well.
+    QCOMPARE(::chmod(QFile::encodeName(backup).constData(), 0644), 0);
+    QVERIFY2(WriteFileAtomically(backup, "secret", &reason, WriteTarget::OwnFile, original), qPrintable(reason));
+    QCOMPARE(fileMode(backup), mode_t(0600));
+}
+
+// A write cut short (kill -9) leaves its temporary file; the next write of the same file
+// removes it, but not the temporary of a write still going on, nor any other file.
+void TestFileIo::removesStaleTemporariesOnly()
+{
+    QTemporaryDir dir;
+    const QString path = WriteFileBytes(dir.filePath(QStringLiteral("a.lng")), "old");
+    const QString stale = WriteFileBytes(dir.filePath(QStringLiteral(".a.lng.0123456789abcdef.tmp")), "cut short");
+    const QString running = WriteFileBytes(dir.filePath(QStringLiteral(".a.lng.fedcba9876543210.tmp")), "being written");
+    const QStringList others{QStringLiteral(".a.lng.bak"), QStringLiteral(".a.lng.0123.tmp"),
+                             QStringLiteral(".b.lng.0123456789abcdef.tmp"), QStringLiteral("a.lng.0123456789abcdef.tmp")};
+    for (const QString &name : others)
+        WriteFileBytes(dir.filePath(name), "keep");
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    QString reason;
+    const bool written = WriteFileAtomically(path, "new", &reason);
+    ::close(held);
+    QVERIFY2(written, qPrintable(reason));
+    QCOMPARE(ReadFileBytes(path), QByteArray("new"));
+    QVERIFY(!QFileInfo::exists(stale));
+    QCOMPARE(ReadFileBytes(running), QByteArray("being written"));
+    for (const QString &name : others)
+        QCOMPARE(ReadFileBytes(dir.filePath(name)), QByteArray("keep"));
+}
+
+// The error log: appended to, created when missing; a FIFO is refused without waiting for a
+// reader, and a link is not followed.
+void TestFileIo::appendsToRegularFilesOnly()
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("log.txt"));
+    QString reason;
+    QVERIFY2(AppendToOwnFile(log, "one\n", &reason), qPrintable(reason));
+    QVERIFY2(AppendToOwnFile(log, "two\n", &reason), qPrintable(reason));
+    QCOMPARE(ReadFileBytes(log), QByteArray("one\ntwo\n"));
+
+    const QString fifo = dir.filePath(QStringLiteral("fifo.txt"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(!AppendToOwnFile(fifo, "x", &reason));
+    // With a reader waiting, the FIFO could be opened: it is refused for what it is.
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    QVERIFY(!AppendToOwnFile(fifo, "x", &reason));
+    ::close(reader);
+    QCOMPARE(reason, QStringLiteral("It is not a regular file"));
+
+    const QString outside = WriteFileBytes(dir.filePath(QStringLiteral("outside.txt")), "precious");
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    QVERIFY(QFile::link(outside, link));
+    QVERIFY(!AppendToOwnFile(link, "x", &reason));
+    QCOMPARE(ReadFileBytes(outside), QByteArray("precious"));
+}
+
+void TestFileIo::sameFileThroughLinks()
+{
+    QTemporaryDir dir;
+    const QString file = WriteFileBytes(dir.filePath(QStringLiteral("demo.lng")), "x");
+    const QString other = WriteFileBytes(dir.filePath(QStringLiteral("demo.en.lng")), "x");
+    QVERIFY(QFile::link(QStringLiteral("demo.lng"), dir.filePath(QStringLiteral("alias.lng"))));
+    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath(QStringLiteral("hard.lng"))).constData()), 0);
+    QVERIFY(IsSameFile(file, dir.filePath(QStringLiteral("alias.lng"))));
+    QVERIFY(IsSameFile(file, dir.filePath(QStringLiteral("hard.lng"))));
+    QVERIFY(IsSameFile(file, dir.filePath(QStringLiteral("./demo.lng"))));
+    QVERIFY(!IsSameFile(file, other));
+    QVERIFY(!IsSameFile(file, dir.filePath(QStringLiteral("missing.lng"))));
 }
 
 QTEST_GUILESS_MAIN(TestFileIo)

@@ -67,6 +67,8 @@ private slots:
     void runtimeDecode_data();
     void runtimeDecode();
 
+    void signatureAtTheStart_data();
+    void signatureAtTheStart();
     void readEditorFile();
     void readEditorFileMissing();
     void readEditorFileDirectory();
@@ -206,6 +208,45 @@ void TestLangFile::runtimeDecode()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(DecodeRuntimeLangBytes(bytes), text);
+}
+
+void TestLangFile::signatureAtTheStart_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<bool>("isSigned");
+    const QByteArray sig("; Zelwin Language File.");
+    const auto utf16 = [](const QString &text, bool bigEndian) {
+        QByteArray b(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+        for (const QChar c : text) {
+            const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+            bigEndian ? b.append(hi).append(lo) : b.append(lo).append(hi);
+        }
+        return b;
+    };
+    QTest::newRow("UTF-8 with a mark, CR LF") << "\xEF\xBB\xBF" + sig + "\r\n[TForm1]" << true;
+    QTest::newRow("no mark, LF") << sig + "\nHumanize=1" << true;
+    QTest::newRow("no mark, CR") << sig + "\r" << true;
+    QTest::newRow("the signature alone") << sig << true;
+    QTest::newRow("UTF-16 LE") << utf16(LangSignature + QStringLiteral("\r\n[A]"), false) << true;
+    QTest::newRow("UTF-16 BE") << utf16(LangSignature + QStringLiteral("\n"), true) << true;
+    QTest::newRow("a blank after it") << sig + " \r\n" << false;
+    QTest::newRow("letter case") << QByteArray("; zelwin language file.\r\n") << false;
+    QTest::newRow("an empty file") << QByteArray() << false;
+    QTest::newRow("cut short") << sig.left(10) << false;
+    QTest::newRow("zero bytes") << QByteArray(64, '\0') << false;
+    QTest::newRow("an empty first line") << "\r\n" + sig << false;
+    QTest::newRow("UTF-16 without its mark") << utf16(LangSignature, false).mid(2) << false;
+}
+
+void TestLangFile::signatureAtTheStart()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(bool, isSigned);
+    QVERIFY(start.size() <= LangSignatureProbeSize);
+    QCOMPARE(LangFileStartIsSigned(start), isSigned);
+    // What the editor's reader takes for the first line agrees.
+    const QStringList lines = DecodeEditorLangLines(start, 1251);
+    QCOMPARE(!lines.isEmpty() && lines.first() == LangSignature, isSigned);
 }
 
 void TestLangFile::readEditorFile()

@@ -5,12 +5,8 @@
 #include "platform/system.h"
 #include "platform/zelwinresources.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QTest>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 class TestPlatform : public QObject
 {
@@ -52,53 +48,21 @@ private slots:
         QVERIFY(forms.contains(QStringLiteral("TForm2")));
     }
 
-    void secondInstance_data()
+    // The lock file of the single copy is named after the program, upper-cased in ASCII only.
+    void lockFileName_data()
     {
         QTest::addColumn<QString>("own");
-        QTest::addColumn<QStringList>("processes");
-        QTest::addColumn<bool>("blocked");
-        QTest::newRow("alone") << "zelwingui" << QStringList{"bash", "zelwingui", "Xorg"} << false;
-        QTest::newRow("two copies") << "zelwingui" << QStringList{"zelwingui", "bash", "zelwingui"} << true;
-        QTest::newRow("other letter case") << "zelwingui" << QStringList{"zelwingui", "ZelWinGUI"} << true;
-        QTest::newRow("full path") << "zelwingui" << QStringList{"zelwingui", "/opt/x/zelwingui"} << true;
-        QTest::newRow("copy under another name") << "zelwingui" << QStringList{"zelwingui", "zelwingui2"} << false;
-        QTest::newRow("non-ASCII case is not folded") << "прога" << QStringList{"прога", "ПРОГА"} << false;
-        QTest::newRow("not running at all") << "zelwingui" << QStringList{"bash"} << false;
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ASCII") << "zelwingui" << "ZELWINGUI.instance.lock";
+        QTest::newRow("mixed case and digits") << "ZelWin-gui2" << "ZELWIN-GUI2.instance.lock";
+        QTest::newRow("non-ASCII case is not folded") << "прога" << "прога.instance.lock";
     }
 
-    void secondInstance()
+    void lockFileName()
     {
         QFETCH(QString, own);
-        QFETCH(QStringList, processes);
-        QFETCH(bool, blocked);
-        QCOMPARE(IsSecondInstance(own, processes), blocked);
-    }
-
-    void runningProcessesIncludeThisOne()
-    {
-        const QString own = ExtractFileName(QCoreApplication::applicationFilePath());
-        QVERIFY(RunningProcessNames().contains(own));
-    }
-
-    // A copy of this program that has ended but is not collected yet runs nothing: it must
-    // not block the start as a second instance.
-    void endedProcessIsNotRunning()
-    {
-        const QString own = ExtractFileName(QCoreApplication::applicationFilePath());
-        const pid_t child = fork();
-        if (child == 0)
-            _exit(0);
-        QVERIFY(child > 0);
-        const QString stat = QStringLiteral("/proc/%1/stat").arg(child);
-        const auto ended = [&stat] {
-            QFile file(stat);
-            return file.open(QIODevice::ReadOnly) && file.readAll().contains(") Z ");
-        };
-        QTRY_VERIFY(ended());
-        const QStringList names = RunningProcessNames();
-        waitpid(child, nullptr, 0);
-        QCOMPARE(names.count(own), 1);
-        QVERIFY(!IsSecondInstance(own, names));
+        QFETCH(QString, name);
+        QCOMPARE(ExtractFileName(TSingleInstance::LockFilePath(own)), name);
     }
 
     void paths_data()

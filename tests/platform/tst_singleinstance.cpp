@@ -1,5 +1,5 @@
-// The single-instance check: which processes count, and real copies of a program started
-// together, one after another, by another user, and after a copy that left its lock behind.
+// The single-instance check: real copies of a program started together, one after another, in
+// another login, by another user, and after a copy that left its lock behind.
 #include "platform/system.h"
 
 #include <QDir>
@@ -97,11 +97,6 @@ std::unique_ptr<QTemporaryDir> RuntimeFolder(uint user = getuid())
     return dir;
 }
 
-TRunningProcess Process(qulonglong pid, const QString &name, uint owner, qulonglong start)
-{
-    return {pid, name, owner, start};
-}
-
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -109,47 +104,6 @@ class TestSingleInstance : public QObject
     Q_OBJECT
 
 private slots:
-    void earlierProcessesOfOwner_data()
-    {
-        QTest::addColumn<QList<TRunningProcess>>("processes");
-        QTest::addColumn<QStringList>("names");
-        const TRunningProcess self = Process(500, QStringLiteral("zelwingui"), 1000, 9000);
-        QTest::newRow("alone") << QList<TRunningProcess>{Process(1, "init", 0, 10), self} << QStringList{"zelwingui"};
-        QTest::newRow("earlier copy of the user")
-            << QList<TRunningProcess>{Process(400, "zelwingui", 1000, 8000), self} << QStringList{"zelwingui", "zelwingui"};
-        QTest::newRow("copy of another user") << QList<TRunningProcess>{Process(400, "zelwingui", 1001, 8000), self}
-                                              << QStringList{"zelwingui"};
-        QTest::newRow("later copy gives way") << QList<TRunningProcess>{self, Process(600, "zelwingui", 1000, 9001)}
-                                              << QStringList{"zelwingui"};
-        QTest::newRow("same tick, lower pid")
-            << QList<TRunningProcess>{Process(499, "ZELWINGUI", 1000, 9000), self, Process(501, "zelwingui", 1000, 9000)}
-            << QStringList{"zelwingui", "ZELWINGUI"};
-        QTest::newRow("not in the table") << QList<TRunningProcess>{Process(400, "zelwingui", 1000, 8000)} << QStringList();
-    }
-
-    void earlierProcessesOfOwner()
-    {
-        QFETCH(QList<TRunningProcess>, processes);
-        QFETCH(QStringList, names);
-        QCOMPARE(EarlierProcessNamesOfOwner(processes, 500), names);
-    }
-
-    void processTable()
-    {
-        const QList<TRunningProcess> processes = RunningProcesses();
-        const auto self = std::find_if(processes.cbegin(), processes.cend(),
-                                       [](const TRunningProcess &p) { return p.Pid == qulonglong(getpid()); });
-        QVERIFY(self != processes.cend());
-        QCOMPARE(self->Owner, uint(geteuid()));
-        QVERIFY(self->StartTime > 0);
-        QCOMPARE(self->Name, QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1));
-        const auto init = std::find_if(processes.cbegin(), processes.cend(), [](const TRunningProcess &p) { return p.Pid == 1; });
-        if (init != processes.cend()) {
-            QCOMPARE(init->Owner, 0u);
-            QVERIFY(init->StartTime <= self->StartTime);
-        }
-    }
-
     // Copies started at one moment: whichever it is, exactly one runs.
     void simultaneousStartsLeaveOne()
     {
@@ -215,6 +169,23 @@ private slots:
         QVERIFY(writeLock(QCoreApplication::applicationPid(), QCoreApplication::applicationName()));
         TCopy copy(probe.Path(), runtime->path());
         QCOMPARE(copy.Answer(), QStringLiteral("another"));
+    }
+
+    // Another login of the same user has its own runtime folder, and its copy its own lock:
+    // both run. Nothing but the lock decides, so neither does the process table.
+    void copyOfAnotherLoginDoesNotCount()
+    {
+        const TProbe probe;
+        QVERIFY(probe.IsLinked());
+        const auto first = RuntimeFolder();
+        const auto second = RuntimeFolder();
+        QVERIFY(first && second);
+        TCopy one(probe.Path(), first->path());
+        QCOMPARE(one.Answer(), QStringLiteral("alone"));
+        TCopy other(probe.Path(), second->path());
+        QCOMPARE(other.Answer(), QStringLiteral("alone"));
+        TCopy again(probe.Path(), first->path());
+        QCOMPARE(again.Answer(), QStringLiteral("another"));
     }
 
     void otherUserDoesNotCount()

@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "windowtest.h"
+#include "platform/fileio.h"
 #include "platform/seam.h"
 #include "testfiles.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 // The project part of the main window: the project's lifecycle, the project settings on the
@@ -409,7 +411,13 @@ private slots:
         QTest::newRow("column beyond the grid")
             << QByteArray("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/prog\n[GRID]\nCurCol=9\n")
             << "Не могу прочитать файл проекта:<br><br>EInvalidGridOperation: Grid index out of range";
-        QTest::newRow("a folder") << QByteArray("folder") << "Файл проекта отсутствует: \r\n\r\n%1";
+        QTest::newRow("a link that leads nowhere") << QByteArray("dangling") << "Файл проекта отсутствует: \r\n\r\n%1";
+        // Something that is there is no missing file: the reader says what it is.
+        const QString cannotRead = QStringLiteral("Не могу прочитать файл проекта:<br><br>EFOpenError: Cannot open file \"%1\". ");
+        QTest::newRow("a folder") << QByteArray("folder") << cannotRead + SystemErrorText(EISDIR);
+        QTest::newRow("a FIFO") << QByteArray("fifo") << cannotRead + QStringLiteral("It is not a regular file");
+        QTest::newRow("a device") << QByteArray("device") << cannotRead + QStringLiteral("It is not a regular file");
+        QTest::newRow("a loop of links") << QByteArray("loop") << cannotRead + SystemErrorText(ELOOP);
     }
     void openingFails()
     {
@@ -420,6 +428,14 @@ private slots:
         QDir(file).removeRecursively();
         if (content == "folder")
             QDir().mkpath(file + QStringLiteral("/x"));
+        else if (content == "dangling")
+            QVERIFY(QFile::link(path(QStringLiteral("nowhere.zelwinproj")), file));
+        else if (content == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else if (content == "device")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        else if (content == "loop")
+            QVERIFY(QFile::link(file, file));
         else if (!content.isEmpty())
             write(QStringLiteral("fails.zelwinproj"), content);
         TForm1 form;

@@ -59,6 +59,8 @@ private slots:
     void countsOfEachFile();
     void fullyTranslatedFilesExitZero();
     void unreadableFileIsReported();
+    void fileThatIsNoLanguageFileIsAnError_data();
+    void fileThatIsNoLanguageFileIsAnError();
     void usage_data();
     void usage();
 
@@ -113,6 +115,35 @@ void TestMergeStat::unreadableFileIsReported()
     QVERIFY(run.Lines[0].startsWith("demo en.lng\t"));
     QVERIFY2(run.Errors.contains("missing.lng") && run.Errors.contains("folder.lng"), qPrintable(run.Errors));
     QDir(dir()).rmdir("folder.lng");
+}
+
+// A file whose first line is not the signature line is no language file: an error, found
+// from the file's first bytes however large it is.
+void TestMergeStat::fileThatIsNoLanguageFileIsAnError_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("random bytes") << QByteArray("\x8f\x03\xd1\x00\xfe\x7f" "ELF\x01\x02\x99", 12) << qint64(12);
+    QTest::newRow("a project file") << QByteArray("[Project]\r\nProgect=demo\r\nLoc=lang/\r\nCount=1\r\n") << qint64(0);
+    QTest::newRow("the signature with more on its line") << QByteArray("; Zelwin Language File. \r\n[TForm1]\r\n") << qint64(0);
+    QTest::newRow("1000 MB of zero bytes") << QByteArray() << qint64(1000) * 1000 * 1000;
+}
+
+void TestMergeStat::fileThatIsNoLanguageFileIsAnError()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(qint64, size);
+    QFile file(dir() + "other.lng");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(start), start.size());
+    // A sparse file: no disk is needed for its zero bytes.
+    QVERIFY(file.resize(qMax(size, qint64(start.size()))));
+    file.close();
+    const StatRun run = runStat({"other.lng", "demo en.lng"}, dir());
+    QCOMPARE(run.ExitCode, 2);
+    QCOMPARE(run.Lines.size(), 1);
+    QVERIFY(run.Lines[0].startsWith("demo en.lng\t"));
+    QVERIFY2(run.Errors.contains("\"other.lng\" is not a Zelwin language file"), qPrintable(run.Errors));
 }
 
 void TestMergeStat::usage_data()

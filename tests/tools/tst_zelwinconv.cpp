@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 ToolRun conv(const QStringList &args, const QString &dir)
@@ -500,6 +503,48 @@ private slots:
         QCOMPARE(out.ExitCode, 1);
         QVERIFY2(out.Output.contains(QStringLiteral("Error: EFCreateError: ")), qPrintable(out.Output));
         QVERIFY(FolderSnapshot(dir) == before);
+    }
+
+    // In a shared sticky folder another user planted a link named like the export's output,
+    // leading to a file of the user who exports. The export is the tool's own file: the link
+    // is never written through, the user's file stays as it was, and the user is told.
+    void exportIntoSharedFolderLeavesTheFileALinkLeadsTo()
+    {
+        if (::geteuid() != 0)
+            QSKIP("the users of this test can only be made by root");
+        constexpr uid_t Exporter = 65533, Planter = 65534;
+        QTemporaryDir dir;
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        const QString home = dir.path() + QStringLiteral("/home/");
+        QVERIFY(QDir().mkpath(home));
+        writeFixture(home);
+        const QString precious = WriteFileBytes(home + QStringLiteral("precious.txt"), "precious");
+        for (const QString &path : {home, home + FixtureName, home + QStringLiteral("prog.lng"), precious})
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), Exporter, Exporter), 0);
+        const QString shared = dir.path() + QStringLiteral("/shared");
+        QVERIFY(QDir().mkpath(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        const QString out = shared + QStringLiteral("/out.po");
+        QVERIFY(QFile::link(precious, out));
+        QCOMPARE(::lchown(QFile::encodeName(out).constData(), Planter, Planter), 0);
+
+        const QStringList asExporter{QStringLiteral("--reuid=65533"), QStringLiteral("--regid=65533"), QStringLiteral("--clear-groups")};
+        if (RunTool(QStringLiteral("setpriv"), asExporter + QStringList{QStringLiteral("test"), QStringLiteral("-x"), ToolDir() + QStringLiteral("zelwinconv")}, home).ExitCode != 0)
+            QSKIP("another user cannot run the tools from this folder");
+        const ToolRun run = RunTool(QStringLiteral("setpriv"), asExporter + QStringList{ToolDir() + QStringLiteral("zelwinconv"),
+                                    QStringLiteral("export"), home + FixtureName, home + QStringLiteral("prog.lng"), out}, home);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(QStringLiteral("It is another user's symbolic link in a shared folder")), qPrintable(run.Output));
+        QCOMPARE(ReadFileBytes(precious), QByteArray("precious"));
+        QVERIFY(QFileInfo(out).isSymLink());
+        QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{QStringLiteral("out.po")});
+
+        // Root may replace the link; the file it leads to stays as it was all the same.
+        const ToolRun byRoot = conv({QStringLiteral("export"), home + FixtureName, home + QStringLiteral("prog.lng"), out}, home);
+        QVERIFY2(byRoot.ExitCode == 0, qPrintable(byRoot.Output));
+        QCOMPARE(ReadFileBytes(precious), QByteArray("precious"));
+        QVERIFY(!QFileInfo(out).isSymLink());
+        QVERIFY(ReadFileBytes(out).contains("msgid"));
     }
 
     void usage_data()

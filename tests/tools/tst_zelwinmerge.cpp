@@ -571,6 +571,8 @@ private slots:
         QTest::newRow("a language file as the head file") << QStringList{QStringLiteral("prog.de.lng"), lang} << 1
                                                           << "is a language file, not a head file";
         QTest::newRow("the same file twice") << QStringList{head, QStringLiteral("./prog.lng")} << 1 << "are the same file";
+        QTest::newRow("a link to the head file as the language file") << QStringList{QStringLiteral("alias.lng"), head} << 1
+                                                                     << "are the same file";
         // Nothing that is no regular file is waited for or read without end.
         QTest::newRow("language file is a FIFO") << QStringList{QStringLiteral("fifo.lng"), head, QStringLiteral("-!")} << 1
                                                  << "Cannot open file \"fifo.lng\". It is not a regular file";
@@ -602,6 +604,7 @@ private slots:
         junk.write(QByteArray("\x7f" "ELF\x00\x01\x02 not text", 16));
         junk.close();
         QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("fifo.lng")).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("prog.lng"), folder + QStringLiteral("alias.lng")));
 
         const auto before = FolderSnapshot(folder);
         const ToolRun run = merge(folder, args);
@@ -692,6 +695,48 @@ private slots:
         QVERIFY2(run.Output.contains(QStringLiteral("No space left on device")), qPrintable(run.Output));
         QVERIFY(after == before);
         QVERIFY(!before.value(folder + QStringLiteral("demo.en.lng")).isEmpty());
+    }
+
+    // A project folder shipped with a link where the backup goes: the backup replaces the
+    // link, the file it led to is left alone, and the backup is as private as the language
+    // file it keeps.
+    void plantedBackupLinkIsReplaced()
+    {
+        QTemporaryDir dir;
+        const QString outside = WriteFileBytes(dir.path() + QStringLiteral("/outside.txt"), "precious");
+        const QString folder = demoCopy(dir.path() + QStringLiteral("/work"));
+        const QByteArray language = ReadFileBytes(folder + QStringLiteral("demo.en.lng"));
+        QCOMPARE(::chmod(QFile::encodeName(folder + QStringLiteral("demo.en.lng")).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("../outside.txt"), folder + QStringLiteral("demo.en.lng.bak")));
+        const ToolRun run = merge(folder, {QStringLiteral("-!"), QStringLiteral("--"), QStringLiteral("demo.en.lng"), QStringLiteral("demo.lng")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QCOMPARE(ReadFileBytes(outside), QByteArray("precious"));
+        const QFileInfo backup(folder + QStringLiteral("demo.en.lng.bak"));
+        QVERIFY(!backup.isSymLink());
+        QCOMPARE(ReadFileBytes(backup.filePath()), language);
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(backup.filePath()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    }
+
+    // A language file the user keeps elsewhere and links into the folder: the update goes to
+    // that file and the link stays; the backup is made beside the link.
+    void usersLinkToTheirLanguageFileIsFollowed()
+    {
+        QTemporaryDir dir;
+        const QString folder = demoCopy(dir.path() + QStringLiteral("/work"));
+        const QString kept = dir.path() + QStringLiteral("/kept/demo.en.lng");
+        // A fresh copy of the head file: the update marks every entry.
+        const QByteArray language = ReadFileBytes(folder + QStringLiteral("demo.lng"));
+        WriteFileBytes(kept, language);
+        QVERIFY(QFile::remove(folder + QStringLiteral("demo.en.lng")));
+        QVERIFY(QFile::link(QStringLiteral("../kept/demo.en.lng"), folder + QStringLiteral("demo.en.lng")));
+        const ToolRun run = merge(folder, {QStringLiteral("demo.en.lng"), QStringLiteral("demo.lng"), QStringLiteral("-!")});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QVERIFY(QFileInfo(folder + QStringLiteral("demo.en.lng")).isSymLink());
+        QVERIFY(ReadFileBytes(kept) != language);
+        QCOMPARE(ReadFileBytes(folder + QStringLiteral("demo.en.lng.bak")), language);
+        QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/kept/demo.en.lng.bak")));
     }
 
 private:

@@ -334,6 +334,44 @@ private slots:
             QVERIFY2(!l.contains(QStringLiteral(".toolTip=")), qPrintable(l));
     }
 
+    // A settings file is read with the limit of settings files, far below that of language
+    // files.
+    void settingsFileBeyondItsLimitIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString tools = MakeToolFolder(dir.path(), InstalledSettings());
+        QFile ini(tools + QStringLiteral("zelwinscan.ini"));
+        // A sparse file: no disk is needed for its zero bytes.
+        QVERIFY(ini.resize((qint64(64) << 20) + 1));
+        const QString folder = dir.path() + QStringLiteral("/lang/");
+        QDir().mkpath(folder);
+        const ToolRun run = scan(tools, demoTarget(), folder);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(QStringLiteral("It is larger than 67108864 bytes")), qPrintable(run.Output));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("demo.lng")));
+    }
+
+    // The head file is the scanner's own: a link in its place is replaced by it, and the file
+    // the link led to is left as it was.
+    void headFileReplacesALinkInItsPlace()
+    {
+        QTemporaryDir dir;
+        const QString tools = MakeToolFolder(dir.path(), InstalledSettings());
+        const QString folder = dir.path() + QStringLiteral("/lang/");
+        QDir().mkpath(folder);
+        QCOMPARE(scan(tools, demoTarget(), folder).ExitCode, 0);
+        const QString outside = dir.path() + QStringLiteral("/outside.lng");
+        QVERIFY(QFile::rename(folder + QStringLiteral("demo.lng"), outside));
+        const QByteArray before = ReadFileBytes(outside) + "; kept elsewhere\r\n";
+        WriteFileBytes(outside, before);
+        QVERIFY(QFile::link(outside, folder + QStringLiteral("demo.lng")));
+        const ToolRun run = scan(tools, demoTarget(), folder);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QCOMPARE(ReadFileBytes(outside), before);
+        QVERIFY(!QFileInfo(folder + QStringLiteral("demo.lng")).isSymLink());
+        QVERIFY(ReadLines(folder + QStringLiteral("demo.lng")).contains(QStringLiteral("lblName.text=Ваше имя:")));
+    }
+
     void zelwinguiHasEveryMessage()
     {
         const QString target = BinDir() + QStringLiteral("/zelwingui");

@@ -81,5 +81,9 @@ ScanSettings ParseScanSettings(const QStringList &Lines)
 
 ScanSettings ReadScanSettings(const QString &Path)
 {
-    return ParseScanSettings(ReadEditorLangFile(Path));
+    QByteArray bytes;
+    QString reason;
+    if (!ReadRegularFile(Path, MaxSettingsFileSize, &bytes, &reason))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Path, reason));
+    return ParseScanSettings(DecodeEditorLangLines(bytes, AnsiCodePage()));
 }

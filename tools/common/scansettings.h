@@ -44,5 +44,6 @@ struct ScanSettings
 // Parses the lines of a settings file; throws EConvertError for a value that makes no sense
 // (a SkipEmpty that is no boolean, a bad subst rule).
 ScanSettings ParseScanSettings(const QStringList &Lines);
-// Reads and parses the file; throws EFOpenError when it cannot be read.
+// Reads and parses the file; throws EFOpenError when it cannot be read or is larger than any
+// settings file (MaxSettingsFileSize).
 ScanSettings ReadScanSettings(const QString &Path);

@@ -18,6 +18,22 @@ namespace {
 
 } // namespace
 
+void RequireSignedLangFile(const QString &Path)
+{
+    QFile file;
+    QString reason;
+    if (!OpenRegularFile(file, Path, MaxLangFileSize, &reason))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Path, reason));
+    if (!LangFileStartIsSigned(file.read(LangSignatureProbeSize)))
+        throwNoSignature(Path);
+}
+
+QByteArray ReadSignedLangFile(const QString &Path)
+{
+    RequireSignedLangFile(Path);
+    return ReadLangFileBytes(Path);
+}
+
 QStringList LangFileLines(const QString &Path, const QByteArray &Bytes)
 {
     // Decoded line by line: no UTF-16 copy of the whole file.
@@ -57,14 +73,18 @@ QString LangFileKind(QByteArrayView Utf8Text)
 
 void ReplaceLanguageFile(const QString &Path, const QString &Backup, const QByteArray &OldBytes, const QByteArray &NewBytes)
 {
-    const bool hadBackup = QFileInfo::exists(Backup);
+    // The backup is the tool's own file: a link in its place is replaced, never written
+    // through or read, and the backup is as private as the language file.
+    const QFileInfo previous(Backup);
+    const bool hadBackup = previous.isFile() && !previous.isSymLink();
     const QByteArray previousBackup = hadBackup ? ReadLangFileBytes(Backup) : QByteArray();
-    WriteLangFileBytes(Backup, OldBytes);
+    WriteLangFileBytes(Backup, OldBytes, WriteTarget::OwnFile, Path);
     try {
         WriteLangFileBytes(Path, NewBytes);
     } catch (const Exception &) {
         QString reason;
-        const bool restored = hadBackup ? WriteFileAtomically(Backup, previousBackup, &reason) : QFile::remove(Backup);
+        const bool restored = hadBackup ? WriteFileAtomically(Backup, previousBackup, &reason, WriteTarget::OwnFile)
+                                        : QFile::remove(Backup);
         if (!restored)
             PrintError(QStringLiteral("The backup \"%1\" now holds the language file as it still is; its previous "
                                       "content could not be put back. %2").arg(Backup, reason));

@@ -10,6 +10,12 @@
 // file beside its backup; every failure is an exception with the file's name. The bytes are
 // read and written by ReadLangFileBytes and WriteLangFileBytes.
 
+// Refuses a file that is no head or language file by its first bytes, however large it is:
+// EFOpenError when its first line is not the signature line, or when it cannot be read.
+void RequireSignedLangFile(const QString &Path);
+// The bytes of a head or language file, refused as RequireSignedLangFile refuses before the
+// file is read whole.
+QByteArray ReadSignedLangFile(const QString &Path);
 // The lines of a head or language file with the signature line (EFOpenError otherwise).
 QStringList LangFileLines(const QString &Path, const QByteArray &Bytes);
 // The lines as a document; throws as LangFileLines does.
@@ -22,7 +28,8 @@ QByteArrayView LangFileUtf8(const QString &Path, const QByteArray &Bytes, QByteA
 // The value of the header key ZelwinFile of such a text, trimmed; empty when there is none.
 QString LangFileKind(QByteArrayView Utf8Text);
 
-// Copies the language file's old bytes to Backup, then writes its new bytes. When the language
+// Copies the language file's old bytes to Backup with the language file's permissions,
+// replacing whatever is there (a link included), then writes its new bytes. When the language
 // file cannot be replaced, the backup that was there before is put back, so that a failure
 // changes nothing.
 void ReplaceLanguageFile(const QString &Path, const QString &Backup, const QByteArray &OldBytes, const QByteArray &NewBytes);

@@ -46,16 +46,16 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
     const bool withBackup = withLanguage && QFileInfo::exists(backup);
     std::future<QStringList> languageRead, backupRead;
     if (withLanguage)
-        languageRead = RunAside([Language] { return LangFileLines(Language, ReadLangFileBytes(Language)); });
+        languageRead = RunAside([Language] { return LangFileLines(Language, ReadSignedLangFile(Language)); });
     if (withBackup)
         backupRead = RunAside([backup] { return SplitLangLines(DecodeEditorLangBytes(ReadLangFileBytes(backup))); });
-    const QStringList headLines = LangFileLines(Head, ReadLangFileBytes(Head));
+    const QStringList headLines = LangFileLines(Head, ReadSignedLangFile(Head));
     const QString headName = QFileInfo(Head).fileName();
     ExchangeFile exchange;
     if (!withLanguage) {
         exchange = BuildTemplate(headName, headLines);
     } else {
-        if (QFileInfo(Language).absoluteFilePath() == QFileInfo(Head).absoluteFilePath())
+        if (IsSameFile(Language, Head))
             throw EFOpenError(QStringLiteral("The language file and the head file are the same file \"%1\"").arg(Head));
         const QStringList languageLines = languageRead.get();
         const QStringList backupLines = withBackup ? backupRead.get() : QStringList();
@@ -79,7 +79,8 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
         throw;
     }
     refuseUnwritable();
-    WriteLangFileBytes(Out, bytes);
+    // The exchange file is the tool's own: a link in its place is replaced, not written through.
+    WriteLangFileBytes(Out, bytes, WriteTarget::OwnFile);
     int untranslated = 0, deleted = 0, previous = 0;
     for (const ExchangeUnit &u : std::as_const(exchange.Units)) {
         untranslated += u.State == ExchangeState::Untranslated;

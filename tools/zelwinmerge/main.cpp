@@ -20,6 +20,7 @@
 #include "tools/common/merger.h"
 #include "tools/common/toolconsole.h"
 #include "tools/common/toolfiles.h"
+#include "platform/fileio.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -64,14 +65,14 @@ bool parseArguments(const QStringList &args, Arguments *out)
 
 int merge(const Arguments &args)
 {
-    if (QFileInfo(args.Language).absoluteFilePath() == QFileInfo(args.Head).absoluteFilePath())
+    if (IsSameFile(args.Language, args.Head))
         throw EFOpenError(QStringLiteral("The language file and the head file are the same file \"%1\"").arg(args.Head));
-    QByteArray headBytes = ReadLangFileBytes(args.Head);
+    QByteArray headBytes = ReadSignedLangFile(args.Head);
     QByteArray headConverted;
     const QByteArrayView head = LangFileUtf8(args.Head, headBytes, &headConverted);
     if (LangFileKind(head) == LanguageFileKind)
         throw EFOpenError(QStringLiteral("\"%1\" is a language file, not a head file").arg(args.Head));
-    const QByteArray languageBytes = ReadLangFileBytes(args.Language);
+    const QByteArray languageBytes = ReadSignedLangFile(args.Language);
     QByteArray languageConverted;
     const QByteArrayView language = LangFileUtf8(args.Language, languageBytes, &languageConverted);
     MergeOptions options = args.Options;
@@ -110,8 +111,7 @@ int printStats(const QStringList &Files)
     int exitCode = 0;
     for (const QString &file : Files) {
         try {
-            if (!QFileInfo(file).isFile())
-                throw EFOpenError(QStringLiteral("Cannot open file \"%1\". No such regular file").arg(file));
+            RequireSignedLangFile(file);
             const TTranslationStats stats = LanguageFileStats(file, HeadFileOf(file), AllCheckKinds);
             PrintReport(StatsLine(file, stats));
             if (stats.Untranslated > 0 && exitCode == 0)

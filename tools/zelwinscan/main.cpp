@@ -53,7 +53,8 @@ int scan(const QString &target, const QString &folderArg)
     ScanReport report;
     const QStringList lines = BuildHeadFile(content, settings, previous ? &*previous : nullptr, program,
                                             ToolSuiteVersion, &report);
-    WriteLangFile(headPath, lines);
+    // The head file is the scanner's own: a link in its place is replaced, not written through.
+    WriteLangFileBytes(headPath, EncodeLangFile(lines), WriteTarget::OwnFile);
 
     PrintReport(QStringLiteral("Target: %1 (version %2)").arg(target, content.Version));
     PrintReport(QStringLiteral("Settings: %1").arg(settingsPath));

@@ -5,7 +5,9 @@
 //   - decoders raise only EDelphiToStringError / Exception, never anything else;
 //   - StringToDelphi round-trips through DelphiToString and DelphiToStringEx;
 //   - the writer's bytes read back (editor reader, runtime reader) to the same lines;
-//   - the file readers and the chunked line decoding give what the whole-text decoders give.
+//   - the file readers and the chunked line decoding give what the whole-text decoders give;
+//   - a file's first bytes say whether its first line is the signature line as the editor
+//     reader's first line does.
 #include "langfile/LangFile.h"
 #include "langfile/StringUtils.h"
 
@@ -95,6 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Check(DecodeRuntimeLangLines(bytes) == runtimeLines, "runtime lines");
     for (const QString &line : editorLines)
         Check(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')), "no break in a line");
+    // The tools' check of a file's first bytes agrees with the first line the editor reads.
+    Check(LangFileStartIsSigned(QByteArrayView(bytes).first(qMin(bytes.size(), LangSignatureProbeSize)))
+              == (!editorLines.isEmpty() && editorLines.first() == LangSignature),
+          "signature at the start = signature line");
     Lines(editorLines);
     Lines(runtimeLines);
 
