@@ -139,3 +139,5 @@ rsCannotSaveTranslation "Не могу сохранить перевод"
 ; The native-language file is not marked translated when its encoding cannot be told: then its path.
 rsEncodingUnknown "Кодировка файла не распознана, поэтому он не отмечен как переведённый и оставлен без изменений:"
 rsCannotOpen "Не удалось открыть: в системе нет программы, которая открывает этот адрес или папку"
+; The stored tool folder holds no scanner; the tools beside the program are used instead: then their folder.
+rsToolFolderReplaced "В сохранённой папке инструментов нет сканера; взяты инструменты рядом с программой:"

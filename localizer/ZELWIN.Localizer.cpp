@@ -7,6 +7,7 @@
 #include "localizer/ZELWIN.Detours.h"
 #include "localizer/ZELWIN.TrTranslator.h"
 #include "localizer/ZelwinLiveReload.h"
+#include "platform/fileio.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
@@ -539,8 +540,15 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
         ClearResForms();
         fSectionsFile = path;
 
-        bool readable = false;
+        // A file whose first bytes are no language file's is refused before it is read: it may
+        // be a huge file of anything.
         QString reason;
+        if (QFile probe; OpenRegularFile(probe, path, MaxLangFileSize, &reason)
+                         && !LangFileStartIsSigned(probe.read(LangSignatureProbeSize))) {
+            ErrorAt(path, 1, QStringLiteral("Bad signature in language file ") + Quoted(path));
+            return;
+        }
+        bool readable = false;
         const QStringList lines = ReadRuntimeLangFile(path, &readable, &reason);
         if (!readable)
             throw EFOpenError(QStringLiteral("Cannot open file ") + Quoted(path) + QStringLiteral(". ") + reason);

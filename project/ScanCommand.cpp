@@ -1,9 +1,21 @@
 #include "project/ScanCommand.h"
 
+#include "platform/paths.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+
+QString UsableToolFolder(const QString &Stored, const QString &BesideProgram)
+{
+    const auto holdsScanner = [](QString folder) {
+        if (!folder.isEmpty() && !folder.endsWith(PathDelim))
+            folder += PathDelim;
+        return !folder.isEmpty() && QFileInfo(folder + ScannerName).isFile();
+    };
+    return holdsScanner(Stored) || !holdsScanner(BesideProgram) ? Stored : BesideProgram;
+}
 
 bool IsEmptyToolOutput(const QString &Output)
 {

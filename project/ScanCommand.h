@@ -53,6 +53,11 @@ struct TScanOutcome
 // A tool's console text that holds nothing but blanks and control characters.
 bool IsEmptyToolOutput(const QString &Output);
 
+// The tool folder to use: Stored, the one the settings keep, unless it holds no scanner while
+// BesideProgram (the tool folder of this installation) does. A folder kept from another
+// installation that is gone then gives way to the tools that came with the program.
+QString UsableToolFolder(const QString &Stored, const QString &BesideProgram);
+
 // Which settings of the scanner left out every text of the program, as its output says.
 enum class TLeftOut { Nothing, ByRequiredChars, BySkipLists };
 TLeftOut EveryTextLeftOut(const QString &ScannerOutput);

@@ -6,6 +6,7 @@
 #include "app/MyMessage.h"
 #include "platform/inifile.h"
 #include "platform/system.h"
+#include "project/ScanCommand.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -70,7 +71,10 @@ void TForm1::applySettings(const TAppSettings &Settings)
 
     sCheckBox17->setChecked(Settings.StdOutZelwinscan);
     sCheckBox18->setChecked(Settings.StdOutZelwinMerge);
-    sDirectoryEdit2->setText(Settings.ZELWIN);
+    const QString tools = UsableToolFolder(Settings.ZELWIN, AppDir + QStringLiteral("zelwin5/"));
+    sDirectoryEdit2->setText(tools);
+    if (tools != Settings.ZELWIN)
+        StatusBar(ResStr(Unit1::rsToolFolderReplaced) + QLatin1Char(' ') + tools, spMessage);
     sCheckBox3->setChecked(Settings.LeaveNotUsed);
     sCheckBox4->setChecked(Settings.RealLineWrapping);
 

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -593,6 +594,26 @@ private slots:
                  (QStringList{QStringLiteral("Too long a value in language file (70000 characters, at most 65536):\r\n"
                                              "\"Label1.toolTip\"\r\nIt is ignored."),
                               DuplicateLineReport(again)}));
+    }
+
+    // A large file that is no language file is refused by its first bytes, never read whole.
+    void hugeFileOfNoLanguageIsRefusedUnread()
+    {
+        const QString huge = path(QStringLiteral("zeros.lng"));
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(400) << 20)); // sparse: zero bytes that take no disk
+        file.close();
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        ZariRavivivoz->LoadLanguageFile(huge);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        QCOMPARE(ZariRavivivoz->ErrorList(),
+                 QStringList{QStringLiteral("Bad signature in language file \"%1\"").arg(huge)});
+        // Reading it would have taken at least its size.
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 100 * 1024,
+                 qPrintable(QStringLiteral("%1 KiB more").arg(after.ru_maxrss - before.ru_maxrss)));
     }
 };
 

@@ -412,8 +412,9 @@ private slots:
             << QByteArray("[DIR]\nLoc=/nowhere/\nProgect=/nowhere/prog\n[GRID]\nCurCol=9\n")
             << "Не могу прочитать файл проекта:<br><br>EInvalidGridOperation: Grid index out of range";
         QTest::newRow("a link that leads nowhere") << QByteArray("dangling") << "Файл проекта отсутствует: \r\n\r\n%1";
-        // Something that is there is no missing file: the reader says what it is.
-        const QString cannotRead = QStringLiteral("Не могу прочитать файл проекта:<br><br>EFOpenError: Cannot open file \"%1\". ");
+        // Something that is there is no missing file: the reader says what it is (the error's
+        // text is shown as plain text).
+        const QString cannotRead = QStringLiteral("Не могу прочитать файл проекта:<br><br>EFOpenError: Cannot open file &quot;%1&quot;. ");
         QTest::newRow("a folder") << QByteArray("folder") << cannotRead + SystemErrorText(EISDIR);
         QTest::newRow("a FIFO") << QByteArray("fifo") << cannotRead + QStringLiteral("It is not a regular file");
         QTest::newRow("a device") << QByteArray("device") << cannotRead + QStringLiteral("It is not a regular file");

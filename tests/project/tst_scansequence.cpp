@@ -3,6 +3,7 @@
 
 #include "project/ScanCommand.h"
 #include "scanfixture.h"
+#include "testfiles.h"
 
 #include <QtTest>
 
@@ -192,6 +193,35 @@ private slots:
         QFETCH(QString, output);
         QFETCH(bool, empty);
         QCOMPARE(IsEmptyToolOutput(output), empty);
+    }
+
+    // A stored tool folder without the scanner gives way to the tools beside the program.
+    void usableToolFolder_data()
+    {
+        QTest::addColumn<bool>("storedHasScanner");
+        QTest::addColumn<bool>("besideHasScanner");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("both have it") << true << true << true;
+        QTest::newRow("only the stored one") << true << false << true;
+        QTest::newRow("only the one beside the program") << false << true << false;
+        QTest::newRow("neither: the user's choice stays") << false << false << true;
+    }
+
+    void usableToolFolder()
+    {
+        QFETCH(bool, storedHasScanner);
+        QFETCH(bool, besideHasScanner);
+        QFETCH(bool, stored);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString storedFolder = dir.filePath(QStringLiteral("gone/zelwin5/"));
+        const QString besideFolder = dir.filePath(QStringLiteral("bin/zelwin5/"));
+        for (const auto &[folder, has] : {std::pair{storedFolder, storedHasScanner}, std::pair{besideFolder, besideHasScanner}}) {
+            QVERIFY(QDir().mkpath(folder));
+            if (has)
+                WriteFileBytes(folder + ScannerName, "#!/bin/sh\n");
+        }
+        QCOMPARE(UsableToolFolder(storedFolder, besideFolder), stored ? storedFolder : besideFolder);
     }
 };
 
