@@ -26,6 +26,18 @@ QString CancelText()
     return box.button(QDialogButtonBox::Cancel)->text();
 }
 
+// The environment of the program started in Dir on the language file File, with More set too.
+QProcessEnvironment ProgramEnvironment(const QTemporaryDir &Dir, const QString &File,
+                                       const QList<std::pair<const char *, const char *>> &More)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELWIN_LANGUAGE_FILE"), File);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Dir.path());
+    for (const auto &[name, value] : More)
+        env.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+    return env;
+}
+
 } // namespace
 
 class TestQtForms : public QObject
@@ -302,11 +314,7 @@ private slots:
         write(QStringLiteral("Первый"));
 
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZELWIN_LANGUAGE_FILE"), file);
-        env.insert(QStringLiteral("ZELWIN_LIVE_RELOAD"), QStringLiteral("1"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(ProgramEnvironment(dir, file, {{"ZELWIN_LIVE_RELOAD", "1"}}));
         process.start(program, {QStringLiteral("--watch")});
         QByteArray out;
         while (out.count('\n') < 4 && process.waitForReadyRead(10000))
@@ -333,11 +341,7 @@ private slots:
                          QStringLiteral("NoSuchWidget.text=x"), QStringLiteral("[OptionsDialog]"),
                          QStringLiteral("nosuchwidget.text=y")});
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZELWIN_LANGUAGE_FILE"), file);
-        env.insert(QStringLiteral("ZELWIN_REPORTS"), QStringLiteral("1"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(ProgramEnvironment(dir, file, {{"ZELWIN_REPORTS", "1"}}));
         process.start(program, QStringList());
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 0);
