@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -194,6 +195,7 @@ private slots:
     void redirectsInitInheritedComponent();
     void codeNeverStaysWritable_data();
     void codeNeverStaysWritable();
+    void redirectsTheProgramsImportSlots();
 };
 
 void TestDetours::jumpCode_data()
@@ -564,6 +566,48 @@ void TestDetours::codeNeverStaysWritable()
     QCOMPARE(call(), before);
     QCOMPARE(Permissions(original), QStringLiteral("r-xp"));
     QCOMPARE(WritableExecutableMappings(), QStringList());
+}
+
+namespace {
+
+bool RedirectedIsSet(const char *)
+{
+    return true;
+}
+
+// The program's modules: every one but Qt's own libraries.
+bool OutsideQt(const char *Path)
+{
+    return !std::strstr(Path, "/libQt6");
+}
+
+} // namespace
+
+// The program's calls of a routine of a shared library reach the replacement once its import
+// slots are set; only data is written, and slots already set are left alone.
+void TestDetours::redirectsTheProgramsImportSlots()
+{
+    const char symbol[] = "_Z25qEnvironmentVariableIsSetPKc";
+    using TIsSet = bool (*)(const char *);
+    const auto real = reinterpret_cast<TIsSet>(dlsym(RTLD_NEXT, symbol));
+    QVERIFY(real);
+    const char *variable = "ZELWIN_NO_SUCH_VARIABLE";
+    QVERIFY(!qEnvironmentVariableIsSet(variable));
+    const QString codeBefore = Permissions(reinterpret_cast<const void *>(real));
+
+    QVERIFY(RedirectImportSlots(symbol, reinterpret_cast<void *>(&RedirectedIsSet), OutsideQt) > 0);
+    const bool redirected = qEnvironmentVariableIsSet(variable);
+    const int again = RedirectImportSlots(symbol, reinterpret_cast<void *>(&RedirectedIsSet), OutsideQt);
+    // Qt's library itself is untouched: its code, and the routine reached directly.
+    const bool direct = real(variable);
+    QVERIFY(RedirectImportSlots(symbol, reinterpret_cast<void *>(real), OutsideQt) > 0);
+    QVERIFY(redirected);
+    QCOMPARE(again, 0);
+    QVERIFY(!direct);
+    QCOMPARE(Permissions(reinterpret_cast<const void *>(real)), codeBefore);
+    QCOMPARE(WritableExecutableMappings(), QStringList());
+    QVERIFY(!qEnvironmentVariableIsSet(variable));
+    QCOMPARE(RedirectImportSlots("qNoSuchRoutineAnywhere", reinterpret_cast<void *>(real), OutsideQt), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDetours)
