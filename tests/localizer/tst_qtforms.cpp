@@ -26,6 +26,15 @@ QString CancelText()
     return box.button(QDialogButtonBox::Cancel)->text();
 }
 
+// The test program copied into Dir; empty when it cannot be.
+QString CopiedProgram(const QTemporaryDir &Dir)
+{
+    const QString program = Dir.filePath(QStringLiteral("qtforms_program"));
+    return QFile::copy(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/qtforms/qtforms_program"), program)
+        ? program
+        : QString();
+}
+
 // The environment of the program started in Dir on the language file File, with More set too.
 QProcessEnvironment ProgramEnvironment(const QTemporaryDir &Dir, const QString &File,
                                        const QList<std::pair<const char *, const char *>> &More)
@@ -305,8 +314,8 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString program = dir.filePath(QStringLiteral("qtforms_program"));
-        QVERIFY(QFile::copy(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/qtforms/qtforms_program"), program));
+        const QString program = CopiedProgram(dir);
+        QVERIFY(!program.isEmpty());
         const QString file = dir.filePath(QStringLiteral("live.ru.lng"));
         const auto write = [&file](const QString &title) {
             WriteLang(file, {QStringLiteral("[OptionsDialog]"), QStringLiteral("windowTitle=") + title});
@@ -333,8 +342,8 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString program = dir.filePath(QStringLiteral("qtforms_program"));
-        QVERIFY(QFile::copy(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/qtforms/qtforms_program"), program));
+        const QString program = CopiedProgram(dir);
+        QVERIFY(!program.isEmpty());
         const QString file = dir.filePath(QStringLiteral("reports.ru.lng"));
         // The signature and the five lines of the header come first.
         WriteLang(file, {QStringLiteral("[OptionsDialog]"), QStringLiteral("(!)windowTitle=Параметры"),

@@ -80,6 +80,19 @@ class tst_options : public QObject
 {
     Q_OBJECT
 
+    // The program's own language files, copied beside the window's program.
+    bool copyShippedLanguages()
+    {
+        const QString bin = qEnvironmentVariable("ZELWIN_BIN_DIR") + QLatin1Char('/');
+        for (const char *file : {"zelwingui.ru.lng", "zelwingui.en.lng"}) {
+            const QString name = QLatin1String(file);
+            QFile::remove(m_work.filePath(name));
+            if (!QFile::copy(bin + name, m_work.filePath(name)))
+                return false;
+        }
+        return true;
+    }
+
 private slots:
     // As at program start: windows are translated when they are created and when a language
     // file is loaded.
@@ -139,12 +152,7 @@ private slots:
     // once, and Russian brings back every built-in text.
     void shippedLanguagesSwitchBothWays()
     {
-        const QString bin = qEnvironmentVariable("ZELWIN_BIN_DIR") + QLatin1Char('/');
-        for (const char *file : {"zelwingui.ru.lng", "zelwingui.en.lng"}) {
-            const QString name = QLatin1String(file);
-            QFile::remove(m_work.filePath(name));
-            QVERIFY(QFile::copy(bin + name, m_work.filePath(name)));
-        }
+        QVERIFY(copyShippedLanguages());
         m_form = std::make_unique<TForm1>();
         m_form->sRadioButton2->setChecked(true);
         const QString table = m_work.filePath(QStringLiteral("demo.en.lng"));
@@ -189,12 +197,7 @@ private slots:
     // with a missing language file, says "Сообщение" with "ОК" as every later one does.
     void messageKeepsItsFixedTextsAfterALanguageChange()
     {
-        const QString bin = qEnvironmentVariable("ZELWIN_BIN_DIR") + QLatin1Char('/');
-        for (const char *file : {"zelwingui.ru.lng", "zelwingui.en.lng"}) {
-            const QString name = QLatin1String(file);
-            QFile::remove(m_work.filePath(name));
-            QVERIFY(QFile::copy(bin + name, m_work.filePath(name)));
-        }
+        QVERIFY(copyShippedLanguages());
         m_form = std::make_unique<TForm1>();
         m_form->sRadioButton2->setChecked(true);
         QCoreApplication::processEvents();

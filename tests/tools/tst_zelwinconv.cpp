@@ -99,6 +99,17 @@ void writeFixture(const QString &dir)
     WriteLangFile(dir + QStringLiteral("prog.lng"), FixtureHead);
 }
 
+// Imports the exchange file Name holding Content into a fresh fixture in Dir; *Before is the
+// folder as it was just before the import.
+ToolRun importIntoFixture(const QString &dir, const QString &name, const QString &content,
+                          QHash<QString, QByteArray> *before)
+{
+    writeFixture(dir);
+    WriteFileBytes(dir + name, content.toUtf8());
+    *before = FolderSnapshot(dir);
+    return conv({QStringLiteral("import"), name, FixtureName}, dir);
+}
+
 QString poHeader(const QString &languageFile)
 {
     return QStringLiteral("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"X-Zelwin-Language-File: %1\\n\"\n\n")
@@ -372,10 +383,8 @@ private slots:
         QFETCH(int, changed);
         QTemporaryDir tmp;
         const QString dir = tmp.path() + QLatin1Char('/');
-        writeFixture(dir);
-        WriteFileBytes(dir + name, content.toUtf8());
-        const QHash<QString, QByteArray> before = FolderSnapshot(dir);
-        const ToolRun run = conv({QStringLiteral("import"), name, FixtureName}, dir);
+        QHash<QString, QByteArray> before;
+        const ToolRun run = importIntoFixture(dir, name, content, &before);
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
         QVERIFY2(run.Output.contains(QStringLiteral("Changed: %1; ").arg(changed)), qPrintable(run.Output));
         if (changed == 0) {
@@ -460,10 +469,8 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir tmp;
         const QString dir = tmp.path() + QLatin1Char('/');
-        writeFixture(dir);
-        WriteFileBytes(dir + name, content.toUtf8());
-        const QHash<QString, QByteArray> before = FolderSnapshot(dir);
-        const ToolRun run = conv({QStringLiteral("import"), name, FixtureName}, dir);
+        QHash<QString, QByteArray> before;
+        const ToolRun run = importIntoFixture(dir, name, content, &before);
         QCOMPARE(run.ExitCode, 1);
         QVERIFY2(run.Output.contains(reason), qPrintable(run.Output));
         QVERIFY(run.Output.contains(QStringLiteral("No file was changed.")));
