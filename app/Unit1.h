@@ -55,6 +55,10 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // Offers to reload when another program changed the loaded files; waits while a question
+    // or a started program is pending. Runs shortly after the watcher sees a change.
+    void offerReloadOfChangedFiles();
+
     // The program's own version.
     int MyMajor = 0;
     int MyMinor = 0;
@@ -434,9 +438,6 @@ private:
     // Empties the table after a file could not be loaded: no rows of another file stay
     // behind to be saved into it.
     void forgetTranslation(const QString &FileName);
-    // Offers to reload when another program changed the loaded files; waits while a question
-    // or a started program is pending.
-    void offerReloadOfChangedFiles();
     TMoveDown MoveDown;
 
     // Scanner settings and tool runs

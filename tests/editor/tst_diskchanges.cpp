@@ -145,7 +145,7 @@ private slots:
         Edit(form, "Button1.Caption", "Datei öffnen");
         QTest::mouseClick(form.sButton3, Qt::LeftButton);
         ExpectUnmodified(form);
-        QTest::qWait(1000);
+        form.offerReloadOfChangedFiles();
         QVERIFY(TestSeam::Questions().isEmpty());
 
         // The backup file, with the table unchanged: Yes reloads.
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(Translation(form, "Label1.Caption"), QStringLiteral("Servus"));
         QVERIFY(form.flagModifyGrid);
         // The same change is not offered again.
-        QTest::qWait(1000);
+        form.offerReloadOfChangedFiles();
         QCOMPARE(TestSeam::Questions().size(), 2);
     }
 

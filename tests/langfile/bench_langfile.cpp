@@ -12,9 +12,12 @@
 //     Here the first touch of the ~45 MB the lines occupy costs a page fault per 4 KiB page,
 //     which is expensive in a virtual machine; the diagnostic line repeats it with glibc's
 //     malloc on transparent huge pages (GLIBC_TUNABLES=glibc.malloc.hugetlb=1) to show that;
-//   - write: best of 5 WriteLangFile calls (temporary file + rename).
+//   - write: best of 5 WriteLangFile calls (temporary file + rename);
+//   - DelphiToStringEx on 100 000 and 400 000 quoted groups: the second should take about
+//     four times the first (a decoder that copies the tail per group takes sixteen times).
 // With --check it exits 1 when warm reading+splitting (editor reader) is below 100 MB/s.
 #include "langfile/LangFile.h"
+#include "langfile/StringUtils.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -94,6 +97,14 @@ double FreshProcessSeconds(const QString &reader, const QString &path, bool huge
     return best;
 }
 
+double DelphiGroupsSeconds(int groups)
+{
+    QString value;
+    for (int i = 0; i < groups; ++i)
+        value += QStringLiteral("'x' ");
+    return BestSeconds(3, [&] { DelphiToStringEx(value); });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,6 +151,10 @@ int main(int argc, char **argv)
     printf("read+split, editor reader,  warm:          %8.1f MB/s\n", mb / warmEditor);
     printf("read+split, runtime reader, warm:          %8.1f MB/s\n", mb / warmRuntime);
     printf("write (temporary file + rename):           %8.1f MB/s\n", mb / write);
+    const double groups100k = DelphiGroupsSeconds(100000);
+    const double groups400k = DelphiGroupsSeconds(400000);
+    printf("DelphiToStringEx, 100 000 / 400 000 groups: %.3f s / %.3f s (x%.1f)\n", groups100k,
+           groups400k, groups400k / groups100k);
     if (check && mb / warmEditor < 100) {
         printf("FAIL: reading+splitting below 100 MB/s\n");
         return 1;

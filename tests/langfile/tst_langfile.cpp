@@ -372,7 +372,8 @@ void TestLangFile::encodeBytes_data()
     // A lone surrogate at the end of a line and at the start of the next one: each line is
     // written as the whole text would be.
     QTest::newRow("lone surrogates at line ends")
-        << QStringList{QStringView(u"a\xD800").toString(), QStringView(u"\xDC00b").toString()} << QStringView(u"a\xD800\r\n\xDC00b\r\n").toUtf8().prepend("\xEF\xBB\xBF");
+        << QStringList{QString(u'a') + QChar(0xD800), QChar(0xDC00) + QString(u'b')}
+        << (QString(u'a') + QChar(0xD800) + QStringLiteral("\r\n") + QChar(0xDC00) + QStringLiteral("b\r\n")).toUtf8().prepend("\xEF\xBB\xBF");
 }
 
 void TestLangFile::encodeBytes()
