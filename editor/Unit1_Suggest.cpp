@@ -6,7 +6,7 @@
 #include "editor/rowmarkers.h"
 #include "editor/suggestions.h"
 #include "editor/translationtable.h"
-#include "langfile/TrTexts.h"
+#include "langfile/FileNames.h"
 
 #include <QFileInfo>
 #include <QTimer>

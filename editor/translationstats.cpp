@@ -124,16 +124,6 @@ TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &
     return TableStats(table, TTranslationChecks(Enabled, ValueDecoderFromHeader(header)));
 }
 
-QString HeadFileOf(const QString &LanguageFile)
-{
-    const QFileInfo info(LanguageFile);
-    const QString name = info.fileName();
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    const QString head = (dot < 0 ? name : name.left(dot)) + QStringLiteral(".lng");
-    const QString folder = LanguageFile.left(LanguageFile.size() - name.size());
-    return folder + head;
-}
-
 QString StatsLine(const QString &FileName, const TTranslationStats &Stats)
 {
     return QStringLiteral("%1\tentries=%2 translated=%3 untranslated=%4 deleted=%5 changed=%6 words=%7 checks=%8")

@@ -48,10 +48,6 @@ TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFi
 // the reader's EFOpenError, and EConvertError for a file without a section.
 TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &HeadFile, TCheckKinds Enabled);
 
-// The head file of a language file: the part of its name before the first "." followed by
-// ".lng", in the same folder ("lang/demo.en.lng" -> "lang/demo.lng").
-QString HeadFileOf(const QString &LanguageFile);
-
 // The line "zelwinmerge --stat" prints for a file: the name, a tab, then "key=value" counts
 // separated by blanks.
 QString StatsLine(const QString &FileName, const TTranslationStats &Stats);

@@ -1,8 +1,6 @@
 #include "langfile/TrTexts.h"
 
-#include "langfile/LangFile.h"
-
-#include <QFileInfo>
+#include "langfile/FileNames.h"
 
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
@@ -63,22 +61,6 @@ Category CategoryOf(const icu::UnicodeString &Keyword)
             return Category(i);
     }
     return Other;
-}
-
-// Whether Text can be a language code ("ru", "pt_BR", "zh-Hant", "sr@latin"): what a file's
-// header or name gives goes no further unless it is.
-bool IsLanguageCode(const QString &Text)
-{
-    if (Text.size() < 2 || Text.size() > 35)
-        return false;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const char16_t c = Text[i].unicode();
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        const bool other = (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' || c == u'@';
-        if (!letter && (i < 2 || !other))
-            return false;
-    }
-    return true;
 }
 
 // Whether ICU has plural rules of its own for a language; for any other it answers with its
@@ -207,21 +189,4 @@ int PluralFormIndex(const TPluralRule &Rule, int N)
 {
     const quint32 n = N < 0 ? 0u - quint32(N) : quint32(N);
     return Rule.Forms ? Rule.Forms->Of(n) : n == 1 ? 0 : 1;
-}
-
-QString LanguageOfFileName(const QString &FileName)
-{
-    QString name = QFileInfo(FileName).fileName();
-    if (name.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive))
-        name.chop(4);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot + 1);
-}
-
-QString LangFileLanguage(const QStringList &Lines, const QString &Path)
-{
-    const auto firstSection =
-        std::find_if(Lines.cbegin(), Lines.cend(), [](const QString &Line) { return Line.startsWith(QLatin1Char('[')); });
-    const QString value = LangHeaderValue(QStringList(Lines.cbegin(), firstSection), LanguageKey).trimmed();
-    return IsLanguageCode(value) ? value : LanguageOfFileName(Path);
 }

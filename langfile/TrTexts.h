@@ -60,15 +60,3 @@ int PluralFormCount(const TPluralRule &Rule);
 // The form for the count N (a negative count takes the form of its magnitude). No lock, no
 // allocation for counts below 1000.
 int PluralFormIndex(const TPluralRule &Rule, int N);
-
-// The language code of a language file's name: "demo.ru.lng", "demo.ru" -> "ru"; empty when
-// the name carries none.
-QString LanguageOfFileName(const QString &FileName);
-
-// The header key that names a language file's language; the updater writes it.
-inline const QString LanguageKey = QStringLiteral("Language");
-
-// The language of a language file from its lines (Path is the file's path): the header's
-// LanguageKey when it holds a language code (2 to 35 characters: two ASCII letters, then
-// letters, digits, "_", "-" and "@"), else the code of the file's name.
-QString LangFileLanguage(const QStringList &Lines, const QString &Path);

@@ -1,5 +1,6 @@
 #include "localizer/ZELWIN.Localizer.h"
 
+#include "langfile/FileNames.h"
 #include "langfile/LangFile.h"
 #include "langfile/StringUtils.h"
 #include "langfile/TrTexts.h"
@@ -34,7 +35,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 const QString Quote = QStringLiteral("\"");
-const QString LangExtension = QStringLiteral(".lng");
 
 // The longest text a form's property takes from a language file: far more than any caption or
 // hint, and little enough for Qt to lay it out at once.
@@ -287,9 +287,9 @@ QString LocaleLanguageFile(const QString &Folder, const QString &Program)
         code.replace(QLatin1Char('-'), QLatin1Char('_'));
         const QStringList tried{code, code.section(QLatin1Char('_'), 0, 0)};
         for (const QString &c : tried) {
-            const QString name = Program + QLatin1Char('.') + c;
-            if (QFileInfo(Folder + PathDelim + name + LangExtension).isFile())
-                return name;
+            const QString name = LanguageFileName(Program, c);
+            if (QFileInfo(Folder + PathDelim + name).isFile())
+                return name.chopped(LangFileExtension.size());
         }
     }
     return QString();
@@ -532,8 +532,8 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
     if (!path.isEmpty() && !path.endsWith(PathDelim))
         path += PathDelim;
     path += Name;
-    if (!path.endsWith(LangExtension, Qt::CaseInsensitive))
-        path += LangExtension;
+    if (!path.endsWith(LangFileExtension, Qt::CaseInsensitive))
+        path += LangFileExtension;
     // Reports made while the file is read name it.
     const TReportPlace place(*this, path, 0);
     try {

@@ -99,10 +99,10 @@ void TTrTranslator::Publish()
     Announce();
 }
 
-qsizetype TTrTranslator::TextCount() const
+bool TTrTranslator::isEmpty() const
 {
     const TTexts *texts = fTexts.Current();
-    return texts ? texts->Forms.size() : 0;
+    return !texts || texts->Forms.isEmpty();
 }
 
 void TTrTranslator::InstallAtStart()

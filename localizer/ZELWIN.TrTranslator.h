@@ -47,8 +47,7 @@ public:
 
     QString translate(const char *Context, const char *SourceText, const char *Disambiguation = nullptr,
                       int N = -1) const override;
-    bool isEmpty() const override { return TextCount() == 0; }
-    qsizetype TextCount() const;
+    bool isEmpty() const override;
 
 private:
     // Installs or removes the translator as its texts say and sends LanguageChange; before the

@@ -34,7 +34,6 @@ SeamState &state()
 } // namespace
 
 void TestSeam::Activate() { state().active = true; }
-void TestSeam::Deactivate() { state().active = false; }
 bool TestSeam::Active() { return state().active; }
 
 void TestSeam::QueueAnswer(int result) { state().answers.enqueue(result); }

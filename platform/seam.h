@@ -32,7 +32,6 @@ public:
     };
 
     static void Activate();
-    static void Deactivate();
     static bool Active();
 
     // The message window.

@@ -1,6 +1,7 @@
 #include "project/ScanCommand.h"
 
 #include "platform/paths.h"
+#include "tools/common/scanexit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,12 +23,16 @@ bool IsEmptyToolOutput(const QString &Output)
     return std::all_of(Output.cbegin(), Output.cend(), [](QChar c) { return c.unicode() <= 0x20; });
 }
 
-TLeftOut EveryTextLeftOut(const QString &ScannerOutput)
+TLeftOut EveryTextLeftOut(int ScannerExitCode)
 {
-    if (!ScannerOutput.contains(QStringLiteral("Warning: every text of the program was left out by the settings")))
+    switch (ScannerExitCode) {
+    case ScanExit::EveryTextLeftOutBySkipLists:
+        return TLeftOut::BySkipLists;
+    case ScanExit::EveryTextLeftOutByRequiredChars:
+        return TLeftOut::ByRequiredChars;
+    default:
         return TLeftOut::Nothing;
-    return ScannerOutput.contains(QStringLiteral("characters of MustHaveChars")) ? TLeftOut::ByRequiredChars
-                                                                                 : TLeftOut::BySkipLists;
+    }
 }
 
 TScanOutcome RunScanAndUpdate(const TScanRequest &Request, const TToolRun &Run, const TScanEvents &Events)
@@ -41,14 +46,17 @@ TScanOutcome RunScanAndUpdate(const TScanRequest &Request, const TToolRun &Run, 
 
     // A scanner that failed may have left no head file, or the one of the last scan: the
     // updater must not spread either into the language files.
-    if (Run(Request.Scanner, ScannerArguments(Request), outcome.Output) == TToolRunner::TResult::Failed)
+    int exitCode = 0;
+    const TToolRunner::TResult scanned = Run(Request.Scanner, ScannerArguments(Request), outcome.Output, exitCode);
+    outcome.LeftOut = EveryTextLeftOut(exitCode);
+    if (scanned == TToolRunner::TResult::Failed && outcome.LeftOut == TLeftOut::Nothing)
         return stop(TScanStop::ScannerFailed);
     if (IsEmptyToolOutput(outcome.Output))
         return stop(TScanStop::ScannerSilent);
     if (Events.ScannerSaid)
         Events.ScannerSaid(outcome.Output);
     // An empty head file would turn every translation into an obsolete entry.
-    if (EveryTextLeftOut(outcome.Output) != TLeftOut::Nothing)
+    if (outcome.LeftOut != TLeftOut::Nothing)
         return stop(TScanStop::EveryTextLeftOut);
 
     const QString head = Request.Head();
@@ -63,7 +71,7 @@ TScanOutcome RunScanAndUpdate(const TScanRequest &Request, const TToolRun &Run, 
             if (Events.HeadCopied)
                 Events.HeadCopied(languageFile, copied ? QFileDevice::NoError : copy.error());
         }
-        if (Run(Request.Updater, UpdaterArguments(Request, name), outcome.Output) == TToolRunner::TResult::Failed) {
+        if (Run(Request.Updater, UpdaterArguments(Request, name), outcome.Output, exitCode) == TToolRunner::TResult::Failed) {
             if (copied)
                 QFile::remove(languageFile);
             return stop(TScanStop::UpdaterFailed, languageFile);

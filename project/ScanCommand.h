@@ -18,8 +18,9 @@ inline const QString ScannerName = QStringLiteral("zelwinscan");
 inline const QString UpdaterName = QStringLiteral("zelwinmerge");
 inline const QString ConverterName = QStringLiteral("zelwinconv");
 
-// Runs one tool to its end in the language folder and gives its console text.
-using TToolRun = std::function<TToolRunner::TResult(const QString &Program, const QStringList &Arguments, QString &Output)>;
+// Runs one tool to its end in the language folder and gives its console text and exit code.
+using TToolRun = std::function<TToolRunner::TResult(const QString &Program, const QStringList &Arguments, QString &Output,
+                                                    int &ExitCode)>;
 
 // What happens on the way, in the order it happens; any of them may be left empty.
 struct TScanEvents
@@ -36,15 +37,18 @@ enum class TScanStop {
     Done,             // every language file was updated
     ScannerFailed,    // Output: the scanner's; no language file changed
     ScannerSilent,    // the scanner said nothing (also when it did not start): nothing more is done
-    EveryTextLeftOut, // Output: the scanner's; its settings left no text of the program
+    EveryTextLeftOut, // Output: the scanner's; LeftOut: which of its settings left no text of the program
     NoHeadFile,       // Path: the head file the scanner should have made
     UpdaterFailed,    // Path: the language file; Output: the updater's
     UpdaterSilent,    // Path: the language file the updater said nothing on; nothing more is done
 };
 
+enum class TLeftOut { Nothing, ByRequiredChars, BySkipLists };
+
 struct TScanOutcome
 {
     TScanStop Stop = TScanStop::Done;
+    TLeftOut LeftOut = TLeftOut::Nothing;
     QString Path;
     QString Output;
     int Updated = 0; // language files the updater ended on well before the stop
@@ -58,9 +62,8 @@ bool IsEmptyToolOutput(const QString &Output);
 // installation that is gone then gives way to the tools that came with the program.
 QString UsableToolFolder(const QString &Stored, const QString &BesideProgram);
 
-// Which settings of the scanner left out every text of the program, as its output says.
-enum class TLeftOut { Nothing, ByRequiredChars, BySkipLists };
-TLeftOut EveryTextLeftOut(const QString &ScannerOutput);
+// Which settings of the scanner left out every text of the program, as its exit code says.
+TLeftOut EveryTextLeftOut(int ScannerExitCode);
 
 // Runs the scanner and then the updater on each language file of LanguageFilesToUpdate. A
 // language file that does not exist yet starts as a copy of the head file; when the updater

@@ -4,6 +4,7 @@
 
 #include "app/Unit1Messages.h"
 #include "app/MyMessage.h"
+#include "langfile/FileNames.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
@@ -446,7 +447,7 @@ void TForm1::sFilenameEdit1Change()
     flagModifyProj = true;
     sEdit5Change();
     FileNameFull_progect = sFilenameEdit1->text();
-    FileName_lng = ChangeFileExt(ExtractFileName(FileNameFull_progect), QStringLiteral(".lng"));
+    FileName_lng = HeadFileName(FileNameFull_progect);
     // A path being typed is unfinished ("/", "/ho", ...): its defaults wait until the edit is
     // left or the path names a file. A path set as a whole (dialog, project) is finished.
     if (!sFilenameEdit1->isModified() || QFileInfo(FileNameFull_progect).isFile())
@@ -472,7 +473,7 @@ void TForm1::sFilenameEdit1Exit()
         sDirectoryEdit3->setText(sDirectoryEdit1->text());
     Dir_lng2 = sDirectoryEdit3->text();
     if (sCheckListBox1->count() == 0)
-        sCheckListBox1->addCheckItem(ChangeFileExt(name, QStringLiteral(".en.lng")), true);
+        sCheckListBox1->addCheckItem(LanguageFileName(HeadFileName(name), QStringLiteral("en")), true);
 }
 
 // A language folder changed.

@@ -151,8 +151,10 @@ void TForm1::sButton2Click()
         return;
     }
 
-    const auto run = [this, &request](const QString &Tool, const QStringList &Arguments, QString &Output) {
-        return ExecAndWait(Tool, Arguments, Output, request.Folder);
+    const auto run = [this, &request](const QString &Tool, const QStringList &Arguments, QString &Output, int &ExitCode) {
+        const TToolRunner::TResult result = ExecAndWait(Tool, Arguments, Output, request.Folder);
+        ExitCode = ToolRunner->ExitCode();
+        return result;
     };
     TScanEvents events;
     events.ScannerSaid = [this](const QString &Output) {
@@ -180,7 +182,7 @@ void TForm1::sButton2Click()
              MessageCaption, mbOk);
         return;
     case TScanStop::EveryTextLeftOut:
-        Mess(this, everyTextLeftOutText(EveryTextLeftOut(outcome.Output)), MessageCaption, mbOk);
+        Mess(this, everyTextLeftOutText(outcome.LeftOut), MessageCaption, mbOk);
         return;
     case TScanStop::NoHeadFile:
         Mess(this, noFileText(outcome.Path), MessageCaption, mbOk);

@@ -79,13 +79,6 @@ QString JoinListItems(const QStringList &Items)
     return Items.join(QChar(ListItemSeparator));
 }
 
-QStringList SplitListItems(const QString &Value)
-{
-    if (Value.isEmpty())
-        return {};
-    return Value.split(QChar(ListItemSeparator));
-}
-
 QString PlainTextToLines(const QString &Text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));

@@ -76,9 +76,8 @@ bool IsPanelClass(const QStringList &ClassChain);
 // False for string properties that never hold a user-visible text.
 bool IsTextProperty(const QString &PropertyName);
 
-// List values: items joined by, and split at, ListItemSeparator. A list of one empty item and
-// an empty list both give the empty text.
+// List values: items joined by ListItemSeparator. A list of one empty item and an empty list
+// both give the empty text.
 QString JoinListItems(const QStringList &Items);
-QStringList SplitListItems(const QString &Value);
 // The lines of a plain text (split at CR LF, CR or LF) as list items.
 QString PlainTextToLines(const QString &Text);

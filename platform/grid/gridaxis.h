@@ -20,7 +20,6 @@ public:
     // Keeps the sizes of the cells that stay; new cells get the default size. Never fewer
     // cells than one beyond the fixed ones.
     void SetCount(int count);
-    int FixedCount() const { return m_fixed; }
 
     int Size(int index) const { return m_sizes.at(index); }
     void SetSize(int index, int size);

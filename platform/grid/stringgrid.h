@@ -106,7 +106,6 @@ public:
     int RowHeights(int row) const { return m_rows.Size(row); }
     void SetRowHeight(int row, int height);
     // Setting a default size gives it to every column or row.
-    int DefaultColWidth() const { return m_cols.DefaultSize(); }
     void SetDefaultColWidth(int width);
     int DefaultRowHeight() const { return m_rows.DefaultSize(); }
     void SetDefaultRowHeight(int height);

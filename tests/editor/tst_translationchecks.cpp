@@ -39,7 +39,6 @@ private slots:
     void statisticsCountTextsOnly_data();
     void statisticsCountTextsOnly();
     void statisticsRefuseAFileWithoutSections();
-    void headFileOf();
 };
 
 void TestTranslationChecks::checkTexts_data()
@@ -257,13 +256,6 @@ void TestTranslationChecks::statisticsRefuseAFileWithoutSections()
     QVERIFY_THROWS_EXCEPTION(EConvertError, LanguageFileStats(dir + "demo.de.lng", dir + "demo.lng", AllCheckKinds));
     WriteLangFile(dir + "demo.de.lng", HumanizedHeader);
     QVERIFY_THROWS_EXCEPTION(EConvertError, LanguageFileStats(dir + "demo.de.lng", dir + "demo.lng", AllCheckKinds));
-}
-
-void TestTranslationChecks::headFileOf()
-{
-    QCOMPARE(HeadFileOf("lang/demo.en.lng"), "lang/demo.lng");
-    QCOMPARE(HeadFileOf("/a.b/x y.de.lng"), "/a.b/x y.lng");
-    QCOMPARE(HeadFileOf("demo"), "demo.lng");
 }
 
 QTEST_GUILESS_MAIN(TestTranslationChecks)

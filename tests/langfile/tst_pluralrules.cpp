@@ -1,6 +1,7 @@
 // The plural rules of tr() texts: the form each count takes in each language, numbered as
 // gettext's Plural-Forms and Qt Linguist number them, and the language a language file has.
 
+#include "langfile/FileNames.h"
 #include "langfile/TrTexts.h"
 
 #include <QtTest>

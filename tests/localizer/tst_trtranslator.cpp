@@ -4,6 +4,7 @@
 
 #include "LangFixture.h"
 
+#include "langfile/FileNames.h"
 #include "langfile/TrTexts.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "localizer/ZELWIN.TrTranslator.h"
@@ -213,23 +214,6 @@ private slots:
             used.insert(form);
         }
         QCOMPARE(used.size(), forms);
-    }
-
-    void languageOfFileName_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("with .lng") << QStringLiteral("/a/b.c/demo.ru.lng") << QStringLiteral("ru");
-        QTest::newRow("without") << QStringLiteral("demo.pt_BR") << QStringLiteral("pt_BR");
-        QTest::newRow("upper case extension") << QStringLiteral("demo.en.LNG") << QStringLiteral("en");
-        QTest::newRow("head file") << QStringLiteral("demo.lng") << QString();
-    }
-
-    void languageOfFileName()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, language);
-        QCOMPARE(LanguageOfFileName(name), language);
     }
 
     void entryNames_data()

@@ -79,7 +79,7 @@ private slots:
             << QStringList{QStringLiteral("scanner"), en, ru, QStringLiteral("copied demo.de.lng 0"),
                            QStringLiteral("updater demo.de.lng")};
         QTest::newRow("scanner fails")
-            << TPrepare([](const F &f, TScanRequest &) { f.ReplaceTool(ScannerName, "#!/bin/sh\necho broken\nexit 3\n", true); })
+            << TPrepare([](const F &f, TScanRequest &) { f.ReplaceTool(ScannerName, "#!/bin/sh\necho broken\nexit 1\n", true); })
             << int(TScanStop::ScannerFailed) << "" << 0 << QStringList{};
         QTest::newRow("scanner does not start")
             << TPrepare([](const F &f, TScanRequest &) { f.ReplaceTool(ScannerName, "#!/bin/sh\n", false); })
@@ -89,8 +89,7 @@ private slots:
             << int(TScanStop::ScannerSilent) << "" << 0 << QStringList{};
         QTest::newRow("every text left out")
             << TPrepare([](const F &f, TScanRequest &) {
-                   f.ReplaceTool(ScannerName,
-                                 "#!/bin/sh\necho 'Warning: every text of the program was left out by the settings'\n", true);
+                   f.ReplaceTool(ScannerName, "#!/bin/sh\necho 'Head file written'\nexit 3\n", true);
                })
             << int(TScanStop::EveryTextLeftOut) << "" << 0 << QStringList{QStringLiteral("scanner")};
         QTest::newRow("no head file made")
@@ -138,8 +137,10 @@ private slots:
         TEventLog log;
         const TScanOutcome outcome = RunScanAndUpdate(
             request,
-            [&](const QString &Tool, const QStringList &Arguments, QString &Output) {
-                return runner.Run(Tool, Arguments, request.Folder, Output);
+            [&](const QString &Tool, const QStringList &Arguments, QString &Output, int &ExitCode) {
+                const TToolRunner::TResult result = runner.Run(Tool, Arguments, request.Folder, Output);
+                ExitCode = runner.ExitCode();
+                return result;
             },
             log.Events());
 
@@ -158,24 +159,23 @@ private slots:
             QCOMPARE(outcome.Output.trimmed(), QStringLiteral("broken"));
     }
 
+    // The scanner's exit code says which settings left every text out; its words do not count.
     void everyTextLeftOut_data()
     {
-        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("exitCode");
         QTest::addColumn<int>("how");
-        const QString warning = QStringLiteral("Warning: every text of the program was left out by the settings");
-        QTest::newRow("texts left") << "reading demo\n12 texts" << int(TLeftOut::Nothing);
-        QTest::newRow("by the skip lists") << warning + QStringLiteral(" (SkipNames)") << int(TLeftOut::BySkipLists);
-        QTest::newRow("by the required characters")
-            << warning + QStringLiteral(": no text has characters of MustHaveChars") << int(TLeftOut::ByRequiredChars);
-        QTest::newRow("required characters without the warning")
-            << "characters of MustHaveChars" << int(TLeftOut::Nothing);
+        QTest::newRow("texts left") << 0 << int(TLeftOut::Nothing);
+        QTest::newRow("failed") << 1 << int(TLeftOut::Nothing);
+        QTest::newRow("by the skip lists") << 3 << int(TLeftOut::BySkipLists);
+        QTest::newRow("by the required characters") << 4 << int(TLeftOut::ByRequiredChars);
+        QTest::newRow("unknown code") << 5 << int(TLeftOut::Nothing);
     }
 
     void everyTextLeftOut()
     {
-        QFETCH(QString, output);
+        QFETCH(int, exitCode);
         QFETCH(int, how);
-        QCOMPARE(int(EveryTextLeftOut(output)), how);
+        QCOMPARE(int(EveryTextLeftOut(exitCode)), how);
     }
 
     void emptyOutput_data()

@@ -59,6 +59,7 @@ private slots:
     void countsOfEachFile();
     void fullyTranslatedFilesExitZero();
     void unreadableFileIsReported();
+    void headFileOfADottedProgramName();
     void fileThatIsNoLanguageFileIsAnError_data();
     void fileThatIsNoLanguageFileIsAnError();
     void usage_data();
@@ -115,6 +116,18 @@ void TestMergeStat::unreadableFileIsReported()
     QVERIFY(run.Lines[0].startsWith("demo en.lng\t"));
     QVERIFY2(run.Errors.contains("missing.lng") && run.Errors.contains("folder.lng"), qPrintable(run.Errors));
     QDir(dir()).rmdir("folder.lng");
+}
+
+// The program "my.v2.bin" has the head file "my.v2.lng": the untranslated words are counted
+// from it, not from "my.lng".
+void TestMergeStat::headFileOfADottedProgramName()
+{
+    WriteLines(dir() + "my.v2.lng", Header + QStringList{"[TForm1]", "Label1.Caption=Open the file"});
+    WriteLines(dir() + "my.v2.ru.lng", Header + QStringList{"[TForm1]", "(!)Label1.Caption=Open the file"});
+    const StatRun run = runStat({"my.v2.ru.lng"}, dir());
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Lines, QStringList{
+        "my.v2.ru.lng\tentries=1 translated=0 untranslated=1 deleted=0 changed=0 words=3 checks=0"});
 }
 
 // A file whose first line is not the signature line is no language file: an error, found

@@ -250,7 +250,10 @@ private slots:
         QFETCH(bool, byRequiredChars);
         QTemporaryDir dir;
         const ToolRun run = scanDemoWith(settings, dir.path());
-        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        // The head file is written in every case; the exit code tells a script that it is empty.
+        const int expectedExit = !allLeftOut ? 0 : byRequiredChars ? 4 : 3;
+        QVERIFY2(run.ExitCode == expectedExit, qPrintable(run.Output));
+        QVERIFY(QFileInfo::exists(dir.path() + QStringLiteral("/lang/demo.lng")));
         QCOMPARE(run.Output.contains(QStringLiteral("Warning: every text of the program was left out by the settings")),
                  allLeftOut);
         QCOMPARE(run.Output.contains(QStringLiteral("characters of MustHaveChars")), byRequiredChars);
@@ -307,7 +310,8 @@ private slots:
                                    "<message numerus=\"yes\"><source>%n file(s)</source></message>"
                                    "</context>\n</TS>\n");
         const ToolRun run = scanTargetWith(files, settings, dir.path());
-        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        const int expectedExit = warning.isEmpty() ? 0 : warning.contains(QStringLiteral("MustHaveChars")) ? 4 : 3;
+        QVERIFY2(run.ExitCode == expectedExit, qPrintable(run.Output));
         QVERIFY2(run.Output.contains(summary), qPrintable(run.Output));
         const QStringList warnings = run.Output.split(QLatin1Char('\n')).filter(QStringLiteral("Warning: every text"));
         QCOMPARE(warnings, warning.isEmpty() ? QStringList() : QStringList{warning});

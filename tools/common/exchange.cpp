@@ -1,5 +1,6 @@
 #include "tools/common/exchange.h"
 
+#include "langfile/FileNames.h"
 #include "langfile/LangDocument.h"
 #include "langfile/ValueEncoding.h"
 #include "tools/common/exchangethreads.h"
@@ -230,16 +231,6 @@ QString badCharacter(const QString &Text, bool Xml)
 
 } // namespace
 
-QString LanguageCodeOf(const QString &FileName)
-{
-    const QStringList parts = FileName.split(QLatin1Char('.'));
-    if (parts.size() < 3 || parts.last().compare(QLatin1String("lng"), Qt::CaseInsensitive) != 0)
-        return {};
-    static const QRegularExpression code(QStringLiteral("^[A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})*$"));
-    const QString candidate = parts.at(parts.size() - 2);
-    return code.match(candidate).hasMatch() ? candidate : QString();
-}
-
 ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &LanguageLines, const QString &HeadName,
                            const QStringList &HeadLines, const QStringList &BackupLines)
 {
@@ -250,7 +241,7 @@ ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &Langu
     ExchangeFile file;
     file.LanguageFile = LanguageName;
     file.HeadFile = HeadName;
-    file.Language = LanguageCodeOf(LanguageName);
+    file.Language = LanguageOfFileName(LanguageName);
     file.HeaderKeys = headerKeys(LanguageLines);
     const ValueEncoding encoding = ValueEncoding::FromHeader(LanguageLines);
     const QList<KeyedEntry> entries = keyedEntries(LanguageLines, true);

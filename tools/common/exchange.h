@@ -44,8 +44,6 @@ struct ExchangeFile
     QList<ExchangeUnit> Units;
 };
 
-// The language code of a language file name "<program>.<code>.lng"; empty when there is none.
-QString LanguageCodeOf(const QString &FileName);
 
 // The exchange file of a language file with its head file and, when there is one, its backup
 // (BackupLines empty). The names are file names without folders.

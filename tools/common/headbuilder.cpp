@@ -377,6 +377,7 @@ public:
     {
         if (m_report->Skipped == 0 || m_report->FormTexts > 0 || m_report->TrTexts > 0 || m_textsWritten)
             return;
+        m_report->EveryTextLeftOut = true;
         QString warning = QStringLiteral("every text of the program was left out by the settings (%1)").arg(m_report->Skipped);
         if (m_report->LackingChars > 0)
             warning += QStringLiteral("; %1 of them hold none of the characters of MustHaveChars: set MustHaveChars to "

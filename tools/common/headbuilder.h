@@ -17,6 +17,7 @@ struct ScanReport
     int LackingChars = 0;    // of them, texts that hold none of the required characters
     int New = 0;             // entries that the previous head file did not have
     int Changed = 0;         // entries whose version went up
+    bool EveryTextLeftOut = false; // the program has texts, the settings left out all of them
     QStringList Warnings;
 };
 

@@ -1,5 +1,6 @@
 #include "tools/common/merger.h"
 
+#include "langfile/FileNames.h"
 #include "langfile/LangDocument.h"
 #include "langfile/LangFile.h"
 #include "langfile/TrTexts.h"

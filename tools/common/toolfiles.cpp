@@ -43,11 +43,6 @@ QStringList LangFileLines(const QString &Path, const QByteArray &Bytes)
     return lines;
 }
 
-LangDocument ReadLangDocument(const QString &Path, const QByteArray &Bytes)
-{
-    return ParseLangDocument(LangFileLines(Path, Bytes));
-}
-
 QByteArrayView LangFileUtf8(const QString &Path, const QByteArray &Bytes, QByteArray *Converted)
 {
     const qsizetype mark = Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;

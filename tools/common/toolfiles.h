@@ -18,8 +18,6 @@ void RequireSignedLangFile(const QString &Path);
 QByteArray ReadSignedLangFile(const QString &Path);
 // The lines of a head or language file with the signature line (EFOpenError otherwise).
 QStringList LangFileLines(const QString &Path, const QByteArray &Bytes);
-// The lines as a document; throws as LangFileLines does.
-LangDocument ReadLangDocument(const QString &Path, const QByteArray &Bytes);
 // The text of a head or language file in UTF-8 without a mark, line for line what LangFileLines
 // decodes: a view of Bytes when they are UTF-8 already (Bytes must then outlive it), else
 // of *Converted, which holds the decoded lines as the writer encodes them. Throws as

@@ -15,6 +15,7 @@
 
 #include "editor/translationstats.h"
 #include "langfile/LangDocument.h"
+#include "langfile/FileNames.h"
 #include "langfile/LangFile.h"
 #include "langfile/TrTexts.h"
 #include "tools/common/merger.h"
@@ -112,7 +113,7 @@ int printStats(const QStringList &Files)
     for (const QString &file : Files) {
         try {
             RequireSignedLangFile(file);
-            const TTranslationStats stats = LanguageFileStats(file, HeadFileOf(file), AllCheckKinds);
+            const TTranslationStats stats = LanguageFileStats(file, HeadFileOfLanguageFile(file), AllCheckKinds);
             PrintReport(StatsLine(file, stats));
             if (stats.Untranslated > 0 && exitCode == 0)
                 exitCode = 1;

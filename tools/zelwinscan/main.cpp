@@ -4,10 +4,12 @@
 // settings file zelwinscan.ini (or "zelwinscan ini") beside this program lets through. The
 // target is only read, never run.
 
+#include "langfile/FileNames.h"
 #include "langfile/LangFile.h"
 #include "platform/paths.h"
 #include "tools/common/elfsection.h"
 #include "tools/common/headbuilder.h"
+#include "tools/common/scanexit.h"
 #include "tools/common/toolconsole.h"
 
 #include <QCoreApplication>
@@ -47,7 +49,7 @@ int scan(const QString &target, const QString &folderArg)
     const TargetContent content = ReadTargetContent(target);
 
     const QString program = ExtractFileName(target);
-    const QString headPath = folder + ChangeFileExt(program, QStringLiteral(".lng"));
+    const QString headPath = folder + HeadFileName(program);
     const std::optional<LangDocument> previous = readPreviousHead(headPath);
 
     ScanReport report;
@@ -69,7 +71,9 @@ int scan(const QString &target, const QString &folderArg)
     for (const QString &w : report.Warnings)
         PrintReport(QStringLiteral("Warning: ") + w);
     PrintReport(QStringLiteral("Head file written: %1 (%2 lines)").arg(headPath).arg(lines.size()));
-    return 0;
+    if (!report.EveryTextLeftOut)
+        return ScanExit::Done;
+    return report.LackingChars > 0 ? ScanExit::EveryTextLeftOutByRequiredChars : ScanExit::EveryTextLeftOutBySkipLists;
 }
 
 } // namespace
@@ -85,11 +89,11 @@ int main(int argc, char **argv)
         args.removeOne(QStringLiteral("--"));
         if (args.size() != 2) {
             PrintError(QStringLiteral("Usage: zelwinscan [--] \"<target program>\" \"<language folder>/\""));
-            return 2;
+            return ScanExit::Usage;
         }
         return scan(args[0], args[1]);
     } catch (const Exception &e) {
         PrintFailure(e, QStringLiteral("No file was changed."));
-        return 1;
+        return ScanExit::Failed;
     }
 }
