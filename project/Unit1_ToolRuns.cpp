@@ -346,11 +346,14 @@ void TForm1::sButtonImportClick()
     QString output;
     const auto result = ExecAndWait(FileNameFull_zelwinconv, {QStringLiteral("import"), QStringLiteral("--"), in, language},
                                     output, Dir_lng);
-    if (result == TToolRunner::TResult::Failed) {
+    // An import that left out some units exits 1 after writing the rest; its report names them.
+    const bool partial = result == TToolRunner::TResult::Failed && !ToolRunner->Crashed() && ToolRunner->ExitCode() == 1
+                      && output.contains(QLatin1String("; not imported: ")) && !output.contains(QLatin1String("No file was changed."));
+    if (result == TToolRunner::TResult::Failed && !partial) {
         Mess(this, toolFailureText(*ToolRunner, ConverterName, ResStr(Unit1::rsNoLanguageFileChanged), output), MessageCaption, mbOk);
         return;
     }
-    if (result != TToolRunner::TResult::Ended)
+    if (result != TToolRunner::TResult::Ended && !partial)
         return;
     reloadLanguageFiles();
     Mess(this, PlainTextMessage(output.trimmed()), MessageCaption, mbOk);

@@ -49,6 +49,31 @@ private slots:
         QVERIFY(form->StringGrid1->Cols(form->CurrentColumnDest).contains(QStringLiteral("Apply now")));
     }
 
+    // An import that left out a message writes the rest: the table holds it, and the report
+    // names the message left out, no failure.
+    void partialImport()
+    {
+        F f;
+        auto form = f.OpenDemo(-1);
+        form->sComboBox2->setCurrentText(QStringLiteral("demo.en.lng"));
+        const QString language = f.LangDir() + QStringLiteral("demo.en.lng");
+        const QString po = f.LangDir() + QStringLiteral("demo.en.po");
+        TestSeam::QueuePath(po);
+        TestSeam::QueueAnswer(1);
+        QTest::mouseClick(form->sButtonExport, Qt::LeftButton);
+        QByteArray text = F::ReadBytes(po);
+        text.replace("msgstr \"Apply\"\n", "msgstr \"Apply now\"\n");
+        F::WriteBytes(po, text + "\nmsgctxt \"TMainForm.gone.text\"\nmsgid \"x\"\nmsgstr \"y\"\n");
+        TestSeam::QueuePath(po);
+        TestSeam::QueueAnswer(1);
+        QTest::mouseClick(form->sButtonImport, Qt::LeftButton);
+        const QString shown = TestSeam::QuestionTexts().value(1);
+        QVERIFY2(shown.contains(QStringLiteral("Not imported: ")) && shown.contains(QStringLiteral("TMainForm.gone.text")), qPrintable(shown));
+        QVERIFY2(!shown.contains(ResStr(Unit1::rsNoLanguageFileChanged)), qPrintable(shown));
+        QVERIFY(F::ReadLines(language).contains(QStringLiteral("btnOk.text=Apply now")));
+        QVERIFY(form->StringGrid1->Cols(form->CurrentColumnDest).contains(QStringLiteral("Apply now")));
+    }
+
     // A refused import shows the converter's reason and leaves the file and the table alone.
     void failedImport()
     {

@@ -6,7 +6,10 @@
 #include "generatedlang.h"
 #include "toolfixture.h"
 
+#include "langfile/LangDocument.h"
 #include "langfile/LangFile.h"
+#include "langfile/TrTexts.h"
+#include "tools/common/trtable.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,6 +111,22 @@ ToolRun importIntoFixture(const QString &dir, const QString &name, const QString
     WriteFileBytes(dir + name, content.toUtf8());
     *before = FolderSnapshot(dir);
     return conv({QStringLiteral("import"), name, FixtureName}, dir);
+}
+
+// A language file with plural and plain tr() texts, and files that other tools made of its PO
+// export after a translator's edit (tests/tools/exchange: the edit is edited.po; po2xliff.xlf
+// is po2xliff's, lconvert.xlf is "lconvert -target-language en"'s, msgmerge.po msgmerge's with
+// the export's template; cattool.xlf is written as CAT tools write XLIFF 1.1).
+QString exchangeFixtures()
+{
+    return QString::fromLocal8Bit(qgetenv("ZELWIN_SOURCE_DIR")) + QStringLiteral("/tests/tools/exchange/");
+}
+
+// Copies the plural fixture's language file and head file into Dir.
+void writePluralFixture(const QString &dir)
+{
+    for (const char *name : {"prog.en.lng", "prog.lng"})
+        WriteFileBytes(dir + QLatin1String(name), ReadFileBytes(exchangeFixtures() + QLatin1String(name)));
 }
 
 QString poHeader(const QString &languageFile)
@@ -259,7 +278,10 @@ private slots:
         QVERIFY(FolderSnapshot(dir) == before);
     }
 
-    // Markers, multi-line values and the backup's previous translations as the peers see them.
+    // Markers, multi-line values and the backup's previous translations as the peers see them:
+    // a previous translation is a translator's comment in PO, and "#|" holds the program's text
+    // of the last update where the backup still has it (an entry the updater marked "(!)").
+    // XLIFF's readers take a translated unit as finished only when it is approved.
     void exportCarriesStates()
     {
         QTemporaryDir tmp;
@@ -267,12 +289,15 @@ private slots:
         writeFixture(dir);
         QStringList backup = FixtureLanguage;
         backup[backup.indexOf(QStringLiteral("lblC.text=Gamma"))] = QStringLiteral("lblC.text=Gamma old");
+        backup[backup.indexOf(QStringLiteral("(!)lblB.text{2}=Бета"))] = QStringLiteral("(!)lblB.text=Бета прежняя");
         WriteLangFile(dir + FixtureName + QStringLiteral(".bak"), backup);
 
         QVERIFY(conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po")}, dir).ExitCode == 0);
         const QString po = QString::fromUtf8(ReadFileBytes(dir + QStringLiteral("prog.po")));
-        QVERIFY(po.contains(QStringLiteral("#, fuzzy\nmsgctxt \"TMain.lblB.text{2}\"\nmsgid \"Бета\"\nmsgstr \"Бета\"")));
-        QVERIFY(po.contains(QStringLiteral("#| msgid \"Gamma old\"\nmsgctxt \"TMain.lblC.text\"\nmsgid \"Гамма\"\nmsgstr \"Gamma\"")));
+        QVERIFY2(po.contains(QStringLiteral("#, fuzzy\n#| msgid \"Бета прежняя\"\nmsgctxt \"TMain.lblB.text{2}\"\nmsgid \"Бета\"\nmsgstr \"Бета\"")),
+                 qPrintable(po));
+        QVERIFY(po.contains(QStringLiteral("# Previous translation: Gamma old\nmsgctxt \"TMain.lblC.text\"\nmsgid \"Гамма\"\nmsgstr \"Gamma\"")));
+        QVERIFY(!po.contains(QStringLiteral("#| msgid \"Gamma old\"")));
         QVERIFY(po.contains(QStringLiteral("#~ msgctxt \"TMain.lblOld.text\"")));
         QVERIFY(po.contains(QStringLiteral("msgctxt \"RESOURCESTRINGS.Unit1_rsKept\"\nmsgid \"\"\n\"Сообщение\\n\"\n\"вторая\"")));
         QVERIFY(po.contains(QStringLiteral("\"X-Zelwin-Header-HumanizedCRLF: \\\\r\\\\n\\n\"")));
@@ -283,10 +308,19 @@ private slots:
         const QString xlf = QString::fromUtf8(ReadFileBytes(dir + QStringLiteral("prog.xlf")));
         QVERIFY(xlf.contains(QStringLiteral("resname=\"TMain.lblB.text{2}\" xml:space=\"preserve\">\n    <source>Бета</source>\n"
                                             "    <target state=\"needs-translation\">Бета</target>")));
+        QVERIFY(xlf.contains(QStringLiteral("resname=\"TMain.lblC.text\" approved=\"yes\" xml:space=\"preserve\">")));
+        QCOMPARE(xlf.count(QStringLiteral("approved=\"yes\"")), 4);
         QVERIFY(xlf.contains(QStringLiteral("<target state=\"translated\">Gamma</target>\n    <note from=\"previous\">Gamma old</note>")));
         QVERIFY(xlf.contains(QStringLiteral("<target state=\"translated\">one\ntwo</target>")));
         QVERIFY(xlf.contains(QStringLiteral("<target state=\"x-deleted\">Old</target>")));
         checkPeersRead(dir + QStringLiteral("prog.xlf"), 6);
+        // Qt's tools see the translated units finished and the rest unfinished.
+        const ToolRun lconvert = runProgram(QStringLiteral(ZELWIN_LCONVERT), {QStringLiteral("-i"), dir + QStringLiteral("prog.xlf"),
+                                                                              QStringLiteral("-o"), dir + QStringLiteral("prog.ts")});
+        QVERIFY2(lconvert.ExitCode == 0, qPrintable(lconvert.Output));
+        const QString ts = QString::fromUtf8(ReadFileBytes(dir + QStringLiteral("prog.ts")));
+        QVERIFY2(ts.contains(QStringLiteral("<translation>Gamma</translation>")), qPrintable(ts));
+        QVERIFY2(ts.contains(QStringLiteral("<translation type=\"unfinished\">Бета</translation>")), qPrintable(ts));
     }
 
     // What an import writes: each changed unit into its own line, the rest untouched; units it
@@ -295,16 +329,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("content");
-        QTest::newRow("po") << QStringLiteral("prog.po")
-                            << poHeader(FixtureName)
-                                   + QStringLiteral("msgctxt \"TMain.lblA.text\"\nmsgid \"Альфа\"\nmsgstr \"Alpha 2\"\n\n"
-                                                    "msgctxt \"TMain.lblB.text{2}\"\nmsgid \"Бета\"\nmsgstr \"Beta\"\n\n"
-                                                    "#, fuzzy\nmsgctxt \"TMain.lblC.text\"\nmsgid \"Гамма\"\nmsgstr \"Gamma\"\n\n"
-                                                    "msgctxt \"TMain.memo.Lines.Strings\"\nmsgid \"x\"\nmsgstr \"one\\nthree\"\n\n"
-                                                    "msgctxt \"RESOURCESTRINGS.Unit1_rsKept\"\nmsgid \"x\"\nmsgstr \"Message\\nline\"\n\n"
-                                                    "msgctxt \"TMain.lblOld.text\"\nmsgid \"x\"\nmsgstr \"Old\"\n\n"
-                                                    "msgctxt \"TMain.lblD.text\"\nmsgid \"x\"\nmsgstr \"D\"\n\n"
-                                                    "msgctxt \"TMain.lblB.text\"\nmsgid \"x\"\nmsgstr \"B\"\n");
+        const QString po = poHeader(FixtureName)
+                               + QStringLiteral("msgctxt \"TMain.lblA.text\"\nmsgid \"Альфа\"\nmsgstr \"Alpha 2\"\n\n"
+                                                "msgctxt \"TMain.lblB.text{2}\"\nmsgid \"Бета\"\nmsgstr \"Beta\"\n\n"
+                                                "#, fuzzy\nmsgctxt \"TMain.lblC.text\"\nmsgid \"Гамма\"\nmsgstr \"Gamma\"\n\n"
+                                                "msgctxt \"TMain.memo.Lines.Strings\"\nmsgid \"x\"\nmsgstr \"one\\nthree\"\n\n"
+                                                "msgctxt \"RESOURCESTRINGS.Unit1_rsKept\"\nmsgid \"x\"\nmsgstr \"Message\\nline\"\n\n"
+                                                "msgctxt \"TMain.lblOld.text\"\nmsgid \"x\"\nmsgstr \"Old\"\n\n"
+                                                "msgctxt \"TMain.lblD.text\"\nmsgid \"x\"\nmsgstr \"D\"\n\n"
+                                                "msgctxt \"TMain.lblB.text\"\nmsgid \"x\"\nmsgstr \"B\"\n");
+        QTest::newRow("po") << QStringLiteral("prog.po") << po;
+        // Editors on other systems save UTF-8 with a byte-order mark.
+        QTest::newRow("po with a byte-order mark") << QStringLiteral("prog.po") << QStringLiteral("\uFEFF") + po;
         QTest::newRow("xliff") << QStringLiteral("prog.xlf")
                                << xliffFile(FixtureName,
                                             xliffUnit(QStringLiteral("TMain.lblA.text"), QStringLiteral("translated"), QStringLiteral("Alpha 2"))
@@ -327,7 +363,8 @@ private slots:
         const QString updaterBackup = WriteFileBytes(dir + FixtureName + QStringLiteral(".bak"), "the updater's backup");
         WriteFileBytes(dir + name, content.toUtf8());
         const ToolRun run = conv({QStringLiteral("import"), name, FixtureName}, dir);
-        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        // Two units were not imported: the rest is written, and the exit code tells a script.
+        QVERIFY2(run.ExitCode == 1, qPrintable(run.Output));
         QStringList expected = FixtureLanguage;
         expected[7] = QStringLiteral("lblA.text=Alpha 2");
         expected[8] = QStringLiteral("lblB.text{2}=Beta");
@@ -432,8 +469,6 @@ private slots:
         QTest::newRow("po of another program") << "in.po"
                                                << QStringLiteral("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n") + unit
                                                << "was not exported from a language file";
-        QTest::newRow("po without context") << "in.po" << poHeader(FixtureName) + QStringLiteral("msgid \"a\"\nmsgstr \"b\"\n")
-                                            << "has no msgctxt";
         // Escapes make bytes that are no UTF-8 in a file that is; the first entry in the file
         // that cannot be taken is the one named.
         const QString notUtf8 = QStringLiteral("msgctxt \"TMain.lblC.text\"\nmsgid \"c\"\nmsgstr \"\\377\"\n");
@@ -441,7 +476,9 @@ private slots:
         QTest::newRow("po escape that is no UTF-8") << "in.po" << poHeader(FixtureName) + unit + QLatin1Char('\n') + notUtf8 + QLatin1Char('\n') + noContext
                                                     << "\"in.po\": entry 2 is not valid UTF-8";
         QTest::newRow("po without context before one that is no UTF-8") << "in.po" << poHeader(FixtureName) + noContext + QLatin1Char('\n') + notUtf8
-                                                                         << "\"in.po\": entry 1 (msgid \"a\") has no msgctxt";
+                                                                         << "\"in.po\": entry 2 is not valid UTF-8";
+        QTest::newRow("po without context that is no UTF-8") << "in.po" << poHeader(FixtureName) + QStringLiteral("msgid \"\\377\"\nmsgstr \"b\"\n\n") + unit
+                                                              << "\"in.po\": entry 1 is not valid UTF-8";
         QTest::newRow("po in another charset") << "in.po"
                                                << QStringLiteral("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n"
                                                                  "\"X-Zelwin-Language-File: prog.en.lng\\n\"\n\n") + unit
@@ -475,6 +512,289 @@ private slots:
         QVERIFY2(run.Output.contains(reason), qPrintable(run.Output));
         QVERIFY(run.Output.contains(QStringLiteral("No file was changed.")));
         QVERIFY(FolderSnapshot(dir) == before);
+    }
+
+    // Files that other tools made of an export come back: every edited text in its entry, the
+    // forms of a plural text in theirs, the fuzzy message marked "(!)", units without keys by
+    // their program text in order; the one message that names no entry is reported and skipped,
+    // and the exit code says so.
+    void importsFilesOfOtherTools_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("skipped");
+        QTest::newRow("po with plural and without msgctxt") << "edited.po" << "(msgid \"Extra\"): it has no msgctxt";
+        QTest::newRow("msgmerge") << "msgmerge.po" << "(msgid \"Extra\"): it has no msgctxt";
+        QTest::newRow("po2xliff: XLIFF 1.1 without resname") << "po2xliff.xlf" << "\"10\": no entry has this key";
+        QTest::newRow("lconvert: context groups") << "lconvert.xlf" << "\"_msg8\": no entry has this key";
+        QTest::newRow("CAT tool: segments, ids, byte-order mark") << "cattool.xlf" << "\"Extra\": no entry has this key";
+    }
+    void importsFilesOfOtherTools()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, skipped);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writePluralFixture(dir);
+        WriteFileBytes(dir + name, ReadFileBytes(exchangeFixtures() + name));
+        const ToolRun run = conv({QStringLiteral("import"), name, QStringLiteral("prog.en.lng")}, dir);
+        QVERIFY2(run.ExitCode == 1, qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("Not imported: ")) && run.Output.contains(skipped), qPrintable(run.Output));
+        QVERIFY2(run.Output.contains(QStringLiteral("Changed: 6; ")) && run.Output.contains(QStringLiteral("; not imported: 1")),
+                 qPrintable(run.Output));
+        const QStringList expected{"; Zelwin Language File.", "ZelwinFile=language", "Humanize=1", "Language=en", "[TMain]", "lblA.text=Alpha new",
+                                   "lblB.text=Beta", "(!)lblC.text=Gamma", "lblD.text=One", "lblE.text=One too", "[tr Dialog]",
+                                   "0123456789abcdef#0=%n file!", "0123456789abcdef#1=%n files!", "1111111111111111=Open"};
+        QCOMPARE(ReadLines(dir + QStringLiteral("prog.en.lng")), expected);
+    }
+
+    // A plural tr() text is one plural message with a form per entry, which gettext's and Qt's
+    // tools read; its forms are imported each into its entry, and an unchanged file comes back
+    // as it was.
+    void pluralTextsTravelAsPluralMessages_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::newRow("po") << QStringLiteral("prog.po");
+        QTest::newRow("xliff") << QStringLiteral("prog.xlf");
+    }
+    void pluralTextsTravelAsPluralMessages()
+    {
+        QFETCH(QString, exchange);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writePluralFixture(dir);
+        const ToolRun out = conv({QStringLiteral("export"), QStringLiteral("prog.en.lng"), QStringLiteral("prog.lng"), exchange}, dir);
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Output));
+        const QString text = QString::fromUtf8(ReadFileBytes(dir + exchange));
+        if (exchange.endsWith(QLatin1String(".po"))) {
+            QVERIFY2(text.contains(QStringLiteral("\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("msgctxt \"tr Dialog.0123456789abcdef\"\nmsgid \"%n файл(ов)\"\n"
+                                                  "msgid_plural \"%n файл(ов)\"\nmsgstr[0] \"%n file\"\nmsgstr[1] \"%n files\"")),
+                     qPrintable(text));
+        } else {
+            QVERIFY2(text.contains(QStringLiteral("<group id=\"6\" resname=\"tr Dialog.0123456789abcdef\" restype=\"x-gettext-plurals\">")),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("resname=\"tr Dialog.0123456789abcdef#1\" approved=\"yes\"")), qPrintable(text));
+        }
+        checkPeersRead(dir + exchange, 7);
+        if (QTest::currentTestFailed())
+            return;
+        roundTrip(dir, QStringLiteral("prog.en.lng"), QStringLiteral("prog.lng"), exchange, false);
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(conv({QStringLiteral("export"), QStringLiteral("prog.en.lng"), QStringLiteral("prog.lng"), exchange}, dir).ExitCode == 0);
+        QString edited = QString::fromUtf8(ReadFileBytes(dir + exchange));
+        edited.replace(QStringLiteral("%n files"), QStringLiteral("%n Dateien"));
+        WriteFileBytes(dir + exchange, edited.toUtf8());
+        const ToolRun in = conv({QStringLiteral("import"), exchange, QStringLiteral("prog.en.lng")}, dir);
+        QVERIFY2(in.ExitCode == 0 && in.Output.contains(QStringLiteral("Changed: 1; unchanged: 6; not imported: 0")), qPrintable(in.Output));
+        QCOMPARE(EntryValue(ReadLines(dir + QStringLiteral("prog.en.lng")), QStringLiteral("tr Dialog"), QStringLiteral("0123456789abcdef#1")),
+                 QStringLiteral("%n Dateien"));
+        QCOMPARE(EntryValue(ReadLines(dir + QStringLiteral("prog.en.lng")), QStringLiteral("tr Dialog"), QStringLiteral("0123456789abcdef#0")),
+                 QStringLiteral("%n file"));
+    }
+
+    // Translate Toolkit's pocount counts as many translated units in the exported XLIFF and PO
+    // as the updater's statistics count translated entries.
+    void pocountAgreesWithTheStatistics_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::newRow("po") << QStringLiteral("demo.ru.po");
+        QTest::newRow("xliff") << QStringLiteral("demo.ru.xlf");
+    }
+    void pocountAgreesWithTheStatistics()
+    {
+        QFETCH(QString, exchange);
+#ifndef ZELWIN_POCOUNT
+        QSKIP("pocount (translate-toolkit) is not installed");
+#else
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        const QString lang = BinDir() + QStringLiteral("/demo/lang/");
+        // Some entries translated, one deleted, the rest as the updater left them.
+        QStringList lines = ReadLines(lang + QStringLiteral("demo.ru.lng"));
+        int translated = 0;
+        for (QString &line : lines) {
+            if (line.startsWith(QLatin1String("(!)")) && translated < 7) {
+                line.remove(0, 3);
+                ++translated;
+            } else if (line.startsWith(QLatin1String("(!)")) && translated == 7) {
+                line.replace(0, 3, QStringLiteral("(x)"));
+                ++translated;
+            }
+        }
+        WriteLines(dir + QStringLiteral("demo.ru.lng"), lines);
+        WriteFileBytes(dir + QStringLiteral("demo.lng"), ReadFileBytes(lang + QStringLiteral("demo.lng")));
+        const ToolRun out = conv({QStringLiteral("export"), QStringLiteral("demo.ru.lng"), QStringLiteral("demo.lng"), exchange}, dir);
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Output));
+        const ToolRun stat = RunTool(ToolDir() + QStringLiteral("zelwinmerge"), {QStringLiteral("--stat"), QStringLiteral("demo.ru.lng")}, dir);
+        const auto statTranslated = QRegularExpression(QStringLiteral(" translated=(\\d+) ")).match(stat.Output);
+        QVERIFY2(statTranslated.hasMatch(), qPrintable(stat.Output));
+        const ToolRun count = runProgram(QStringLiteral(ZELWIN_POCOUNT), {QStringLiteral("--csv"), dir + exchange});
+        QVERIFY2(count.ExitCode == 0, qPrintable(count.Output));
+        // --csv: "Filename, Translated Messages, Translated Source Words, ..."
+        const auto pocountTranslated = QRegularExpression(QStringLiteral("%1,\\s*(\\d+),").arg(QRegularExpression::escape(exchange))).match(count.Output);
+        QVERIFY2(pocountTranslated.hasMatch(), qPrintable(count.Output));
+        QCOMPARE(pocountTranslated.captured(1).toInt(), statTranslated.captured(1).toInt());
+        QCOMPARE(statTranslated.captured(1).toInt(), 7);
+#endif
+    }
+
+    // A Qt program that already has a translation keeps it: the .ts lupdate wrote for a program
+    // with a form, plural and disambiguated texts, translated by hand (tests/tools/qttranslation),
+    // and the .qm lrelease makes of it, go into the language file the updater made: tr() texts by
+    // context, source and disambiguation, form texts by form class and source text, each plural
+    // form into its entry; the unfinished one marked "(!)", the vanished one reported.
+    void importsQtTranslations_data()
+    {
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<QStringList>("releaseOptions");
+        QTest::newRow("ts") << QStringLiteral("app_de.ts") << QStringList();
+        QTest::newRow("qm") << QStringLiteral("app_de.qm") << QStringList();
+        QTest::newRow("qm, compressed") << QStringLiteral("app_de.qm") << QStringList{QStringLiteral("-compress")};
+    }
+    void importsQtTranslations()
+    {
+        QFETCH(QString, translation);
+        QFETCH(QStringList, releaseOptions);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        const QString source = QString::fromLocal8Bit(qgetenv("ZELWIN_SOURCE_DIR")) + QStringLiteral("/tests/tools/qttranslation/");
+        TargetFiles files;
+        files.Forms = {{QStringLiteral("MainForm"), ReadFileBytes(source + QStringLiteral("mainform.ui"))}};
+        // The tr() texts as the build embeds them: lupdate's table of the sources.
+        files.TrTable = ReadFileBytes(source + QStringLiteral("program.ts"));
+        QString error;
+        QVERIFY2(BuildTarget(files, dir + QStringLiteral("app"), &error), qPrintable(error));
+        const ToolRun scan = RunTool(ToolDir() + QStringLiteral("zelwinscan"), {dir + QStringLiteral("app"), dir}, dir);
+        QVERIFY2(scan.ExitCode == 0, qPrintable(scan.Output));
+        QVERIFY(QFile::copy(dir + QStringLiteral("app.lng"), dir + QStringLiteral("app.de.lng")));
+        const ToolRun merge = RunTool(ToolDir() + QStringLiteral("zelwinmerge"), {QStringLiteral("app.de.lng"), QStringLiteral("app.lng"), QStringLiteral("-!")}, dir);
+        QVERIFY2(merge.ExitCode == 0, qPrintable(merge.Output));
+        const QByteArray ts = ReadFileBytes(source + QStringLiteral("app_de.ts"));
+        WriteFileBytes(dir + QStringLiteral("app_de.ts"), ts);
+        const ToolRun release = runProgram(QStringLiteral(ZELWIN_LRELEASE), releaseOptions + QStringList{QStringLiteral("-silent"), dir + QStringLiteral("app_de.ts"),
+                                                                             QStringLiteral("-qm"), dir + QStringLiteral("app_de.qm")});
+        QVERIFY2(release.ExitCode == 0, qPrintable(release.Output));
+
+        const ToolRun in = conv({QStringLiteral("import"), translation, QStringLiteral("app.de.lng")}, dir);
+        QVERIFY2(in.ExitCode == (translation.endsWith(QLatin1String(".ts")) ? 1 : 0), qPrintable(in.Output));
+        const QStringList lines = ReadLines(dir + QStringLiteral("app.de.lng"));
+        const auto entry = [&lines](const QString &section, const QString &name) {
+            for (const QString &line : SectionLines(lines, section)) {
+                if (line.contains(QLatin1Char('=')) && ParseLangEntry(line).Name == name)
+                    return line;
+            }
+            return QString();
+        };
+        const auto tr = [](const char *source, const char *disambiguation) {
+            return TrKeyText(TrKey("Report", source, disambiguation));
+        };
+        QCOMPARE(entry(QStringLiteral("MainForm"), QStringLiteral("windowTitle")), QStringLiteral("windowTitle=Hauptfenster"));
+        QCOMPARE(entry(QStringLiteral("MainForm"), QStringLiteral("lblName.text")), QStringLiteral("lblName.text=Name:"));
+        QCOMPARE(entry(QStringLiteral("MainForm"), QStringLiteral("btnOpen.text")), QStringLiteral("btnOpen.text=Öffnen"));
+        QCOMPARE(entry(QStringLiteral("MainForm"), QStringLiteral("btnOpen.toolTip")), QStringLiteral("btnOpen.toolTip=Datei öffnen"));
+        const QString open = tr("Открыть", ""), verb = tr("Открыть", "глагол в меню"), files_ = tr("%n файл(ов)", ""),
+                      untranslated = tr("Без перевода", "");
+        QCOMPARE(entry(QStringLiteral("tr Report"), open), open + QStringLiteral("=Öffnen"));
+        QCOMPARE(entry(QStringLiteral("tr Report"), verb), verb + QStringLiteral("=Öffnen…"));
+        QCOMPARE(entry(QStringLiteral("tr Report"), files_ + QStringLiteral("#0")), files_ + QStringLiteral("#0=%n Datei"));
+        QCOMPARE(entry(QStringLiteral("tr Report"), files_ + QStringLiteral("#1")), files_ + QStringLiteral("#1=%n Dateien"));
+        // lrelease keeps an unfinished translation, unmarked, and leaves out a vanished one.
+        if (translation.endsWith(QLatin1String(".ts"))) {
+            QCOMPARE(entry(QStringLiteral("tr Report"), untranslated), QStringLiteral("(!)") + untranslated + QStringLiteral("=Ohne Übersetzung"));
+            QVERIFY2(in.Output.contains(QStringLiteral("Not imported: context \"Report\", source \"Старый текст\": no entry of the head file has it")),
+                     qPrintable(in.Output));
+        } else {
+            QCOMPARE(entry(QStringLiteral("tr Report"), untranslated), untranslated + QStringLiteral("=Ohne Übersetzung"));
+        }
+
+        // Back to Qt's tools: the .ts of the language file holds every text as lupdate names it,
+        // and lrelease takes it.
+        const ToolRun out = conv({QStringLiteral("export"), QStringLiteral("app.de.lng"), QStringLiteral("app.lng"), QStringLiteral("back.ts")}, dir);
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Output));
+        QList<TrContext> original, exported;
+        QVERIFY(ReadTrTable(ts, &original, &error));
+        QVERIFY2(ReadTrTable(ReadFileBytes(dir + QStringLiteral("back.ts")), &exported, &error), qPrintable(error));
+        const auto messages = [](const QList<TrContext> &contexts) {
+            QStringList all;
+            for (const TrContext &c : contexts) {
+                for (const TrMessage &m : c.Messages) {
+                    if (!m.Obsolete)
+                        all << c.Name + QLatin1Char('|') + m.Source + QLatin1Char('|') + m.Disambiguation + QLatin1Char('|')
+                                   + m.Translations.join(QLatin1Char('/'));
+                }
+            }
+            all.sort();
+            return all;
+        };
+        QCOMPARE(messages(exported), messages(original));
+        const ToolRun back = runProgram(QStringLiteral(ZELWIN_LRELEASE), {QStringLiteral("-silent"), dir + QStringLiteral("back.ts"),
+                                                                          QStringLiteral("-qm"), dir + QStringLiteral("back.qm")});
+        QVERIFY2(back.ExitCode == 0, qPrintable(back.Output));
+        roundTrip(dir, QStringLiteral("app.de.lng"), QStringLiteral("app.lng"), QStringLiteral("back.ts"), false);
+    }
+
+    // A compiled translation is untrusted input like any other: a file cut short is refused with
+    // its reason, unless only whole sections after the messages were cut off; it never gives a
+    // part of the messages.
+    void damagedQmIsRefused()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        const QString source = QString::fromLocal8Bit(qgetenv("ZELWIN_SOURCE_DIR")) + QStringLiteral("/tests/tools/qttranslation/");
+        const ToolRun release = runProgram(QStringLiteral(ZELWIN_LRELEASE), {QStringLiteral("-silent"), source + QStringLiteral("app_de.ts"),
+                                                                             QStringLiteral("-qm"), dir + QStringLiteral("app.qm")});
+        QVERIFY2(release.ExitCode == 0, qPrintable(release.Output));
+        const QByteArray qm = ReadFileBytes(dir + QStringLiteral("app.qm"));
+        QList<TrContext> whole, contexts;
+        QString error;
+        QVERIFY2(ReadQmTable(qm, &whole, &error), qPrintable(error));
+        const auto messages = [](const QList<TrContext> &from) {
+            QStringList all;
+            for (const TrContext &c : from) {
+                for (const TrMessage &m : c.Messages)
+                    all << c.Name + QLatin1Char('|') + m.Source + QLatin1Char('|') + m.Translations.join(QLatin1Char('/'));
+            }
+            return all;
+        };
+        QCOMPARE(messages(whole).size(), 8);
+        int refused = 0;
+        for (qsizetype size = 0; size < qm.size(); ++size) {
+            error.clear();
+            if (ReadQmTable(qm.left(size), &contexts, &error)) {
+                QCOMPARE(messages(contexts), messages(whole));
+            } else {
+                QVERIFY(!error.isEmpty());
+                QVERIFY(contexts.isEmpty());
+                ++refused;
+            }
+        }
+        QVERIFY(refused > qm.size() / 2);
+    }
+
+    // Two entries of a form with one program text and different translations go into a .ts told
+    // apart by their path as the disambiguation: an unchanged file comes back as it was, and a
+    // changed translation goes into its own entry alone.
+    void tsTellsEntriesWithOneTextApart()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        writePluralFixture(dir);
+        QVERIFY(conv({QStringLiteral("export"), QStringLiteral("prog.en.lng"), QStringLiteral("prog.lng"), QStringLiteral("prog.ts")}, dir).ExitCode == 0);
+        QString ts = QString::fromUtf8(ReadFileBytes(dir + QStringLiteral("prog.ts")));
+        QVERIFY2(ts.contains(QStringLiteral("<source>Одно</source>\n            <comment>lblE.text</comment>\n            <translation>Same too</translation>")),
+                 qPrintable(ts));
+        QVERIFY2(ts.contains(QStringLiteral("<translation type=\"unfinished\">Бета</translation>")), qPrintable(ts));
+        const QByteArray before = ReadFileBytes(dir + QStringLiteral("prog.en.lng"));
+        conv({QStringLiteral("import"), QStringLiteral("prog.ts"), QStringLiteral("prog.en.lng")}, dir);
+        QCOMPARE(ReadFileBytes(dir + QStringLiteral("prog.en.lng")), before);
+        WriteFileBytes(dir + QStringLiteral("prog.ts"), ts.replace(QStringLiteral(">Same too<"), QStringLiteral(">Same 2<")).toUtf8());
+        const ToolRun in = conv({QStringLiteral("import"), QStringLiteral("prog.ts"), QStringLiteral("prog.en.lng")}, dir);
+        QVERIFY2(in.Output.contains(QStringLiteral("Changed: 1; ")), qPrintable(in.Output));
+        const QStringList lines = ReadLines(dir + QStringLiteral("prog.en.lng"));
+        QVERIFY(lines.contains(QStringLiteral("lblD.text=Same")));
+        QVERIFY(lines.contains(QStringLiteral("lblE.text=Same 2")));
     }
 
     // A write that fails midway (here: the file size limit, which the tool inherits) leaves
@@ -637,7 +957,8 @@ private slots:
             const QString name = QStringLiteral("lbl%1.text=").arg(i);
             language << markers.at(i) + name + values.at(i);
             head << name + values.at((i + 1) % values.size());
-            backup << name + (i % 2 ? values.at(i) : values.at(i).left(50));
+            // The first entry is still as the updater left it: its text is the program's of then.
+            backup << (i == 0 ? QStringLiteral("(!)") : QString()) + name + (i % 2 ? values.at(i) : values.at(i).left(50));
         }
         WriteLangFile(dir + FixtureName, language);
         WriteLangFile(dir + FixtureName + QStringLiteral(".bak"), backup);
@@ -645,7 +966,7 @@ private slots:
         const ToolRun out = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po")}, dir);
         QVERIFY2(out.ExitCode == 0, qPrintable(out.Output));
         const QByteArray po = ReadFileBytes(dir + QStringLiteral("prog.po"));
-        QVERIFY2(po.contains("#| msgid \"") && po.contains("#~ msgctxt") && po.contains("\\t") && po.contains("\\\"Кавычки"),
+        QVERIFY2(po.contains("#| msgid \"") && po.contains("# Previous translation: ") && po.contains("#~ msgctxt") && po.contains("\\t") && po.contains("\\\"Кавычки"),
                  po.constData());
         const ToolRun msgcat = runProgram(QStringLiteral(ZELWIN_MSGCAT), {QStringLiteral("-o"), dir + QStringLiteral("cat.po"),
                                                                           dir + QStringLiteral("prog.po")});

@@ -535,6 +535,31 @@ private slots:
         }
     }
 
+    // A tr() table that lupdate updated keeps the texts that left the program, marked
+    // "vanished" or "obsolete": they are no texts of the program.
+    void vanishedTrTextsAreLeftOut()
+    {
+        QTemporaryDir dir;
+        QStringList ini = InstalledSettings();
+        ini.replaceInStrings(QRegularExpression(QStringLiteral("^MustHaveChars=.*")), QStringLiteral("MustHaveChars="));
+        const QString tools = MakeToolFolder(dir.path(), ini);
+        const QString folder = dir.path() + QStringLiteral("/lang/");
+        QDir().mkpath(folder);
+        TargetFiles files;
+        files.TrTable = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TS version=\"2.1\">\n<context><name>TWindow</name>"
+                                   "<message><source>Kept</source><translation type=\"unfinished\"></translation></message>"
+                                   "<message><source>Gone</source><translation type=\"vanished\">Weg</translation></message>"
+                                   "<message><source>Old</source><translation type=\"obsolete\">Alt</translation></message>"
+                                   "</context>\n</TS>\n");
+        const QString target = dir.path() + QStringLiteral("/target");
+        QString error;
+        QVERIFY2(BuildTarget(files, target, &error), qPrintable(error));
+        const ToolRun run = RunTool(tools + QStringLiteral("zelwinscan"), {target, folder}, dir.path());
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QCOMPARE(SectionLines(ReadLines(folder + QStringLiteral("target.lng")), QStringLiteral("tr TWindow")),
+                 QStringList{TrKeyText(TrKey("TWindow", "Kept", "")) + QStringLiteral("=Kept")});
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QString>("setup");

@@ -2,6 +2,7 @@
 
 #include "langfile/FileNames.h"
 #include "langfile/LangDocument.h"
+#include "langfile/TrTexts.h"
 #include "langfile/ValueEncoding.h"
 #include "tools/common/exchangethreads.h"
 
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -19,6 +21,9 @@ struct KeyedEntry
 {
     qsizetype Line = 0;
     bool ResourceStrings = false;
+    bool TrSection = false;
+    QString Section; // the section's name
+    QString Comment; // the text of a comment line right before the entry
     LangEntry Entry;
     QString BaseKey; // section and path without version suffix
     QString Key;     // unique in the file
@@ -45,22 +50,28 @@ QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
     QSet<QString> taken;
     if (WithKeys)
         taken.reserve(Lines.size());
-    QString sectionPrefix; // the section's name and "."
-    bool inSection = false, resourceStrings = false;
+    QString sectionName, sectionPrefix; // the section's name, and it with "."
+    bool inSection = false, resourceStrings = false, trSection = false;
     for (qsizetype i = 0; i < Lines.size(); ++i) {
         const QString &line = Lines.at(i);
         if (line.startsWith(QLatin1Char('['))) {
             const QStringView section = QStringView(line).mid(1, line.size() - 2);
-            sectionPrefix = section.toString() + QLatin1Char('.');
+            sectionName = section.toString();
+            sectionPrefix = sectionName + QLatin1Char('.');
             inSection = true;
             resourceStrings = IsResourceStringsSection(section);
+            trSection = section.startsWith(TrSectionPrefix);
             continue;
         }
         if (!inSection || line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         KeyedEntry e;
+        if (const QString &before = Lines.at(i - 1); before.startsWith(QLatin1String("; ")))
+            e.Comment = before.mid(2);
         e.Line = i;
         e.ResourceStrings = resourceStrings;
+        e.TrSection = trSection;
+        e.Section = sectionName;
         e.Entry = ParseLangEntry(line);
         QString path = e.Entry.Name;
         quint32 identifier = 0;
@@ -86,6 +97,18 @@ QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
         entries.append(std::move(e));
     }
     return entries;
+}
+
+// The form of an entry of a plural tr() text ("<key>#<form>"), with the text's key without
+// the form in *TextKey; -1 for any other entry.
+int pluralForm(const KeyedEntry &E, QString *TextKey)
+{
+    quint64 key = 0;
+    int form = -1;
+    if (!E.TrSection || !E.Entry.Version.isEmpty() || !ParseTrEntryName(E.Entry.Name, &key, &form) || form < 0)
+        return -1;
+    *TextKey = E.BaseKey.left(E.BaseKey.size() - (E.Entry.Name.size() - 16));
+    return form;
 }
 
 const QString &equalReplacement(bool ResourceStrings)
@@ -229,7 +252,78 @@ QString badCharacter(const QString &Text, bool Xml)
     return {};
 }
 
+// The units with the forms of each plural tr() text made one unit, where the forms stand
+// together in their order and share one state (the exchange formats give a message one state).
+// Units[i] is the unit of Entries[i].
+QList<ExchangeUnit> pluralUnits(const QList<KeyedEntry> &Entries, QList<ExchangeUnit> Units)
+{
+    QList<ExchangeUnit> out;
+    out.reserve(Units.size());
+    QSet<QString> keys;
+    for (const ExchangeUnit &u : std::as_const(Units))
+        keys.insert(u.Key);
+    for (qsizetype i = 0; i < Units.size();) {
+        QString textKey, next;
+        if (pluralForm(Entries.at(i), &textKey) != 0 || keys.contains(textKey)) {
+            out.append(std::move(Units[i++]));
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < Units.size() && pluralForm(Entries.at(end), &next) == end - i && next == textKey
+               && Units.at(end).State == Units.at(i).State)
+            ++end;
+        ExchangeUnit plural = Units.at(i);
+        plural.Key = textKey;
+        plural.HasPrevious = false;
+        plural.Previous.clear();
+        for (qsizetype f = i; f < end; ++f) {
+            const ExchangeUnit &form = Units.at(f);
+            plural.Forms.append(form.Target);
+            plural.HasPrevious = plural.HasPrevious || form.HasPrevious;
+        }
+        if (plural.HasPrevious) {
+            for (qsizetype f = i; f < end; ++f)
+                plural.PreviousForms.append(Units.at(f).HasPrevious ? Units.at(f).Previous : Units.at(f).Target);
+            plural.Previous = plural.PreviousForms.constFirst();
+        }
+        out.append(std::move(plural));
+        i = end;
+    }
+    return out;
+}
+
 } // namespace
+
+QString PluralFormsHeader(const QString &Language, int Forms)
+{
+    // gettext's expressions for the languages whose forms the language file orders as gettext
+    // does (CLDR's order); any other language with as many forms as CLDR gives it.
+    static const QList<QPair<QStringList, QString>> expressions{
+        {{"ja", "zh", "ko", "vi", "th", "id", "ms", "lo", "my", "km"}, QStringLiteral("0")},
+        {{"fr", "pt_BR", "pt-BR", "pt"}, QStringLiteral("(n > 1)")},
+        {{"ru", "uk", "be", "hr", "sr", "bs"},
+         QStringLiteral("(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2)")},
+        {{"pl"}, QStringLiteral("(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2)")},
+        {{"cs", "sk"}, QStringLiteral("(n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2")},
+        {{"lt"}, QStringLiteral("(n%10==1 && (n%100<11 || n%100>19) ? 0 : n%10>=2 && (n%100<11 || n%100>19) ? 1 : 2)")},
+        {{"sl"}, QStringLiteral("(n%100==1 ? 0 : n%100==2 ? 1 : n%100==3 || n%100==4 ? 2 : 3)")},
+        {{"ro"}, QStringLiteral("(n==1 ? 0 : (n==0 || (n%100>0 && n%100<20)) ? 1 : 2)")},
+        {{"lv"}, QStringLiteral("(n%10==1 && n%100!=11 ? 0 : n%10==0 || (n%100>=11 && n%100<=19) ? 2 : 1)")},
+        {{"ar"}, QStringLiteral("(n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : n%100>=11 ? 4 : 5)")},
+        {{"ga"}, QStringLiteral("(n==1 ? 0 : n==2 ? 1 : n>=3 && n<=6 ? 2 : n>=7 && n<=10 ? 3 : 4)")},
+    };
+    const int count = PluralFormCount(PluralRuleOf(Language));
+    const QString base = Language.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).toLower();
+    for (const auto &[languages, expression] : expressions) {
+        if ((languages.contains(Language) || languages.contains(base)) && count == Forms)
+            return QStringLiteral("nplurals=%1; plural=%2;").arg(count).arg(expression);
+    }
+    // Forms beyond the first two are told apart by the count itself.
+    const QString expression = Forms <= 1 ? QStringLiteral("0")
+                             : Forms == 2 ? QStringLiteral("(n != 1)")
+                                          : QStringLiteral("(n < %1 ? n : %1)").arg(Forms - 1);
+    return QStringLiteral("nplurals=%1; plural=%2;").arg(qMax(Forms, 1)).arg(expression);
+}
 
 ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &LanguageLines, const QString &HeadName,
                            const QStringList &HeadLines, const QStringList &BackupLines)
@@ -254,14 +348,28 @@ ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &Langu
             u.Key = e.Key;
             u.Target = exchangeText(encoding, e);
             u.State = stateOf(e.Entry.Marker);
-            const KeyedEntry *program = head.Find(e.BaseKey);
+            // The head file names a plural text once, for all of its forms.
+            QString textKey;
+            const KeyedEntry *program = pluralForm(e, &textKey) >= 0 ? head.Find(textKey + TrPluralHeadSuffix) : head.Find(e.BaseKey);
             u.Source = program ? exchangeText(head.Encoding, *program) : u.Target;
+            // lupdate's disambiguation stands on the comment line before the head's tr() text.
+            u.Context = e.TrSection ? e.Section.mid(TrSectionPrefix.size()) : e.Section;
+            if (program && e.TrSection)
+                u.Disambiguation = program->Comment;
             if (const KeyedEntry *previous = backup.Find(e.BaseKey); previous && previous->Entry.Value != e.Entry.Value) {
-                u.HasPrevious = true;
-                u.Previous = exchangeText(backup.Encoding, *previous);
+                // What the updater marked "(!)" and nobody translated since is the program's text
+                // of that time, no translation.
+                const QString text = exchangeText(backup.Encoding, *previous);
+                if (previous->Entry.Marker != QLatin1Char('!')) {
+                    u.HasPrevious = true;
+                    u.Previous = text;
+                } else if (text != u.Source) {
+                    u.PreviousSource = text;
+                }
             }
         }
     });
+    file.Units = pluralUnits(entries, std::move(file.Units));
     return file;
 }
 
@@ -276,7 +384,67 @@ ExchangeFile BuildTemplate(const QString &HeadName, const QStringList &HeadLines
         ExchangeUnit u;
         u.Key = e.Key;
         u.Source = exchangeText(head.Encoding, e);
+        // A plural text is a plural message, with gettext's two forms of a template.
+        if (e.TrSection && e.Key.endsWith(TrPluralHeadSuffix)) {
+            u.Key.chop(TrPluralHeadSuffix.size());
+            u.Forms = QStringList{QString(), QString()};
+        }
         file.Units.append(std::move(u));
+    }
+    return file;
+}
+
+ExchangeFile ExchangeOfQtTranslation(const QList<TrContext> &Contexts, const QStringList &HeadLines)
+{
+    const EntryIndex head(HeadLines, true);
+    // The head file's tr() keys, a plural text's without its "#n", and the keys of the other
+    // entries by their section and program text.
+    QHash<QString, bool> trKeys; // key -> plural
+    QHash<QPair<QString, QString>, QStringList> byText;
+    for (const KeyedEntry &e : head.Entries) {
+        if (e.TrSection) {
+            const bool plural = e.Key.endsWith(TrPluralHeadSuffix);
+            trKeys.insert(plural ? e.Key.chopped(TrPluralHeadSuffix.size()) : e.Key, plural);
+            continue;
+        }
+        byText[{e.Section, exchangeText(head.Encoding, e)}].append(e.Key);
+    }
+    ExchangeFile file;
+    for (const TrContext &c : Contexts) {
+        const QByteArray context = c.Name.toUtf8();
+        for (const TrMessage &m : c.Messages) {
+            ExchangeUnit u;
+            u.Source = m.Source;
+            u.Target = m.Translations.value(0);
+            u.State = m.Obsolete ? ExchangeState::Deleted : m.Unfinished ? ExchangeState::Untranslated : ExchangeState::Translated;
+            u.HoldsTranslation = std::any_of(m.Translations.cbegin(), m.Translations.cend(), [](const QString &t) { return !t.isEmpty(); });
+            u.StateKnown = u.State == ExchangeState::Deleted || u.HoldsTranslation;
+            const QString trKey = TrSectionPrefix + c.Name + QLatin1Char('.')
+                                + TrKeyText(TrKey(context, m.Source.toUtf8(), m.Disambiguation.toUtf8()));
+            if (const auto it = trKeys.constFind(trKey); it != trKeys.cend()) {
+                u.Key = trKey;
+                if (*it)
+                    u.Forms = m.Translations;
+                file.Units.append(std::move(u));
+            } else if (QStringList keys = byText.value({c.Name, m.Source}); !keys.isEmpty() && m.Translations.size() <= 1) {
+                // An export tells entries with one text and different translations apart by
+                // their path; any other disambiguation names no entry of a form.
+                if (!m.Disambiguation.isEmpty())
+                    keys = keys.contains(c.Name + QLatin1Char('.') + m.Disambiguation)
+                             ? QStringList{c.Name + QLatin1Char('.') + m.Disambiguation} : QStringList();
+                for (const QString &key : std::as_const(keys)) {
+                    u.Key = key;
+                    file.Units.append(u);
+                }
+                if (keys.isEmpty())
+                    file.Unkeyed.append(QStringLiteral("context \"%1\", source \"%2\" (\"%3\"): no entry of the head file has it")
+                                            .arg(c.Name, m.Source.left(80), m.Disambiguation));
+            } else {
+                file.Unkeyed.append(QStringLiteral("context \"%1\", source \"%2\"%3: no entry of the head file has it")
+                                        .arg(c.Name, m.Source.left(80),
+                                             m.Disambiguation.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(m.Disambiguation)));
+            }
+        }
     }
     return file;
 }
@@ -285,7 +453,12 @@ QString UnwritableText(const ExchangeFile &File, bool Xml)
 {
     for (qsizetype i = 0; i < File.Units.size(); ++i) {
         const ExchangeUnit &u = File.Units.at(i);
-        for (const QString *text : {&u.Key, &u.Source, &u.Target, &u.Previous}) {
+        QList<const QString *> texts{&u.Key, &u.Source, &u.Target, &u.Previous, &u.PreviousSource, &u.Context, &u.Disambiguation};
+        for (const QStringList *forms : {&u.Forms, &u.PreviousForms}) {
+            for (const QString &form : *forms)
+                texts.append(&form);
+        }
+        for (const QString *text : std::as_const(texts)) {
             if (const QString bad = badCharacter(*text, Xml); !bad.isEmpty()) {
                 const QString name = badCharacter(u.Key, Xml).isEmpty() ? QStringLiteral("\"%1\"").arg(u.Key)
                                                                         : QStringLiteral("number %1").arg(i + 1);
@@ -305,6 +478,9 @@ struct ImportTarget::Index
     QStringList Lines;
     EntryIndex Language;
     QHash<QString, qsizetype> ByKey;
+    // The head file's keys by their program text (a plural text's without its form), in the
+    // file's order.
+    QHash<QString, QStringList> BySource;
 
     explicit Index(const QStringList &LanguageLines)
         : Lines(LanguageLines), Language(LanguageLines, true)
@@ -313,11 +489,26 @@ struct ImportTarget::Index
         for (qsizetype i = 0; i < Language.Entries.size(); ++i)
             ByKey.insert(Language.Entries.at(i).Key, i);
     }
+    void SetHead(const QStringList &HeadLines)
+    {
+        BySource.clear();
+        const EntryIndex head(HeadLines, true);
+        for (const KeyedEntry &e : head.Entries) {
+            QString key = e.Key;
+            if (e.TrSection && key.endsWith(TrPluralHeadSuffix))
+                key.chop(TrPluralHeadSuffix.size());
+            BySource[exchangeText(head.Encoding, e)].append(key);
+        }
+    }
 };
 
 ImportTarget::ImportTarget(const QStringList &LanguageLines)
-    : d(std::make_unique<const Index>(LanguageLines))
+    : d(std::make_unique<Index>(LanguageLines))
 {
+}
+void ImportTarget::SetHead(const QStringList &HeadLines)
+{
+    d->SetHead(HeadLines);
 }
 ImportTarget::~ImportTarget() = default;
 ImportTarget::ImportTarget(ImportTarget &&) noexcept = default;
@@ -329,10 +520,37 @@ namespace {
 // reports why the unit was not placed.
 struct Placement
 {
-    enum { Unchanged, Changed, NotPlaced } What = Unchanged;
+    enum Kind { Unchanged, Changed, NotPlaced } What = Unchanged;
     qsizetype Line = 0;
     QString Text; // the new line, or the reason
 };
+
+// The units that go into entries of the language file for one unit of an exchange file, under
+// the key Key: a plural text gives one unit per form.
+QList<ExchangeUnit> entryUnits(const ExchangeUnit &U, const QString &Key)
+{
+    ExchangeUnit unit = U;
+    unit.Key = Key;
+    if (U.Forms.isEmpty())
+        return {std::move(unit)};
+    QList<ExchangeUnit> forms;
+    for (qsizetype f = 0; f < U.Forms.size(); ++f) {
+        ExchangeUnit form = unit;
+        form.Key = Key + QLatin1Char('#') + QString::number(f);
+        form.Target = U.Forms.at(f);
+        form.HoldsTranslation = U.HoldsTranslation && !form.Target.isEmpty();
+        form.Forms.clear();
+        form.PreviousForms.clear();
+        forms.append(std::move(form));
+    }
+    return forms;
+}
+
+// Whether a unit is named by an id that is no key of the language file.
+bool namesNoKey(const QHash<QString, qsizetype> &ByKey, const ExchangeUnit &U)
+{
+    return U.KeyIsId && !ByKey.contains(U.Forms.isEmpty() ? U.Key : U.Key + QStringLiteral("#0"));
+}
 
 Placement placementOf(const EntryIndex &Language, const QHash<QString, qsizetype> &ByKey, const ExchangeUnit &U)
 {
@@ -379,27 +597,71 @@ QStringList ImportExchange(const ImportTarget &Target, const ExchangeFile &Excha
 {
     *Report = ImportReport{};
     Report->Units = int(Exchange.Units.size());
+    const ImportTarget::Index &index = *Target.d;
+    // Units named by an id that is no key go by their program text: the n-th of them with a
+    // text to the n-th entry of the head file with that text, where there are as many of each
+    // (a converter that drops the keys keeps the order).
+    QHash<QString, qsizetype> unnamed;
+    for (const ExchangeUnit &u : Exchange.Units) {
+        if (namesNoKey(index.ByKey, u))
+            ++unnamed[u.Source];
+    }
+    QHash<QString, qsizetype> taken;
+    // A plural text goes in as one unit per form; owner[i] is the unit of the exchange file
+    // that units[i] was made of. outcome is each exchange unit's: changed when any of its
+    // forms changed, unchanged when all were weighed and none changed.
+    QList<ExchangeUnit> units;
+    std::vector<qsizetype> owner;
+    std::vector<Placement::Kind> outcome(size_t(Exchange.Units.size()), Placement::Unchanged);
+    units.reserve(Exchange.Units.size());
+    owner.reserve(size_t(Exchange.Units.size()));
+    for (qsizetype i = 0; i < Exchange.Units.size(); ++i) {
+        const ExchangeUnit &u = Exchange.Units.at(i);
+        QString key = u.Key;
+        if (namesNoKey(index.ByKey, u)) {
+            const QStringList sameText = index.BySource.value(u.Source);
+            const qsizetype n = taken[u.Source]++;
+            if (sameText.size() != unnamed.value(u.Source)) {
+                Report->NotPlaced.append(QStringLiteral("%1: no entry has this key, and the head file has %2 entries with its "
+                                                        "program text for %3 such units")
+                                             .arg(unitName(u)).arg(sameText.size()).arg(unnamed.value(u.Source)));
+                outcome[size_t(i)] = Placement::NotPlaced;
+                continue;
+            }
+            key = sameText.at(n);
+        }
+        for (ExchangeUnit &form : entryUnits(u, key)) {
+            units.append(std::move(form));
+            owner.push_back(i);
+        }
+    }
     // Each unit is weighed against the entry as the file holds it, so the units are weighed on
     // two threads; their changes go in in the file's order, the last unit of a key deciding.
-    std::vector<Placement> placements(size_t(Exchange.Units.size()));
-    InTwoHalves(Exchange.Units.size(), [&](qsizetype From, qsizetype To) {
+    std::vector<Placement> placements(size_t(units.size()));
+    InTwoHalves(units.size(), [&](qsizetype From, qsizetype To) {
         for (qsizetype i = From; i < To; ++i)
-            placements[size_t(i)] = placementOf(Target.d->Language, Target.d->ByKey, Exchange.Units.at(i));
+            placements[size_t(i)] = placementOf(Target.d->Language, Target.d->ByKey, units.at(i));
     });
     QStringList lines = Target.d->Lines;
-    for (Placement &p : placements) {
+    for (size_t i = 0; i < placements.size(); ++i) {
+        Placement &p = placements[i];
+        Placement::Kind &kind = outcome[size_t(owner[i])];
         switch (p.What) {
         case Placement::Unchanged:
-            ++Report->Unchanged;
             break;
         case Placement::Changed:
             lines[p.Line] = std::move(p.Text);
-            ++Report->Changed;
+            if (kind == Placement::Unchanged)
+                kind = Placement::Changed;
             break;
         case Placement::NotPlaced:
             Report->NotPlaced.append(std::move(p.Text));
+            kind = Placement::NotPlaced;
             break;
         }
     }
+    Report->NotPlaced += Exchange.Unkeyed;
+    Report->Changed = int(std::count(outcome.cbegin(), outcome.cend(), Placement::Changed));
+    Report->Unchanged = int(std::count(outcome.cbegin(), outcome.cend(), Placement::Unchanged));
     return lines;
 }

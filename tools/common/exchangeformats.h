@@ -17,6 +17,11 @@ ExchangeFile ReadPo(const QString &Path);
 QByteArray WriteXliff(const ExchangeFile &File);
 ExchangeFile ReadXliff(const QString &Path);
 
+// Qt's TS format: one context per tr() context and per section of forms, one message per text;
+// entries of one section with one program text and different translations have their path as
+// the disambiguation. Read with ReadTrTable and made units by ExchangeOfQtTranslation.
+QByteArray WriteTs(const ExchangeFile &File);
+
 // The header field and property that name the files an exchange file was made from.
 inline const char LanguageFileField[] = "X-Zelwin-Language-File";
 inline const char HeadFileField[] = "X-Zelwin-Head-File";

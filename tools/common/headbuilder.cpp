@@ -315,6 +315,9 @@ public:
         QSet<QString> names;
         int texts = 0;
         for (const TrMessage &m : context.Messages) {
+            // A table lupdate updated keeps the texts that left the program, marked so.
+            if (m.Obsolete)
+                continue;
             if (m_filter.skipsText(m.Source)) {
                 skipped(m.Source);
                 continue;

@@ -121,6 +121,40 @@ private:
     std::string OldValue;
 };
 
+// A file in memory for the library, which reads and writes files by name only.
+class MemoryFile
+{
+public:
+    MemoryFile()
+        : Fd(memfd_create("po", MFD_CLOEXEC))
+    {
+        if (Fd < 0)
+            throw EFCreateError(QStringLiteral("Cannot make the PO file in memory. %1").arg(SystemErrorText(errno)));
+    }
+    // A file in memory that holds Bytes.
+    explicit MemoryFile(QByteArrayView Bytes)
+        : MemoryFile()
+    {
+        for (qsizetype done = 0; done < Bytes.size();) {
+            const ssize_t n = ::write(Fd, Bytes.data() + done, size_t(Bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw EFCreateError(QStringLiteral("Cannot make the PO file in memory. %1").arg(SystemErrorText(errno)));
+            done += n;
+        }
+    }
+    ~MemoryFile() { ::close(Fd); }
+    MemoryFile(const MemoryFile &) = delete;
+    MemoryFile &operator=(const MemoryFile &) = delete;
+
+    int Handle() const { return Fd; }
+    QByteArray Name() const { return "/proc/self/fd/" + QByteArray::number(Fd); }
+
+private:
+    int Fd;
+};
+
 using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, decltype(&po_file_free)>;
 
 // Hands texts to the library as UTF-8, all through one buffer: the library copies each.
@@ -129,15 +163,38 @@ class Utf8Setter
 public:
     void operator()(void (*Set)(po_message_t, const char *), po_message_t M, const QString &Text)
     {
-        Buffer.resize(Text.size() * 3 + 1);
-        *Encoder.appendToBuffer(Buffer.data(), Text) = '\0';
-        Set(M, Buffer.constData());
+        Set(M, utf8(Text));
+    }
+    void Plural(po_message_t M, int Index, const QString &Text)
+    {
+        po_message_set_msgstr_plural(M, Index, utf8(Text));
     }
 
 private:
+    const char *utf8(const QString &Text)
+    {
+        Buffer.resize(Text.size() * 3 + 1);
+        *Encoder.appendToBuffer(Buffer.data(), Text) = '\0';
+        return Buffer.constData();
+    }
+
     QStringEncoder Encoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
     QByteArray Buffer;
 };
+
+// The translator's comments of a message: the previous translation, for which PO has no field
+// of its own ("#|" holds the previous program text).
+QString poComments(const ExchangeUnit &U)
+{
+    if (!U.HasPrevious)
+        return {};
+    if (U.Forms.isEmpty())
+        return QStringLiteral("Previous translation: ") + U.Previous;
+    QStringList lines;
+    for (qsizetype f = 0; f < U.PreviousForms.size(); ++f)
+        lines << QStringLiteral("Previous translation [%1]: %2").arg(f).arg(U.PreviousForms.at(f));
+    return lines.join(QLatin1Char('\n'));
+}
 
 QString headerText(const ExchangeFile &File)
 {
@@ -152,6 +209,12 @@ QString headerText(const ExchangeFile &File)
     field(QStringLiteral("MIME-Version"), QStringLiteral("1.0"));
     field(QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=UTF-8"));
     field(QStringLiteral("Content-Transfer-Encoding"), QStringLiteral("8bit"));
+    // gettext's tools need the number of forms of the plural messages, and the rule.
+    qsizetype forms = 0;
+    for (const ExchangeUnit &u : File.Units)
+        forms = qMax(forms, u.Forms.size());
+    if (forms > 0)
+        field(QStringLiteral("Plural-Forms"), PluralFormsHeader(File.Language, int(forms)));
     field(QStringLiteral("X-Generator"), QStringLiteral("zelwinconv ") + ToolSuiteVersion);
     if (!File.LanguageFile.isEmpty())
         field(QString::fromLatin1(LanguageFileField), File.LanguageFile);
@@ -193,9 +256,11 @@ QString notUtf8(const QString &What)
 // A message as the library holds it; the strings live as long as the file read.
 struct PoMessage
 {
+    qsizetype Number = 0; // in the file, the header left out
     const char *Context = nullptr;
     const char *Msgid = nullptr;
     const char *Msgstr = nullptr;
+    std::vector<const char *> Forms; // msgstr[0], msgstr[1], ... of a plural message
     const char *Previous = nullptr;
     bool Obsolete = false;
     bool Fuzzy = false;
@@ -204,15 +269,28 @@ struct PoMessage
 // The unit of a message; false when one of its texts is not valid UTF-8.
 bool unitOf(const PoMessage &M, Utf8Reader &Utf8, ExchangeUnit *U)
 {
-    if (!Utf8(M.Context, &U->Key) || !Utf8(M.Msgid, &U->Source) || !Utf8(M.Msgstr, &U->Target))
+    if (!Utf8(M.Context, &U->Key) || !Utf8(M.Msgid, &U->Source))
         return false;
-    if (M.Previous) {
-        U->HasPrevious = true;
-        if (!Utf8(M.Previous, &U->Previous))
+    bool holds = false;
+    if (M.Forms.empty()) {
+        if (!Utf8(M.Msgstr, &U->Target))
             return false;
+        holds = !U->Target.isEmpty();
+    } else {
+        for (const char *form : M.Forms) {
+            QString text;
+            if (!Utf8(form, &text))
+                return false;
+            holds = holds || !text.isEmpty();
+            U->Forms.append(std::move(text));
+        }
+        U->Target = U->Forms.constFirst();
     }
+    // "#|" holds the program's text before the last update, no translation.
+    if (M.Previous && !Utf8(M.Previous, &U->PreviousSource))
+        return false;
     U->State = M.Obsolete ? ExchangeState::Deleted : M.Fuzzy ? ExchangeState::Untranslated : ExchangeState::Translated;
-    U->HoldsTranslation = !U->Target.isEmpty();
+    U->HoldsTranslation = holds;
     U->StateKnown = U->State == ExchangeState::Deleted || U->HoldsTranslation;
     return true;
 }
@@ -260,9 +338,21 @@ QByteArray WritePo(const ExchangeFile &File)
         po_message_t m = po_message_create();
         setText(po_message_set_msgctxt, m, u.Key);
         setText(po_message_set_msgid, m, u.Source);
-        setText(po_message_set_msgstr, m, u.Target);
-        if (u.HasPrevious)
-            setText(po_message_set_prev_msgid, m, u.Previous);
+        if (u.Forms.isEmpty()) {
+            setText(po_message_set_msgstr, m, u.Target);
+        } else {
+            // A tr() text has one source text for all of its forms.
+            setText(po_message_set_msgid_plural, m, u.Source);
+            for (qsizetype f = 0; f < u.Forms.size(); ++f)
+                setText.Plural(m, int(f), u.Forms.at(f));
+        }
+        if (const QString comments = poComments(u); !comments.isEmpty())
+            setText(po_message_set_comments, m, comments);
+        if (!u.PreviousSource.isEmpty()) {
+            setText(po_message_set_prev_msgid, m, u.PreviousSource);
+            if (!u.Forms.isEmpty())
+                setText(po_message_set_prev_msgid_plural, m, u.PreviousSource);
+        }
         po_message_set_fuzzy(m, u.State == ExchangeState::Untranslated);
         po_message_set_obsolete(m, u.State == ExchangeState::Deleted);
         po_message_insert(it, m);
@@ -271,11 +361,9 @@ QByteArray WritePo(const ExchangeFile &File)
 
     // The library writes to a named file only: a file in memory stands for it, and the caller
     // puts the bytes in place safely.
-    const int fd = memfd_create("po", MFD_CLOEXEC);
-    if (fd < 0)
-        throw EFCreateError(QStringLiteral("Cannot make the PO file in memory. %1").arg(SystemErrorText(errno)));
-    const std::unique_ptr<int, void (*)(int *)> closer(new int(fd), [](int *f) { ::close(*f); delete f; });
-    const QByteArray name = "/proc/self/fd/" + QByteArray::number(fd);
+    const MemoryFile memory;
+    const int fd = memory.Handle();
+    const QByteArray name = memory.Name();
     PoProblems problems;
     // Every text came from a QString as UTF-8, and so did the header that declares UTF-8.
     const ByteCharacters bytewise("OLD_PO_FILE_OUTPUT");
@@ -317,12 +405,21 @@ ExchangeFile ReadPo(const QString &Path)
     if (!OpenRegularFile(file, Path, MaxLangFileSize, &reason))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Path, reason));
     // The library opens files by name: the name of the handle just checked is the same file.
-    const QByteArray name = "/proc/self/fd/" + QByteArray::number(file.handle());
+    QByteArray name = "/proc/self/fd/" + QByteArray::number(file.handle());
     PoProblems problems;
     po_file_t read = nullptr;
+    const QByteArray bytes = file.readAll();
+    // Editors on other systems start a UTF-8 file with a byte-order mark, which gettext takes
+    // for a syntax error: the library reads the file without it (it stands on line 1 alone, so
+    // every line keeps its number).
+    std::optional<MemoryFile> withoutMark;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        withoutMark.emplace(QByteArrayView(bytes).sliced(3));
+        name = withoutMark->Name();
+    }
     // A file that is valid UTF-8 throughout is lexed byte by byte; any other goes through
     // gettext's own check of its characters, which names the line of a bad one.
-    const bool utf8 = file.readAll().isValidUtf8() && file.error() == QFileDevice::NoError;
+    const bool utf8 = bytes.isValidUtf8() && file.error() == QFileDevice::NoError;
     std::optional<ByteCharacters> bytewise;
     if (utf8)
         bytewise.emplace("OLD_PO_FILE_INPUT");
@@ -348,32 +445,39 @@ ExchangeFile ReadPo(const QString &Path)
         throw EConvertError(QStringLiteral("\"%1\" is in the character set \"%2\"; only UTF-8 is read").arg(Path, charsetName));
 
     // The messages are taken from the library here, where every call of it is made, and made
-    // into units on two threads. The first entry in file order that cannot be read is reported.
+    // into units on two threads. The first entry in file order that cannot be read is reported;
+    // one without msgctxt names no entry and is reported by the import.
     std::vector<PoMessage> messages;
-    QString refusal; // why the message after the last one taken is no entry of a language file
+    qsizetype number = 0;       // of the message in the file, the header left out
+    qsizetype unkeyedBad = -1;  // the number of the first message without msgctxt that is no UTF-8
     {
         const std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, decltype(&po_message_iterator_free)> it(
             po_message_iterator(po.get(), nullptr), &po_message_iterator_free);
+        Utf8Reader decode;
         while (po_message_t m = po_next_message(it.get())) {
             PoMessage message;
             message.Context = po_message_msgctxt(m);
             message.Msgid = po_message_msgid(m);
             if (!message.Context && message.Msgid && !*message.Msgid)
                 continue; // the header
+            message.Number = ++number;
             if (!message.Context) {
-                const QString what = entryName(Path, qsizetype(messages.size()) + 1);
                 QString msgid;
-                refusal = Utf8Reader()(message.Msgid, &msgid)
-                    ? QStringLiteral("%1 (msgid \"%2\") has no msgctxt, so it is no entry of a language file").arg(what, msgid.left(80))
-                    : notUtf8(what);
-                break;
+                if (!decode(message.Msgid, &msgid)) {
+                    if (unkeyedBad < 0)
+                        unkeyedBad = number;
+                    continue;
+                }
+                result.Unkeyed.append(QStringLiteral("%1 (msgid \"%2\"): it has no msgctxt, so it names no entry")
+                                          .arg(entryName(Path, number), msgid.left(80)));
+                continue;
             }
             if (po_message_msgid_plural(m)) {
-                refusal = QStringLiteral("%1 has plural forms, which a language file does not have")
-                              .arg(entryName(Path, qsizetype(messages.size()) + 1));
-                break;
+                for (int f = 0; const char *form = po_message_msgstr_plural(m, f); ++f)
+                    message.Forms.push_back(form);
+            } else {
+                message.Msgstr = po_message_msgstr(m);
             }
-            message.Msgstr = po_message_msgstr(m);
             message.Previous = po_message_prev_msgid(m);
             message.Obsolete = po_message_is_obsolete(m);
             message.Fuzzy = po_message_is_fuzzy(m);
@@ -392,9 +496,12 @@ ExchangeFile ReadPo(const QString &Path)
             }
         }
     });
-    if (const qsizetype bad = std::min(firstBad[0], firstBad[1]); bad < count)
-        throw EConvertError(notUtf8(entryName(Path, bad + 1)));
-    if (!refusal.isEmpty())
-        throw EConvertError(refusal);
+    qsizetype bad = -1;
+    if (const qsizetype keyed = std::min(firstBad[0], firstBad[1]); keyed < count)
+        bad = messages[size_t(keyed)].Number;
+    if (unkeyedBad > 0 && (bad < 0 || unkeyedBad < bad))
+        bad = unkeyedBad;
+    if (bad > 0)
+        throw EConvertError(notUtf8(entryName(Path, bad)));
     return result;
 }

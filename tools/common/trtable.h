@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The tr() texts that Qt's lupdate extracted from a program's sources, as its Zelwin
 // resources carry them ("trtexts.ts").
@@ -11,6 +12,10 @@ struct TrMessage
     QString Source;
     QString Disambiguation;
     bool Plural = false;
+    // What a translation of the table holds: one translation, or one per plural form.
+    QStringList Translations;
+    bool Unfinished = false; // type "unfinished"
+    bool Obsolete = false;   // type "obsolete" or "vanished": the text left the program
 };
 
 struct TrContext
@@ -19,8 +24,14 @@ struct TrContext
     QList<TrMessage> Messages; // in the table's order
 };
 
-// Reads a translation table in Qt's TS format. Only context names, source texts,
-// disambiguations and the plural flag are read; translations and locations are ignored. A text
-// holds the control characters that lupdate writes as <byte value="..."/> elements.
+// Reads a translation table in Qt's TS format: context names, source texts, disambiguations,
+// the plural flag and the translations with their type; locations and comments for the
+// translator are ignored. A text holds the control characters that lupdate writes as
+// <byte value="..."/> elements.
 // False with the reason in Error for text that is not a well-formed table.
 bool ReadTrTable(const QByteArray &Ts, QList<TrContext> *Contexts, QString *Error);
+
+// Reads a compiled Qt translation (.qm) as lrelease writes it: every message with its context,
+// source text, disambiguation and translations (one per plural form). A file whose messages
+// carry only their hashes, no source texts, cannot be matched to texts and is refused.
+bool ReadQmTable(const QByteArray &Qm, QList<TrContext> *Contexts, QString *Error);

@@ -11,11 +11,19 @@
 namespace {
 
 const QString XliffNamespace = QStringLiteral("urn:oasis:names:tc:xliff:document:1.2");
+// XLIFF 1.1, which po2xliff writes, differs in nothing this reader takes.
+const QString Xliff11Namespace = QStringLiteral("urn:oasis:names:tc:xliff:document:1.1");
 // The source language is the program's own, which its files do not name.
 const QString UnknownLanguage = QStringLiteral("und");
 const QString DeletedState = QStringLiteral("x-deleted");
 const QString PreviousNote = QStringLiteral("previous");
 const QString HeaderNote = QStringLiteral("language-file-header");
+// What gettext's converters call a plural message, its context and its header.
+const QString PluralGroup = QStringLiteral("x-gettext-plurals");
+const QString GettextContext = QStringLiteral("x-gettext-msgctxt");
+const QString GettextHeader = QStringLiteral("x-gettext-domain-header");
+// lconvert keeps a PO file's header fields as elements of its own beside <file>.
+const QString LconvertHeaderPrefix = QStringLiteral("po-header-");
 
 QString stateName(ExchangeState State)
 {
@@ -30,12 +38,15 @@ QString stateName(ExchangeState State)
     return QStringLiteral("translated");
 }
 
-// XLIFF's states: those that ask for work are untranslated, the rest are translated.
-ExchangeState stateOf(const QString &Name)
+// XLIFF's states: those that ask for work are untranslated, the rest are translated. Without a
+// state, a unit that says it is not approved is untranslated.
+ExchangeState stateOf(const QString &Name, QStringView Approved)
 {
     if (Name == DeletedState)
         return ExchangeState::Deleted;
     if (Name == QLatin1String("new") || Name.startsWith(QLatin1String("needs-")))
+        return ExchangeState::Untranslated;
+    if (Name.isEmpty() && Approved == QLatin1String("no"))
         return ExchangeState::Untranslated;
     return ExchangeState::Translated;
 }
@@ -46,44 +57,181 @@ ExchangeState stateOf(const QString &Name)
                             .arg(Path).arg(Reader.lineNumber()).arg(Reason));
 }
 
+// The text of the current element. CAT tools cut a text into segments (<mrk mtype="seg">), whose
+// texts together are the text; any other markup has no place in a language file.
 QString readText(const QString &Path, QXmlStreamReader &Reader)
 {
-    const QString text = Reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-    if (Reader.hasError())
-        fail(Path, Reader, Reader.errorString());
-    return text;
+    QString text;
+    for (int depth = 0;;) {
+        switch (Reader.readNext()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += Reader.text();
+            break;
+        case QXmlStreamReader::StartElement:
+            if (Reader.name() != QLatin1String("mrk"))
+                fail(Path, Reader, QStringLiteral("the element <%1> in a text, which a language file cannot hold").arg(Reader.name()));
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 0)
+                return text;
+            --depth;
+            break;
+        case QXmlStreamReader::Invalid:
+            fail(Path, Reader, Reader.errorString());
+        default:
+            break;
+        }
+    }
 }
 
-ExchangeUnit readUnit(const QString &Path, QXmlStreamReader &Reader)
+// The msgctxt that gettext's converters keep in a context group; empty when there is none.
+QString readContextGroup(const QString &Path, QXmlStreamReader &Reader)
 {
-    ExchangeUnit u;
+    QString context;
+    while (Reader.readNextStartElement()) {
+        if (Reader.name() == QLatin1String("context") && Reader.attributes().value(QLatin1String("context-type")) == GettextContext)
+            context = readText(Path, Reader);
+        else
+            Reader.skipCurrentElement();
+    }
+    return context;
+}
+
+// The key of a unit or group: its resname, else the msgctxt of its context group, else its id.
+void setKey(ExchangeUnit *U, const QString &Resname, const QString &Context, const QString &Id)
+{
+    U->Key = !Resname.isEmpty() ? Resname : !Context.isEmpty() ? Context : Id;
+    U->KeyIsId = Resname.isEmpty() && Context.isEmpty();
+}
+
+struct XliffUnit
+{
+    ExchangeUnit Unit;
+    bool Header = false; // the PO header that po2xliff keeps as a unit
+};
+
+XliffUnit readUnit(const QString &Path, QXmlStreamReader &Reader)
+{
+    XliffUnit x;
+    ExchangeUnit &u = x.Unit;
     u.Line = int(Reader.lineNumber());
-    u.Key = Reader.attributes().value(QLatin1String("resname")).toString();
-    if (u.Key.isEmpty())
-        fail(Path, Reader, QStringLiteral("a trans-unit without resname"));
-    bool hasTarget = false;
+    const QXmlStreamAttributes attributes = Reader.attributes();
+    x.Header = attributes.value(QLatin1String("restype")) == GettextHeader;
+    const QString approved = attributes.value(QLatin1String("approved")).toString();
+    QString context;
+    u.State = stateOf(QString(), approved);
+    u.HoldsTranslation = false;
     while (Reader.readNextStartElement()) {
         const auto name = Reader.name();
         if (name == QLatin1String("source")) {
             u.Source = readText(Path, Reader);
         } else if (name == QLatin1String("target")) {
-            hasTarget = true;
             const QString state = Reader.attributes().value(QLatin1String("state")).toString();
-            u.State = stateOf(state);
+            u.State = stateOf(state, approved);
             u.Target = readText(Path, Reader);
             u.HoldsTranslation = state != QLatin1String("new") && !u.Target.isEmpty();
         } else if (name == QLatin1String("note") && Reader.attributes().value(QLatin1String("from")) == PreviousNote) {
             u.HasPrevious = true;
             u.Previous = readText(Path, Reader);
+        } else if (name == QLatin1String("context-group")) {
+            context = readContextGroup(Path, Reader);
         } else {
             Reader.skipCurrentElement();
         }
     }
     if (Reader.hasError())
         fail(Path, Reader, Reader.errorString());
-    if (!hasTarget)
-        throw EConvertError(QStringLiteral("\"%1\": line %2: the trans-unit \"%3\" has no target").arg(Path).arg(u.Line).arg(u.Key));
-    return u;
+    setKey(&u, attributes.value(QLatin1String("resname")).toString(), context, attributes.value(QLatin1String("id")).toString());
+    if (u.Key.isEmpty() && !x.Header)
+        fail(Path, Reader, QStringLiteral("a trans-unit without resname, context and id"));
+    return x;
+}
+
+// A plural message as gettext's converters write it: a group of one unit per form. The message
+// is translated when each form is.
+ExchangeUnit readPluralGroup(const QString &Path, QXmlStreamReader &Reader)
+{
+    ExchangeUnit plural;
+    plural.Line = int(Reader.lineNumber());
+    const QXmlStreamAttributes attributes = Reader.attributes();
+    QString context;
+    plural.HoldsTranslation = false;
+    bool first = true;
+    while (Reader.readNextStartElement()) {
+        if (Reader.name() == QLatin1String("context-group")) {
+            context = readContextGroup(Path, Reader);
+        } else if (Reader.name() == QLatin1String("trans-unit")) {
+            const ExchangeUnit form = readUnit(Path, Reader).Unit;
+            if (first) {
+                plural.Source = form.Source;
+                plural.State = form.State;
+                first = false;
+            } else if (form.State != ExchangeState::Translated && plural.State == ExchangeState::Translated) {
+                plural.State = form.State;
+            }
+            plural.HasPrevious = plural.HasPrevious || form.HasPrevious;
+            plural.Forms.append(form.HoldsTranslation ? form.Target : QString());
+            plural.PreviousForms.append(form.HasPrevious ? form.Previous : form.Target);
+            plural.HoldsTranslation = plural.HoldsTranslation || form.HoldsTranslation;
+        } else {
+            Reader.skipCurrentElement();
+        }
+    }
+    if (Reader.hasError())
+        fail(Path, Reader, Reader.errorString());
+    if (plural.Forms.isEmpty())
+        fail(Path, Reader, QStringLiteral("a plural group without trans-units"));
+    plural.Target = plural.Forms.constFirst();
+    plural.Previous = plural.PreviousForms.constFirst();
+    if (!plural.HasPrevious)
+        plural.PreviousForms.clear();
+    setKey(&plural, attributes.value(QLatin1String("resname")).toString(), context, attributes.value(QLatin1String("id")).toString());
+    if (plural.Key.isEmpty())
+        fail(Path, Reader, QStringLiteral("a plural group without resname, context and id"));
+    return plural;
+}
+
+// The value of a field "Name: value" of a PO header; empty when there is none.
+QString gettextHeaderField(const QString &Header, const QString &Name)
+{
+    const QString prefix = Name + QStringLiteral(": ");
+    for (const QString &line : Header.split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix, Qt::CaseInsensitive))
+            return line.mid(prefix.size()).trimmed();
+    }
+    return {};
+}
+
+void writeNote(QXmlStreamWriter &W, const QString &From, const QString &Text)
+{
+    W.writeStartElement(XliffNamespace, QStringLiteral("note"));
+    W.writeAttribute(QStringLiteral("from"), From);
+    W.writeCharacters(Text);
+    W.writeEndElement();
+}
+
+// One trans-unit. A translated unit is approved: XLIFF's readers take any other as unfinished.
+void writeUnit(QXmlStreamWriter &W, const QString &Id, const QString &Key, const QString &Source, const QString *Target,
+               ExchangeState State, const QString *Previous)
+{
+    W.writeStartElement(XliffNamespace, QStringLiteral("trans-unit"));
+    W.writeAttribute(QStringLiteral("id"), Id);
+    W.writeAttribute(QStringLiteral("resname"), Key);
+    if (Target && State == ExchangeState::Translated)
+        W.writeAttribute(QStringLiteral("approved"), QStringLiteral("yes"));
+    W.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+    W.writeTextElement(XliffNamespace, QStringLiteral("source"), Source);
+    if (Target) {
+        W.writeStartElement(XliffNamespace, QStringLiteral("target"));
+        W.writeAttribute(QStringLiteral("state"), stateName(State));
+        W.writeCharacters(*Target);
+        W.writeEndElement();
+    }
+    if (Previous)
+        writeNote(W, PreviousNote, *Previous);
+    W.writeEndElement();
 }
 
 } // namespace
@@ -109,36 +257,28 @@ QByteArray WriteXliff(const ExchangeFile &File)
     w.writeAttribute(QStringLiteral("tool-id"), QStringLiteral("zelwinconv"));
     w.writeAttribute(QStringLiteral("tool-name"), QStringLiteral("zelwinconv"));
     w.writeAttribute(QStringLiteral("tool-version"), ToolSuiteVersion);
-    w.writeStartElement(XliffNamespace, QStringLiteral("note"));
-    w.writeAttribute(QStringLiteral("from"), QString::fromLatin1(HeadFileField));
-    w.writeCharacters(File.HeadFile);
-    w.writeEndElement();
-    for (const auto &[key, value] : File.HeaderKeys) {
-        w.writeStartElement(XliffNamespace, QStringLiteral("note"));
-        w.writeAttribute(QStringLiteral("from"), HeaderNote);
-        w.writeCharacters(key + QLatin1Char('=') + value);
-        w.writeEndElement();
-    }
+    writeNote(w, QString::fromLatin1(HeadFileField), File.HeadFile);
+    for (const auto &[key, value] : File.HeaderKeys)
+        writeNote(w, HeaderNote, key + QLatin1Char('=') + value);
     w.writeEndElement(); // header
     w.writeStartElement(XliffNamespace, QStringLiteral("body"));
     int id = 0;
+    const bool withTargets = !File.LanguageFile.isEmpty();
     for (const ExchangeUnit &u : File.Units) {
-        w.writeStartElement(XliffNamespace, QStringLiteral("trans-unit"));
-        w.writeAttribute(QStringLiteral("id"), QString::number(++id));
-        w.writeAttribute(QStringLiteral("resname"), u.Key);
-        w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        w.writeTextElement(XliffNamespace, QStringLiteral("source"), u.Source);
-        if (!File.LanguageFile.isEmpty()) {
-            w.writeStartElement(XliffNamespace, QStringLiteral("target"));
-            w.writeAttribute(QStringLiteral("state"), stateName(u.State));
-            w.writeCharacters(u.Target);
-            w.writeEndElement();
+        const QString unitId = QString::number(++id);
+        if (u.Forms.isEmpty()) {
+            writeUnit(w, unitId, u.Key, u.Source, withTargets ? &u.Target : nullptr, u.State, u.HasPrevious ? &u.Previous : nullptr);
+            continue;
         }
-        if (u.HasPrevious) {
-            w.writeStartElement(XliffNamespace, QStringLiteral("note"));
-            w.writeAttribute(QStringLiteral("from"), PreviousNote);
-            w.writeCharacters(u.Previous);
-            w.writeEndElement();
+        // A plural text as gettext's converters write a plural message: a group of one unit
+        // per form, each named by the key of its form's entry.
+        w.writeStartElement(XliffNamespace, QStringLiteral("group"));
+        w.writeAttribute(QStringLiteral("id"), unitId);
+        w.writeAttribute(QStringLiteral("resname"), u.Key);
+        w.writeAttribute(QStringLiteral("restype"), PluralGroup);
+        for (qsizetype f = 0; f < u.Forms.size(); ++f) {
+            writeUnit(w, QStringLiteral("%1[%2]").arg(unitId).arg(f), u.Key + QLatin1Char('#') + QString::number(f), u.Source,
+                      withTargets ? &u.Forms.at(f) : nullptr, u.State, u.HasPrevious ? &u.PreviousForms.at(f) : nullptr);
         }
         w.writeEndElement();
     }
@@ -155,12 +295,30 @@ ExchangeFile ReadXliff(const QString &Path)
     ExchangeFile result;
     if (!r.readNextStartElement())
         fail(Path, r, r.hasError() ? r.errorString() : QStringLiteral("no element"));
-    if (r.name() != QLatin1String("xliff") || r.namespaceUri() != XliffNamespace
-        || r.attributes().value(QLatin1String("version")) != QLatin1String("1.2"))
-        fail(Path, r, QStringLiteral("the document is no XLIFF 1.2"));
+    const QStringView version = r.attributes().value(QLatin1String("version"));
+    if (r.name() != QLatin1String("xliff")
+        || !((r.namespaceUri() == XliffNamespace && version == QLatin1String("1.2"))
+             || (r.namespaceUri() == Xliff11Namespace && version == QLatin1String("1.1"))))
+        fail(Path, r, QStringLiteral("the document is no XLIFF 1.2 (nor 1.1)"));
+    // The files of a PO file converted by gettext's converters name the language file in the PO
+    // header they keep.
+    QString gettextHeader;
     bool hadFile = false;
     QSet<QString> keys;
+    const auto addUnit = [&](ExchangeUnit Unit, int Line) {
+        if (keys.contains(Unit.Key))
+            throw EConvertError(QStringLiteral("\"%1\" is not a valid XLIFF file of a language file: line %2: "
+                                               "a second trans-unit with the resname \"%3\"")
+                                    .arg(Path).arg(Line).arg(Unit.Key));
+        keys.insert(Unit.Key);
+        result.Units.append(std::move(Unit));
+    };
     while (r.readNextStartElement()) {
+        if (r.name().startsWith(LconvertHeaderPrefix)) {
+            gettextHeader += r.name().mid(LconvertHeaderPrefix.size()).toString().replace(QLatin1Char('_'), QLatin1Char('-'))
+                           + QStringLiteral(": ") + readText(Path, r) + QLatin1Char('\n');
+            continue;
+        }
         if (r.name() != QLatin1String("file")) {
             r.skipCurrentElement();
             continue;
@@ -186,19 +344,21 @@ ExchangeFile ReadXliff(const QString &Path)
                 while (!r.atEnd()) {
                     const auto token = r.readNext();
                     if (token == QXmlStreamReader::StartElement) {
+                        const int line = int(r.lineNumber());
                         if (r.name() == QLatin1String("trans-unit")) {
-                            const int line = int(r.lineNumber());
-                            result.Units.append(readUnit(Path, r));
-                            if (keys.contains(result.Units.last().Key))
-                                throw EConvertError(QStringLiteral("\"%1\" is not a valid XLIFF file of a language file: line %2: "
-                                                                   "a second trans-unit with the resname \"%3\"")
-                                                        .arg(Path).arg(line).arg(result.Units.last().Key));
-                            keys.insert(result.Units.last().Key);
-                        }
-                        else if (r.name() == QLatin1String("group"))
+                            XliffUnit unit = readUnit(Path, r);
+                            if (unit.Header)
+                                gettextHeader += unit.Unit.Source + QLatin1Char('\n');
+                            else
+                                addUnit(std::move(unit.Unit), line);
+                        } else if (r.name() == QLatin1String("group")
+                                   && r.attributes().value(QLatin1String("restype")) == PluralGroup) {
+                            addUnit(readPluralGroup(Path, r), line);
+                        } else if (r.name() == QLatin1String("group")) {
                             ++depth;
-                        else
+                        } else {
                             r.skipCurrentElement();
+                        }
                     } else if (token == QXmlStreamReader::EndElement) {
                         if (depth == 0)
                             break; // </body>
@@ -217,5 +377,9 @@ ExchangeFile ReadXliff(const QString &Path)
         fail(Path, r, r.errorString());
     if (!hadFile)
         fail(Path, r, QStringLiteral("no <file>"));
+    if (result.LanguageFile.isEmpty())
+        result.LanguageFile = gettextHeaderField(gettextHeader, QString::fromLatin1(LanguageFileField));
+    if (result.HeadFile.isEmpty())
+        result.HeadFile = gettextHeaderField(gettextHeader, QString::fromLatin1(HeadFileField));
     return result;
 }

@@ -1,12 +1,16 @@
-// zelwinconv export "<language file>" "<head file>" "<out.po|out.xlf|out.pot>"
-// zelwinconv import "<in.po|in.xlf>" "<language file>"
+// zelwinconv export "<language file>" "<head file>" "<out.po|out.xlf|out.pot|out.ts>"
+// zelwinconv import "<in.po|in.xlf|in.ts|in.qm>" "<language file>"
 //
 // Export writes a language file, with its head file and its backup "<language file>.bak" when
-// there is one, as a gettext PO or an XLIFF 1.2 file for translators' tools; a .pot is the
-// template of the head file alone. Import writes the translations of such a file back into the
-// language file it was made from, keeping everything the exchange file does not carry; the
-// file as it was before goes to "<language file>.import.bak".
+// there is one, as a gettext PO, an XLIFF 1.2 or a Qt TS file for translators' tools; a .pot is
+// the template of the head file alone. Import writes the translations of such a file back into
+// the language file it was made from, keeping everything the exchange file does not carry; the
+// file as it was before goes to "<language file>.import.bak". A Qt translation (.ts, .qm) goes
+// into the language file it is imported into, its texts found in the head file beside it. An
+// import that left out any unit (no such entry, a changed program text) exits 1 after writing
+// the rest.
 
+#include "langfile/FileNames.h"
 #include "langfile/LangFile.h"
 #include "tools/common/exchange.h"
 #include "tools/common/exchangethreads.h"
@@ -15,13 +19,15 @@
 #include "tools/common/toolfiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <future>
 
 namespace {
 
-enum class Format { Po, Pot, Xliff };
+enum class Format { Po, Pot, Xliff, Ts, Qm };
 
 bool formatOf(const QString &Path, Format *Out)
 {
@@ -32,6 +38,10 @@ bool formatOf(const QString &Path, Format *Out)
         *Out = Format::Pot;
     else if (suffix == QLatin1String("xlf") || suffix == QLatin1String("xliff"))
         *Out = Format::Xliff;
+    else if (suffix == QLatin1String("ts"))
+        *Out = Format::Ts;
+    else if (suffix == QLatin1String("qm"))
+        *Out = Format::Qm;
     else
         return false;
     return true;
@@ -66,14 +76,16 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
     PrintReport(QStringLiteral("Head file: %1").arg(Head));
     // The texts are checked while the file is made; a text the format cannot carry is the
     // reason given, whatever else went wrong in the making.
-    auto unwritable = RunAside([&exchange, OutFormat] { return UnwritableText(exchange, OutFormat == Format::Xliff); });
+    auto unwritable = RunAside([&exchange, OutFormat] { return UnwritableText(exchange, OutFormat == Format::Xliff || OutFormat == Format::Ts); });
     const auto refuseUnwritable = [&] {
         if (const QString bad = unwritable.get(); !bad.isEmpty())
             throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, bad));
     };
     QByteArray bytes;
     try {
-        bytes = OutFormat == Format::Xliff ? WriteXliff(exchange) : WritePo(exchange);
+        bytes = OutFormat == Format::Xliff ? WriteXliff(exchange)
+              : OutFormat == Format::Ts    ? WriteTs(exchange)
+                                           : WritePo(exchange);
     } catch (...) {
         refuseUnwritable();
         throw;
@@ -93,6 +105,24 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
     return 0;
 }
 
+// A Qt translation matched to the entries of the head file beside the language file; it names
+// no language file, so it goes into the one it is imported into.
+ExchangeFile readQtTranslation(const QString &In, Format InFormat, const QString &Language)
+{
+    const QByteArray bytes = ReadLangFileBytes(In);
+    QList<TrContext> contexts;
+    QString error;
+    if (!(InFormat == Format::Qm ? ReadQmTable(bytes, &contexts, &error) : ReadTrTable(bytes, &contexts, &error)))
+        throw EConvertError(QStringLiteral("\"%1\" is not a valid Qt translation: %2").arg(In, error));
+    const QString head = HeadFileOfLanguageFile(Language);
+    if (!QFileInfo::exists(head))
+        throw EFOpenError(QStringLiteral("A Qt translation is matched to the entries of the head file, and there is no \"%1\"").arg(head));
+    PrintReport(QStringLiteral("Head file: %1").arg(head));
+    ExchangeFile exchange = ExchangeOfQtTranslation(contexts, LangFileLines(head, ReadSignedLangFile(head)));
+    exchange.LanguageFile = QFileInfo(Language).fileName();
+    return exchange;
+}
+
 int importFile(const QString &In, Format InFormat, const QString &Language)
 {
     if (InFormat == Format::Pot)
@@ -103,14 +133,28 @@ int importFile(const QString &In, Format InFormat, const QString &Language)
         ImportTarget index(LangFileLines(Language, bytes));
         return std::pair(std::move(bytes), std::move(index));
     });
-    const ExchangeFile exchange = InFormat == Format::Xliff ? ReadXliff(In) : ReadPo(In);
     const QString languageName = QFileInfo(Language).fileName();
+    const ExchangeFile exchange = InFormat == Format::Xliff ? ReadXliff(In)
+                                : InFormat == Format::Po    ? ReadPo(In)
+                                                            : readQtTranslation(In, InFormat, Language);
     if (exchange.LanguageFile.isEmpty())
         throw EConvertError(QStringLiteral("\"%1\" was not exported from a language file: it does not name one").arg(In));
     if (exchange.LanguageFile != languageName)
         throw EConvertError(QStringLiteral("\"%1\" was exported from the language file \"%2\", not from \"%3\"")
                                 .arg(In, exchange.LanguageFile, languageName));
-    const auto [bytes, index] = target.get();
+    auto [bytes, index] = target.get();
+    // Units named only by an id (po2xliff keeps no msgctxt) are found by their program text,
+    // which the head file beside the language file holds.
+    if (std::any_of(exchange.Units.cbegin(), exchange.Units.cend(), [](const ExchangeUnit &u) { return u.KeyIsId; })) {
+        const QString head = exchange.HeadFile.isEmpty() ? HeadFileOfLanguageFile(Language)
+                                                         : QFileInfo(Language).dir().filePath(QFileInfo(exchange.HeadFile).fileName());
+        if (QFileInfo::exists(head)) {
+            index.SetHead(LangFileLines(head, ReadSignedLangFile(head)));
+            PrintReport(QStringLiteral("Head file: %1 (units without a key are found by their program text)").arg(head));
+        } else {
+            PrintReport(QStringLiteral("No head file: units without a key cannot be found by their program text"));
+        }
+    }
     ImportReport report;
     const QStringList imported = ImportExchange(index, exchange, &report);
 
@@ -119,9 +163,11 @@ int importFile(const QString &In, Format InFormat, const QString &Language)
         PrintReport(QStringLiteral("Not imported: ") + n);
     PrintReport(QStringLiteral("Changed: %1; unchanged: %2; not imported: %3")
                     .arg(report.Changed).arg(report.Unchanged).arg(report.NotPlaced.size()));
+    // The rest is imported all the same; the exit code lets a script notice what was not.
+    const int exitCode = report.NotPlaced.isEmpty() ? 0 : 1;
     if (report.Changed == 0) {
         PrintReport(QStringLiteral("Nothing to change: the language file was left as it is: %1").arg(Language));
-        return 0;
+        return exitCode;
     }
     // "<language file>.bak" is the updater's: it holds the translations of the last update,
     // which the editor shows as the previous ones. The import keeps its own.
@@ -129,7 +175,7 @@ int importFile(const QString &In, Format InFormat, const QString &Language)
     ReplaceLanguageFile(Language, backup, bytes, EncodeLangFile(imported));
     PrintReport(QStringLiteral("Backup written: %1").arg(backup));
     PrintReport(QStringLiteral("Language file written: %1 (%2 lines)").arg(Language).arg(imported.size()));
-    return 0;
+    return exitCode;
 }
 
 } // namespace
@@ -143,12 +189,13 @@ int main(int argc, char **argv)
         SplitOptions(ToolArguments(argc, argv), &options, &operands);
         const QString command = operands.value(0);
         Format format = Format::Po;
-        if (options.isEmpty() && command == QLatin1String("export") && operands.size() == 4 && formatOf(operands[3], &format))
+        if (options.isEmpty() && command == QLatin1String("export") && operands.size() == 4 && formatOf(operands[3], &format)
+            && format != Format::Qm)
             return exportFile(operands[1], operands[2], operands[3], format);
         if (options.isEmpty() && command == QLatin1String("import") && operands.size() == 3 && formatOf(operands[1], &format))
             return importFile(operands[1], format, operands[2]);
-        PrintError(QStringLiteral("Usage: zelwinconv export \"<language file>\" \"<head file>\" \"<out.po|out.xlf|out.pot>\"\n"
-                                  "       zelwinconv import \"<in.po|in.xlf>\" \"<language file>\""));
+        PrintError(QStringLiteral("Usage: zelwinconv export \"<language file>\" \"<head file>\" \"<out.po|out.xlf|out.pot|out.ts>\"\n"
+                                  "       zelwinconv import \"<in.po|in.xlf|in.ts|in.qm>\" \"<language file>\""));
         return 2;
     } catch (const Exception &e) {
         PrintFailure(e, QStringLiteral("No file was changed."));

@@ -12,6 +12,13 @@
 // tab, then "entries= translated= untranslated= deleted= changed= words= checks=" separated by
 // blanks. Exits 1 when any entry is untranslated, 2 when a file cannot be read or the
 // arguments are wrong, 0 otherwise.
+//
+// zelwinmerge --merge [--] BASE OURS THEIRS
+//
+// git's merge driver for language files (%O %A %B): merges the entries of both branches by
+// their keys into OURS. Exits 1 when both branches changed an entry differently (ours stays,
+// marked "(!)", with theirs on a comment line before it), 2 when a file cannot be read, in which
+// case OURS stays as it was.
 
 #include "editor/translationstats.h"
 #include "langfile/LangDocument.h"
@@ -19,6 +26,7 @@
 #include "langfile/LangFile.h"
 #include "langfile/TrTexts.h"
 #include "tools/common/merger.h"
+#include "tools/common/threeway.h"
 #include "tools/common/toolconsole.h"
 #include "tools/common/toolfiles.h"
 #include "platform/fileio.h"
@@ -29,11 +37,14 @@
 namespace {
 
 const QString StatOption = QStringLiteral("--stat");
+const QString MergeOption = QStringLiteral("--merge");
 
 struct Arguments
 {
     bool Stat = false;
     QStringList StatFiles;
+    bool Branches = false;
+    QStringList BranchFiles; // base, ours, theirs
     QString Language;
     QString Head;
     MergeOptions Options;
@@ -48,6 +59,11 @@ bool parseArguments(const QStringList &args, Arguments *out)
         out->Stat = true;
         out->StatFiles = files;
         return options.size() == 1 && !files.isEmpty();
+    }
+    if (options.contains(MergeOption)) {
+        out->Branches = true;
+        out->BranchFiles = files;
+        return options.size() == 1 && files.size() == 3;
     }
     for (const QString &a : std::as_const(options)) {
         if (a == QLatin1String("-!"))
@@ -106,6 +122,32 @@ int merge(const Arguments &args)
     return 0;
 }
 
+// A file of a branch as its lines; git gives an empty file as the base of a file that both
+// branches added.
+QStringList branchLines(const QString &Path)
+{
+    const QByteArray bytes = ReadLangFileBytes(Path);
+    return bytes.isEmpty() ? QStringList() : LangFileLines(Path, bytes);
+}
+
+int mergeBranches(const QStringList &Files)
+{
+    const QString &ours = Files.at(1);
+    const QByteArray oursBytes = ReadLangFileBytes(ours);
+    ThreeWayReport report;
+    const QStringList merged = MergeThreeWay(branchLines(Files.at(0)), LangFileLines(ours, oursBytes), branchLines(Files.at(2)), &report);
+    const QByteArray mergedBytes = EncodeLangFile(merged);
+    if (mergedBytes != oursBytes)
+        WriteLangFileBytes(ours, mergedBytes);
+    PrintReport(QStringLiteral("Merged: %1 (%2 entries)").arg(ours).arg(report.Entries));
+    PrintReport(QStringLiteral("Taken from theirs: %1 changed, %2 added, %3 removed")
+                    .arg(report.FromTheirs).arg(report.AddedByTheirs).arg(report.RemovedByTheirs));
+    for (const QString &c : std::as_const(report.Conflicts))
+        PrintReport(QStringLiteral("Conflict: ") + c);
+    PrintReport(QStringLiteral("Conflicts: %1").arg(report.Conflicts.size()));
+    return report.Conflicts.isEmpty() ? 0 : 1;
+}
+
 // The statistics of each file, read as the editor reads it with its backup and its head file.
 int printStats(const QStringList &Files)
 {
@@ -139,7 +181,17 @@ int main(int argc, char **argv)
         if (!valid) {
             PrintError(QStringLiteral("Usage: zelwinmerge [-!] [-x] [--] \"<language file>\" \"<head file>\" [-!] [-x]"));
             PrintError(QStringLiteral("       zelwinmerge --stat [--] FILE..."));
+            PrintError(QStringLiteral("       zelwinmerge --merge [--] BASE OURS THEIRS"));
             return 2;
+        }
+        if (args.Branches) {
+            try {
+                return mergeBranches(args.BranchFiles);
+            } catch (const Exception &e) {
+                // git takes any exit code but 0 and 1 for a failed merge and keeps ours.
+                PrintFailure(e, QStringLiteral("No file was changed."));
+                return 2;
+            }
         }
         return args.Stat ? printStats(args.StatFiles) : merge(args);
     } catch (const Exception &e) {
