@@ -1057,7 +1057,7 @@ private slots:
         WriteFileBytes(dir + QStringLiteral("head.lng"), randomLanguageFile(1000));
         int exported = 0;
         for (const auto &[name, bytes] : std::as_const(files)) {
-            for (const QString exchange : {QStringLiteral("r.po"), QStringLiteral("r.xlf")}) {
+            for (const QString &exchange : {QStringLiteral("r.po"), QStringLiteral("r.xlf")}) {
                 WriteFileBytes(dir + QStringLiteral("r.xx.lng"), bytes);
                 const ToolRun out = conv({QStringLiteral("export"), QStringLiteral("r.xx.lng"), QStringLiteral("head.lng"), exchange}, dir);
                 if (out.ExitCode != 0) {
