@@ -21,6 +21,28 @@
 
 namespace {
 
+const QString Help = QStringLiteral(
+    "Usage: zelwinconv export \"<language file>\" \"<head file>\" \"<out.po|out.xlf|out.pot>\"\n"
+    "   or: zelwinconv import \"<in.po|in.xlf>\" \"<language file>\"\n"
+    "\n"
+    "Commands:\n"
+    "  export  write a language file, with its head file and its backup \"<language file>.bak\"\n"
+    "          when there is one, as a gettext PO file (.po) or an XLIFF 1.2 file (.xlf,\n"
+    "          .xliff) for translators' tools; a .pot is the template of the head file alone\n"
+    "  import  write the translations of a PO or XLIFF file back into the language file it\n"
+    "          was exported from, keeping everything the exchange file does not carry; the\n"
+    "          file as it was goes to \"<language file>.import.bak\"\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version of the tool suite and exit\n"
+    "  --          end of the options: a file name may begin with \"-\"\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the file was written, or the import had nothing to change\n"
+    "  1  an error; no file was changed\n"
+    "  2  wrong arguments");
+
 enum class Format { Po, Pot, Xliff };
 
 bool formatOf(const QString &Path, Format *Out)
@@ -136,6 +158,8 @@ int importFile(const QString &In, Format InFormat, const QString &Language)
 
 int main(int argc, char **argv)
 {
+    if (AnswerInfoRequest(argc, argv, QStringLiteral("zelwinconv"), Help))
+        return 0;
     QCoreApplication app(argc, argv);
     PrintReport(QStringLiteral("zelwinconv %1").arg(ToolSuiteVersion));
     try {
@@ -148,7 +172,8 @@ int main(int argc, char **argv)
         if (options.isEmpty() && command == QLatin1String("import") && operands.size() == 3 && formatOf(operands[1], &format))
             return importFile(operands[1], format, operands[2]);
         PrintError(QStringLiteral("Usage: zelwinconv export \"<language file>\" \"<head file>\" \"<out.po|out.xlf|out.pot>\"\n"
-                                  "       zelwinconv import \"<in.po|in.xlf>\" \"<language file>\""));
+                                  "       zelwinconv import \"<in.po|in.xlf>\" \"<language file>\"\n"
+                                  "Try \"zelwinconv --help\"."));
         return 2;
     } catch (const Exception &e) {
         PrintFailure(e, QStringLiteral("No file was changed."));
