@@ -116,11 +116,16 @@ void TForm1::connectHandlers()
         LimitTypedLength(path, 255);
 }
 
+QString TForm1::VersionTitle() const
+{
+    return ResStr(Unit1::rsProgramTitle) + ResStr(Unit1::rsVersionMark)
+        + QStringLiteral("%1.%2.%3.%4").arg(MyMajor).arg(MyMinor).arg(MyRelease).arg(MyBuild);
+}
+
 void TForm1::FormCreate()
 {
     if (ZelwinVersion(&MyMajor, &MyMinor, &MyRelease, &MyBuild)) {
-        setWindowTitle(ResStr(Unit1::rsProgramTitle) + QStringLiteral(" в.")
-                       + QStringLiteral("%1.%2.%3.%4").arg(MyMajor).arg(MyMinor).arg(MyRelease).arg(MyBuild));
+        setWindowTitle(VersionTitle());
     } else {
         setWindowTitle(ResStr(Unit1::rsProgramTitle));
     }
