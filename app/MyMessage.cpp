@@ -16,14 +16,16 @@ int Mess(QWidget *Owner, const QString &Text, const QString &Caption, MessButton
 {
     TForm2 form(Owner);
     form.setObjectName(QStringLiteral("FormMess"));
-    form.sCaption = Caption;
+    // The caption of plain messages is a fixed text in the code; it is shown in the interface's
+    // language.
+    form.sCaption = Caption == MessageCaption ? ResStr(Unit1::rsMessageCaption) : Caption;
     form.sText = Text;
     form.ButtonsFlag = Buttons;
     if (TestSeam::Active()) {
         form.show();
         TestSeam::Question asked;
         asked.Text = Text;
-        asked.Caption = Caption;
+        asked.Caption = form.sCaption;
         asked.Buttons = Buttons;
         asked.ButtonCaptions = form.VisibleButtonCaptions();
         asked.WindowSize = form.size();

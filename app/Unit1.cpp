@@ -92,6 +92,7 @@ void TForm1::connectHandlers()
 
     sPageControl1->tabBar()->installEventFilter(this);
     sPageControl1->installEventFilter(this);
+    StringGrid1->installEventFilter(this);
     sPageControl1->tabBar()->setMouseTracking(true);
     sTabSheet2->installEventFilter(this);
     connect(sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sPageControl1Change);
@@ -115,11 +116,16 @@ void TForm1::connectHandlers()
         LimitTypedLength(path, 255);
 }
 
+QString TForm1::VersionTitle() const
+{
+    return ResStr(Unit1::rsProgramTitle) + ResStr(Unit1::rsVersionMark)
+        + QStringLiteral("%1.%2.%3.%4").arg(MyMajor).arg(MyMinor).arg(MyRelease).arg(MyBuild);
+}
+
 void TForm1::FormCreate()
 {
     if (ZelwinVersion(&MyMajor, &MyMinor, &MyRelease, &MyBuild)) {
-        setWindowTitle(ResStr(Unit1::rsProgramTitle) + QStringLiteral(" в.")
-                       + QStringLiteral("%1.%2.%3.%4").arg(MyMajor).arg(MyMinor).arg(MyRelease).arg(MyBuild));
+        setWindowTitle(VersionTitle());
     } else {
         setWindowTitle(ResStr(Unit1::rsProgramTitle));
     }
@@ -238,22 +244,44 @@ void TForm1::sPageControl1TabMouseLeave()
 namespace {
 
 // The tab a key of the tab bar or of the page control switches to, or -1 for a key that
-// switches nothing: Left and Right on the focused tab bar, Ctrl+Tab and Ctrl+Shift+Tab anywhere
-// in the page control.
+// switches nothing: Left and Right on the focused tab bar, Ctrl+Tab, Ctrl+Shift+Tab,
+// Ctrl+PgUp and Ctrl+PgDn anywhere in the page control. Disabled tabs are passed over.
 int TabAfterKey(const QTabWidget *Tabs, bool OnTabBar, const QKeyEvent *Key)
 {
-    const int current = Tabs->currentIndex();
+    const bool ctrl = Key->modifiers() & Qt::ControlModifier;
     const bool tabKey = Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab;
+    const bool pageKey = Key->key() == Qt::Key_PageUp || Key->key() == Qt::Key_PageDown;
     int step = 0;
-    if (tabKey && (Key->modifiers() & Qt::ControlModifier))
+    if (ctrl && tabKey)
         step = Key->key() == Qt::Key_Backtab || (Key->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+    else if (ctrl && pageKey)
+        step = Key->key() == Qt::Key_PageUp ? -1 : 1;
     else if (OnTabBar && (Key->key() == Qt::Key_Left || Key->key() == Qt::Key_Right))
         step = Key->key() == Qt::Key_Left ? -1 : 1;
     if (step == 0)
         return -1;
-    // Ctrl+Tab goes round; the arrows stop at the ends.
-    const int target = tabKey ? (current + step + Tabs->count()) % Tabs->count() : current + step;
-    return target >= 0 && target < Tabs->count() && target != current ? target : -1;
+    // The Ctrl keys go round; the arrows stop at the ends.
+    const bool round = ctrl;
+    const int count = Tabs->count();
+    int target = Tabs->currentIndex();
+    for (int tried = 1; tried < count; ++tried) {
+        target += step;
+        if (round)
+            target = (target + count) % count;
+        if (target < 0 || target >= count)
+            return -1;
+        if (Tabs->isTabEnabled(target))
+            return target;
+    }
+    return -1;
+}
+
+// A key that switches tabs whatever control has the focus; Qt's page control knows only
+// Ctrl+Tab and Ctrl+Shift+Tab, and only when the focused control lets them through.
+bool SwitchesTabsAnywhere(const QKeyEvent *Key)
+{
+    return (Key->modifiers() & Qt::ControlModifier)
+        && (Key->key() == Qt::Key_PageUp || Key->key() == Qt::Key_PageDown);
 }
 
 } // namespace
@@ -277,12 +305,30 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     } else if ((watched == tabBar || watched == sPageControl1) && event->type() == QEvent::KeyPress) {
         target = TabAfterKey(sPageControl1, watched == tabBar, static_cast<QKeyEvent *>(event));
     }
+    // The grid keeps Ctrl+Tab and Ctrl+PgUp/PgDn for its cells; here they switch tabs, which
+    // the page control does not do for keys it never sees.
+    bool switchHere = false;
+    if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switchHere = (key->modifiers() & Qt::ControlModifier)
+            && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || SwitchesTabsAnywhere(key));
+        if (switchHere)
+            target = TabAfterKey(sPageControl1, false, key);
+    } else if (watched == sPageControl1 && event->type() == QEvent::KeyPress) {
+        switchHere = SwitchesTabsAnywhere(static_cast<QKeyEvent *>(event));
+    }
     if (target >= 0 && target < sPageControl1->count() && target != sPageControl1->currentIndex()) {
         bool allow = true;
         sPageControl1Changing(target, allow);
         if (!allow)
             return true;
+        if (switchHere) {
+            sPageControl1->setCurrentIndex(target);
+            return true;
+        }
     }
+    if (switchHere)
+        return true;
 
     if (watched == tabBar && event->type() == QEvent::Leave)
         sPageControl1TabMouseLeave();

@@ -331,6 +331,8 @@ private:
     void connectProjectHandlers();
     void setProjectState(TProjectState State);
     void setProjectTitle(TTitle Title);
+    // The program's name and its version, as the title shows them.
+    QString VersionTitle() const;
     void clearTranslationGrid();
     void applyProjectSettings(const TProjectSettings &Settings);
     TProjectSettings projectSettingsFromControls() const;

@@ -141,3 +141,7 @@ rsEncodingUnknown "Кодировка файла не распознана, по
 rsCannotOpen "Не удалось открыть: в системе нет программы, которая открывает этот адрес или папку"
 ; The stored tool folder holds no scanner; the tools beside the program are used instead: then their folder.
 rsToolFolderReplaced "В сохранённой папке инструментов нет сканера; взяты инструменты рядом с программой:"
+; The caption of a message that asks nothing but to be read, and what stands between the
+; program's name and its version in the window's title.
+rsMessageCaption "Сообщение"
+rsVersionMark " в."

@@ -1,9 +1,11 @@
 // Program start: refuse a second running copy, then create the main window and run.
 
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/TerminationSignal.h"
 #include "app/Unit1.h"
 #include "localizer/ZELWIN.Localizer.h"
+#include "platform/commandline.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
 #include "platform/stacktrace.h"
@@ -43,6 +45,17 @@ void ReportSecondInstance(const QString &own)
 
 int main(int argc, char *argv[])
 {
+    // Answered before anything else, so that they need no display and see no running copy.
+    switch (FindInfoRequest(RawArguments(argc, argv))) {
+    case TInfoRequest::Help:
+        PrintLine(stdout, ProgramHelp());
+        return 0;
+    case TInfoRequest::Version:
+        PrintLine(stdout, ProgramVersion());
+        return 0;
+    case TInfoRequest::None:
+        break;
+    }
     // Every throw records its call stack, so that the error log shows where an error was raised.
     const ScopedStackTracing stackTracing;
     // The message box of the check needs the application object; nothing else happens
@@ -52,6 +65,12 @@ int main(int argc, char *argv[])
     // it shows then.
     TTerminationSignal termination;
     new TTerminationHandler(&termination);
+    // Qt has taken its own options out of the arguments; what is left is the program's.
+    const TProgramArguments arguments = ParseProgramArguments(QCoreApplication::arguments().mid(1));
+    if (!arguments.Wrong.isEmpty()) {
+        PrintLine(stderr, arguments.Wrong + QStringLiteral("\nTry \"zelwingui --help\"."));
+        return 2;
+    }
     // Holds this copy's place for the whole run.
     const QString own = OwnExecutableName();
     const TSingleInstance instance(own);
@@ -62,9 +81,8 @@ int main(int argc, char *argv[])
     RegisterZelwinResources();
     ZariRavivivoz->SetAutoTranslate(true);
 
-    // "zelwingui [project file]": the project is opened in place of the last one.
-    const QStringList arguments = QCoreApplication::arguments();
-    TForm1 form(arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString());
+    // A project given is opened in place of the last one.
+    TForm1 form(arguments.ProjectFile.isEmpty() ? QString() : QFileInfo(arguments.ProjectFile).absoluteFilePath());
     // A request during the start ended the start's own event loops; the main one is not run.
     if (termination.Received())
         return 0;

@@ -3,8 +3,9 @@
 #
 #   cmake --install build --prefix <prefix> [--component Zelwin]
 #
-# gives <prefix>/include/zelwin/..., <prefix>/lib/libzelwin_*.a, <prefix>/bin/zelwinresgen and
-# <prefix>/lib/cmake/Zelwin/ for find_package(Zelwin). Inside a build that holds this tree (its
+# gives <prefix>/include/zelwin/..., <prefix>/<libdir>/libzelwin_*.a, <prefix>/bin/zelwinresgen
+# and <prefix>/<libdir>/cmake/Zelwin/ for find_package(Zelwin), where <libdir> is Debian's
+# multiarch folder (lib/x86_64-linux-gnu), where find_package looks first. Inside a build that holds this tree (its
 # own, or another project's through add_subdirectory) the same targets go by the same names
 # Zelwin::<name>.
 
@@ -14,7 +15,19 @@ include(CMakePackageConfigHelpers)
 set(ZELWIN_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 cmake_path(NORMAL_PATH ZELWIN_SOURCE_ROOT)
 set(ZELWIN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/zelwin)
-set(ZELWIN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Zelwin)
+# GNUInstallDirs gives the multiarch folder only for the prefix /usr known at configure time;
+# the libraries of a Debian package go there whatever prefix the build was configured with.
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set(ZELWIN_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE})
+else()
+  set(ZELWIN_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+endif()
+set(ZELWIN_INSTALL_CMAKEDIR ${ZELWIN_INSTALL_LIBDIR}/cmake/Zelwin)
+
+# Every library of the package, for a build of the package alone.
+if(NOT TARGET zelwin_runtime)
+  add_custom_target(zelwin_runtime)
+endif()
 
 # Makes <target> a library of the package, Zelwin::<name>: headers found as "folder/header.h"
 # from this tree while building and from the prefix once installed, C++20 for its users.
@@ -25,8 +38,9 @@ function(zelwin_runtime_library target name)
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
   add_library(Zelwin::${name} ALIAS ${target})
+  add_dependencies(zelwin_runtime ${target})
   install(TARGETS ${target} EXPORT ZelwinTargets
-          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Zelwin)
+          ARCHIVE DESTINATION ${ZELWIN_INSTALL_LIBDIR} COMPONENT Zelwin)
 endfunction()
 
 # Installs the headers among the sources of <target> at their place below the tree's root.

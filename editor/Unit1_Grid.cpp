@@ -52,7 +52,6 @@ void TForm1::connectGridHandlers()
     options.RowSizing = true;
     options.ColMoving = true;
     options.Editing = true;
-    options.Tabs = true;
     options.ThumbTracking = true;
     options.FixedColClick = true;
     // Every cell is drawn by StringGrid1DrawCell.

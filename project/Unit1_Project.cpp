@@ -282,8 +282,7 @@ void TForm1::setProjectTitle(TTitle Title)
         title += QStringLiteral(" - ") + NewProjectName;
         break;
     case TTitle::Opened:
-        title += QStringLiteral(" в.%1.%2.%3.%4").arg(MyMajor).arg(MyMinor).arg(MyRelease).arg(MyBuild)
-                 + QStringLiteral(" - ") + FileNameProject;
+        title = VersionTitle() + QStringLiteral(" - ") + FileNameProject;
         break;
     case TTitle::Saved:
         title += QStringLiteral(" - ") + FileNameProject;

@@ -5,12 +5,19 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QStyle>
+#include <QToolButton>
 
 TPathEdit::TPathEdit(QWidget *parent, QStyle::StandardPixmap buttonIcon)
     : QLineEdit(parent)
 {
     QAction *button = addAction(style()->standardIcon(buttonIcon), QLineEdit::TrailingPosition);
     connect(button, &QAction::triggered, this, &TPathEdit::openDialog);
+    // The button Qt puts in the edit takes no focus; here Tab reaches it after the edit, and
+    // Space opens the dialog, as with a button beside the edit.
+    for (QObject *shown : button->associatedObjects()) {
+        if (auto *widget = qobject_cast<QToolButton *>(shown))
+            widget->setFocusPolicy(Qt::TabFocus);
+    }
 }
 
 void TPathEdit::openDialog()

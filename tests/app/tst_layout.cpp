@@ -1,8 +1,10 @@
-// The main window at its smallest size, in Russian and in English: every label, button and
-// slider of every tab gets at least the room its size hint asks for, and no button lies over
-// another control.
+// The main window at its smallest size, in Russian and in English: it fits a screen of 1280x720
+// logical pixels with its title bar and a panel, every label, button and slider of every tab
+// gets at least the room its size hint asks for, and no button lies over another control.
 
+#include "app/MyMessage.h"
 #include "app/Unit1.h"
+#include "testfiles.h"
 #include "windowtest.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/seam.h"
@@ -13,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -105,7 +108,7 @@ private slots:
         form.resize(form.minimumSize());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.size(), QSize(1000, 750));
+        QCOMPARE(form.size(), form.minimumSize());
         QStringList problems;
         for (int tab = 0; tab < form.sPageControl1->count(); ++tab) {
             form.sPageControl1->setCurrentIndex(tab);
@@ -118,6 +121,23 @@ private slots:
         for (const QString &problem : problems)
             qWarning("%s", qPrintable(problem));
         QVERIFY2(problems.isEmpty(), qPrintable(QString::number(problems.size()) + QStringLiteral(" controls clipped")));
+    }
+
+    // The English interface shows no Russian in the window's title and in the caption of a
+    // plain message.
+    void englishTitleAndMessageCaption()
+    {
+        WriteFileBytes(m_window.SettingsFile(), "[APP]\r\nLocale=1033\r\n[PROJ]\r\nOpenLastProj=0\r\n");
+        TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
+        QVERIFY(form.sRadioButton3->isChecked());
+        const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+        QVERIFY2(!form.windowTitle().contains(cyrillic), qPrintable(form.windowTitle()));
+        QVERIFY(form.windowTitle().contains(QStringLiteral(" v.")));
+        TestSeam::Reset();
+        TestSeam::QueueAnswer(mrOk);
+        Mess(&form, QStringLiteral("Text"), MessageCaption, mbOk);
+        QCOMPARE(TestSeam::Questions().size(), 1);
+        QCOMPARE(TestSeam::Questions().first().Caption, QStringLiteral("Message"));
     }
 };
 

@@ -71,7 +71,7 @@ private slots:
         QVERIFY(QDir(ServiceFolder).exists());
         QVERIFY(form.AppDir.endsWith(QLatin1Char('/')));
         QCOMPARE(form.SkinDirectory, form.AppDir + QStringLiteral("Styles"));
-        QCOMPARE(form.minimumSize(), QSize(1000, 750));
+        QCOMPARE(form.minimumSize(), QSize(920, 630));
         QCOMPARE(form.sStatusBar1->panelCount(), 3);
         QVERIFY(!form.sStatusBar1->panelText(TForm1::spClock).isEmpty());
     }

@@ -22,7 +22,9 @@ for file in bin/zelwingui bin/zelwinscan bin/zelwinmerge bin/zelwinconv \
             lib/zelwingui/demo/demo lib/zelwingui/demo/demo.zelwinproj \
             lib/zelwingui/demo/lang/demo.lng lib/zelwingui/demo/lang/demo.en.lng \
             share/applications/zelwingui.desktop share/icons/hicolor/scalable/apps/zelwingui.svg \
-            share/mime/packages/zelwingui.xml; do
+            share/mime/packages/zelwingui.xml \
+            share/man/man1/zelwingui.1.gz share/man/man1/zelwinscan.1.gz \
+            share/man/man1/zelwinmerge.1.gz share/man/man1/zelwinconv.1.gz; do
     [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
 [ "$(readlink -f "$prefix/bin/zelwingui")" = "$(readlink -f "$app/zelwingui")" ] || fail "bin/zelwingui is no link to the program"
@@ -32,6 +34,12 @@ fi
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix/share/applications/zelwingui.desktop" || fail "launcher file not valid"
 fi
+
+# The manual pages tell the usage of the program they are named after.
+for program in zelwingui zelwinscan zelwinmerge zelwinconv; do
+    gzip -dc "$prefix/share/man/man1/$program.1.gz" | grep -q "^\.TH ${program^^} " || fail "no manual page of $program"
+    "$prefix/bin/$program" --version | grep -q "^$program " || fail "$program --version through bin/ failed"
+done
 
 # The installed tools find their settings beside themselves when called through bin/.
 "$prefix/bin/zelwinscan" "$app/demo/demo" "$work/home/" >"$work/scan.log" 2>&1 || fail "the installed scanner failed: $(cat "$work/scan.log")"

@@ -30,7 +30,7 @@ QString CancelText()
 QString CopiedProgram(const QTemporaryDir &Dir)
 {
     const QString program = Dir.filePath(QStringLiteral("qtforms_program"));
-    return QFile::copy(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/qtforms/qtforms_program"), program)
+    return QFile::copy(qEnvironmentVariable("ZELWIN_TEST_BIN_DIR") + QStringLiteral("/qtforms/qtforms_program"), program)
         ? program
         : QString();
 }
@@ -256,7 +256,7 @@ private slots:
         const QString program = dir.filePath(QStringLiteral("bin/qtforms_program"));
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bin/lang"))));
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
-        QVERIFY(QFile::copy(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/qtforms/qtforms_program"), program));
+        QVERIFY(QFile::copy(qEnvironmentVariable("ZELWIN_TEST_BIN_DIR") + QStringLiteral("/qtforms/qtforms_program"), program));
         TRewrittenHead head;
         QString error;
         QVERIFY2(ScanAndRewrite(program, dir.filePath(QStringLiteral("scan")), &head, &error), qPrintable(error));

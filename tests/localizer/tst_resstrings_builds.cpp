@@ -20,7 +20,7 @@ struct TPrinted
 
 QString Program(const char *name)
 {
-    return qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/resstrings_builds/") + QLatin1String(name);
+    return qEnvironmentVariable("ZELWIN_TEST_BIN_DIR") + QStringLiteral("/resstrings_builds/") + QLatin1String(name);
 }
 
 // Runs a build with LanguageFile (none when empty); its strings by qualified name, and what it

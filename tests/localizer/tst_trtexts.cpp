@@ -24,7 +24,7 @@ QString BinDir()
 
 QString Program(const QString &name)
 {
-    return BinDir() + QStringLiteral("/trtexts_builds/") + name;
+    return qEnvironmentVariable("ZELWIN_TEST_BIN_DIR") + QStringLiteral("/trtexts_builds/") + name;
 }
 
 QString Key(const char *context, const char *source, const char *disambiguation = "")

@@ -1,18 +1,11 @@
 #include "tools/common/toolconsole.h"
 
+#include "platform/commandline.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
-#include <cstdio>
-
 namespace {
-
-void print(std::FILE *stream, const QString &line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
 
 bool isUtf8(QByteArrayView bytes)
 {
@@ -45,18 +38,33 @@ QString shownName(const QByteArray &raw)
 
 void PrintReport(const QString &Line)
 {
-    print(stdout, Line);
+    PrintLine(stdout, Line);
 }
 
 void PrintError(const QString &Line)
 {
-    print(stderr, Line);
+    PrintLine(stderr, Line);
 }
 
 void PrintFailure(const Exception &Error, const QString &Untouched)
 {
     PrintError(QStringLiteral("Error: %1: %2").arg(Error.ClassName(), Error.Message));
     PrintError(Untouched);
+}
+
+bool AnswerInfoRequest(int argc, char **argv, const QString &Tool, const QString &Help)
+{
+    switch (FindInfoRequest(RawArguments(argc, argv))) {
+    case TInfoRequest::Help:
+        PrintReport(Help);
+        return true;
+    case TInfoRequest::Version:
+        PrintReport(Tool + QLatin1Char(' ') + ToolSuiteVersion);
+        return true;
+    case TInfoRequest::None:
+        break;
+    }
+    return false;
 }
 
 QStringList ToolArguments(int argc, char **argv)

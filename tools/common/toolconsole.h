@@ -15,6 +15,11 @@ void PrintError(const QString &Line);
 // "Error: <class>: <message>", then what was left untouched.
 void PrintFailure(const Exception &Error, const QString &Untouched);
 
+// Answers "--help" (or "-h") with Help and "--version" with the tool's name and the suite's
+// version, on standard output, when one of them stands before "--". True when it answered; the
+// tool then ends with status 0 and does nothing else.
+bool AnswerInfoRequest(int argc, char **argv, const QString &Tool, const QString &Help);
+
 // The command-line arguments after the program name. Throws EFOpenError for one that is no
 // valid UTF-8, the encoding of file names here: the name could not be handed to the system
 // unchanged, and "No such file or directory" would hide why.

@@ -27,6 +27,31 @@
 
 namespace {
 
+const QString Help = QStringLiteral(
+    "Usage: zelwinconv export \"<language file>\" \"<head file>\" \"<out.po|out.xlf|out.pot|out.ts>\"\n"
+    "   or: zelwinconv import \"<in.po|in.xlf|in.ts|in.qm>\" \"<language file>\"\n"
+    "\n"
+    "Commands:\n"
+    "  export  write a language file, with its head file and its backup \"<language file>.bak\"\n"
+    "          when there is one, as a gettext PO file (.po), an XLIFF 1.2 file (.xlf, .xliff)\n"
+    "          or a Qt translation (.ts) for translators' tools; a .pot is the template of the\n"
+    "          head file alone\n"
+    "  import  write the translations of a PO, XLIFF or Qt translation file (.ts, .qm) into\n"
+    "          the language file, keeping everything the exchange file does not carry; a Qt\n"
+    "          translation needs the head file beside the language file; the file as it was\n"
+    "          goes to \"<language file>.import.bak\"\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version of the tool suite and exit\n"
+    "  --          end of the options: a file name may begin with \"-\"\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the file was written, or the import had nothing to change\n"
+    "  1  an error, no file was changed; or an import that left out some messages (the\n"
+    "     rest was written, the report names what was left out)\n"
+    "  2  wrong arguments");
+
 enum class Format { Po, Pot, Xliff, Ts, Qm };
 
 bool formatOf(const QString &Path, Format *Out)
@@ -182,6 +207,8 @@ int importFile(const QString &In, Format InFormat, const QString &Language)
 
 int main(int argc, char **argv)
 {
+    if (AnswerInfoRequest(argc, argv, QStringLiteral("zelwinconv"), Help))
+        return 0;
     QCoreApplication app(argc, argv);
     PrintReport(QStringLiteral("zelwinconv %1").arg(ToolSuiteVersion));
     try {
@@ -195,7 +222,8 @@ int main(int argc, char **argv)
         if (options.isEmpty() && command == QLatin1String("import") && operands.size() == 3 && formatOf(operands[1], &format))
             return importFile(operands[1], format, operands[2]);
         PrintError(QStringLiteral("Usage: zelwinconv export \"<language file>\" \"<head file>\" \"<out.po|out.xlf|out.pot|out.ts>\"\n"
-                                  "       zelwinconv import \"<in.po|in.xlf|in.ts|in.qm>\" \"<language file>\""));
+                                  "       zelwinconv import \"<in.po|in.xlf|in.ts|in.qm>\" \"<language file>\"\n"
+                                  "Try \"zelwinconv --help\"."));
         return 2;
     } catch (const Exception &e) {
         PrintFailure(e, QStringLiteral("No file was changed."));

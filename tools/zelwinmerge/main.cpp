@@ -39,6 +39,38 @@ namespace {
 const QString StatOption = QStringLiteral("--stat");
 const QString MergeOption = QStringLiteral("--merge");
 
+const QString Help = QStringLiteral(
+    "Usage: zelwinmerge [-!] [-x] [--] \"<language file>\" \"<head file>\" [-!] [-x]\n"
+    "   or: zelwinmerge --stat [--] FILE...\n"
+    "   or: zelwinmerge --merge [--] BASE OURS THEIRS\n"
+    "\n"
+    "Run in the language folder. Copies the language file to \"<language file>.bak\", then\n"
+    "rewrites it from the head file that zelwinscan wrote: translations of the entries the\n"
+    "program still has are kept, new entries get the program's text. The language of the file\n"
+    "(its header's \"Language=\", else its name, as in demo.ru.lng) decides the plural forms of\n"
+    "tr() texts.\n"
+    "\n"
+    "Options:\n"
+    "  -!          mark new and changed entries untranslated with the prefix \"(!)\"\n"
+    "  -x          keep the entries that left the program, with the prefix \"(x)\";\n"
+    "              without it they are dropped\n"
+    "  --stat      print one line of counts per language file and change no file: the name,\n"
+    "              a tab, then \"entries= translated= untranslated= deleted= changed= words=\n"
+    "              checks=\"\n"
+    "  --merge     git's merge driver: merges the language files THEIRS and OURS, both\n"
+    "              changed from BASE, entry by entry into OURS; an entry both changed\n"
+    "              differently keeps ours, marked \"(!)\", with theirs on a comment line\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version of the tool suite and exit\n"
+    "  --          end of the options: a file name may begin with \"-\"\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the language file was written; with --stat: no entry is untranslated\n"
+    "  1  an error, no file was changed; with --stat: some entry is untranslated\n"
+    "  2  wrong arguments; with --stat also: a file that cannot be read\n"
+    "  with --merge: 0 merged, 1 merged with conflicts, 2 a file cannot be read or\n"
+    "  written (OURS is left as it was)");
+
 struct Arguments
 {
     bool Stat = false;
@@ -171,6 +203,8 @@ int printStats(const QStringList &Files)
 
 int main(int argc, char **argv)
 {
+    if (AnswerInfoRequest(argc, argv, QStringLiteral("zelwinmerge"), Help))
+        return 0;
     QCoreApplication app(argc, argv);
     try {
         Arguments args;
@@ -182,6 +216,7 @@ int main(int argc, char **argv)
             PrintError(QStringLiteral("Usage: zelwinmerge [-!] [-x] [--] \"<language file>\" \"<head file>\" [-!] [-x]"));
             PrintError(QStringLiteral("       zelwinmerge --stat [--] FILE..."));
             PrintError(QStringLiteral("       zelwinmerge --merge [--] BASE OURS THEIRS"));
+            PrintError(QStringLiteral("Try \"zelwinmerge --help\"."));
             return 2;
         }
         if (args.Branches) {

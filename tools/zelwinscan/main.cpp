@@ -19,6 +19,27 @@
 
 namespace {
 
+const QString Help = QStringLiteral(
+    "Usage: zelwinscan [--] \"<target program>\" \"<language folder>/\"\n"
+    "\n"
+    "Writes the head file of a target program into the language folder: every text of the\n"
+    "program's Zelwin resources that the settings file zelwinscan.ini beside the scanner lets\n"
+    "through, in a file named like the program with the extension .lng. The program is only\n"
+    "read, never run.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version of the tool suite and exit\n"
+    "  --          end of the options: a target or folder name may begin with \"-\"\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the head file was written\n"
+    "  1  an error; no file was changed\n"
+    "  2  wrong arguments\n"
+    "  3  the head file was written, but the skip lists left out every text of the program\n"
+    "  4  the head file was written, but no text of the program holds a character of\n"
+    "     MustHaveChars, so every text was left out");
+
 // The previous head file, whose versions the new one continues; none when there is no file.
 std::optional<LangDocument> readPreviousHead(const QString &path)
 {
@@ -80,6 +101,8 @@ int scan(const QString &target, const QString &folderArg)
 
 int main(int argc, char **argv)
 {
+    if (AnswerInfoRequest(argc, argv, QStringLiteral("zelwinscan"), Help))
+        return 0;
     QCoreApplication app(argc, argv);
     PrintReport(QStringLiteral("zelwinscan %1").arg(ToolSuiteVersion));
     try {
@@ -88,7 +111,8 @@ int main(int argc, char **argv)
         QStringList args = ToolArguments(argc, argv);
         args.removeOne(QStringLiteral("--"));
         if (args.size() != 2) {
-            PrintError(QStringLiteral("Usage: zelwinscan [--] \"<target program>\" \"<language folder>/\""));
+            PrintError(QStringLiteral("Usage: zelwinscan [--] \"<target program>\" \"<language folder>/\"\n"
+                                      "Try \"zelwinscan --help\"."));
             return ScanExit::Usage;
         }
         return scan(args[0], args[1]);
