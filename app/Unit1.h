@@ -215,6 +215,10 @@ public:
     TCheckKinds rowRemarks(int Row) const;
     // The reasons of failed checks, one per line (HTML).
     static QString remarksText(TCheckKinds Kinds);
+    // The reasons of failed checks as plain texts.
+    static QStringList remarkLines(TCheckKinds Kinds);
+    // The switch of a kind of check on the settings tab.
+    QCheckBox *checkSwitch(TCheckKind Kind) const;
 
     // Undo and redo of the table's changes; a save is the clean state, a load empties it.
     QUndoStack *UndoStack = nullptr;
@@ -402,7 +406,9 @@ private:
 
     // Checks of the translated rows
     void connectCheckHandlers();
-    QList<QCheckBox *> checkSwitches() const;
+    // The switches' captions in the interface language.
+    void retitleCheckSwitches();
+    QList<QCheckBox *> m_checkSwitches;
     static void drawRemarkMark(QPainter *painter, const QRect &Rect);
     // The count of rows with remarks in the status line, after the table was saved.
     void reportRemarksAfterSave();

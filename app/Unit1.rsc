@@ -105,13 +105,26 @@ rsUnsavedChangesLost "Несохранённые изменения таблиц
 rsEveryTextLeftOut "Настройки сканера отбросили все тексты программы, поэтому файлы перевода не изменены."
 rsLeftOutByRequiredChars "Ни в одном тексте нет ни одного символа из поля «Обязательные символы» на вкладке настроек сканера. Впишите в это поле буквы языка самой программы (для программы на английском — латинские буквы) или очистите его, затем повторите сканирование."
 rsLeftOutBySkipLists "Проверьте списки пропускаемых свойств, объектов, классов и модулей на вкладке настроек сканера, затем повторите сканирование."
-; The checks of translated rows: the reasons, one per kind, the hint's title, the jump to the
-; next row with a remark (then the row and its reasons) and the count after a save.
-rsCheckAccelerators "Число ускорителей (&&) не совпадает со строкой в программе"
-rsCheckPlaceholders "Местозаполнители (%1, %n, %s…) не совпадают со строкой в программе"
+; The checks of translated rows, named after their check: the reason ("rsCheck" and the
+; check's name) and the switch on the settings tab ("rsCheckSwitch" and the name); then the
+; hint's title, the jump to the next row with a remark (then the row and its reasons) and the
+; count after a save.
+rsCheckAccelerators "Число ускорителей (&) не совпадает со строкой в программе"
+rsCheckSwitchAccelerators "Ускорители (число символов &)"
+rsCheckPlaceholders "Местозаполнители (%1, %L1, %n, %s…) не совпадают со строкой в программе"
+rsCheckSwitchPlaceholders "Местозаполнители (%1, %L1, %n, %s, %d…)"
 rsCheckSpaces "Пробелы в начале или в конце не совпадают со строкой в программе"
+rsCheckSwitchSpaces "Пробелы в начале и в конце"
 rsCheckLineBreaks "Число переносов строк не совпадает со строкой в программе"
-rsCheckPunctuation "Знак в конце («:», «…», «.») не совпадает со строкой в программе"
+rsCheckSwitchLineBreaks "Число переносов строк"
+rsCheckPunctuation "Знак в конце («:», «…», «.», «?», «!») не совпадает со строкой в программе"
+rsCheckSwitchPunctuation "Знак в конце («:», «…», «.», «?», «!», в том числе полноширинные «：», «。»)"
+rsCheckUnchanged "Перевод совпадает со строкой в программе, хотя её буквы не из алфавита языка перевода"
+rsCheckSwitchUnchanged "Непереведённый текст (буквы не из алфавита языка перевода)"
+rsCheckEmpty "Перевод пуст, хотя строка не отмечена как непереведённая"
+rsCheckSwitchEmpty "Пустой перевод"
+rsCheckDoubleSpaces "Число двойных пробелов не совпадает со строкой в программе"
+rsCheckSwitchDoubleSpaces "Двойные пробелы"
 rsRemarks "Замечания проверки:"
 rsNoRemarks "Строк с замечаниями проверки не найдено"
 rsRemarkFound "Строка с замечанием"

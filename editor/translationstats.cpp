@@ -4,6 +4,7 @@
 #include "editor/translationtable.h"
 #include "langfile/LangDocument.h"
 #include "langfile/LangFile.h"
+#include "langfile/TrTexts.h"
 #include "platform/exceptions.h"
 
 #include <QFileInfo>
@@ -121,7 +122,8 @@ TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &
     if (std::none_of(table.Names.cbegin(), table.Names.cend(),
                      [](const QString &Name) { return RowKind(Name) == TRowKind::Section; }))
         throw EConvertError(QStringLiteral("\"%1\" is not a language file: it holds no section").arg(LanguageFile));
-    return TableStats(table, TTranslationChecks(Enabled, ValueDecoderFromHeader(header)));
+    return TableStats(table,
+                      TTranslationChecks(Enabled, ValueDecoderFromHeader(header), LangFileLanguage(header, LanguageFile)));
 }
 
 QString HeadFileOf(const QString &LanguageFile)

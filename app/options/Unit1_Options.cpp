@@ -99,6 +99,7 @@ bool TForm1::loadInterfaceLanguage(const QString &Name)
     ZariRavivivoz->LoadLanguageFile(Name);
     m_switchingLanguage = false;
     retitleColumnCaptions();
+    retitleCheckSwitches();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/exceptions.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,9 @@ private slots:
     void switchedOffKindsAreNotReported();
     void decodedValuesAreCompared();
     void onlyTranslatedEntriesAreChecked();
+    void unchangedTextInAnotherScript_data();
+    void unchangedTextInAnotherScript();
+    void everyCheckHasItsKind();
     void nextProblemGoesOnFromTheTop();
     void wordCount_data();
     void wordCount();
@@ -76,7 +80,21 @@ void TestTranslationChecks::checkTexts_data()
     QTest::newRow("period gained") << "Done" << "Готово." << uint(CheckPunctuation);
     QTest::newRow("ending blank ignored for punctuation") << "Name: " << "Имя: " << 0u;
     QTest::newRow("several at once") << "&Name: %1:" << "Имя %1 " << uint(CheckAccelerators | CheckSpaces | CheckPunctuation);
-    QTest::newRow("empty translation") << "Name:" << "" << uint(CheckPunctuation);
+    QTest::newRow("empty translation") << "Name:" << "" << uint(CheckPunctuation | CheckEmpty);
+    QTest::newRow("question lost") << "Save changes?" << "Сохранить изменения" << uint(CheckPunctuation);
+    QTest::newRow("exclamation gained") << "Done" << "Готово!" << uint(CheckPunctuation);
+    QTest::newRow("question for exclamation") << "Stop!" << "Стоп?" << uint(CheckPunctuation);
+    QTest::newRow("full-width colon") << "Name:" << "名称：" << 0u;
+    QTest::newRow("full-width stop and question") << "Done. Continue?" << "完成。继续？" << 0u;
+    QTest::newRow("Arabic question mark") << "Continue?" << "متابعة؟" << 0u;
+    QTest::newRow("localized marker dropped") << "%L1 files" << "файлов: 1" << uint(CheckPlaceholders);
+    QTest::newRow("localized marker kept") << "%L1 of %L2" << "%L1 из %L2" << 0u;
+    QTest::newRow("localized marker for plain") << "%L1 files" << "%1 файлов" << uint(CheckPlaceholders);
+    QTest::newRow("percent before a word") << "Loaded 50% of data" << "Загружено 50% данных" << 0u;
+    QTest::newRow("percent before done") << "100% done" << "Готово на 100%" << 0u;
+    QTest::newRow("doubled blank gained") << "Save file" << "Сохранить  файл" << uint(CheckDoubleSpaces);
+    QTest::newRow("doubled blank kept") << "A  B" << "А  Б" << 0u;
+    QTest::newRow("long run is one") << "A   B" << "А  Б" << 0u;
 }
 
 void TestTranslationChecks::checkTexts()
@@ -120,10 +138,57 @@ void TestTranslationChecks::onlyTranslatedEntriesAreChecked()
     QCOMPARE(checks.RowProblems(QString(), QString(), "Name:", "Имя"), 0u);
     // No program text (the head file lacks the entry): nothing to compare with.
     QCOMPARE(checks.RowProblems(QString(), "x", QString(), "Имя"), 0u);
-    // An empty translation is no translation yet: nothing is lost or gained in it.
-    QCOMPARE(checks.RowProblems(QString(), "x", "Name:", QString()), 0u);
-    QCOMPARE(checks.RowProblems(" ", "x", "&Open", QString()), 0u);
+    // An empty translation not marked untranslated is the one remark "empty"; nothing else is
+    // compared in it.
+    QCOMPARE(checks.RowProblems(QString(), "x", "Name:", QString()), uint(CheckEmpty));
+    QCOMPARE(checks.RowProblems(" ", "x", "&Open", QString()), uint(CheckEmpty));
+    QCOMPARE(checks.RowProblems("!", "x", "&Open", QString()), 0u);
+    QCOMPARE(TTranslationChecks(AllCheckKinds & ~CheckEmpty, plain).RowProblems(QString(), "x", "Name:", QString()), 0u);
     QCOMPARE(TTranslationChecks(0, plain).RowProblems(QString(), "x", "Name:", "Имя"), 0u);
+}
+
+void TestTranslationChecks::unchangedTextInAnotherScript_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("remark");
+    QTest::newRow("Russian text kept in English") << "en" << "Открыть" << true;
+    QTest::newRow("Latin name kept in German") << "de" << "OK" << false;
+    QTest::newRow("Latin text kept in Russian") << "ru" << "Open" << true;
+    QTest::newRow("digits and marks only") << "ru" << "%1 / %2" << false;
+    QTest::newRow("Han kept in Japanese") << "ja" << "開く" << false;
+    QTest::newRow("kana in Japanese") << "ja_JP" << "ファイル" << false;
+    QTest::newRow("Latin kept in Chinese") << "zh_CN" << "Open" << true;
+    QTest::newRow("Serbian in Latin letters") << "sr@latin" << "Otvori" << false;
+    QTest::newRow("Serbian in Cyrillic letters") << "sr" << "Otvori" << true;
+    QTest::newRow("language not known") << "" << "Открыть" << false;
+    QTest::newRow("no language code") << "xx-not-a-language" << "Открыть" << false;
+}
+
+void TestTranslationChecks::unchangedTextInAnotherScript()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(bool, remark);
+    QCOMPARE(CheckTexts(text, text, CheckUnchanged, LanguageScript(language)), remark ? uint(CheckUnchanged) : 0u);
+    // A translated text is never "unchanged".
+    QCOMPARE(CheckTexts(text, text + "x", CheckUnchanged, LanguageScript(language)), 0u);
+    const TTranslationChecks checks(AllCheckKinds, plain, language);
+    QCOMPARE(checks.RowProblems(QString(), "x", text, text) & CheckUnchanged, remark ? uint(CheckUnchanged) : 0u);
+}
+
+// The table holds one row per kind, each with its own name.
+void TestTranslationChecks::everyCheckHasItsKind()
+{
+    TCheckKinds kinds = 0;
+    QSet<QString> names;
+    for (const TCheck &check : CheckTable()) {
+        QVERIFY(!(kinds & check.Kind));
+        kinds |= check.Kind;
+        names.insert(QString::fromLatin1(check.Name));
+    }
+    QCOMPARE(kinds, AllCheckKinds);
+    QCOMPARE(names.size(), qsizetype(CheckTable().size()));
 }
 
 void TestTranslationChecks::nextProblemGoesOnFromTheTop()

@@ -5,7 +5,9 @@
 
 #include "editor/translationchecks.h"
 
+#include <QCheckBox>
 #include <QProgressBar>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -76,24 +78,44 @@ private slots:
     {
         F f;
         TForm1 &form = open(f);
-        form.sCheckBox21->setChecked(false);
+        form.checkSwitch(CheckPlaceholders)->setChecked(false);
         QCOMPARE(form.rowRemarks(3), 0u);
-        form.sCheckBox20->setChecked(false);
+        form.checkSwitch(CheckAccelerators)->setChecked(false);
         form.StringGrid1->SetRow(1);
         form.MenuItem7->trigger();
         QCOMPARE(form.StringGrid1->Row(), 1);
         QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Строк с замечаниями проверки не найдено"));
-        QCOMPARE(form.enabledChecks(), uint(CheckSpaces | CheckLineBreaks | CheckPunctuation));
+        QCOMPARE(form.enabledChecks(), AllCheckKinds & ~uint(CheckAccelerators | CheckPlaceholders));
+    }
+
+    // The settings tab has one switch per check, captioned by the check's own text.
+    void oneSwitchPerCheck()
+    {
+        F f;
+        TForm1 &form = open(f);
+        QSet<QString> captions;
+        for (const TCheck &check : CheckTable()) {
+            QCheckBox *kind = form.checkSwitch(check.Kind);
+            QVERIFY(kind);
+            QCOMPARE(kind->parentWidget(), form.sGroupBoxChecks);
+            QVERIFY2(!kind->text().isEmpty(), check.Name);
+            QVERIFY2(!TForm1::remarkLines(check.Kind).value(0).isEmpty(), check.Name);
+            captions.insert(kind->text());
+        }
+        QCOMPARE(captions.size(), qsizetype(CheckTable().size()));
+        QCOMPARE(form.checkSwitch(CheckAccelerators)->text(), QStringLiteral("Ускорители (число символов &&)"));
+        form.checkSwitch(CheckDoubleSpaces)->setChecked(false);
+        QCOMPARE(form.enabledChecks(), AllCheckKinds & ~uint(CheckDoubleSpaces));
     }
 
     void switchesComeFromTheSettings()
     {
         F f;
-        f.WriteSettings({"[GRID]", "TranslationChecks=5"});
+        f.WriteSettings({"[GRID]", "TranslationChecks=5", "TranslationChecksKnown=31"});
         TForm1 &form = open(f);
-        QCOMPARE(form.enabledChecks(), uint(CheckAccelerators | CheckSpaces));
-        QVERIFY(form.sCheckBox20->isChecked());
-        QVERIFY(!form.sCheckBox21->isChecked());
+        QCOMPARE(form.enabledChecks(), AllCheckKinds & ~uint(CheckPlaceholders | CheckLineBreaks | CheckPunctuation));
+        QVERIFY(form.checkSwitch(CheckAccelerators)->isChecked());
+        QVERIFY(!form.checkSwitch(CheckPlaceholders)->isChecked());
         QCOMPARE(form.rowRemarks(3), 0u);
     }
 
@@ -103,7 +125,13 @@ private slots:
         TForm1 &form = open(f);
         TStringGrid *grid = form.StringGrid1;
         form.StringGrid1MouseMove(grid->CellRect(0, 4).center(), {});
-        QVERIFY2(grid->toolTip().contains("Число ускорителей"), qPrintable(grid->toolTip()));
+        QVERIFY2(grid->toolTip().contains("Число ускорителей (&amp;) не"), qPrintable(grid->toolTip()));
+        // The status line shows the ampersand once, as the hint does.
+        form.StringGrid1->SetRow(3);
+        form.MenuItem7->trigger();
+        QCOMPARE(form.StringGrid1->Row(), 4);
+        const QString status = form.sStatusBar1->panelText(TForm1::spMessage);
+        QVERIFY2(status.contains("Число ускорителей (&) не") && !status.contains("&&"), qPrintable(status));
         form.StringGrid1MouseMove(grid->CellRect(0, 2).center(), {});
         QVERIFY(!grid->toolTip().contains("Замечания"));
     }
@@ -127,9 +155,10 @@ private slots:
                                       : grid->item(Row, col)->text());
             return cells;
         };
-        QCOMPARE(row(0), QStringList({F::English, "100", "5", "5", "0", "0", "0", "0", "2"}));
+        // Row 5, now marked translated, keeps its Russian text in the English file: a remark.
+        QCOMPARE(row(0), QStringList({F::English, "100", "5", "5", "0", "0", "0", "0", "3"}));
         QCOMPARE(row(1), QStringList({F::German, "0", "3", "0", "2", "1", "0", "3", "0"}));
-        QCOMPARE(row(2), QStringList({"Весь проект", "71", "8", "5", "2", "1", "0", "3", "2"}));
+        QCOMPARE(row(2), QStringList({"Весь проект", "71", "8", "5", "2", "1", "0", "3", "3"}));
         QCOMPARE(grid->horizontalHeaderItem(4)->text(), QStringLiteral("Не переведено (!)"));
     }
 
