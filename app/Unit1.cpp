@@ -102,6 +102,7 @@ void TForm1::connectHandlers()
     connectCheckHandlers();
     connectUndoHandlers();
     connectSuggestHandlers();
+    connectWorkflowHandlers();
     connectHelpHandlers();
     connectErrorHandlers();
     connectProjectHandlers();

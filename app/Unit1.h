@@ -230,6 +230,14 @@ public:
     // Takes the suggestion Index (0-2) of the current row into its translation, or into the
     // open editor of that cell.
     void takeSuggestion(int Index);
+    // Puts Text into the current row's translation: into the open cell editor, or into the
+    // cell as one step of undo, marking the row as a typed translation would.
+    void putIntoTranslation(const QString &Text);
+
+    // Moving between unfinished rows and taking the program's text (Ctrl+J, Ctrl+Shift+J, Ctrl+B)
+    void connectWorkflowHandlers();
+    void goToUnfinished(bool Forward);
+    void copyProgramText();
     void showSuggestions();
 
     // Statistics of the project's language files on the project tab: one row per file of the

@@ -37,6 +37,7 @@ private slots:
     void unchangedTextInAnotherScript();
     void everyCheckHasItsKind();
     void nextProblemGoesOnFromTheTop();
+    void unfinishedRows();
     void wordCount_data();
     void wordCount();
     void statisticsOfAFixture();
@@ -209,6 +210,28 @@ void TestTranslationChecks::nextProblemGoesOnFromTheTop()
     table.Translations[5] = "Г:";
     QCOMPARE(checks.NextProblemRow(table, 1), -1);
     QCOMPARE(checks.NextProblemRow(TTableTexts{}, 0), -1);
+}
+
+// Untranslated by marker or by an empty value, as the statistics count; sections and deleted
+// rows never.
+void TestTranslationChecks::unfinishedRows()
+{
+    TTableTexts table;
+    table.Markers = {"", "", "!", "", "x", "", ""};
+    table.Names = {"", "[F]", "a", "b", "c", "d", "e"};
+    table.Programs = {"", "", "A", "B", "C", "D", ""};
+    table.Translations = {"", "", "А", "Б", "", "", ""};
+    QCOMPARE(UnfinishedRow(table, 0, true), 2);
+    QCOMPARE(UnfinishedRow(table, 0, false), 5);
+    QCOMPARE(UnfinishedRow(table, 2, true), 5);
+    QCOMPARE(UnfinishedRow(table, 5, true), 2);
+    QCOMPARE(UnfinishedRow(table, 2, false), 5);
+    QCOMPARE(UnfinishedRow(table, 99, true), 2);
+    table.Markers[2] = " ";
+    QCOMPARE(UnfinishedRow(table, 5, true), 5);
+    table.Translations[5] = "Г";
+    QCOMPARE(UnfinishedRow(table, 1, true), -1);
+    QCOMPARE(UnfinishedRow(TTableTexts{}, 0, true), -1);
 }
 
 void TestTranslationChecks::wordCount_data()

@@ -3,9 +3,12 @@
 
 #include "translationfixture.h"
 
+#include "editor/rowmarkers.h"
 #include "editor/translationchecks.h"
+#include "platform/zelwinresources.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QProgressBar>
 #include <QSet>
 #include <QTableWidget>
@@ -106,6 +109,95 @@ private slots:
         QCOMPARE(form.checkSwitch(CheckAccelerators)->text(), QStringLiteral("Ускорители (число символов &&)"));
         form.checkSwitch(CheckDoubleSpaces)->setChecked(false);
         QCOMPARE(form.enabledChecks(), AllCheckKinds & ~uint(CheckDoubleSpaces));
+    }
+
+    // Ctrl+J and Ctrl+Shift+J go round the untranslated rows, an open cell keeping its edit.
+    void unfinishedRowsBothWays()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File(Head));
+        f.WriteFile(F::English, F::File({"[TForm1]", "(!)Label1.Caption=Name:", "Label2.Caption=File %1",
+                                         "Button1.Caption=", "Button2.Caption=Close", "[RESOURCESTRINGS]",
+                                         "(!)65000_Unit1_rsHello=Hello"}));
+        TForm1 &form = f.Open({F::English});
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetRow(1);
+        QList<int> rows;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier);
+            rows.append(grid->Row());
+        }
+        QCOMPARE(rows, (QList<int>{2, 4, 7, 2}));
+        QCOMPARE(grid->Col(), form.CurrentColumnDest);
+        QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(grid->Row(), 7);
+        QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(grid->Row(), 4);
+
+        // The open editor's text stays in its cell when the grid moves on.
+        form.StringGrid1GetEditText(form.CurrentColumnDest, 4);
+        QVERIFY(form.sMemo1->isVisible());
+        form.sMemo1->setPlainText(QStringLiteral("Открыть"));
+        form.NextUnfinished->trigger();
+        QVERIFY(!form.sMemo1->isVisible());
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 4), QStringLiteral("Открыть"));
+        QCOMPARE(grid->Row(), 7);
+
+        // Nothing left: the row stays, the status line says so.
+        for (int row : {2, 7})
+            grid->SetCells(TForm1::MarkerColumn, row, MarkerTranslated);
+        form.NextUnfinished->trigger();
+        QCOMPARE(grid->Row(), 7);
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Непереведённых строк не найдено"));
+    }
+
+    // Ctrl+B takes the program's text into the translation: one step of undo, marked as typed.
+    void programTextIntoTheTranslation()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetRow(3);
+        QTest::keyClick(grid, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), QStringLiteral("Файл %1"));
+        QCOMPARE(grid->Cells(TForm1::MarkerColumn, 3), MarkerTranslated);
+        QVERIFY(form.flagModifyGrid);
+        QCOMPARE(form.UndoStack->count(), 1);
+        form.MenuItem8->trigger();
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), QStringLiteral("File"));
+        QCOMPARE(grid->Cells(TForm1::MarkerColumn, 3), MarkerNone);
+
+        // Into the open editor, for the translator to go on from.
+        form.StringGrid1GetEditText(form.CurrentColumnDest, 3);
+        form.CopyProgramText->trigger();
+        QCOMPARE(form.sMemo1->toPlainText(), QStringLiteral("Файл %1"));
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), QStringLiteral("File"));
+
+        // A section row takes nothing.
+        QTest::keyClick(form.sMemo1, Qt::Key_Escape);
+        grid->SetRow(1);
+        form.CopyProgramText->trigger();
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 1), QString());
+    }
+
+    // Every command of the "Правка" menu shows its key there, and the help lists every key.
+    void keysInTheMenuAndTheHelp()
+    {
+        F f;
+        TForm1 &form = open(f);
+        QFile page(ZelwinResourcePath(QStringLiteral("help/TRANSLATE")));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString help = QString::fromUtf8(page.readAll());
+        int keys = 0;
+        for (QAction *action : form.G6->actions()) {
+            if (action->isSeparator())
+                continue;
+            QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
+            const QString key = action->shortcut().toString(QKeySequence::PortableText);
+            QVERIFY2(help.contains(QStringLiteral("<b>") + key + QStringLiteral("</b>")), qPrintable(key));
+            ++keys;
+        }
+        QVERIFY(keys >= 10);
     }
 
     void switchesComeFromTheSettings()
