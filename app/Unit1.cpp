@@ -103,6 +103,7 @@ void TForm1::connectHandlers()
     connectUndoHandlers();
     connectSuggestHandlers();
     connectWorkflowHandlers();
+    connectFilterHandlers();
     connectHelpHandlers();
     connectErrorHandlers();
     connectProjectHandlers();

@@ -36,6 +36,7 @@ struct TLineBreakSequences;
 // Help, versions and error report
 class QUrl;
 class TApplicationEvents;
+class TRowFilterBar;
 struct CaughtException;
 
 // The roaming application-data folder followed by "/ZELWIN": the settings file and the error
@@ -233,6 +234,14 @@ public:
     // Puts Text into the current row's translation: into the open cell editor, or into the
     // cell as one step of undo, marking the row as a typed translation would.
     void putIntoTranslation(const QString &Text);
+
+    // The filter of the grid's rows (Ctrl+Shift+F): applied when it changes and to a loaded file.
+    void connectFilterHandlers();
+    void applyRowFilter();
+    // Hides the rows of the table the filter does not let through; shows all without one.
+    void hideFilteredRows();
+    TRowFilterBar *m_rowFilter = nullptr;
+    bool m_rowsFiltered = false;
 
     // Moving between unfinished rows and taking the program's text (Ctrl+J, Ctrl+Shift+J, Ctrl+B)
     void connectWorkflowHandlers();

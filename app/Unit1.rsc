@@ -154,3 +154,15 @@ rsEncodingUnknown "Кодировка файла не распознана, по
 rsCannotOpen "Не удалось открыть: в системе нет программы, которая открывает этот адрес или папку"
 ; The stored tool folder holds no scanner; the tools beside the program are used instead: then their folder.
 rsToolFolderReplaced "В сохранённой папке инструментов нет сканера; взяты инструменты рядом с программой:"
+; The filter of the grid's rows: its caption, the states, the remark switch, the text field's
+; hint and the button that clears it; then the count of rows shown and the filter taken off.
+rsFilterCaption "&Фильтр:"
+rsFilterUntranslated "непереведённые"
+rsFilterChanged "изменённые (‡)"
+rsFilterDeleted "удалённые"
+rsFilterTranslated "переведённые"
+rsFilterRemarks "с замечаниями"
+rsFilterText "текст в любом столбце"
+rsFilterClear "Сбросить"
+rsFilterShown "Строк по фильтру"
+rsFilterOff "Фильтр снят, показаны все строки"

@@ -8,6 +8,7 @@
 #include "app/options/KeyPreview.h"
 #include "app/options/LanguageFolders.h"
 #include "app/options/Skins.h"
+#include "editor/rowfilterbar.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
@@ -100,6 +101,7 @@ bool TForm1::loadInterfaceLanguage(const QString &Name)
     m_switchingLanguage = false;
     retitleColumnCaptions();
     retitleCheckSwitches();
+    m_rowFilter->Retitle();
     return true;
 }
 

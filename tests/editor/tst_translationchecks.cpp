@@ -1,4 +1,7 @@
+#include "editor/rowfilter.h"
+#include "editor/rowmarkers.h"
 #include "editor/translationchecks.h"
+#include "editor/translationtable.h"
 #include "editor/translationstats.h"
 
 #include "langfile/LangFile.h"
@@ -38,6 +41,8 @@ private slots:
     void everyCheckHasItsKind();
     void nextProblemGoesOnFromTheTop();
     void unfinishedRows();
+    void filteredRows_data();
+    void filteredRows();
     void wordCount_data();
     void wordCount();
     void statisticsOfAFixture();
@@ -232,6 +237,54 @@ void TestTranslationChecks::unfinishedRows()
     table.Translations[5] = "Г";
     QCOMPARE(UnfinishedRow(table, 1, true), -1);
     QCOMPARE(UnfinishedRow(TTableTexts{}, 0, true), -1);
+}
+
+void TestTranslationChecks::filteredRows_data()
+{
+    QTest::addColumn<uint>("states");
+    QTest::addColumn<bool>("remarks");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("shownRows"); // sections included
+    QTest::newRow("no filter") << 0u << false << "" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("untranslated") << uint(FilterUntranslated) << false << "" << QList<int>{1, 2, 4, 5, 9};
+    QTest::newRow("changed") << uint(FilterChanged) << false << "" << QList<int>{1, 3};
+    QTest::newRow("deleted") << uint(FilterDeleted) << false << "" << QList<int>{5, 7};
+    QTest::newRow("translated") << uint(FilterTranslated) << false << "" << QList<int>{1, 3, 5, 6};
+    QTest::newRow("untranslated or deleted") << uint(FilterUntranslated | FilterDeleted) << false << ""
+                                             << QList<int>{1, 2, 4, 5, 7, 9};
+    // Row 4 is empty without the marker "!": a remark as well as untranslated.
+    QTest::newRow("remarks") << 0u << true << "" << QList<int>{1, 4, 5, 6};
+    QTest::newRow("text in any column, any case") << 0u << false << "сохран" << QList<int>{1, 3, 5, 6};
+    QTest::newRow("text and state") << uint(FilterTranslated) << false << "SAVE" << QList<int>{1, 3, 5, 6};
+    QTest::newRow("remarks and text") << 0u << true << "выход" << QList<int>{};
+}
+
+void TestTranslationChecks::filteredRows()
+{
+    QFETCH(uint, states);
+    QFETCH(bool, remarks);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, shownRows);
+    TTableTexts table;
+    table.Names = {"", "[F]", "a", "b", "c", "[G]", "d", "e", "", "f"};
+    table.Markers = {"", "", "!", "", "", "", "", "x", "", "!"};
+    table.Programs = {"", "", "Open", "Save", "Close", "", "Save:", "Old", "", "Quit"};
+    table.Translations = {"", "", "Open", "Сохранить", "", "", "Сохранить", "Старое", "", "Выход"};
+    table.Previous = {"", "", "", "‡Записать", "", "", "", "", "", ""};
+    // Row 8, an empty row, shows only without a filter; row 9 after it is still in section G.
+    const TRowFilter filter{states, remarks, text};
+    int shown = -1;
+    const QList<bool> hidden = FilteredOutRows(table, filter, TTranslationChecks(AllCheckKinds, plain), &shown);
+    QList<int> rows;
+    for (int row = 1; row < hidden.size(); ++row)
+        if (!hidden[row])
+            rows.append(row);
+    QCOMPARE(hidden.value(0), false);
+    QCOMPARE(rows, shownRows);
+    int entries = 0;
+    for (int row : rows)
+        entries += RowKind(table.Names[row]) == TRowKind::Entry;
+    QCOMPARE(shown, entries);
 }
 
 void TestTranslationChecks::wordCount_data()

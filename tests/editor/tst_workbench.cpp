@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QSet>
 #include <QTableWidget>
@@ -198,6 +200,66 @@ private slots:
             ++keys;
         }
         QVERIFY(keys >= 10);
+    }
+
+    // The filter bar hides the rows that do not match its states, remark switch and text, all
+    // combined; the status line counts the rows let through; a loaded file is filtered too.
+    void filterOfTheRows()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        const auto shownRows = [grid] {
+            QList<int> rows;
+            for (int row = 1; row < grid->RowCount(); ++row)
+                if (!grid->RowHidden(row))
+                    rows.append(row);
+            return rows;
+        };
+        const auto status = [&form] { return form.sStatusBar1->panelText(TForm1::spMessage); };
+        auto *bar = form.findChild<QWidget *>("rowFilterBar");
+        QVERIFY(bar && bar->isVisible());
+        auto *untranslated = bar->findChild<QCheckBox *>("filterUntranslated");
+        auto *remarks = bar->findChild<QCheckBox *>("filterRemarks");
+        auto *text = bar->findChild<QLineEdit *>("filterText");
+        QVERIFY(untranslated && remarks && text);
+        grid->SetRow(3);
+
+        untranslated->setChecked(true);
+        QCOMPARE(shownRows(), (QList<int>{1, 5}));
+        QCOMPARE(grid->Row(), 5);
+        QCOMPARE(status(), QStringLiteral("Строк по фильтру: 1"));
+        remarks->setChecked(true);
+        QCOMPARE(shownRows(), QList<int>{});
+        QCOMPARE(status(), QStringLiteral("Строк по фильтру: 0"));
+        untranslated->setChecked(false);
+        QCOMPARE(shownRows(), (QList<int>{1, 3, 4}));
+        // Keys stay among the rows shown.
+        grid->setFocus();
+        grid->SetRow(3);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->Row(), 4);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->Row(), 4);
+
+        remarks->setChecked(false);
+        QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(text->hasFocus());
+        QTest::keyClicks(text, "HELLO");
+        QTest::keyClick(text, Qt::Key_Return);
+        QCOMPARE(shownRows(), (QList<int>{6, 7}));
+
+        // Another file loaded: the filter holds for it.
+        f.WriteFile(F::German, F::File({"[TForm1]", "Label1.Caption=Hello", "Label2.Caption=Datei %1"}));
+        form.sComboBox2->addItem(F::German);
+        form.sComboBox2->setCurrentIndex(form.sComboBox2->count() - 1);
+        QVERIFY(form.LoadTranslate() > 0);
+        QCOMPARE(shownRows(), (QList<int>{1, 2}));
+
+        bar->findChild<QPushButton *>("filterClear")->click();
+        QCOMPARE(shownRows(), (QList<int>{1, 2, 3}));
+        QCOMPARE(status(), QStringLiteral("Фильтр снят, показаны все строки"));
+        QVERIFY(text->text().isEmpty() && !remarks->isChecked());
     }
 
     void switchesComeFromTheSettings()
