@@ -104,6 +104,7 @@ void TForm1::connectHandlers()
     connectSuggestHandlers();
     connectWorkflowHandlers();
     connectFilterHandlers();
+    connectReplaceHandlers();
     connectHelpHandlers();
     connectErrorHandlers();
     connectProjectHandlers();

@@ -37,6 +37,7 @@ struct TLineBreakSequences;
 class QUrl;
 class TApplicationEvents;
 class TRowFilterBar;
+class TReplaceDialog;
 struct CaughtException;
 
 // The roaming application-data folder followed by "/ZELWIN": the settings file and the error
@@ -242,6 +243,11 @@ public:
     void hideFilteredRows();
     TRowFilterBar *m_rowFilter = nullptr;
     bool m_rowsFiltered = false;
+
+    // Find and replace in the translations (Ctrl+H)
+    void connectReplaceHandlers();
+    void replaceInTranslations();
+    TReplaceDialog *m_replaceDialog = nullptr;
 
     // Moving between unfinished rows and taking the program's text (Ctrl+J, Ctrl+Shift+J, Ctrl+B)
     void connectWorkflowHandlers();

@@ -166,3 +166,20 @@ rsFilterText "текст в любом столбце"
 rsFilterClear "Сбросить"
 rsFilterShown "Строк по фильтру"
 rsFilterOff "Фильтр снят, показаны все строки"
+; The find-and-replace window of the translations: its title, fields, switches, the two scopes
+; and buttons; then its results: the count of replacements and of rows, and a search text that
+; is no valid regular expression (then the reason).
+rsReplaceTitle "Найти и заменить в переводах"
+rsReplaceFind "&Найти:"
+rsReplaceWith "&Заменить на:"
+rsReplaceCase "&Учитывать регистр"
+rsReplaceWords "&Только слова целиком"
+rsReplaceRegex "Р&егулярное выражение"
+rsReplaceWholeFile "Во всём &файле"
+rsReplaceSelection "В &выделенных строках"
+rsReplaceAll "Заменить &все"
+rsReplaceClose "Закрыть"
+rsReplaced "Заменено"
+rsReplacedRows "строк изменено"
+rsReplaceBadExpression "Ошибка в регулярном выражении"
+

@@ -8,6 +8,7 @@
 #include "app/options/KeyPreview.h"
 #include "app/options/LanguageFolders.h"
 #include "app/options/Skins.h"
+#include "editor/replacedialog.h"
 #include "editor/rowfilterbar.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/paths.h"
@@ -102,6 +103,7 @@ bool TForm1::loadInterfaceLanguage(const QString &Name)
     retitleColumnCaptions();
     retitleCheckSwitches();
     m_rowFilter->Retitle();
+    m_replaceDialog->Retitle();
     return true;
 }
 

@@ -8,7 +8,9 @@
 #include "platform/zelwinresources.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProgressBar>
@@ -260,6 +262,61 @@ private slots:
         QCOMPARE(shownRows(), (QList<int>{1, 2, 3}));
         QCOMPARE(status(), QStringLiteral("Фильтр снят, показаны все строки"));
         QVERIFY(text->text().isEmpty() && !remarks->isChecked());
+    }
+
+    // Ctrl+H: every match in the translations is replaced as one step of undo, with a count;
+    // the selection limits it; a broken expression changes nothing and says why.
+    void findAndReplaceInTranslations()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File(Head));
+        f.WriteFile(F::English, F::File({"[TForm1]", "Label1.Caption=Open file", "Label2.Caption=File %1",
+                                         "Button1.Caption=Open the file", "(!)Button2.Caption=Закрыть",
+                                         "[RESOURCESTRINGS]", "65000_Unit1_rsHello=Profile"}));
+        TForm1 &form = f.Open({F::English});
+        TStringGrid *grid = form.StringGrid1;
+        const auto translations = [&form, grid] {
+            QStringList texts;
+            for (int row = 2; row <= 7; ++row)
+                texts.append(grid->Cells(form.CurrentColumnDest, row));
+            return texts;
+        };
+        const QStringList before = translations();
+        QTest::keyClick(&form, Qt::Key_H, Qt::ControlModifier);
+        auto *dialog = form.findChild<QDialog *>("replaceDialog");
+        QVERIFY(dialog && dialog->isVisible());
+        auto *find = dialog->findChild<QLineEdit *>("replaceFind");
+        auto *with = dialog->findChild<QLineEdit *>("replaceWith");
+        auto *replaceAll = dialog->findChild<QPushButton *>("replaceAll");
+        const auto status = [&form] { return form.sStatusBar1->panelText(TForm1::spMessage); };
+
+        find->setText("file");
+        with->setText("document");
+        dialog->findChild<QCheckBox *>("replaceWords")->setChecked(true);
+        replaceAll->click();
+        QCOMPARE(translations(), (QStringList{"Open document", "document %1", "Open the document", "Закрыть", "",
+                                              "Profile"}));
+        QCOMPARE(status(), QStringLiteral("Заменено: 3, строк изменено: 3"));
+        QVERIFY(form.flagModifyGrid);
+        QCOMPARE(form.UndoStack->count(), 1);
+        form.MenuItem8->trigger();
+        QCOMPARE(translations(), before);
+
+        // Only the selected rows.
+        dialog->findChild<QRadioButton *>("replaceInSelection")->setChecked(true);
+        grid->SetSelection(QRect(form.CurrentColumnDest, 3, 1, 2));
+        replaceAll->click();
+        QCOMPARE(translations(), (QStringList{"Open file", "document %1", "Open the document", "Закрыть", "", "Profile"}));
+
+        // A broken expression: nothing changes, the status line says why.
+        const QStringList now = translations();
+        dialog->findChild<QCheckBox *>("replaceRegex")->setChecked(true);
+        find->setText("(unclosed");
+        replaceAll->click();
+        QCOMPARE(translations(), now);
+        QVERIFY2(status().startsWith(QStringLiteral("Ошибка в регулярном выражении: ")), qPrintable(status()));
+        // The undone replacement gave way to the one in the selection: one step in all.
+        QCOMPARE(form.UndoStack->count(), 1);
     }
 
     void switchesComeFromTheSettings()
