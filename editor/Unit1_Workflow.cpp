@@ -20,7 +20,15 @@ void TForm1::goToUnfinished(bool Forward)
 {
     if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed())
         return;
-    const int row = UnfinishedRow(tableTexts(), StringGrid1->Row(), Forward);
+    // Rows the filter hides are passed over, as the keys pass over them.
+    const TTableTexts texts = tableTexts();
+    const int first = UnfinishedRow(texts, StringGrid1->Row(), Forward);
+    int row = first;
+    while (row >= 1 && StringGrid1->RowHidden(row)) {
+        row = UnfinishedRow(texts, row, Forward);
+        if (row == first)
+            row = -1;
+    }
     if (row < 1) {
         StatusBar(ResStr(Unit1::rsNoUntranslatedRows), spMessage);
         return;

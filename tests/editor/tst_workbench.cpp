@@ -244,6 +244,11 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Down);
         QCOMPARE(grid->Row(), 4);
 
+        // The untranslated row 5 is hidden: Ctrl+J finds none among the rows shown.
+        form.NextUnfinished->trigger();
+        QCOMPARE(grid->Row(), 4);
+        QCOMPARE(status(), QStringLiteral("Непереведённых строк не найдено"));
+
         remarks->setChecked(false);
         QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(text->hasFocus());
