@@ -103,6 +103,9 @@ void TForm1::connectHandlers()
     connectCheckHandlers();
     connectUndoHandlers();
     connectSuggestHandlers();
+    connectWorkflowHandlers();
+    connectFilterHandlers();
+    connectReplaceHandlers();
     connectHelpHandlers();
     connectErrorHandlers();
     connectProjectHandlers();

@@ -36,6 +36,8 @@ struct TLineBreakSequences;
 // Help, versions and error report
 class QUrl;
 class TApplicationEvents;
+class TRowFilterBar;
+class TReplaceDialog;
 struct CaughtException;
 
 // The roaming application-data folder followed by "/ZELWIN": the settings file and the error
@@ -219,6 +221,10 @@ public:
     TCheckKinds rowRemarks(int Row) const;
     // The reasons of failed checks, one per line (HTML).
     static QString remarksText(TCheckKinds Kinds);
+    // The reasons of failed checks as plain texts.
+    static QStringList remarkLines(TCheckKinds Kinds);
+    // The switch of a kind of check on the settings tab.
+    QCheckBox *checkSwitch(TCheckKind Kind) const;
 
     // Undo and redo of the table's changes; a save is the clean state, a load empties it.
     QUndoStack *UndoStack = nullptr;
@@ -230,6 +236,27 @@ public:
     // Takes the suggestion Index (0-2) of the current row into its translation, or into the
     // open editor of that cell.
     void takeSuggestion(int Index);
+    // Puts Text into the current row's translation: into the open cell editor, or into the
+    // cell as one step of undo, marking the row as a typed translation would.
+    void putIntoTranslation(const QString &Text);
+
+    // The filter of the grid's rows (Ctrl+Shift+F): applied when it changes and to a loaded file.
+    void connectFilterHandlers();
+    void applyRowFilter();
+    // Hides the rows of the table the filter does not let through; shows all without one.
+    void hideFilteredRows();
+    TRowFilterBar *m_rowFilter = nullptr;
+    bool m_rowsFiltered = false;
+
+    // Find and replace in the translations (Ctrl+H)
+    void connectReplaceHandlers();
+    void replaceInTranslations();
+    TReplaceDialog *m_replaceDialog = nullptr;
+
+    // Moving between unfinished rows and taking the program's text (Ctrl+J, Ctrl+Shift+J, Ctrl+B)
+    void connectWorkflowHandlers();
+    void goToUnfinished(bool Forward);
+    void copyProgramText();
     void showSuggestions();
 
     // Statistics of the project's language files on the project tab: one row per file of the
@@ -408,7 +435,9 @@ private:
 
     // Checks of the translated rows
     void connectCheckHandlers();
-    QList<QCheckBox *> checkSwitches() const;
+    // The switches' captions in the interface language.
+    void retitleCheckSwitches();
+    QList<QCheckBox *> m_checkSwitches;
     static void drawRemarkMark(QPainter *painter, const QRect &Rect);
     // The count of rows with remarks in the status line, after the table was saved.
     void reportRemarksAfterSave();

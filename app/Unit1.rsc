@@ -105,13 +105,26 @@ rsUnsavedChangesLost "Несохранённые изменения таблиц
 rsEveryTextLeftOut "Настройки сканера отбросили все тексты программы, поэтому файлы перевода не изменены."
 rsLeftOutByRequiredChars "Ни в одном тексте нет ни одного символа из поля «Обязательные символы» на вкладке настроек сканера. Впишите в это поле буквы языка самой программы (для программы на английском — латинские буквы) или очистите его, затем повторите сканирование."
 rsLeftOutBySkipLists "Проверьте списки пропускаемых свойств, объектов, классов и модулей на вкладке настроек сканера, затем повторите сканирование."
-; The checks of translated rows: the reasons, one per kind, the hint's title, the jump to the
-; next row with a remark (then the row and its reasons) and the count after a save.
-rsCheckAccelerators "Число ускорителей (&&) не совпадает со строкой в программе"
-rsCheckPlaceholders "Местозаполнители (%1, %n, %s…) не совпадают со строкой в программе"
+; The checks of translated rows, named after their check: the reason ("rsCheck" and the
+; check's name) and the switch on the settings tab ("rsCheckSwitch" and the name); then the
+; hint's title, the jump to the next row with a remark (then the row and its reasons) and the
+; count after a save.
+rsCheckAccelerators "Число ускорителей (&) не совпадает со строкой в программе"
+rsCheckSwitchAccelerators "Ускорители (число символов &)"
+rsCheckPlaceholders "Местозаполнители (%1, %L1, %n, %s…) не совпадают со строкой в программе"
+rsCheckSwitchPlaceholders "Местозаполнители (%1, %L1, %n, %s, %d…)"
 rsCheckSpaces "Пробелы в начале или в конце не совпадают со строкой в программе"
+rsCheckSwitchSpaces "Пробелы в начале и в конце"
 rsCheckLineBreaks "Число переносов строк не совпадает со строкой в программе"
-rsCheckPunctuation "Знак в конце («:», «…», «.») не совпадает со строкой в программе"
+rsCheckSwitchLineBreaks "Число переносов строк"
+rsCheckPunctuation "Знак в конце («:», «…», «.», «?», «!») не совпадает со строкой в программе"
+rsCheckSwitchPunctuation "Знак в конце («:», «…», «.», «?», «!»)"
+rsCheckUnchanged "Перевод совпадает со строкой в программе, хотя её буквы не из алфавита языка перевода"
+rsCheckSwitchUnchanged "Не переведено (буквы чужого алфавита)"
+rsCheckEmpty "Перевод пуст, хотя строка не отмечена как непереведённая"
+rsCheckSwitchEmpty "Пустой перевод"
+rsCheckDoubleSpaces "Число двойных пробелов не совпадает со строкой в программе"
+rsCheckSwitchDoubleSpaces "Двойные пробелы"
 rsRemarks "Замечания проверки:"
 rsNoRemarks "Строк с замечаниями проверки не найдено"
 rsRemarkFound "Строка с замечанием"
@@ -145,3 +158,32 @@ rsToolFolderReplaced "В сохранённой папке инструмент�
 ; program's name and its version in the window's title.
 rsMessageCaption "Сообщение"
 rsVersionMark " в."
+; The filter of the grid's rows: its caption, the states, the remark switch, the text field's
+; hint and the button that clears it; then the count of rows shown and the filter taken off.
+rsFilterCaption "&Фильтр:"
+rsFilterUntranslated "непереведённые"
+rsFilterChanged "изменённые (‡)"
+rsFilterDeleted "удалённые"
+rsFilterTranslated "переведённые"
+rsFilterRemarks "с замечаниями"
+rsFilterText "текст в любом столбце"
+rsFilterClear "Сбросить"
+rsFilterShown "Строк по фильтру"
+rsFilterOff "Фильтр снят, показаны все строки"
+; The find-and-replace window of the translations: its title, fields, switches, the two scopes
+; and buttons; then its results: the count of replacements and of rows, and a search text that
+; is no valid regular expression (then the reason).
+rsReplaceTitle "Найти и заменить в переводах"
+rsReplaceFind "&Найти:"
+rsReplaceWith "&Заменить на:"
+rsReplaceCase "&Учитывать регистр"
+rsReplaceWords "&Только слова целиком"
+rsReplaceRegex "Р&егулярное выражение"
+rsReplaceWholeFile "Во всём &файле"
+rsReplaceSelection "В &выделенных строках"
+rsReplaceAll "Заменить &все"
+rsReplaceClose "Закрыть"
+rsReplaced "Заменено"
+rsReplacedRows "строк изменено"
+rsReplaceBadExpression "Ошибка в регулярном выражении"
+

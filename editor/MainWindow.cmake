@@ -10,6 +10,11 @@ list(APPEND ZELWINGUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Undo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Suggest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Workflow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Filter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Replace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/replacedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/replacedialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/rowfilterbar.cpp ${CMAKE_CURRENT_LIST_DIR}/rowfilterbar.h
 )
 list(APPEND ZELWINGUI_LIBS
   zelwin_editor

@@ -1,9 +1,11 @@
 // The checks of the translated rows: the mark in the marker column, its hint, the jump to the
-// next row with a remark and the switches of the options.
+// next row with a remark and the switches of the options, one per check of the table.
 #include "app/Unit1.h"
 
 #include "Unit1.rs.h"
 #include "editor/translationchecks.h"
+#include "langfile/FileNames.h"
+#include "platform/resstrings.h"
 
 #include <QPainter>
 
@@ -11,41 +13,78 @@ namespace {
 
 const QColor RemarkColor(0xE0, 0x70, 0x00);
 
+
+// A text of the program's messages by its name; the runtime's translation applies.
+QString messageNamed(const QString &Name)
+{
+    for (const ResStringEntry &entry : ProgramStringTable())
+        if (entry.Unit == QLatin1String("Unit1") && entry.Name == Name) {
+            const TResStringRec rec{nullptr, entry.Identifier};
+            return LoadResString(&rec);
+        }
+    return QString();
+}
+
+QString checkMessage(const TCheck &Check, const char *Prefix)
+{
+    return messageNamed(QLatin1String(Prefix) + QLatin1String(Check.Name));
+}
+
 } // namespace
 
 void TForm1::connectCheckHandlers()
 {
     addAction(MenuItem7);
     connect(MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
-    for (QCheckBox *kind : checkSwitches())
+    // One switch per check of the table, in its order, on the settings tab.
+    for (const TCheck &check : CheckTable()) {
+        auto *kind = new QCheckBox(sGroupBoxChecks);
+        kind->setObjectName(QStringLiteral("checkSwitch") + QLatin1String(check.Name));
+        kind->setChecked(true);
+        sGroupBoxChecks->layout()->addWidget(kind);
         connect(kind, &QCheckBox::toggled, StringGrid1->viewport(), qOverload<>(&QWidget::update));
+        m_checkSwitches.append(kind);
+    }
+    retitleCheckSwitches();
 }
 
-QList<QCheckBox *> TForm1::checkSwitches() const
+void TForm1::retitleCheckSwitches()
 {
-    return {sCheckBox20, sCheckBox21, sCheckBox22, sCheckBox23, sCheckBox24};
+    const std::span<const TCheck> checks = CheckTable();
+    for (size_t i = 0; i < checks.size(); ++i)
+        m_checkSwitches[qsizetype(i)]->setText(checkMessage(checks[i], "rsCheckSwitch").replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+QCheckBox *TForm1::checkSwitch(TCheckKind Kind) const
+{
+    const std::span<const TCheck> checks = CheckTable();
+    for (size_t i = 0; i < checks.size(); ++i)
+        if (checks[i].Kind == Kind)
+            return m_checkSwitches[qsizetype(i)];
+    return nullptr;
 }
 
 TCheckKinds TForm1::enabledChecks() const
 {
     TCheckKinds kinds = 0;
-    const QList<QCheckBox *> switches = checkSwitches();
-    for (int i = 0; i < switches.size(); ++i)
-        if (switches[i]->isChecked())
-            kinds |= CheckKindOrder[i];
+    const std::span<const TCheck> checks = CheckTable();
+    for (size_t i = 0; i < checks.size(); ++i)
+        if (m_checkSwitches[qsizetype(i)]->isChecked())
+            kinds |= checks[i].Kind;
     return kinds;
 }
 
 void TForm1::setEnabledChecks(TCheckKinds Kinds)
 {
-    const QList<QCheckBox *> switches = checkSwitches();
-    for (int i = 0; i < switches.size(); ++i)
-        switches[i]->setChecked(Kinds & CheckKindOrder[i]);
+    const std::span<const TCheck> checks = CheckTable();
+    for (size_t i = 0; i < checks.size(); ++i)
+        m_checkSwitches[qsizetype(i)]->setChecked(Kinds & checks[i].Kind);
 }
 
 TTranslationChecks TForm1::translationChecks() const
 {
-    return TTranslationChecks(enabledChecks(), ValueDecoderFromHeader(StringListHeader));
+    return TTranslationChecks(enabledChecks(), ValueDecoderFromHeader(StringListHeader),
+                              LangFileLanguage(StringListHeader, Dir_lng + sComboBox2->currentText()));
 }
 
 TTableTexts TForm1::tableTexts() const
@@ -63,15 +102,20 @@ TCheckKinds TForm1::rowRemarks(int Row) const
                                            StringGrid1->Cells(CurrentColumnDest, Row));
 }
 
+QStringList TForm1::remarkLines(TCheckKinds Kinds)
+{
+    QStringList lines;
+    for (const TCheck &check : CheckTable())
+        if (Kinds & check.Kind)
+            lines.append(checkMessage(check, "rsCheck"));
+    return lines;
+}
+
 QString TForm1::remarksText(TCheckKinds Kinds)
 {
-    static const TResStringRec *const reasons[] = {&Unit1::rsCheckAccelerators, &Unit1::rsCheckPlaceholders,
-                                                   &Unit1::rsCheckSpaces, &Unit1::rsCheckLineBreaks,
-                                                   &Unit1::rsCheckPunctuation};
-    QStringList lines;
-    for (size_t i = 0; i < std::size(CheckKindOrder); ++i)
-        if (Kinds & CheckKindOrder[i])
-            lines.append(QStringLiteral("• ") + ResStr(*reasons[i]));
+    QStringList lines = remarkLines(Kinds);
+    for (QString &line : lines)
+        line = QStringLiteral("• ") + line.toHtmlEscaped();
     return lines.join(QStringLiteral("<br>"));
 }
 
@@ -100,7 +144,7 @@ void TForm1::MenuItem7Click()
     }
     moveToCell(CurrentColumnDest, row, row);
     StatusBar(ResStr(Unit1::rsRemarkFound) + QLatin1Char(' ') + QString::number(row) + QStringLiteral(": ")
-                  + remarksText(rowRemarks(row)).replace(QStringLiteral("<br>"), QStringLiteral(" ")), spMessage);
+                  + remarkLines(rowRemarks(row)).join(QStringLiteral("; ")), spMessage);
 }
 
 void TForm1::reportRemarksAfterSave()

@@ -86,18 +86,22 @@ void TForm1::takeSuggestion(int Index)
 {
     if (sPageControl1->currentWidget() != sTabSheet2 || Index < 0 || Index >= m_shownSuggestions.size())
         return;
+    putIntoTranslation(m_shownSuggestions[Index].Translation);
+}
+
+void TForm1::putIntoTranslation(const QString &Text)
+{
     const int row = StringGrid1->Row();
     if (RowKind(StringGrid1->Cells(CurrentColumnComp, row)) != TRowKind::Entry)
         return;
-    const QString text = m_shownSuggestions[Index].Translation;
     if (sMemo1->isVisible() && FRow == row && FCol == CurrentColumnDest) {
-        setCellEditorText(text);
+        setCellEditorText(Text);
         return;
     }
     if (!cellEditorClosed())
         return;
     // Taken like a translation typed into the cell.
-    QList<TCellChange> changes{{RoleTranslation, row, text}};
+    QList<TCellChange> changes{{RoleTranslation, row, Text}};
     if (sCheckBox6->isChecked())
         changes.append({RoleMarker, row, MarkerTranslated});
     changeCells(changes);

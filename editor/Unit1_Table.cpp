@@ -70,6 +70,8 @@ int TForm1::LoadTranslate()
     if (!classes.isEmpty())
         sComboBox3->setCurrentIndex(0);
     ReleaseFreedMemory();
+    // The filter goes on with the new file: the grid's hidden rows were the old file's.
+    hideFilteredRows();
     QTimer::singleShot(0, this, &TForm1::PrepareSearch);
     buildSuggestions();
     return lines;
@@ -78,6 +80,7 @@ int TForm1::LoadTranslate()
 void TForm1::forgetTranslation(const QString &FileName)
 {
     clearTranslationGrid();
+    StringGrid1->SetHiddenRows({});
     UndoStack->clear();
     sComboBox3->clear();
     HashedStringList.clear();

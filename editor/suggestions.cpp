@@ -38,6 +38,17 @@ QString cell(const QStringList &Column, int Row)
 
 } // namespace
 
+int ContainedPercent(const QString &A, const QString &B)
+{
+    const QString a = A.toCaseFolded();
+    const QString b = B.toCaseFolded();
+    const QString &shorter = a.size() <= b.size() ? a : b;
+    const QString &longer = a.size() <= b.size() ? b : a;
+    if (shorter.size() < 3 || shorter.size() == longer.size() || !longer.contains(shorter))
+        return 0;
+    return TSuggestionIndex::MinPercent;
+}
+
 TMemoryFile MemoryOfTable(const QString &Name, const TTableTexts &Table)
 {
     TMemoryFile memory{Name, {}, {}};
@@ -326,16 +337,19 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
     };
     QList<TCandidate> candidates;
     const auto consider = [&](int Text, int Shared) {
-        const int percent = 200 * Shared / (int(grams.size()) + m_texts[Text].Grams);
+        int percent = 200 * Shared / (int(grams.size()) + m_texts[Text].Grams);
+        // Every trigram of the shorter text shared: it may stand whole inside the other.
+        if (Shared == qMin(int(grams.size()), m_texts[Text].Grams))
+            percent = qMax(percent, ContainedPercent(program, m_texts[Text].Program));
         if (percent >= MinPercent)
             candidates.append({Text, qMin(percent, 99)});
     };
     for (const int text : std::as_const(touched))
         consider(text, shared[text] + std::popcount(m_texts[text].Common & common));
-    // A text that shares only common trigrams is in no list; it can only be near when those
-    // alone may reach the threshold (at best it holds nothing else).
+    // A text that shares only common trigrams is in no list: it is near when those alone reach
+    // the threshold, or when it stands whole inside this one.
     const int commonShared = std::popcount(common);
-    if (commonShared > 0 && 200 * commonShared / (int(grams.size()) + commonShared) >= MinPercent) {
+    if (commonShared > 0) {
         for (int text = 0; text < int(m_texts.size()); ++text) {
             if (text != own && shared[text] == 0 && (m_texts[text].Common & common))
                 consider(text, std::popcount(m_texts[text].Common & common));

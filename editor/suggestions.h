@@ -2,7 +2,8 @@
 
 // Suggestions for the translation of a row: translations of the same program text, and of
 // similar ones, found in the table itself and in other language files (the backups of the
-// project's files). Similarity is the Dice coefficient of the texts' character trigrams.
+// project's files). Similarity is the Dice coefficient of the texts' character trigrams, or
+// for a text inside another at least the threshold of near matches (ContainedPercent).
 
 #include "editor/rowindex.h"
 #include "editor/translationchecks.h"
@@ -39,6 +40,11 @@ struct TMemoryFile
     // never matches. Empty for a file of the table's own language.
     QString Language = {};
 };
+
+// The similarity of two texts one of which stands whole inside the other (letter case
+// ignored, the shorter of at least three characters): MinPercent, so that "Печать" inside
+// "Печать документа" is near whatever the trigrams alone say (44 %); 0 otherwise.
+int ContainedPercent(const QString &A, const QString &B);
 
 // The memory of one file from its table: translated entries with a program text.
 TMemoryFile MemoryOfTable(const QString &Name, const TTableTexts &Table);

@@ -6,6 +6,7 @@
 #include "langfile/ValueEncoding.h"
 
 #include <QList>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -37,12 +38,14 @@ bool isPrintfConversion(QChar c)
     return QStringView(u"sdiufFxXoceEgGpS").contains(c);
 }
 
-// The place markers of a text, sorted: "%1".."%99", "%n" and printf conversions with their
-// flags, width, precision and length ("%-5.2lf" stays whole). "%%" is a plain "%".
+// The place markers of a text, sorted: "%1".."%99" and Qt's localized "%L1", "%n" and printf
+// conversions with their flags, width, precision and length ("%-5.2lf" stays whole). "%%" is a
+// plain "%". A blank is no flag here: "50% of" and "100% done" are percentages in prose.
 QStringList placeholders(const QString &Text)
 {
     QStringList found;
     const qsizetype n = Text.size();
+    const auto numberAt = [&](qsizetype j) { return j < n && Text[j].isDigit() && Text[j] != QLatin1Char('0'); };
     for (qsizetype i = 0; i < n; ++i) {
         if (Text[i] != Percent || i + 1 >= n)
             continue;
@@ -51,7 +54,9 @@ QStringList placeholders(const QString &Text)
             continue;
         }
         qsizetype j = i + 1;
-        if (Text[j].isDigit() && Text[j] != QLatin1Char('0')) {
+        if (Text[j] == QLatin1Char('L') && numberAt(j + 1))
+            ++j;
+        if (numberAt(j)) {
             const qsizetype end = (j + 1 < n && Text[j + 1].isDigit()) ? j + 2 : j + 1;
             found.append(Text.mid(i, end - i));
             i = end - 1;
@@ -62,7 +67,7 @@ QStringList placeholders(const QString &Text)
             i = j;
             continue;
         }
-        while (j < n && QStringView(u"-+ #0").contains(Text[j]))
+        while (j < n && QStringView(u"-+#0").contains(Text[j]))
             ++j;
         while (j < n && (Text[j].isDigit() || Text[j] == QLatin1Char('.')))
             ++j;
@@ -92,21 +97,32 @@ int lineBreaks(const QString &Text)
     return count;
 }
 
-enum class TEnding { None, Colon, Ellipsis, Period };
+enum class TEnding { None, Colon, Ellipsis, Period, Question, Exclamation };
 
+// The closing mark of a text in any script's form: Chinese and Japanese write "：", "。",
+// "？" and "！" full width, Arabic "؟", Hindi "।".
 TEnding ending(const QString &Text)
 {
     qsizetype end = Text.size();
     while (end > 0 && Text[end - 1].isSpace())
         --end;
     const QStringView text(Text.constData(), end);
-    if (text.endsWith(QChar(0x2026)) || text.endsWith(u"..."))
+    if (text.endsWith(QChar(0x2026)) || text.endsWith(QChar(0x22EF)) || text.endsWith(u"..."))
         return TEnding::Ellipsis;
-    if (text.endsWith(QLatin1Char(':')))
+    if (text.isEmpty())
+        return TEnding::None;
+    switch (text.back().unicode()) {
+    case ':': case 0xFF1A:
         return TEnding::Colon;
-    if (text.endsWith(QLatin1Char('.')))
+    case '.': case 0x3002: case 0xFF0E: case 0x0964: case 0x06D4:
         return TEnding::Period;
-    return TEnding::None;
+    case '?': case 0xFF1F: case 0x061F: case 0x037E:
+        return TEnding::Question;
+    case '!': case 0xFF01:
+        return TEnding::Exclamation;
+    default:
+        return TEnding::None;
+    }
 }
 
 bool startsWithSpace(const QString &Text)
@@ -119,25 +135,155 @@ bool endsWithSpace(const QString &Text)
     return !Text.isEmpty() && Text.back().isSpace();
 }
 
+// Runs of two or more blanks.
+int doubledBlanks(const QString &Text)
+{
+    int count = 0;
+    for (qsizetype i = 1; i < Text.size(); ++i)
+        if (Text[i] == QLatin1Char(' ') && Text[i - 1] == QLatin1Char(' ') && (i < 2 || Text[i - 2] != QLatin1Char(' ')))
+            ++count;
+    return count;
+}
+
+// Japanese writes Han with its two kana; Korean mixes Han into Hangul.
+bool scriptOfLanguage(QChar::Script Letter, QChar::Script Target)
+{
+    if (Letter == Target)
+        return true;
+    if (Target == QChar::Script_Han)
+        return Letter == QChar::Script_Hiragana || Letter == QChar::Script_Katakana;
+    if (Target == QChar::Script_Hangul)
+        return Letter == QChar::Script_Han;
+    return false;
+}
+
+// A text that needs translating: it holds a letter the target's script has not.
+bool foreignLetters(const QString &Text, QChar::Script Target)
+{
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        char32_t code = Text[i].unicode();
+        if (Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(Text[i], Text[i + 1]);
+            ++i;
+        }
+        if (QChar::isLetter(code) && !scriptOfLanguage(QChar::script(code), Target))
+            return true;
+    }
+    return false;
+}
+
+bool acceleratorsDiffer(const TCheckInput &In)
+{
+    return accelerators(In.Program) != accelerators(In.Translation);
+}
+
+bool placeholdersDiffer(const TCheckInput &In)
+{
+    return (In.Program.contains(Percent) || In.Translation.contains(Percent))
+           && placeholders(In.Program) != placeholders(In.Translation);
+}
+
+bool outerSpacesDiffer(const TCheckInput &In)
+{
+    return startsWithSpace(In.Program) != startsWithSpace(In.Translation)
+           || endsWithSpace(In.Program) != endsWithSpace(In.Translation);
+}
+
+bool lineBreaksDiffer(const TCheckInput &In)
+{
+    return lineBreaks(In.Program) != lineBreaks(In.Translation);
+}
+
+bool endingsDiffer(const TCheckInput &In)
+{
+    return ending(In.Program) != ending(In.Translation);
+}
+
+bool leftUntranslated(const TCheckInput &In)
+{
+    return In.TargetScript != QChar::Script_Unknown && !In.Program.isEmpty() && In.Program == In.Translation
+           && foreignLetters(In.Program, In.TargetScript);
+}
+
+bool emptyTranslation(const TCheckInput &In)
+{
+    return In.Translation.isEmpty() && !In.Program.isEmpty();
+}
+
+bool doubledBlanksDiffer(const TCheckInput &In)
+{
+    return doubledBlanks(In.Program) != doubledBlanks(In.Translation);
+}
+
+constexpr TCheck Checks[] = {
+    {CheckAccelerators, "Accelerators", acceleratorsDiffer},
+    {CheckPlaceholders, "Placeholders", placeholdersDiffer},
+    {CheckSpaces, "Spaces", outerSpacesDiffer},
+    {CheckLineBreaks, "LineBreaks", lineBreaksDiffer},
+    {CheckPunctuation, "Punctuation", endingsDiffer},
+    {CheckUnchanged, "Unchanged", leftUntranslated},
+    {CheckEmpty, "Empty", emptyTranslation},
+    {CheckDoubleSpaces, "DoubleSpaces", doubledBlanksDiffer},
+};
+
+constexpr TCheckKinds kindsOf(std::span<const TCheck> Table)
+{
+    TCheckKinds kinds = 0;
+    for (const TCheck &check : Table)
+        kinds |= check.Kind;
+    return kinds;
+}
+static_assert(kindsOf(Checks) == AllCheckKinds, "every kind of check has one row in the table");
+
 } // namespace
 
-TCheckKinds CheckTexts(const QString &Program, const QString &Translation, TCheckKinds Enabled)
+std::span<const TCheck> CheckTable()
 {
+    return Checks;
+}
+
+TCheckKinds CheckTexts(const QString &Program, const QString &Translation, TCheckKinds Enabled,
+                       QChar::Script TargetScript)
+{
+    const TCheckInput input{Program, Translation, TargetScript};
     TCheckKinds failed = 0;
-    if ((Enabled & CheckAccelerators) && accelerators(Program) != accelerators(Translation))
-        failed |= CheckAccelerators;
-    if ((Enabled & CheckPlaceholders) && (Program.contains(Percent) || Translation.contains(Percent))
-        && placeholders(Program) != placeholders(Translation))
-        failed |= CheckPlaceholders;
-    if ((Enabled & CheckSpaces)
-        && (startsWithSpace(Program) != startsWithSpace(Translation)
-            || endsWithSpace(Program) != endsWithSpace(Translation)))
-        failed |= CheckSpaces;
-    if ((Enabled & CheckLineBreaks) && lineBreaks(Program) != lineBreaks(Translation))
-        failed |= CheckLineBreaks;
-    if ((Enabled & CheckPunctuation) && ending(Program) != ending(Translation))
-        failed |= CheckPunctuation;
+    for (const TCheck &check : Checks)
+        if ((Enabled & check.Kind) && check.Fails(input))
+            failed |= check.Kind;
     return failed;
+}
+
+QChar::Script LanguageScript(const QString &Language)
+{
+    const qsizetype at = Language.indexOf(QLatin1Char('@'));
+    if (at >= 0) {
+        const QStringView variant = QStringView(Language).mid(at + 1);
+        if (variant.compare(u"latin", Qt::CaseInsensitive) == 0)
+            return QChar::Script_Latin;
+        if (variant.compare(u"cyrillic", Qt::CaseInsensitive) == 0)
+            return QChar::Script_Cyrillic;
+    }
+    const QLocale locale(Language.left(at < 0 ? Language.size() : at));
+    if (Language.isEmpty() || locale.language() == QLocale::C)
+        return QChar::Script_Unknown;
+    switch (locale.script()) {
+    case QLocale::LatinScript: return QChar::Script_Latin;
+    case QLocale::CyrillicScript: return QChar::Script_Cyrillic;
+    case QLocale::GreekScript: return QChar::Script_Greek;
+    case QLocale::ArabicScript: return QChar::Script_Arabic;
+    case QLocale::HebrewScript: return QChar::Script_Hebrew;
+    case QLocale::ArmenianScript: return QChar::Script_Armenian;
+    case QLocale::GeorgianScript: return QChar::Script_Georgian;
+    case QLocale::DevanagariScript: return QChar::Script_Devanagari;
+    case QLocale::BengaliScript: return QChar::Script_Bengali;
+    case QLocale::ThaiScript: return QChar::Script_Thai;
+    case QLocale::SimplifiedHanScript:
+    case QLocale::TraditionalHanScript:
+    case QLocale::JapaneseScript: return QChar::Script_Han;
+    case QLocale::KoreanScript:
+    case QLocale::HangulScript: return QChar::Script_Hangul;
+    default: return QChar::Script_Unknown;
+    }
 }
 
 TValueDecoder ValueDecoderFromHeader(const QStringList &HeaderLines)
@@ -156,18 +302,21 @@ TValueDecoder ValueDecoderFromHeader(const QStringList &HeaderLines)
     };
 }
 
-TTranslationChecks::TTranslationChecks(TCheckKinds Enabled, TValueDecoder Decoder)
-    : m_enabled(Enabled), m_decoder(std::move(Decoder))
+TTranslationChecks::TTranslationChecks(TCheckKinds Enabled, TValueDecoder Decoder, const QString &Language)
+    : m_enabled(Enabled), m_decoder(std::move(Decoder)), m_targetScript(LanguageScript(Language))
 {
 }
 
 TCheckKinds TTranslationChecks::RowProblems(const QString &Marker, const QString &Name, const QString &Program,
                                             const QString &Translation) const
 {
-    if (m_enabled == 0 || Program.isEmpty() || EntryState(Marker, Translation, false) != TEntryState::Translated
+    if (m_enabled == 0 || Program.isEmpty() || Marker == MarkerUntranslated || Marker == MarkerDeleted
         || RowKind(Name) != TRowKind::Entry)
         return 0;
-    return CheckTexts(m_decoder(Program), m_decoder(Translation), m_enabled);
+    // An entry left empty has lost everything: that one remark says it.
+    if (Translation.isEmpty())
+        return m_enabled & CheckEmpty;
+    return CheckTexts(m_decoder(Program), m_decoder(Translation), m_enabled & ~CheckEmpty, m_targetScript);
 }
 
 TCheckKinds TTranslationChecks::RowProblems(const TTableTexts &Table, int Row) const

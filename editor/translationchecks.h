@@ -3,28 +3,57 @@
 // Advice on a translated entry: what the translation lost or gained against the program's
 // text. The checks compare decoded texts; nothing is ever refused because of them.
 
+#include <QChar>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <span>
 
 // One bit per kind of check.
 enum TCheckKind : unsigned {
     CheckAccelerators = 1u << 0, // the number of "&" accelerators ("&&" is a plain "&")
-    CheckPlaceholders = 1u << 1, // %1..%99, %n and printf-style markers: the same set on both sides
+    CheckPlaceholders = 1u << 1, // %1..%99, %L1, %n and printf-style markers: the same set on both sides
     CheckSpaces = 1u << 2,       // a leading or trailing blank present on one side only
     CheckLineBreaks = 1u << 3,   // the number of line breaks
-    CheckPunctuation = 1u << 4,  // the ending ":", "…" (or "...") or "."
+    CheckPunctuation = 1u << 4,  // the ending ":", "…" (or "..."), ".", "?" or "!", in any script's form
+    CheckUnchanged = 1u << 5,    // the program's text kept, though its letters are not the target's script
+    CheckEmpty = 1u << 6,        // an entry marked translated with nothing in it
+    CheckDoubleSpaces = 1u << 7, // the number of doubled blanks
+    CheckKindsEnd = 1u << 8,     // the next free bit
 };
 using TCheckKinds = unsigned;
-inline constexpr TCheckKinds AllCheckKinds =
-    CheckAccelerators | CheckPlaceholders | CheckSpaces | CheckLineBreaks | CheckPunctuation;
-// The kinds in the order the options and the hints list them.
-inline constexpr TCheckKind CheckKindOrder[] = {CheckAccelerators, CheckPlaceholders, CheckSpaces,
-                                                CheckLineBreaks, CheckPunctuation};
+inline constexpr TCheckKinds AllCheckKinds = CheckKindsEnd - 1;
+
+// What a check looks at: the decoded texts, and the script of the translation's language
+// (QChar::Script_Unknown when the language is not known).
+struct TCheckInput
+{
+    const QString &Program;
+    const QString &Translation;
+    QChar::Script TargetScript;
+};
+
+// One check: its kind, the name it is known by in the settings and among the program's
+// messages ("rsCheck" + Name is its remark, "rsCheckSwitch" + Name the switch of the options),
+// and its test, true when Input fails it.
+struct TCheck
+{
+    TCheckKind Kind;
+    const char *Name;
+    bool (*Fails)(const TCheckInput &Input);
+};
+
+// Every check, in the order the options and the hints list them.
+std::span<const TCheck> CheckTable();
 
 // The kinds among Enabled that Translation fails against Program (both decoded texts).
-TCheckKinds CheckTexts(const QString &Program, const QString &Translation, TCheckKinds Enabled);
+TCheckKinds CheckTexts(const QString &Program, const QString &Translation, TCheckKinds Enabled,
+                       QChar::Script TargetScript = QChar::Script_Unknown);
+
+// The script the letters of a language are written in: "ru" Cyrillic, "de" Latin, "zh"
+// Han; Script_Unknown when the code names no language or its script is not known.
+QChar::Script LanguageScript(const QString &Language);
 
 // Turns a value as it stands in its file into the text it stands for.
 using TValueDecoder = std::function<QString(const QString &)>;
@@ -43,12 +72,13 @@ struct TTableTexts
     QStringList Previous;
 };
 
-// Checks the rows of a table: only translated entries (no "!" or "x" marker) that have a
-// program text are checked.
+// Checks the rows of a table: only entries that have a program text and are not marked
+// untranslated or deleted are checked; an empty one fails only the check of empty entries.
 class TTranslationChecks
 {
 public:
-    TTranslationChecks(TCheckKinds Enabled, TValueDecoder Decoder);
+    // Language is the code of the translation's language ("ru", "pt_BR"; empty: not known).
+    TTranslationChecks(TCheckKinds Enabled, TValueDecoder Decoder, const QString &Language = QString());
 
     TCheckKinds Enabled() const { return m_enabled; }
     TCheckKinds RowProblems(const QString &Marker, const QString &Name, const QString &Program,
@@ -63,4 +93,5 @@ public:
 private:
     TCheckKinds m_enabled;
     TValueDecoder m_decoder;
+    QChar::Script m_targetScript;
 };

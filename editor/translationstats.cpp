@@ -2,6 +2,7 @@
 
 #include "editor/rowmarkers.h"
 #include "editor/translationtable.h"
+#include "langfile/FileNames.h"
 #include "langfile/LangDocument.h"
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
@@ -54,7 +55,37 @@ bool IsTextEntry(const QString &Name, bool ResourceStrings)
              && qualified == MarkQualifiedName);
 }
 
+QString cellOf(const QStringList &Column, int Row)
+{
+    return Row < Column.size() ? Column[Row] : QString();
+}
+
+bool unfinished(const TTableTexts &Table, int Row)
+{
+    return RowKind(Table.Names[Row]) == TRowKind::Entry
+           && EntryState(cellOf(Table.Markers, Row), cellOf(Table.Translations, Row),
+                         Row < Table.Programs.size() && Table.Programs[Row].isEmpty())
+                  == TEntryState::Untranslated;
+}
+
 } // namespace
+
+int UnfinishedRow(const TTableTexts &Table, int Row, bool Forward)
+{
+    const int rows = int(Table.Names.size());
+    if (rows <= 1)
+        return -1;
+    const int data = rows - 1;
+    // From the caption row the search starts at the first row going down, at the last going up.
+    const int start = Row < 1 ? (Forward ? 0 : rows) : std::min(Row, rows - 1);
+    for (int step = 1; step <= data; ++step) {
+        const int offset = Forward ? step : -step;
+        const int row = 1 + ((start - 1 + offset) % data + data) % data;
+        if (unfinished(Table, row))
+            return row;
+    }
+    return -1;
+}
 
 TTranslationStats TableStats(const TTableTexts &Table, const TTranslationChecks &Checks)
 {
@@ -121,7 +152,8 @@ TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &
     if (std::none_of(table.Names.cbegin(), table.Names.cend(),
                      [](const QString &Name) { return RowKind(Name) == TRowKind::Section; }))
         throw EConvertError(QStringLiteral("\"%1\" is not a language file: it holds no section").arg(LanguageFile));
-    return TableStats(table, TTranslationChecks(Enabled, ValueDecoderFromHeader(header)));
+    return TableStats(table,
+                      TTranslationChecks(Enabled, ValueDecoderFromHeader(header), LangFileLanguage(header, LanguageFile)));
 }
 
 QString StatsLine(const QString &FileName, const TTranslationStats &Stats)

@@ -28,6 +28,10 @@ int WordCount(const QString &Text);
 
 TTranslationStats TableStats(const TTableTexts &Table, const TTranslationChecks &Checks);
 
+// The next entry row after Row (Forward) or before it that is untranslated as the statistics
+// count it, going on past the end from the other end; -1 when there is none.
+int UnfinishedRow(const TTableTexts &Table, int Row, bool Forward);
+
 // What LanguageFileTable reads besides the language file itself.
 struct TTableReading
 {

@@ -363,7 +363,9 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
         }
         // The identifier the file gives is that of the build it was made for; the name says
         // which string of this build the entry translates.
-        const QString name = SplitBy(rest, QStringLiteral("="));
+        // A text changed in the program carries a version suffix ("{2}"): the name is before it.
+        QString name = SplitBy(rest, QStringLiteral("="));
+        name = SplitBy(name, QStringLiteral("{"));
         const QString text = LngToString(rest, Humanize, CRSeq, CRLFSeq, LFSeq, CRLF);
         if (name == MarkQualifiedName && text == MarkText)
             markFound = true;

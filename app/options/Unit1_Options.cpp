@@ -8,6 +8,8 @@
 #include "app/options/KeyPreview.h"
 #include "app/options/LanguageFolders.h"
 #include "app/options/Skins.h"
+#include "editor/replacedialog.h"
+#include "editor/rowfilterbar.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/paths.h"
 #include "platform/seam.h"
@@ -99,6 +101,9 @@ bool TForm1::loadInterfaceLanguage(const QString &Name)
     ZariRavivivoz->LoadLanguageFile(Name);
     m_switchingLanguage = false;
     retitleColumnCaptions();
+    retitleCheckSwitches();
+    m_rowFilter->Retitle();
+    m_replaceDialog->Retitle();
     return true;
 }
 

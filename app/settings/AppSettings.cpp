@@ -19,6 +19,9 @@ const QString Proj = QStringLiteral("PROJ");
 const QString ProjPathKey = QStringLiteral("ProjPath_");
 
 constexpr int MemProjMin = 5;
+// The kinds of check that settings files written without "TranslationChecksKnown" knew.
+constexpr unsigned FirstCheckKinds =
+    CheckAccelerators | CheckPlaceholders | CheckSpaces | CheckLineBreaks | CheckPunctuation;
 constexpr int MemProjMax = 50;
 // A hint duration in seconds must still fit as milliseconds.
 constexpr int HintSecondsMax = INT_MAX / 1000;
@@ -101,8 +104,12 @@ TAppSettings TAppSettings::Read(const TIniFile &ini, const QString &appDir, cons
     s.HeightString = readBounded(ini, Grid, QStringLiteral("HeightString"), 48, 24, 184);
     s.HeightOpenMemo = qMax(s.HeightOpenMemo, s.HeightString);
     s.AutoMarkTranslated = ini.ReadBool(Grid, QStringLiteral("AutoMarkTranslated"), true);
+    // A kind of check newer than the file is on: the file's switches say nothing about it.
+    const unsigned knownChecks = unsigned(readBounded(ini, Grid, QStringLiteral("TranslationChecksKnown"),
+                                                      int(FirstCheckKinds), 0, int(AllCheckKinds)));
     s.TranslationChecks = unsigned(readBounded(ini, Grid, QStringLiteral("TranslationChecks"), int(AllCheckKinds), 0,
-                                               int(AllCheckKinds)));
+                                               int(AllCheckKinds)))
+                          | (AllCheckKinds & ~knownChecks);
     s.SelectAfterOpen = ini.ReadBool(Grid, QStringLiteral("SelectAfterOpen"), true);
     s.MarkColorStyleLight = ini.ReadBool(Grid, QStringLiteral("MarkColorStyleLight"), false);
     for (size_t i = 0; i < ColorKeys.size(); ++i)
@@ -152,6 +159,7 @@ void TAppSettings::Write(TIniFile &ini) const
     ini.WriteInteger(Grid, QStringLiteral("HeightString"), HeightString);
     ini.WriteBool(Grid, QStringLiteral("AutoMarkTranslated"), AutoMarkTranslated);
     ini.WriteInteger(Grid, QStringLiteral("TranslationChecks"), int(TranslationChecks));
+    ini.WriteInteger(Grid, QStringLiteral("TranslationChecksKnown"), int(AllCheckKinds));
     ini.WriteBool(Grid, QStringLiteral("SelectAfterOpen"), SelectAfterOpen);
     ini.WriteBool(Grid, QStringLiteral("MarkColorStyleLight"), MarkColorStyleLight);
     for (size_t i = 0; i < ColorKeys.size(); ++i)

@@ -27,6 +27,16 @@ public:
     // Every cell takes the new default size.
     void SetDefaultSize(int size);
 
+    // A hidden cell keeps its size but takes no room and no line; the view passes over it.
+    bool Hidden(int index) const { return m_hidden.at(index); }
+    void SetHidden(int index, bool hidden);
+    // Every scrolled cell by index (fixed cells and indexes past the list stay shown).
+    void SetHiddenCells(const QList<bool> &hidden);
+    bool AnyHidden() const { return m_hiddenCount > 0; }
+    // The nearest shown scrolled cell from index in the direction of step (+1 or -1), then
+    // the other way; -1 when every scrolled cell is hidden.
+    int Shown(int index, int step) const;
+
     void Insert(int index);
     void Remove(int index);
     void Move(int from, int to);
@@ -53,7 +63,12 @@ public:
     QList<std::pair<int, int>> VisibleCells(int extent) const;
 
 private:
+    // The room a cell takes with its line.
+    int extentOf(int index) const { return m_hidden.at(index) ? 0 : m_sizes.at(index) + LineWidth; }
+
     QList<int> m_sizes;
+    QList<bool> m_hidden;
+    int m_hiddenCount = 0;
     int m_fixed;
     int m_defaultSize;
     int m_first;

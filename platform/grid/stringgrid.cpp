@@ -131,6 +131,17 @@ void TStringGrid::InsertRow(int row)
     tableChanged();
 }
 
+void TStringGrid::SetHiddenRows(const QList<bool> &hidden)
+{
+    m_rows.SetHiddenCells(hidden);
+    if (m_rows.Hidden(Row())) {
+        if (const int shown = m_rows.Shown(Row(), 1); shown >= 0)
+            moveCurrent(Col(), shown, true);
+    }
+    geometryChanged();
+    ScrollIntoView(Col(), Row());
+}
+
 void TStringGrid::RemoveRow(int row)
 {
     if (row < FixedRows || row >= RowCount())
@@ -705,6 +716,13 @@ bool TStringGrid::moveCurrent(int col, int row, bool moveAnchor)
 {
     col = qBound(FixedCols, col, ColCount() - 1);
     row = qBound(FixedRows, row, RowCount() - 1);
+    // A hidden row is passed over in the direction of the move.
+    if (m_rows.AnyHidden() && m_rows.Hidden(row)) {
+        const int shown = m_rows.Shown(row, row < m_current.y() ? -1 : 1);
+        if (shown < 0)
+            return false;
+        row = shown;
+    }
     if (col != m_current.x() || row != m_current.y()) {
         bool canSelect = true;
         emit SelectCell(col, row, &canSelect);

@@ -76,6 +76,11 @@ public:
     void InsertRow(int row);
     // Removes a scrolled row; the rows below move up. The last scrolled row is only emptied.
     void RemoveRow(int row);
+    // Hidden rows keep their cells and heights but are not shown; the current cell and the
+    // view pass over them. Hidden is indexed by row; rows past its end are shown. The current
+    // cell, when its row is hidden, moves to the nearest shown row below (else above).
+    bool RowHidden(int row) const { return row >= 0 && row < RowCount() && m_rows.Hidden(row); }
+    void SetHiddenRows(const QList<bool> &hidden);
     // Moves a scrolled column to another scrolled position with its cells and width; the
     // columns between shift by one toward `fromIndex`. Emits ColumnMoved, then ColWidthsChanged.
     void MoveColumn(int fromIndex, int toIndex);

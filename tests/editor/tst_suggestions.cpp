@@ -101,6 +101,7 @@ private slots:
     void exactFirstThenNearBySimilarity();
     void editsOfTheTableCount();
     void nearMatchesAreAtMostThree();
+    void containedTextsAreNear();
     void nearMatchesPastManyUntranslated();
     void noProgramTextNoSuggestion();
     void singleExactMatches();
@@ -141,6 +142,28 @@ void TestSuggestions::editsOfTheTableCount()
     QCOMPARE(index.ExactTranslations(table, 3), QStringList({"Открыть"}));
     table.Markers[2] = "x";
     QCOMPARE(index.ExactTranslations(table, 3), QStringList());
+}
+
+// A text inside another is near whatever their trigrams share: the shorter inside the longer
+// and the longer around the shorter, at the threshold when the trigrams give less.
+void TestSuggestions::containedTextsAreNear()
+{
+    TTableTexts table;
+    table.Markers = {"", "!", "", "", "!"};
+    table.Names = {"", "a", "b", "c", "d"};
+    table.Programs = {"", "Печать", "Печать документа", "Предварительный просмотр печати документа", "Печать документа"};
+    table.Translations = {"", "", "Print the document", "Print preview", ""};
+    TSuggestionIndex index;
+    index.Build(table, {});
+    // The trigrams alone give 4 of 4 + 14: 44 %.
+    QCOMPARE(texts(index.For(table, 1)), QStringList{"50 Print the document []"});
+    QCOMPARE(ContainedPercent("Печать", "печать документа"), TSuggestionIndex::MinPercent);
+    QCOMPARE(ContainedPercent("Печать документа", "ПЕЧАТЬ"), TSuggestionIndex::MinPercent);
+    QCOMPARE(ContainedPercent("ab", "abc"), 0);
+    QCOMPARE(ContainedPercent("Печать", "Печать"), 0);
+    QCOMPARE(ContainedPercent("Печать", "Вывод"), 0);
+    // The longer text gets the shorter one's translations too, after the exact match.
+    QCOMPARE(texts(index.For(table, 4)).first(), QStringLiteral("100 Print the document []"));
 }
 
 void TestSuggestions::nearMatchesAreAtMostThree()
@@ -379,7 +402,7 @@ public:
         // Every other program text by similarity, the best first and equal ones by their text.
         QList<std::pair<int, QString>> near;
         for (const QString &text : programs()) {
-            const int percent = dice(program, text);
+            const int percent = qMax(dice(program, text), ContainedPercent(program, text));
             if (text != program && percent >= TSuggestionIndex::MinPercent)
                 near.append({-qMin(percent, 99), text});
         }

@@ -1,10 +1,14 @@
+#include "editor/rowfilter.h"
+#include "editor/rowmarkers.h"
 #include "editor/translationchecks.h"
+#include "editor/translationtable.h"
 #include "editor/translationstats.h"
 
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,7 +36,13 @@ private slots:
     void switchedOffKindsAreNotReported();
     void decodedValuesAreCompared();
     void onlyTranslatedEntriesAreChecked();
+    void unchangedTextInAnotherScript_data();
+    void unchangedTextInAnotherScript();
+    void everyCheckHasItsKind();
     void nextProblemGoesOnFromTheTop();
+    void unfinishedRows();
+    void filteredRows_data();
+    void filteredRows();
     void wordCount_data();
     void wordCount();
     void statisticsOfAFixture();
@@ -75,7 +85,21 @@ void TestTranslationChecks::checkTexts_data()
     QTest::newRow("period gained") << "Done" << "Готово." << uint(CheckPunctuation);
     QTest::newRow("ending blank ignored for punctuation") << "Name: " << "Имя: " << 0u;
     QTest::newRow("several at once") << "&Name: %1:" << "Имя %1 " << uint(CheckAccelerators | CheckSpaces | CheckPunctuation);
-    QTest::newRow("empty translation") << "Name:" << "" << uint(CheckPunctuation);
+    QTest::newRow("empty translation") << "Name:" << "" << uint(CheckPunctuation | CheckEmpty);
+    QTest::newRow("question lost") << "Save changes?" << "Сохранить изменения" << uint(CheckPunctuation);
+    QTest::newRow("exclamation gained") << "Done" << "Готово!" << uint(CheckPunctuation);
+    QTest::newRow("question for exclamation") << "Stop!" << "Стоп?" << uint(CheckPunctuation);
+    QTest::newRow("full-width colon") << "Name:" << "名称：" << 0u;
+    QTest::newRow("full-width stop and question") << "Done. Continue?" << "完成。继续？" << 0u;
+    QTest::newRow("Arabic question mark") << "Continue?" << "متابعة؟" << 0u;
+    QTest::newRow("localized marker dropped") << "%L1 files" << "файлов: 1" << uint(CheckPlaceholders);
+    QTest::newRow("localized marker kept") << "%L1 of %L2" << "%L1 из %L2" << 0u;
+    QTest::newRow("localized marker for plain") << "%L1 files" << "%1 файлов" << uint(CheckPlaceholders);
+    QTest::newRow("percent before a word") << "Loaded 50% of data" << "Загружено 50% данных" << 0u;
+    QTest::newRow("percent before done") << "100% done" << "Готово на 100%" << 0u;
+    QTest::newRow("doubled blank gained") << "Save file" << "Сохранить  файл" << uint(CheckDoubleSpaces);
+    QTest::newRow("doubled blank kept") << "A  B" << "А  Б" << 0u;
+    QTest::newRow("long run is one") << "A   B" << "А  Б" << 0u;
 }
 
 void TestTranslationChecks::checkTexts()
@@ -119,10 +143,57 @@ void TestTranslationChecks::onlyTranslatedEntriesAreChecked()
     QCOMPARE(checks.RowProblems(QString(), QString(), "Name:", "Имя"), 0u);
     // No program text (the head file lacks the entry): nothing to compare with.
     QCOMPARE(checks.RowProblems(QString(), "x", QString(), "Имя"), 0u);
-    // An empty translation is no translation yet: nothing is lost or gained in it.
-    QCOMPARE(checks.RowProblems(QString(), "x", "Name:", QString()), 0u);
-    QCOMPARE(checks.RowProblems(" ", "x", "&Open", QString()), 0u);
+    // An empty translation not marked untranslated is the one remark "empty"; nothing else is
+    // compared in it.
+    QCOMPARE(checks.RowProblems(QString(), "x", "Name:", QString()), uint(CheckEmpty));
+    QCOMPARE(checks.RowProblems(" ", "x", "&Open", QString()), uint(CheckEmpty));
+    QCOMPARE(checks.RowProblems("!", "x", "&Open", QString()), 0u);
+    QCOMPARE(TTranslationChecks(AllCheckKinds & ~CheckEmpty, plain).RowProblems(QString(), "x", "Name:", QString()), 0u);
     QCOMPARE(TTranslationChecks(0, plain).RowProblems(QString(), "x", "Name:", "Имя"), 0u);
+}
+
+void TestTranslationChecks::unchangedTextInAnotherScript_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("remark");
+    QTest::newRow("Russian text kept in English") << "en" << "Открыть" << true;
+    QTest::newRow("Latin name kept in German") << "de" << "OK" << false;
+    QTest::newRow("Latin text kept in Russian") << "ru" << "Open" << true;
+    QTest::newRow("digits and marks only") << "ru" << "%1 / %2" << false;
+    QTest::newRow("Han kept in Japanese") << "ja" << "開く" << false;
+    QTest::newRow("kana in Japanese") << "ja_JP" << "ファイル" << false;
+    QTest::newRow("Latin kept in Chinese") << "zh_CN" << "Open" << true;
+    QTest::newRow("Serbian in Latin letters") << "sr@latin" << "Otvori" << false;
+    QTest::newRow("Serbian in Cyrillic letters") << "sr" << "Otvori" << true;
+    QTest::newRow("language not known") << "" << "Открыть" << false;
+    QTest::newRow("no language code") << "xx-not-a-language" << "Открыть" << false;
+}
+
+void TestTranslationChecks::unchangedTextInAnotherScript()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(bool, remark);
+    QCOMPARE(CheckTexts(text, text, CheckUnchanged, LanguageScript(language)), remark ? uint(CheckUnchanged) : 0u);
+    // A translated text is never "unchanged".
+    QCOMPARE(CheckTexts(text, text + "x", CheckUnchanged, LanguageScript(language)), 0u);
+    const TTranslationChecks checks(AllCheckKinds, plain, language);
+    QCOMPARE(checks.RowProblems(QString(), "x", text, text) & CheckUnchanged, remark ? uint(CheckUnchanged) : 0u);
+}
+
+// The table holds one row per kind, each with its own name.
+void TestTranslationChecks::everyCheckHasItsKind()
+{
+    TCheckKinds kinds = 0;
+    QSet<QString> names;
+    for (const TCheck &check : CheckTable()) {
+        QVERIFY(!(kinds & check.Kind));
+        kinds |= check.Kind;
+        names.insert(QString::fromLatin1(check.Name));
+    }
+    QCOMPARE(kinds, AllCheckKinds);
+    QCOMPARE(names.size(), qsizetype(CheckTable().size()));
 }
 
 void TestTranslationChecks::nextProblemGoesOnFromTheTop()
@@ -143,6 +214,76 @@ void TestTranslationChecks::nextProblemGoesOnFromTheTop()
     table.Translations[5] = "Г:";
     QCOMPARE(checks.NextProblemRow(table, 1), -1);
     QCOMPARE(checks.NextProblemRow(TTableTexts{}, 0), -1);
+}
+
+// Untranslated by marker or by an empty value, as the statistics count; sections and deleted
+// rows never.
+void TestTranslationChecks::unfinishedRows()
+{
+    TTableTexts table;
+    table.Markers = {"", "", "!", "", "x", "", ""};
+    table.Names = {"", "[F]", "a", "b", "c", "d", "e"};
+    table.Programs = {"", "", "A", "B", "C", "D", ""};
+    table.Translations = {"", "", "А", "Б", "", "", ""};
+    QCOMPARE(UnfinishedRow(table, 0, true), 2);
+    QCOMPARE(UnfinishedRow(table, 0, false), 5);
+    QCOMPARE(UnfinishedRow(table, 2, true), 5);
+    QCOMPARE(UnfinishedRow(table, 5, true), 2);
+    QCOMPARE(UnfinishedRow(table, 2, false), 5);
+    QCOMPARE(UnfinishedRow(table, 99, true), 2);
+    table.Markers[2] = " ";
+    QCOMPARE(UnfinishedRow(table, 5, true), 5);
+    table.Translations[5] = "Г";
+    QCOMPARE(UnfinishedRow(table, 1, true), -1);
+    QCOMPARE(UnfinishedRow(TTableTexts{}, 0, true), -1);
+}
+
+void TestTranslationChecks::filteredRows_data()
+{
+    QTest::addColumn<uint>("states");
+    QTest::addColumn<bool>("remarks");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("shownRows"); // sections included
+    QTest::newRow("no filter") << 0u << false << "" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("untranslated") << uint(FilterUntranslated) << false << "" << QList<int>{1, 2, 4, 5, 9};
+    QTest::newRow("changed") << uint(FilterChanged) << false << "" << QList<int>{1, 3};
+    QTest::newRow("deleted") << uint(FilterDeleted) << false << "" << QList<int>{5, 7};
+    QTest::newRow("translated") << uint(FilterTranslated) << false << "" << QList<int>{1, 3, 5, 6};
+    QTest::newRow("untranslated or deleted") << uint(FilterUntranslated | FilterDeleted) << false << ""
+                                             << QList<int>{1, 2, 4, 5, 7, 9};
+    // Row 4 is empty without the marker "!": a remark as well as untranslated.
+    QTest::newRow("remarks") << 0u << true << "" << QList<int>{1, 4, 5, 6};
+    QTest::newRow("text in any column, any case") << 0u << false << "сохран" << QList<int>{1, 3, 5, 6};
+    QTest::newRow("text and state") << uint(FilterTranslated) << false << "SAVE" << QList<int>{1, 3, 5, 6};
+    QTest::newRow("remarks and text") << 0u << true << "выход" << QList<int>{};
+}
+
+void TestTranslationChecks::filteredRows()
+{
+    QFETCH(uint, states);
+    QFETCH(bool, remarks);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, shownRows);
+    TTableTexts table;
+    table.Names = {"", "[F]", "a", "b", "c", "[G]", "d", "e", "", "f"};
+    table.Markers = {"", "", "!", "", "", "", "", "x", "", "!"};
+    table.Programs = {"", "", "Open", "Save", "Close", "", "Save:", "Old", "", "Quit"};
+    table.Translations = {"", "", "Open", "Сохранить", "", "", "Сохранить", "Старое", "", "Выход"};
+    table.Previous = {"", "", "", "‡Записать", "", "", "", "", "", ""};
+    // Row 8, an empty row, shows only without a filter; row 9 after it is still in section G.
+    const TRowFilter filter{states, remarks, text};
+    int shown = -1;
+    const QList<bool> hidden = FilteredOutRows(table, filter, TTranslationChecks(AllCheckKinds, plain), &shown);
+    QList<int> rows;
+    for (int row = 1; row < hidden.size(); ++row)
+        if (!hidden[row])
+            rows.append(row);
+    QCOMPARE(hidden.value(0), false);
+    QCOMPARE(rows, shownRows);
+    int entries = 0;
+    for (int row : rows)
+        entries += RowKind(table.Names[row]) == TRowKind::Entry;
+    QCOMPARE(shown, entries);
 }
 
 void TestTranslationChecks::wordCount_data()

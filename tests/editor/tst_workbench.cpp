@@ -3,9 +3,18 @@
 
 #include "translationfixture.h"
 
+#include "editor/rowmarkers.h"
 #include "editor/translationchecks.h"
+#include "platform/zelwinresources.h"
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProgressBar>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -76,24 +85,253 @@ private slots:
     {
         F f;
         TForm1 &form = open(f);
-        form.sCheckBox21->setChecked(false);
+        form.checkSwitch(CheckPlaceholders)->setChecked(false);
         QCOMPARE(form.rowRemarks(3), 0u);
-        form.sCheckBox20->setChecked(false);
+        form.checkSwitch(CheckAccelerators)->setChecked(false);
         form.StringGrid1->SetRow(1);
         form.MenuItem7->trigger();
         QCOMPARE(form.StringGrid1->Row(), 1);
         QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Строк с замечаниями проверки не найдено"));
-        QCOMPARE(form.enabledChecks(), uint(CheckSpaces | CheckLineBreaks | CheckPunctuation));
+        QCOMPARE(form.enabledChecks(), AllCheckKinds & ~uint(CheckAccelerators | CheckPlaceholders));
+    }
+
+    // The settings tab has one switch per check, captioned by the check's own text.
+    void oneSwitchPerCheck()
+    {
+        F f;
+        TForm1 &form = open(f);
+        QSet<QString> captions;
+        for (const TCheck &check : CheckTable()) {
+            QCheckBox *kind = form.checkSwitch(check.Kind);
+            QVERIFY(kind);
+            QCOMPARE(kind->parentWidget(), form.sGroupBoxChecks);
+            QVERIFY2(!kind->text().isEmpty(), check.Name);
+            QVERIFY2(!TForm1::remarkLines(check.Kind).value(0).isEmpty(), check.Name);
+            captions.insert(kind->text());
+        }
+        QCOMPARE(captions.size(), qsizetype(CheckTable().size()));
+        QCOMPARE(form.checkSwitch(CheckAccelerators)->text(), QStringLiteral("Ускорители (число символов &&)"));
+        form.checkSwitch(CheckDoubleSpaces)->setChecked(false);
+        QCOMPARE(form.enabledChecks(), AllCheckKinds & ~uint(CheckDoubleSpaces));
+    }
+
+    // Ctrl+J and Ctrl+Shift+J go round the untranslated rows, an open cell keeping its edit.
+    void unfinishedRowsBothWays()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File(Head));
+        f.WriteFile(F::English, F::File({"[TForm1]", "(!)Label1.Caption=Name:", "Label2.Caption=File %1",
+                                         "Button1.Caption=", "Button2.Caption=Close", "[RESOURCESTRINGS]",
+                                         "(!)65000_Unit1_rsHello=Hello"}));
+        TForm1 &form = f.Open({F::English});
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetRow(1);
+        QList<int> rows;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier);
+            rows.append(grid->Row());
+        }
+        QCOMPARE(rows, (QList<int>{2, 4, 7, 2}));
+        QCOMPARE(grid->Col(), form.CurrentColumnDest);
+        QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(grid->Row(), 7);
+        QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(grid->Row(), 4);
+
+        // The open editor's text stays in its cell when the grid moves on.
+        form.StringGrid1GetEditText(form.CurrentColumnDest, 4);
+        QVERIFY(form.sMemo1->isVisible());
+        form.sMemo1->setPlainText(QStringLiteral("Открыть"));
+        form.NextUnfinished->trigger();
+        QVERIFY(!form.sMemo1->isVisible());
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 4), QStringLiteral("Открыть"));
+        QCOMPARE(grid->Row(), 7);
+
+        // Nothing left: the row stays, the status line says so.
+        for (int row : {2, 7})
+            grid->SetCells(TForm1::MarkerColumn, row, MarkerTranslated);
+        form.NextUnfinished->trigger();
+        QCOMPARE(grid->Row(), 7);
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Непереведённых строк не найдено"));
+    }
+
+    // Ctrl+B takes the program's text into the translation: one step of undo, marked as typed.
+    void programTextIntoTheTranslation()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        grid->SetRow(3);
+        QTest::keyClick(grid, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), QStringLiteral("Файл %1"));
+        QCOMPARE(grid->Cells(TForm1::MarkerColumn, 3), MarkerTranslated);
+        QVERIFY(form.flagModifyGrid);
+        QCOMPARE(form.UndoStack->count(), 1);
+        form.MenuItem8->trigger();
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), QStringLiteral("File"));
+        QCOMPARE(grid->Cells(TForm1::MarkerColumn, 3), MarkerNone);
+
+        // Into the open editor, for the translator to go on from.
+        form.StringGrid1GetEditText(form.CurrentColumnDest, 3);
+        form.CopyProgramText->trigger();
+        QCOMPARE(form.sMemo1->toPlainText(), QStringLiteral("Файл %1"));
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), QStringLiteral("File"));
+
+        // A section row takes nothing.
+        QTest::keyClick(form.sMemo1, Qt::Key_Escape);
+        grid->SetRow(1);
+        form.CopyProgramText->trigger();
+        QCOMPARE(grid->Cells(form.CurrentColumnDest, 1), QString());
+    }
+
+    // Every command of the "Правка" menu shows its key there, and the help lists every key.
+    void keysInTheMenuAndTheHelp()
+    {
+        F f;
+        TForm1 &form = open(f);
+        QFile page(ZelwinResourcePath(QStringLiteral("help/TRANSLATE")));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString help = QString::fromUtf8(page.readAll());
+        int keys = 0;
+        for (QAction *action : form.G6->actions()) {
+            if (action->isSeparator())
+                continue;
+            QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
+            const QString key = action->shortcut().toString(QKeySequence::PortableText);
+            QVERIFY2(help.contains(QStringLiteral("<b>") + key + QStringLiteral("</b>")), qPrintable(key));
+            ++keys;
+        }
+        QVERIFY(keys >= 10);
+    }
+
+    // The filter bar hides the rows that do not match its states, remark switch and text, all
+    // combined; the status line counts the rows let through; a loaded file is filtered too.
+    void filterOfTheRows()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        const auto shownRows = [grid] {
+            QList<int> rows;
+            for (int row = 1; row < grid->RowCount(); ++row)
+                if (!grid->RowHidden(row))
+                    rows.append(row);
+            return rows;
+        };
+        const auto status = [&form] { return form.sStatusBar1->panelText(TForm1::spMessage); };
+        auto *bar = form.findChild<QWidget *>("rowFilterBar");
+        QVERIFY(bar && bar->isVisible());
+        auto *untranslated = bar->findChild<QCheckBox *>("filterUntranslated");
+        auto *remarks = bar->findChild<QCheckBox *>("filterRemarks");
+        auto *text = bar->findChild<QLineEdit *>("filterText");
+        QVERIFY(untranslated && remarks && text);
+        grid->SetRow(3);
+
+        untranslated->setChecked(true);
+        QCOMPARE(shownRows(), (QList<int>{1, 5}));
+        QCOMPARE(grid->Row(), 5);
+        QCOMPARE(status(), QStringLiteral("Строк по фильтру: 1"));
+        remarks->setChecked(true);
+        QCOMPARE(shownRows(), QList<int>{});
+        QCOMPARE(status(), QStringLiteral("Строк по фильтру: 0"));
+        untranslated->setChecked(false);
+        QCOMPARE(shownRows(), (QList<int>{1, 3, 4}));
+        // Keys stay among the rows shown.
+        grid->setFocus();
+        grid->SetRow(3);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->Row(), 4);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->Row(), 4);
+
+        // The untranslated row 5 is hidden: Ctrl+J finds none among the rows shown.
+        form.NextUnfinished->trigger();
+        QCOMPARE(grid->Row(), 4);
+        QCOMPARE(status(), QStringLiteral("Непереведённых строк не найдено"));
+
+        remarks->setChecked(false);
+        QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(text->hasFocus());
+        QTest::keyClicks(text, "HELLO");
+        QTest::keyClick(text, Qt::Key_Return);
+        QCOMPARE(shownRows(), (QList<int>{6, 7}));
+
+        // Another file loaded: the filter holds for it.
+        f.WriteFile(F::German, F::File({"[TForm1]", "Label1.Caption=Hello", "Label2.Caption=Datei %1"}));
+        form.sComboBox2->addItem(F::German);
+        form.sComboBox2->setCurrentIndex(form.sComboBox2->count() - 1);
+        QVERIFY(form.LoadTranslate() > 0);
+        QCOMPARE(shownRows(), (QList<int>{1, 2}));
+
+        bar->findChild<QPushButton *>("filterClear")->click();
+        QCOMPARE(shownRows(), (QList<int>{1, 2, 3}));
+        QCOMPARE(status(), QStringLiteral("Фильтр снят, показаны все строки"));
+        QVERIFY(text->text().isEmpty() && !remarks->isChecked());
+    }
+
+    // Ctrl+H: every match in the translations is replaced as one step of undo, with a count;
+    // the selection limits it; a broken expression changes nothing and says why.
+    void findAndReplaceInTranslations()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File(Head));
+        f.WriteFile(F::English, F::File({"[TForm1]", "Label1.Caption=Open file", "Label2.Caption=File %1",
+                                         "Button1.Caption=Open the file", "(!)Button2.Caption=Закрыть",
+                                         "[RESOURCESTRINGS]", "65000_Unit1_rsHello=Profile"}));
+        TForm1 &form = f.Open({F::English});
+        TStringGrid *grid = form.StringGrid1;
+        const auto translations = [&form, grid] {
+            QStringList texts;
+            for (int row = 2; row <= 7; ++row)
+                texts.append(grid->Cells(form.CurrentColumnDest, row));
+            return texts;
+        };
+        const QStringList before = translations();
+        QTest::keyClick(&form, Qt::Key_H, Qt::ControlModifier);
+        auto *dialog = form.findChild<QDialog *>("replaceDialog");
+        QVERIFY(dialog && dialog->isVisible());
+        auto *find = dialog->findChild<QLineEdit *>("replaceFind");
+        auto *with = dialog->findChild<QLineEdit *>("replaceWith");
+        auto *replaceAll = dialog->findChild<QPushButton *>("replaceAll");
+        const auto status = [&form] { return form.sStatusBar1->panelText(TForm1::spMessage); };
+
+        find->setText("file");
+        with->setText("document");
+        dialog->findChild<QCheckBox *>("replaceWords")->setChecked(true);
+        replaceAll->click();
+        QCOMPARE(translations(), (QStringList{"Open document", "document %1", "Open the document", "Закрыть", "",
+                                              "Profile"}));
+        QCOMPARE(status(), QStringLiteral("Заменено: 3, строк изменено: 3"));
+        QVERIFY(form.flagModifyGrid);
+        QCOMPARE(form.UndoStack->count(), 1);
+        form.MenuItem8->trigger();
+        QCOMPARE(translations(), before);
+
+        // Only the selected rows.
+        dialog->findChild<QRadioButton *>("replaceInSelection")->setChecked(true);
+        grid->SetSelection(QRect(form.CurrentColumnDest, 3, 1, 2));
+        replaceAll->click();
+        QCOMPARE(translations(), (QStringList{"Open file", "document %1", "Open the document", "Закрыть", "", "Profile"}));
+
+        // A broken expression: nothing changes, the status line says why.
+        const QStringList now = translations();
+        dialog->findChild<QCheckBox *>("replaceRegex")->setChecked(true);
+        find->setText("(unclosed");
+        replaceAll->click();
+        QCOMPARE(translations(), now);
+        QVERIFY2(status().startsWith(QStringLiteral("Ошибка в регулярном выражении: ")), qPrintable(status()));
+        // The undone replacement gave way to the one in the selection: one step in all.
+        QCOMPARE(form.UndoStack->count(), 1);
     }
 
     void switchesComeFromTheSettings()
     {
         F f;
-        f.WriteSettings({"[GRID]", "TranslationChecks=5"});
+        f.WriteSettings({"[GRID]", "TranslationChecks=5", "TranslationChecksKnown=31"});
         TForm1 &form = open(f);
-        QCOMPARE(form.enabledChecks(), uint(CheckAccelerators | CheckSpaces));
-        QVERIFY(form.sCheckBox20->isChecked());
-        QVERIFY(!form.sCheckBox21->isChecked());
+        QCOMPARE(form.enabledChecks(), AllCheckKinds & ~uint(CheckPlaceholders | CheckLineBreaks | CheckPunctuation));
+        QVERIFY(form.checkSwitch(CheckAccelerators)->isChecked());
+        QVERIFY(!form.checkSwitch(CheckPlaceholders)->isChecked());
         QCOMPARE(form.rowRemarks(3), 0u);
     }
 
@@ -103,7 +341,13 @@ private slots:
         TForm1 &form = open(f);
         TStringGrid *grid = form.StringGrid1;
         form.StringGrid1MouseMove(grid->CellRect(0, 4).center(), {});
-        QVERIFY2(grid->toolTip().contains("Число ускорителей"), qPrintable(grid->toolTip()));
+        QVERIFY2(grid->toolTip().contains("Число ускорителей (&amp;) не"), qPrintable(grid->toolTip()));
+        // The status line shows the ampersand once, as the hint does.
+        form.StringGrid1->SetRow(3);
+        form.MenuItem7->trigger();
+        QCOMPARE(form.StringGrid1->Row(), 4);
+        const QString status = form.sStatusBar1->panelText(TForm1::spMessage);
+        QVERIFY2(status.contains("Число ускорителей (&) не") && !status.contains("&&"), qPrintable(status));
         form.StringGrid1MouseMove(grid->CellRect(0, 2).center(), {});
         QVERIFY(!grid->toolTip().contains("Замечания"));
     }
@@ -127,9 +371,10 @@ private slots:
                                       : grid->item(Row, col)->text());
             return cells;
         };
-        QCOMPARE(row(0), QStringList({F::English, "100", "5", "5", "0", "0", "0", "0", "2"}));
+        // Row 5, now marked translated, keeps its Russian text in the English file: a remark.
+        QCOMPARE(row(0), QStringList({F::English, "100", "5", "5", "0", "0", "0", "0", "3"}));
         QCOMPARE(row(1), QStringList({F::German, "0", "3", "0", "2", "1", "0", "3", "0"}));
-        QCOMPARE(row(2), QStringList({"Весь проект", "71", "8", "5", "2", "1", "0", "3", "2"}));
+        QCOMPARE(row(2), QStringList({"Весь проект", "71", "8", "5", "2", "1", "0", "3", "3"}));
         QCOMPARE(grid->horizontalHeaderItem(4)->text(), QStringLiteral("Не переведено (!)"));
     }
 

@@ -53,6 +53,7 @@ private slots:
     void moveColumn_data();
     void moveColumn();
     void insertAndRemoveRows();
+    void hiddenRowsArePassedOver();
     void cellRect_data();
     void cellRect();
     void mouseToCell_data();
@@ -296,6 +297,50 @@ void TestStringGrid::moveColumn()
     const QStringList expected = moved ? QStringList{QStringLiteral("moved %1 %2").arg(from).arg(to), "widths"}
                                        : QStringList();
     QCOMPARE(events, expected);
+}
+
+// Rows 2..50 and 90..100 hidden: row 51 stands right below row 1, keys, the wheel and the
+// view pass over the hidden rows, and the last page ends at row 89.
+void TestStringGrid::hiddenRowsArePassedOver()
+{
+    fillTags();
+    m_grid->SetRow(20);
+    QList<bool> hidden(DataRows + 1, false);
+    for (int row = 2; row <= 50; ++row)
+        hidden[row] = true;
+    for (int row = 90; row <= DataRows; ++row)
+        hidden[row] = true;
+    m_grid->SetHiddenRows(hidden);
+    QCOMPARE(m_grid->Row(), 51);
+    QVERIFY(m_grid->RowHidden(2) && !m_grid->RowHidden(51) && !m_grid->RowHidden(0));
+    m_grid->SetTopRow(1);
+    QCOMPARE(m_grid->TopRow(), 1);
+    QCOMPARE(m_grid->CellRect(1, 51).top(), m_grid->CellRect(1, 1).top() + RowPitch);
+    QVERIFY(m_grid->CellRect(1, 2).isEmpty());
+    int col = -1, row = -1;
+    m_grid->MouseToCell(QPoint(MarkerWidth + 5, RowPitch * 2 + 5), col, row);
+    QCOMPARE(row, 51);
+
+    m_grid->SetRow(1);
+    QTest::keyClick(m_grid, Qt::Key_Down);
+    QCOMPARE(m_grid->Row(), 51);
+    QTest::keyClick(m_grid, Qt::Key_Up);
+    QCOMPARE(m_grid->Row(), 1);
+    m_grid->SetTopRow(2);
+    QCOMPARE(m_grid->TopRow(), 51);
+    m_grid->SetTopRow(50);
+    QCOMPARE(m_grid->TopRow(), 1);
+    // The last page: ten shown rows up to 89.
+    m_grid->SetTopRow(DataRows);
+    QCOMPARE(m_grid->TopRow(), 80);
+    QTest::keyClick(m_grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(m_grid->Row(), 89);
+
+    // Shown again, the rows are where they were.
+    m_grid->SetHiddenRows({});
+    m_grid->SetTopRow(1);
+    QCOMPARE(m_grid->CellRect(1, 2).top(), m_grid->CellRect(1, 1).top() + RowPitch);
+    QCOMPARE(m_grid->Cells(1, 30), tag(1, 30));
 }
 
 void TestStringGrid::insertAndRemoveRows()

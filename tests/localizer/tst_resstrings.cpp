@@ -160,6 +160,13 @@ private slots:
                            QStringLiteral("65113_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*")}
             << QStringList{QStringLiteral("First"), NativeTexts[1], QStringLiteral("Third"), NativeTexts[3]}
             << QStringList{Unknown({gone})} << true;
+        // The scanner gives a string whose text changed a version suffix; it is the same string.
+        QTest::newRow("version suffix")
+            << h
+            << QStringList{Entry(100, QStringLiteral("rsFirst{2}"), QStringLiteral("First")),
+                           Entry(200, QStringLiteral("rsSecond{12}"), QStringLiteral("Second")), MarkEntry()}
+            << QStringList{QStringLiteral("First"), QStringLiteral("Second"), NativeTexts[2], NativeTexts[3]}
+            << QStringList{} << true;
         QTest::newRow("older build: only strings this build lacks")
             << h << QStringList{gone, QStringLiteral("500_TestUnit_rsAlsoGone=Also gone"), MarkEntry()} << NativeTexts
             << QStringList{Unknown({gone, QStringLiteral("500_TestUnit_rsAlsoGone=Also gone")})} << true;

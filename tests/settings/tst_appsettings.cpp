@@ -85,10 +85,20 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<uint>("expected");
-        QTest::newRow("some kinds") << QByteArray("[GRID]\nTranslationChecks=10\n") << uint(CheckPlaceholders | CheckLineBreaks);
-        QTest::newRow("none") << QByteArray("[GRID]\nTranslationChecks=0\n") << 0u;
+        const QByteArray known = "TranslationChecksKnown=" + QByteArray::number(AllCheckKinds) + "\n";
+        QTest::newRow("some kinds") << QByteArray("[GRID]\nTranslationChecks=10\n" + known)
+                                    << uint(CheckPlaceholders | CheckLineBreaks);
+        QTest::newRow("none") << QByteArray("[GRID]\nTranslationChecks=0\n" + known) << 0u;
+        // A file of the first five kinds: its switches hold, the kinds added since are on.
+        const uint added = AllCheckKinds & ~uint(CheckAccelerators | CheckPlaceholders | CheckSpaces | CheckLineBreaks
+                                                 | CheckPunctuation);
+        QTest::newRow("some kinds of an older file") << QByteArray("[GRID]\nTranslationChecks=10\n")
+                                                     << uint(CheckPlaceholders | CheckLineBreaks | added);
+        QTest::newRow("none of an older file") << QByteArray("[GRID]\nTranslationChecks=0\n") << added;
+        QTest::newRow("known kinds off") << QByteArray("[GRID]\nTranslationChecks=0\nTranslationChecksKnown=64\n")
+                                         << uint(AllCheckKinds & ~64u);
         QTest::newRow("above") << QByteArray("[GRID]\nTranslationChecks=999\n") << AllCheckKinds;
-        QTest::newRow("negative") << QByteArray("[GRID]\nTranslationChecks=-3\n") << 0u;
+        QTest::newRow("negative") << QByteArray("[GRID]\nTranslationChecks=-3\n" + known) << 0u;
         QTest::newRow("not a number") << QByteArray("[GRID]\nTranslationChecks=x\n") << AllCheckKinds;
     }
     void translationChecksKeepTheirBits()
