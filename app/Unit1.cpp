@@ -107,6 +107,7 @@ void TForm1::connectHandlers()
     connectProjectHandlers();
     connectScanSettingsHandlers();
     connectScanHandlers();
+    connectTargetRunHandlers();
     connectOptionsHandlers();
 
     // Paths are typed up to 255 characters; a longer one read from a file stays whole.

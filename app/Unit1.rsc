@@ -141,3 +141,12 @@ rsEncodingUnknown "Кодировка файла не распознана, по
 rsCannotOpen "Не удалось открыть: в системе нет программы, которая открывает этот адрес или папку"
 ; The stored tool folder holds no scanner; the tools beside the program are used instead: then their folder.
 rsToolFolderReplaced "В сохранённой папке инструментов нет сканера; взяты инструменты рядом с программой:"
+; The target program started by the run command runs beside the window.
+rsTargetRuns "Локализуемая программа работает: правки видны в ней сразу, а Ctrl+Alt+Shift+щелчок по тексту в ней находит его строку"
+rsTargetEnded "Локализуемая программа завершилась"
+rsTargetBroughtForward "Локализуемая программа уже работает, её окно выведено вперёд (Shift+F9 — перезапустить)"
+rsTargetStillRuns "Локализуемая программа ещё работает. Завершить её?<br><br>«Нет» — она останется работать и будет показывать последний сохранённый перевод."
+rsRestartTarget "Перезапустить локализуемую программу"
+; A text picked in the running program: then the text.
+rsPickedRow "Строка текста, выбранного в программе:"
+rsPickedNoRow "У текста, выбранного в программе, нет строки в этом переводе:"

@@ -72,6 +72,8 @@ int TForm1::LoadTranslate()
     ReleaseFreedMemory();
     QTimer::singleShot(0, this, &TForm1::PrepareSearch);
     buildSuggestions();
+    // A running target program shows the file the table shows.
+    sendLiveChanges();
     return lines;
 }
 

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -137,8 +138,15 @@ TShownProperty ClickedText(QWidget *Widget, const QPoint &Pos)
     if (auto *combo = qobject_cast<QComboBox *>(Widget); combo && !combo->isEditable())
         return {combo, QStringLiteral("Items.Strings"), combo->currentText()};
     for (QWidget *w = Widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        if (TShownProperty shown = ShownPropertyOf(w); shown.Object)
-            return shown;
+        TShownProperty shown = ShownPropertyOf(w);
+        if (!shown.Object)
+            continue;
+        // A label in the status line is one of its panels.
+        auto *bar = qobject_cast<QStatusBar *>(w->parentWidget());
+        const int panel = bar ? int(bar->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).indexOf(w)) : -1;
+        if (panel >= 0 && shown.Path == QLatin1String("text"))
+            return {bar, QStringLiteral("Panels.(%1).Text").arg(panel), shown.Text};
+        return shown;
     }
     return {};
 }
