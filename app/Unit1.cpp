@@ -66,6 +66,9 @@ TForm1::TForm1(const QString &ProjectFile, QWidget *parent)
 
 TForm1::~TForm1()
 {
+    // The undo stack, emptied as the window's children go, would report changes to a window
+    // whose widgets are gone.
+    UndoStack->disconnect(this);
     FormDestroy();
 }
 

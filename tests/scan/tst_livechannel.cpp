@@ -127,6 +127,21 @@ private slots:
         QCOMPARE(F::ReadBytes(m_fixture->LangDir() + QStringLiteral("demo.en.lng")), saved);
     }
 
+    // When the window goes, the demo shows the saved file again, not the edits it was sent.
+    void closedChannelShowsTheSavedFile()
+    {
+        openDemo({});
+        QVERIFY(runDemo());
+        const qint64 pid = m_form->TargetRun->Pid();
+        const auto end = qScopeGuard([pid] { ::kill(pid_t(pid), SIGTERM); });
+        TranslateCell(*m_form, RowOf(*m_form, QStringLiteral("TMainForm"), QStringLiteral("windowTitle")),
+                      QStringLiteral("Demo, never saved"));
+        QTRY_COMPARE_WITH_TIMEOUT(LastLine(m_titles), QStringLiteral("Demo, never saved"), ShowTimeoutMs);
+        m_form.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(LastLine(m_titles), QStringLiteral("Demo program"), ShowTimeoutMs);
+        QCOMPARE(::kill(pid_t(pid), 0), 0);
+    }
+
     // Run again while the demo runs starts no second one and says so.
     void runAgainBringsTheProgramForward()
     {
