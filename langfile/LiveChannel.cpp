@@ -81,7 +81,8 @@ public:
         quint32 size = 0;
         if (!U32(&size) || quint64(size) > quint64(m_bytes.size() - m_at))
             return false;
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A byte-order mark is a character of the text like any other.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         *Value = decoder.decode(m_bytes.sliced(m_at, size));
         m_at += size;
         return !decoder.hasError();

@@ -9,6 +9,7 @@
 #include "project/TargetRun.h"
 #include "scanfixture.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <csignal>
@@ -63,15 +64,65 @@ class TestLiveChannel : public QObject
         }
         m_form = m_fixture->OpenDemo(-1);
         m_titles = m_fixture->Root() + QStringLiteral("titles.txt");
+        m_form->sFilenameEdit1->setText(writeScript(m_fixture->Target(), Args));
+        showForm();
+    }
+
+    // A project for a copy of qtdemo, which starts the runtime with ZelwinStart: its head file
+    // made by the real scanner (every text taken), its English file a copy, its target a script
+    // that starts it with Args.
+    void openQtDemo(const QStringList &Args)
+    {
+        m_fixture = std::make_unique<F>();
+        const QString root = m_fixture->Root() + QStringLiteral("qtdemo/");
+        const QString lang = root + QStringLiteral("lang/");
+        QVERIFY(QDir().mkpath(lang));
+        const QString program = root + QStringLiteral("qtdemo");
+        QVERIFY(QFile::copy(QStringLiteral(QTDEMO_PATH), program));
+        const QString settings = m_fixture->SettingsFile();
+        QStringList ini = F::ReadLines(settings);
+        for (QString &line : ini) {
+            if (line.startsWith(QStringLiteral("MustHaveChars=")))
+                line = QStringLiteral("MustHaveChars=");
+        }
+        F::WriteLines(settings, ini);
+        QProcess scan;
+        scan.start(m_fixture->ToolDir() + QStringLiteral("zelwinscan"), {program, lang});
+        QVERIFY(scan.waitForFinished(StartTimeoutMs) && scan.exitCode() == 0);
+        QVERIFY(QFile::copy(lang + QStringLiteral("qtdemo.lng"), lang + QStringLiteral("qtdemo.en.lng")));
+
+        m_titles = root + QStringLiteral("titles.txt");
+        const QString script = writeScript(program, Args);
+        const QString project = root + QStringLiteral("qtdemo.zelwinproj");
+        F::WriteBytes(project, QStringLiteral("[DIR]\nLoc=%1\nLoc2=\nDupTrans=0\nProgect=%2\n"
+                                              "[LNG]\nlng=en\nMyLng=-1\nCount=1\n"
+                                              "Translate_0=qtdemo.en.lng\nTranslateChk_0=1\n"
+                                              "[GRID]\nCurFileInCombo=0\nTopRow=1\nCurRow=1\nCurCol=3\n")
+                                   .arg(lang, script)
+                                   .toUtf8());
+        m_form = m_fixture->MakeWindow();
+        QVERIFY(m_form->LoadProject(project));
+        showForm();
+    }
+
+    // A script that starts Program with --watch-title and Args, its titles written to a file;
+    // named like the program, whose head file is named after it.
+    QString writeScript(const QString &Program, const QStringList &Args)
+    {
         QByteArray args;
         for (const QString &a : Args)
             args += " '" + a.toUtf8() + "'";
-        const QString script = m_fixture->Root() + QStringLiteral("run-demo.sh");
+        const QString script = m_fixture->Root() + QStringLiteral("run/") + QFileInfo(Program).fileName();
+        QDir().mkpath(QFileInfo(script).absolutePath());
         F::WriteBytes(script,
-                      "#!/bin/sh\nexec '" + m_fixture->Target().toUtf8() + "' --watch-title" + args + " > '"
-                          + m_titles.toUtf8() + "' 2> '" + m_titles.toUtf8() + ".err'\n",
+                      "#!/bin/sh\nexec '" + Program.toUtf8() + "' --watch-title" + args + " > '" + m_titles.toUtf8()
+                          + "' 2> '" + m_titles.toUtf8() + ".err'\n",
                       true);
-        m_form->sFilenameEdit1->setText(script);
+        return script;
+    }
+
+    void showForm()
+    {
         m_form->sPageControl1->setCurrentWidget(m_form->sTabSheet2);
         m_form->show();
         m_form->activateWindow();
@@ -140,6 +191,23 @@ private slots:
         m_form.reset();
         QTRY_COMPARE_WITH_TIMEOUT(LastLine(m_titles), QStringLiteral("Demo program"), ShowTimeoutMs);
         QCOMPARE(::kill(pid_t(pid), 0), 0);
+    }
+
+    // qtdemo, equipped by its start call alone, shows an edit at once and finds a picked text.
+    void qtDemoShowsEditsAndPicks()
+    {
+        openQtDemo({QStringLiteral("--pick"), QStringLiteral("viewLabel")});
+        QVERIFY(runDemo());
+        QCOMPARE(LastLine(m_titles), QStringLiteral("Qt Demo"));
+        const int picked = RowOf(*m_form, QStringLiteral("MainWindow"), QStringLiteral("viewLabel.text"));
+        QVERIFY(picked > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->StringGrid1->Row(), picked, ShowTimeoutMs);
+        QVERIFY(m_form->sStatusBar1->panelText(TForm1::spMessage).startsWith(ResStr(Unit1::rsPickedRow)));
+
+        const int row = RowOf(*m_form, QStringLiteral("MainWindow"), QStringLiteral("windowTitle"));
+        QVERIFY(row > 0);
+        TranslateCell(*m_form, row, QStringLiteral("Orders, edited live"));
+        QTRY_COMPARE_WITH_TIMEOUT(LastLine(m_titles), QStringLiteral("Orders, edited live"), ShowTimeoutMs);
     }
 
     // Run again while the demo runs starts no second one and says so.
