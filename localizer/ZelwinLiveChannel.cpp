@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -169,6 +170,29 @@ QObject *OwningForm(QObject *Object, QStringList *Sections)
     return nullptr;
 }
 
+// A modifier key pressed or let go while another of the pick's keys is held.
+bool IsPickChordKey(const QKeyEvent *Key)
+{
+    Qt::KeyboardModifiers held = Key->modifiers() & LivePickModifiers;
+    switch (Key->key()) {
+    case Qt::Key_Alt:
+        held |= Qt::AltModifier;
+        break;
+    case Qt::Key_Control:
+        held |= Qt::ControlModifier;
+        break;
+    case Qt::Key_Shift:
+        held |= Qt::ShiftModifier;
+        break;
+    default:
+        return false;
+    }
+    int count = 0;
+    for (const Qt::KeyboardModifier m : {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier})
+        count += held.testFlag(m) ? 1 : 0;
+    return count >= 2;
+}
+
 void RaiseWindow()
 {
     QWidget *window = QApplication::activeWindow();
@@ -309,6 +333,10 @@ void TLiveChannelClient::closed()
 bool TLiveChannelClient::eventFilter(QObject *Watched, QEvent *Event)
 {
     const QEvent::Type type = Event->type();
+    // An open menu closes at a press of Alt: the keys of a pick, held together, leave it open
+    // so that its items can be picked.
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && qobject_cast<QMenu *>(Watched))
+        return IsPickChordKey(static_cast<QKeyEvent *>(Event));
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
     // The window passes each click on to the widget under it: only the widget's own is taken,
