@@ -312,7 +312,6 @@ public:
     QList<TLiveEntry> liveEntries() const;
     void livePicked(const TLivePick &Pick);
     TTargetRun *TargetRun = nullptr;
-    QAction *RestartTarget = nullptr;
 
     // Interface language, styling and options
     TAlphaHints *sAlphaHints1 = nullptr;

@@ -10,23 +10,11 @@
 #include "project/TargetRun.h"
 
 #include <QFileInfo>
-#include <QMenu>
 #include <QUndoStack>
 
 void TForm1::connectTargetRunHandlers()
 {
     TargetRun = new TTargetRun(this);
-    // Shift+F9 beside F9 in the translation menu: F9 brings a running program forward.
-    RestartTarget = new QAction(ResStr(Unit1::rsRestartTarget), this);
-    RestartTarget->setObjectName(QStringLiteral("RestartTarget"));
-    RestartTarget->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
-    for (QObject *o : N20->associatedObjects()) {
-        if (auto *menu = qobject_cast<QMenu *>(o)) {
-            const QList<QAction *> actions = menu->actions();
-            menu->insertAction(actions.value(actions.indexOf(N20) + 1), RestartTarget);
-        }
-    }
-    addAction(RestartTarget);
     connect(RestartTarget, &QAction::triggered, this, &TForm1::restartTarget);
 
     connect(TargetRun, &TTargetRun::connected, this, [this] {
