@@ -97,9 +97,14 @@ void TTargetRun::connectionMade(TLiveConnection *Connection)
 
 void TTargetRun::processEnded()
 {
-    delete m_exit;
+    // Called by the notifier or the timer itself: they go once the call has returned.
+    if (m_exit) {
+        m_exit->setEnabled(false);
+        m_exit->deleteLater();
+    }
     m_exit = nullptr;
-    delete m_poll;
+    if (m_poll)
+        m_poll->deleteLater();
     m_poll = nullptr;
     if (m_pidfd >= 0)
         ::close(m_pidfd);
@@ -107,7 +112,8 @@ void TTargetRun::processEnded()
     m_pid = 0;
     if (m_connection)
         m_connection->deleteLater();
-    delete m_listener;
+    if (m_listener)
+        m_listener->deleteLater();
     m_listener = nullptr;
     emit ended();
 }
