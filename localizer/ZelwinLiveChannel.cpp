@@ -9,12 +9,9 @@
 #include "localizer/ZelwinLiveReload.h"
 #include "platform/resstrings.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QKeyEvent>
 #include <QMenu>
@@ -24,9 +21,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
-#include <QWindow>
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
