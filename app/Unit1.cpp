@@ -66,6 +66,9 @@ TForm1::TForm1(const QString &ProjectFile, QWidget *parent)
 
 TForm1::~TForm1()
 {
+    // The undo stack, emptied as the window's children go, would report changes to a window
+    // whose widgets are gone.
+    UndoStack->disconnect(this);
     FormDestroy();
 }
 
@@ -111,6 +114,7 @@ void TForm1::connectHandlers()
     connectProjectHandlers();
     connectScanSettingsHandlers();
     connectScanHandlers();
+    connectTargetRunHandlers();
     connectOptionsHandlers();
 
     // Paths are typed up to 255 characters; a longer one read from a file stays whole.

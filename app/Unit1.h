@@ -12,6 +12,7 @@
 #include "editor/gridsearch.h"
 #include "editor/celledit.h"
 #include "editor/gridlook.h"
+#include "editor/livetable.h"
 #include "editor/loadedfiles.h"
 #include "editor/suggestionbuild.h"
 #include "editor/tableundo.h"
@@ -31,6 +32,7 @@ class QMenu;
 class QUndoStack;
 class QTimer;
 class TAlphaHints;
+class TTargetRun;
 struct TLineBreakSequences;
 
 // Help, versions and error report
@@ -330,6 +332,18 @@ public:
     void ScanSettingsFormDestroy();
     TToolRunner *ToolRunner = nullptr;
 
+    // The target program beside the window (project/Unit1_TargetRun.cpp)
+    void connectTargetRunHandlers();
+    void startTarget();
+    void restartTarget();
+    // Whether the window may close as far as a running target program goes: asks.
+    bool targetCloseQuery();
+    // Sends the running program what changed in the table since it was last sent.
+    void sendLiveChanges();
+    QList<TLiveEntry> liveEntries() const;
+    void livePicked(const TLivePick &Pick);
+    TTargetRun *TargetRun = nullptr;
+
     // Interface language, styling and options
     TAlphaHints *sAlphaHints1 = nullptr;
     std::unique_ptr<TSkinManager> sSkinManager1;
@@ -482,6 +496,8 @@ private:
     bool exchangeFilesReady(const QString &SaveFirstText, QString *LanguageFile);
     void addToSkipList(QPlainTextEdit *List, const QString &Noun, const QString &Name, const QString &AddedText);
     bool toolCommandRunning = false;
+    TLiveSent m_liveSent;
+    bool m_restartPending = false;
 
     // Interface language, styling and options
     void connectOptionsHandlers();

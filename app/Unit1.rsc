@@ -187,3 +187,11 @@ rsReplaced "Заменено"
 rsReplacedRows "строк изменено"
 rsReplaceBadExpression "Ошибка в регулярном выражении"
 
+; The target program started by the run command runs beside the window.
+rsTargetRuns "Локализуемая программа работает: правки видны в ней сразу, а Ctrl+Alt+Shift+щелчок по тексту в ней находит его строку"
+rsTargetEnded "Локализуемая программа завершилась"
+rsTargetBroughtForward "Локализуемая программа уже работает, её окно выведено вперёд (Shift+F9 — перезапустить)"
+rsTargetStillRuns "Локализуемая программа ещё работает. Завершить её?<br><br>«Нет» — она останется работать и будет показывать последний сохранённый перевод."
+; A text picked in the running program: then the text.
+rsPickedRow "Строка текста, выбранного в программе:"
+rsPickedNoRow "У текста, выбранного в программе, нет строки в этом переводе:"

@@ -11,7 +11,28 @@
 #include "platform/zelwinresources.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QTextStream>
+
+namespace {
+
+// Long enough for the window to be shown and laid out.
+constexpr int PickDelayMs = 300;
+
+// A left click in the middle of Widget with Modifiers held, delivered as the window system's.
+void ClickWithModifiers(QWidget *Widget, Qt::KeyboardModifiers Modifiers)
+{
+    const QPointF at = QRectF(Widget->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, Widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Modifiers);
+        QApplication::sendEvent(Widget, &event);
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -55,6 +76,19 @@ int main(int argc, char *argv[])
         const auto print = [](const QString &Title) { QTextStream(stdout) << Title << Qt::endl; };
         print(form.windowTitle());
         QObject::connect(&form, &QWidget::windowTitleChanged, &form, print);
+    }
+    // "--type-name <text>": the name field holds text, as if the user had typed it.
+    if (const qsizetype typed = args.indexOf(QStringLiteral("--type-name")); typed > 0 && typed + 1 < args.size()) {
+        if (auto *edit = form.findChild<QLineEdit *>(QStringLiteral("edtName")))
+            edit->setText(args[typed + 1]);
+    }
+    // "--pick <name>": once the window shows, a click with Ctrl+Alt+Shift on the widget of that
+    // name, as a translator picks a text to find its row in the workbench.
+    if (const qsizetype pick = args.indexOf(QStringLiteral("--pick")); pick > 0 && pick + 1 < args.size()) {
+        QTimer::singleShot(PickDelayMs, &form, [&form, name = args[pick + 1]] {
+            if (QWidget *widget = form.findChild<QWidget *>(name))
+                ClickWithModifiers(widget, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        });
     }
     form.show();
     return app.exec();

@@ -74,6 +74,8 @@ int TForm1::LoadTranslate()
     hideFilteredRows();
     QTimer::singleShot(0, this, &TForm1::PrepareSearch);
     buildSuggestions();
+    // A running target program shows the file the table shows.
+    sendLiveChanges();
     return lines;
 }
 

@@ -11,6 +11,8 @@ add_library(zelwin_localizer STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.TrTranslator.h
   ${CMAKE_CURRENT_LIST_DIR}/ZelwinLiveReload.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZelwinLiveReload.h
+  ${CMAKE_CURRENT_LIST_DIR}/ZelwinLiveChannel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZelwinLiveChannel.h
 )
 target_link_libraries(zelwin_localizer PUBLIC zelwin_detours zelwin_langfile zelwin_platform zelwin_componentmodel)
 zelwin_resource_header(zelwin_localizer ${ZELWIN_RUNTIME_SCRIPT})

@@ -7,6 +7,7 @@
 #include "localizer/ComponentModel.h"
 #include "localizer/ZELWIN.Detours.h"
 #include "localizer/ZELWIN.TrTranslator.h"
+#include "localizer/ZelwinLiveChannel.h"
 #include "localizer/ZelwinLiveReload.h"
 #include "platform/fileio.h"
 #include "platform/forms.h"
@@ -47,6 +48,7 @@ QString Quoted(const QString &text)
 
 // The stringer that MyLoadResString answers from; set once, as the runtime's unit starts.
 TResStringer *ActiveStringer = nullptr;
+std::atomic<TResStringNote> ResStringNote{nullptr};
 
 // The thread that started the runtime's unit: the program's main thread, on which its windows
 // are built. Forms are translated on it alone.
@@ -430,10 +432,17 @@ QString TResStringer::MyLoadResString(const TResStringRec *ResStringRec)
         return QString::fromUtf8(reinterpret_cast<const char *>(ResStringRec->Identifier));
     const TResStringer *stringer = ActiveStringer;
     QString text;
-    if (stringer && stringer->Enabled() && stringer->GetString(int(ResStringRec->Identifier), text))
-        return text;
     // A miss: the program's own text, from the table the real routine reads.
-    return ProgramResString(quint32(ResStringRec->Identifier));
+    if (!stringer || !stringer->Enabled() || !stringer->GetString(int(ResStringRec->Identifier), text))
+        text = ProgramResString(quint32(ResStringRec->Identifier));
+    if (const TResStringNote note = ResStringNote.load(std::memory_order_acquire))
+        note(quint32(ResStringRec->Identifier), text);
+    return text;
+}
+
+void SetZelwinResStringNote(TResStringNote Note)
+{
+    ResStringNote.store(Note, std::memory_order_release);
 }
 
 // ---- TZariRavivivoz ----
@@ -528,6 +537,11 @@ void TZariRavivivoz::GetEncoding(const QStringList &List, bool &Humanize, QStrin
 
 void TZariRavivivoz::LoadLanguageFile(const QString &Name)
 {
+    LoadLanguage(Name, nullptr);
+}
+
+void TZariRavivivoz::LoadLanguage(const QString &Name, const QStringList *Given)
+{
     if (OnBeforeLoad)
         OnBeforeLoad(this, fLanguageFile, Name);
     QString path = fLanguageFolder;
@@ -542,18 +556,22 @@ void TZariRavivivoz::LoadLanguageFile(const QString &Name)
         ClearResForms();
         fSectionsFile = path;
 
-        // A file whose first bytes are no language file's is refused before it is read: it may
-        // be a huge file of anything.
-        QString reason;
-        if (QFile probe; OpenRegularFile(probe, path, MaxLangFileSize, &reason)
-                         && !LangFileStartIsSigned(probe.read(LangSignatureProbeSize))) {
-            ErrorAt(path, 1, QStringLiteral("Bad signature in language file ") + Quoted(path));
-            return;
+        QStringList read;
+        if (!Given) {
+            // A file whose first bytes are no language file's is refused before it is read: it
+            // may be a huge file of anything.
+            QString reason;
+            if (QFile probe; OpenRegularFile(probe, path, MaxLangFileSize, &reason)
+                             && !LangFileStartIsSigned(probe.read(LangSignatureProbeSize))) {
+                ErrorAt(path, 1, QStringLiteral("Bad signature in language file ") + Quoted(path));
+                return;
+            }
+            bool readable = false;
+            read = ReadRuntimeLangFile(path, &readable, &reason);
+            if (!readable)
+                throw EFOpenError(QStringLiteral("Cannot open file ") + Quoted(path) + QStringLiteral(". ") + reason);
         }
-        bool readable = false;
-        const QStringList lines = ReadRuntimeLangFile(path, &readable, &reason);
-        if (!readable)
-            throw EFOpenError(QStringLiteral("Cannot open file ") + Quoted(path) + QStringLiteral(". ") + reason);
+        const QStringList &lines = Given ? *Given : read;
         if (lines.isEmpty() || lines.first() != LangSignature) {
             ErrorAt(path, 1, QStringLiteral("Bad signature in language file ") + Quoted(path));
             return;
@@ -949,6 +967,7 @@ void StartLocalizer(const QString &Folder, const QString &Chosen, const QString 
         // A file that does not load has been reported; the program's own choice stands in.
         if (ZariRavivivoz->LanguageFile() == file.fileName()) {
             StartZelwinLiveReload(file.absoluteFilePath());
+            StartZelwinLiveChannel(file.absoluteFilePath());
             return;
         }
     }

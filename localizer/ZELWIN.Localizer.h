@@ -163,6 +163,10 @@ public:
     // Loads the file at Path again (live preview, ZelwinLiveReload.cpp); when it fails to load,
     // the translation stays as it was and false is returned.
     bool ReloadLanguageFile(const QString &Path);
+    // Loads Lines as the language file at Path holds them (the workbench's entries on top of
+    // the saved file, ZelwinLiveChannel.cpp); when they fail to load, the translation stays as
+    // it was and false is returned.
+    bool ShowLanguageLines(const QString &Path, const QStringList &Lines);
 
     bool AutoTranslate() const { return fAutoTranslate.load(std::memory_order_acquire); }
     // On: every form built on the user-interface thread is translated as soon as it has been
@@ -213,6 +217,11 @@ private:
 
     // While it lives, reports concern a line of a file.
     class TReportPlace;
+
+    // LoadLanguageFile, with the file's lines given, or read from the file when Lines is null.
+    void LoadLanguage(const QString &Name, const QStringList *Lines);
+    // Loads the file at Path, or Lines as its lines, keeping the translation when it fails.
+    bool LoadInPlace(const QString &Path, const QStringList *Lines);
 
     void TranslateProp(QObject *Component, const QString &PropPath, const QString &Value);
     // FindOwnedComponent through an index of the owner's components, kept while a section is
@@ -283,6 +292,11 @@ void ZelwinStart(int &argc, char *argv[], const QString &ProgramName = QString()
 // catalogue removes it. Done as soon as the application object exists. Loading a language file
 // <name>.<code>.lng does this for <code>.
 void ZelwinLoadQtTranslations(const QString &Language);
+
+// Told of every resource string the program fetches and the text it gets, from any thread,
+// while set: the channel to the workbench finds a picked text's string by it. Null: none.
+using TResStringNote = void (*)(quint32 Identifier, const QString &Text);
+void SetZelwinResStringNote(TResStringNote Note);
 
 // The message box of error mode 1: Text with the caption "Z.E.L.W.I.N. Error", the error icon
 // and an OK button.

@@ -127,10 +127,10 @@ void TTrTranslator::Announce()
     // an installed translator. Qt keeps an installed translator even when it reports it
     // empty, so the flag follows the calls, not their result.
     const bool wasInstalled = Installed;
-    if (Installed && isEmpty()) {
+    if (Installed && !Wanted()) {
         QCoreApplication::removeTranslator(this);
         Installed = false;
-    } else if (!Installed && !isEmpty()) {
+    } else if (!Installed && Wanted()) {
         QCoreApplication::installTranslator(this);
         Installed = true;
     } else if (Installed) {
@@ -141,12 +141,30 @@ void TTrTranslator::Announce()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
+void TTrTranslator::SetShownNote(TShownNote Note)
+{
+    fShownNote.store(Note, std::memory_order_release);
+    Announce();
+}
+
 QString TTrTranslator::translate(const char *Context, const char *SourceText, const char *Disambiguation, int N) const
 {
-    const TTexts *texts = fTexts.Current();
-    if (!SourceText || !texts || texts->Forms.isEmpty())
+    const TShownNote note = fShownNote.load(std::memory_order_acquire);
+    if (!SourceText || (!note && isEmpty()))
         return QString();
-    const auto it = texts->Forms.constFind(TrKey(View(Context), View(SourceText), View(Disambiguation)));
+    const quint64 key = TrKey(View(Context), View(SourceText), View(Disambiguation));
+    QString text = Translation(key, N);
+    if (note)
+        note(Context, key, text.isNull() ? QString::fromUtf8(SourceText) : text);
+    return text;
+}
+
+QString TTrTranslator::Translation(quint64 Key, int N) const
+{
+    const TTexts *texts = fTexts.Current();
+    if (!texts || texts->Forms.isEmpty())
+        return QString();
+    const auto it = texts->Forms.constFind(Key);
     if (it == texts->Forms.cend())
         return QString();
     // A plural text lacking the form a count needs shows the program's own text, whichever form

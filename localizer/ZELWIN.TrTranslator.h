@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <atomic>
 #include <functional>
 
 // The report of an entry that repeats one read before it: of every kind of entry (form, tr()
@@ -49,6 +50,12 @@ public:
                       int N = -1) const override;
     bool isEmpty() const override;
 
+    // Told of every text asked for (its context and key) and the text the program shows for it (the translation, or
+    // the program's own text), from any thread; while one is set, the translator stays
+    // installed also without texts, so that it hears of them all. Null: none.
+    using TShownNote = void (*)(const char *Context, quint64 Key, const QString &Shown);
+    void SetShownNote(TShownNote Note);
+
 private:
     // Installs or removes the translator as its texts say and sends LanguageChange; before the
     // application object exists, waits for it.
@@ -68,7 +75,12 @@ private:
         TPluralRule Rule = TPluralRule::NotOne;
     };
 
+    // Whether the translator is wanted among the application's.
+    bool Wanted() const { return !isEmpty() || fShownNote.load(std::memory_order_acquire); }
+    QString Translation(quint64 Key, int N) const;
+
     TReport Report;
+    std::atomic<TShownNote> fShownNote{nullptr};
     TPublished<TTexts> fTexts;
     TTexts Loading;
     // The text and form of every entry read since BeginLoad.

@@ -8,6 +8,7 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -46,6 +47,16 @@ void TLanguageFileWatch::seen()
 
 bool TZariRavivivoz::ReloadLanguageFile(const QString &Path)
 {
+    return LoadInPlace(Path, nullptr);
+}
+
+bool TZariRavivivoz::ShowLanguageLines(const QString &Path, const QStringList &Lines)
+{
+    return LoadInPlace(Path, &Lines);
+}
+
+bool TZariRavivivoz::LoadInPlace(const QString &Path, const QStringList *Lines)
+{
     // The load sets the file's name only when it reaches the end of the file; until then the
     // sections read so far may stand in place of the previous ones.
     const QFileInfo file(Path);
@@ -62,7 +73,7 @@ bool TZariRavivivoz::ReloadLanguageFile(const QString &Path)
         fLanguageFolder = folder;
     };
     try {
-        LoadLanguageFile(file.fileName());
+        LoadLanguage(file.fileName(), Lines);
     } catch (...) {
         restore(false); // error mode "raise": the report is the exception
         throw;
@@ -74,11 +85,18 @@ bool TZariRavivivoz::ReloadLanguageFile(const QString &Path)
 
 namespace {
 
-// The file to watch once the application object exists, for a start before it.
-QString &WaitingPath()
+// What waits for the application object, in the order it was asked for.
+QList<std::function<void()>> &Waiting()
 {
-    static QString path;
-    return path;
+    static QList<std::function<void()>> waiting;
+    return waiting;
+}
+
+// Run by Qt as the application object is made.
+void RunWaiting()
+{
+    for (const std::function<void()> &start : std::exchange(Waiting(), {}))
+        start();
 }
 
 void WatchLanguageFile(const QString &Path)
@@ -88,29 +106,27 @@ void WatchLanguageFile(const QString &Path)
                      [watch] { ZariRavivivoz->ReloadLanguageFile(watch->Path()); });
 }
 
-// Run by Qt as the application object is made.
-void WatchAtStart()
-{
-    if (const QString path = std::exchange(WaitingPath(), QString()); !path.isEmpty())
-        WatchLanguageFile(path);
-}
-
 } // namespace
+
+void ZelwinWhenApplicationExists(std::function<void()> Start)
+{
+    if (QCoreApplication::instance()) {
+        Start();
+        return;
+    }
+    // ZelwinStart runs before the application object: what needs its event loop starts as soon
+    // as it is made.
+    static const bool atStart = [] {
+        qAddPreRoutine(RunWaiting);
+        return true;
+    }();
+    Q_UNUSED(atStart);
+    Waiting().append(std::move(Start));
+}
 
 void StartZelwinLiveReload(const QString &Path)
 {
     if (qEnvironmentVariable(ZelwinLiveReloadVariable) != QLatin1String("1"))
         return;
-    if (QCoreApplication::instance()) {
-        WatchLanguageFile(Path);
-        return;
-    }
-    // ZelwinStart runs before the application object: the watch, which needs the object's
-    // event loop, starts as soon as it is made.
-    static const bool atStart = [] {
-        qAddPreRoutine(WatchAtStart);
-        return true;
-    }();
-    Q_UNUSED(atStart);
-    WaitingPath() = Path;
+    ZelwinWhenApplicationExists([Path] { WatchLanguageFile(Path); });
 }

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QFileSystemWatcher;
 class QTimer;
 
@@ -40,3 +42,7 @@ private:
 // fails to load leaves the translation shown before and is reported as the runtime's error
 // mode says.
 void StartZelwinLiveReload(const QString &Path);
+
+// Runs Start now when the application object exists, else as soon as it is made: for what
+// needs the object's event loop in a program that starts the runtime before it (ZelwinStart).
+void ZelwinWhenApplicationExists(std::function<void()> Start);

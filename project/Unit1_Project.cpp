@@ -432,7 +432,7 @@ bool TForm1::FormCloseQuery()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (FormCloseQuery())
+    if (FormCloseQuery() && targetCloseQuery())
         event->accept();
     else
         event->ignore();

@@ -5,13 +5,12 @@
 #include "app/Unit1Messages.h"
 #include "app/Application.h"
 #include "app/MyMessage.h"
-#include "localizer/ZELWIN.Localizer.h"
-#include "localizer/ZelwinLiveReload.h"
 #include "platform/exceptions.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "project/ProjectFile.h"
 #include "project/ScanCommand.h"
+#include "project/TargetRun.h"
 #include "project/ToolRunner.h"
 
 #include <QFileInfo>
@@ -222,34 +221,25 @@ void TForm1::N19Click()
     sButton2Click();
 }
 
-// Saves the translation and starts the target program on it.
+// Saves the translation and starts the target program on it, beside the window; a program
+// already running is brought forward instead.
 void TForm1::sBitBtn1Click()
 {
     if (toolCommandRefused() || !cellEditorClosed())
         return;
-    const QScopedValueRollback<bool> command(toolCommandRunning, true);
-
-    // The Save button's own work, whether or not the button is enabled; a save that was
-    // cancelled or not made leaves the target unstarted, since it would show the file on disk.
-    if (!SaveTranslate(true, false))
+    if (TargetRun->Running()) {
+        TargetRun->Raise();
+        StatusBar(ResStr(Unit1::rsTargetBroughtForward), spMessage);
         return;
-    const QString target = FileNameFull_progect;
-    if (QFileInfo(target).isFile()) {
-        // The target shows the language file of the grid, whatever its own choice would be;
-        // without one it chooses by itself, also when this program was given a file.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        const QString language = shownLanguageFile();
-        if (language.isEmpty()) {
-            environment.remove(QString::fromLatin1(ZelwinLanguageFileVariable));
-        } else {
-            environment.insert(QString::fromLatin1(ZelwinLanguageFileVariable), language);
-            // ... and reloads it at each save: the translation shows in place while it is made.
-            environment.insert(QString::fromLatin1(ZelwinLiveReloadVariable), QStringLiteral("1"));
-            StatusBar(ResStr(Unit1::rsStartedWithLanguageFile) + QStringLiteral(": ") + language, spMessage);
-        }
-        QString output;
-        ExecAndWait(target, {}, output, ExcludeTrailingPathDelimiter(ExtractFilePath(target)), environment);
     }
+    {
+        const QScopedValueRollback<bool> command(toolCommandRunning, true);
+        // The Save button's own work, whether or not the button is enabled; a save that was
+        // cancelled or not made leaves the target unstarted, since it would show the file on disk.
+        if (!SaveTranslate(true, false))
+            return;
+    }
+    startTarget();
     if (sPageControl1->currentWidget() == sTabSheet2)
         StringGrid1->setFocus();
 }

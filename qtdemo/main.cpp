@@ -7,6 +7,8 @@
 #include <localizer/ZELWIN.Localizer.h>
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -25,6 +27,30 @@ int main(int argc, char *argv[])
                 out << line << '\n';
         }
         return 0;
+    }
+    // "--watch-title": prints the window's title on standard output, then again each time it
+    // changes; shows from a script when a new translation reached the window.
+    if (app.arguments().contains(QStringLiteral("--watch-title"))) {
+        const auto print = [](const QString &Title) { QTextStream(stdout) << Title << Qt::endl; };
+        print(window.windowTitle());
+        QObject::connect(&window, &QWidget::windowTitleChanged, &window, print);
+    }
+    // "--pick <name>": once the window shows, a click with Ctrl+Alt+Shift on the widget of that
+    // name, as a translator picks a text in the program to find it in the workbench.
+    const QStringList args = app.arguments();
+    if (const qsizetype pick = args.indexOf(QStringLiteral("--pick")); pick > 0 && pick + 1 < args.size()) {
+        QTimer::singleShot(300, &window, [&window, name = args[pick + 1]] {
+            QWidget *widget = window.findChild<QWidget *>(name);
+            if (!widget)
+                return;
+            const QPointF at = QRectF(widget->rect()).center();
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+                QApplication::sendEvent(widget, &event);
+            }
+        });
     }
     window.show();
     return app.exec();

@@ -196,14 +196,14 @@ private slots:
         QVERIFY(!QFile::exists(started));
         QVERIFY(form.flagModifyGrid);
 
-        // Overwritten, the target starts.
+        // Overwritten, the target starts (beside the window: its mark comes once it has run).
         TestSeam::QueueAnswer(7);
         QTest::mouseClick(form.sBitBtn1, Qt::LeftButton);
-        QVERIFY(QFile::exists(started));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 20000);
     }
 
-    // A program started from the window changes the language file while it runs: the offer
-    // waits until the program has ended.
+    // A program started from the window changes the language file while it runs: the window,
+    // which stays usable meanwhile, offers to load the file again.
     void noQuestionWhileAProgramRuns()
     {
         F f;

@@ -128,10 +128,11 @@ private slots:
         form->sFilenameEdit1->setText(writeTarget(f, titleFile));
         QCOMPARE(form->sComboBox2->count() > 0, fileOpen);
 
+        // The program runs beside the window: its title comes once it has started.
         form->N20Click();
-        QCOMPARE(QString::fromUtf8(F::ReadBytes(titleFile)).trimmed(), title);
-        QVERIFY(TestSeam::Questions().isEmpty());
         const QString status = form->sStatusBar1->panelText(TForm1::spMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(F::ReadBytes(titleFile)).trimmed(), title, 20000);
+        QVERIFY(TestSeam::Questions().isEmpty());
         if (fileOpen)
             QCOMPARE(status, QStringLiteral("Программа запущена с файлом перевода: ") + english);
         else

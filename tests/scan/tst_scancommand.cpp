@@ -3,6 +3,7 @@
 
 #include "app/MyMessage.h"
 #include "app/Unit1.h"
+#include "project/TargetRun.h"
 #include "platform/seam.h"
 #include "scanfixture.h"
 
@@ -422,8 +423,45 @@ private slots:
         QVERIFY(TestSeam::Questions().isEmpty());
     }
 
-    // While the target program runs, the window repaints and keeps its clock, the commands
-    // that would start another program are refused and the window does not close.
+    // While a tool runs, the window repaints and keeps its clock, the commands that would start
+    // another program are refused and the window does not close.
+    void whileAToolRuns()
+    {
+        F f;
+        cleanUntranslatedMarks(f);
+        auto form = f.OpenDemo(-1);
+        form->show();
+        f.ReplaceTool(QStringLiteral("zelwinscan"), "#!/bin/sh\nsleep 2\necho scanned\n", true);
+        form->Timer1->setInterval(50);
+        const QString clock = QStringLiteral("--");
+        form->sStatusBar1->setPanelText(0, clock);
+
+        QString refusedRun;
+        QString clockWhileRunning;
+        bool closed = true;
+        bool enabledWhileRunning = true;
+        QTimer::singleShot(500, form.get(), [&] {
+            clockWhileRunning = form->sStatusBar1->panelText(TForm1::spClock);
+            enabledWhileRunning = form->isEnabled();
+            form->N20Click();
+            refusedRun = form->sStatusBar1->panelText(TForm1::spMessage);
+            form->sStatusBar1->setPanelText(TForm1::spMessage, QString());
+            closed = form->close();
+        });
+        form->sButton2Click();
+        QVERIFY(clockWhileRunning != clock);
+        // Input waits meanwhile: nothing the command works on can change under it.
+        QVERIFY(!enabledWhileRunning);
+        QVERIFY(form->isEnabled());
+        QCOMPARE(refusedRun, QStringLiteral("Дождитесь завершения запущенной программы"));
+        QVERIFY(!form->TargetRun->Running());
+        QVERIFY(!closed);
+        QVERIFY(TestSeam::Questions().isEmpty());
+        QVERIFY(form->isVisible());
+    }
+
+    // The target program runs beside the window: the run command returns at once, the window
+    // takes input meanwhile, and the program's end is seen and said.
     void whileTheTargetRuns()
     {
         F f;
@@ -433,34 +471,15 @@ private slots:
         const QString target = f.Root() + QStringLiteral("slow.sh");
         F::WriteBytes(target, "#!/bin/sh\nsleep 2\n", true);
         form->sFilenameEdit1->setText(target);
-        form->Timer1->setInterval(50);
-        const QString clock = QStringLiteral("--");
-        form->sStatusBar1->setPanelText(0, clock);
         const QByteArray head = F::ReadBytes(f.LangDir() + QStringLiteral("demo.lng"));
 
-        QString refusedScan;
-        QString clockWhileRunning;
-        bool closed = true;
-        bool enabledWhileRunning = true;
-        QTimer::singleShot(500, form.get(), [&] {
-            clockWhileRunning = form->sStatusBar1->panelText(TForm1::spClock);
-            enabledWhileRunning = form->isEnabled();
-            form->sButton2Click();
-            refusedScan = form->sStatusBar1->panelText(TForm1::spMessage);
-            form->sStatusBar1->setPanelText(TForm1::spMessage, QString());
-            closed = form->close();
-        });
         form->N20Click();
-        QVERIFY(clockWhileRunning != clock);
-        // Input waits meanwhile: nothing the command works on can change under it.
-        QVERIFY(!enabledWhileRunning);
+        QVERIFY(form->TargetRun->Running());
         QVERIFY(form->isEnabled());
-        QCOMPARE(refusedScan, QStringLiteral("Дождитесь завершения запущенной программы"));
-        QVERIFY(!closed);
-        QCOMPARE(form->sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Дождитесь завершения запущенной программы"));
+        QTRY_VERIFY_WITH_TIMEOUT(!form->TargetRun->Running(), 20000);
+        QCOMPARE(form->sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Локализуемая программа завершилась"));
         QCOMPARE(F::ReadBytes(f.LangDir() + QStringLiteral("demo.lng")), head);
         QVERIFY(TestSeam::Questions().isEmpty());
-        QVERIFY(form->isVisible());
     }
 
     // F5 with the cell editor open: the editor closes by its own rules before anything else,

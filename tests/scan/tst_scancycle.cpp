@@ -81,8 +81,12 @@ private slots:
         answerUntranslatedWarnings(2);
         QTest::keyClick(form.get(), Qt::Key_F9);
         QVERIFY(!form->flagModifyGrid);
-        QCOMPARE(F::ReadBytes(runner + QStringLiteral("ran.txt")).trimmed(), QDir(runner).canonicalPath().toUtf8());
-        QVERIFY(F::ReadBytes(runner + QStringLiteral("seen.txt")).contains(QStringLiteral("lblName.text=Ваше имя:").toUtf8()));
+        // The target runs beside the window: what it writes comes once it has run.
+        QTRY_COMPARE_WITH_TIMEOUT(F::ReadBytes(runner + QStringLiteral("ran.txt")).trimmed(),
+                                  QDir(runner).canonicalPath().toUtf8(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(F::ReadBytes(runner + QStringLiteral("seen.txt"))
+                                     .contains(QStringLiteral("lblName.text=Ваше имя:").toUtf8()),
+                                 20000);
         QCOMPARE(form->focusWidget(), form->StringGrid1);
         QCOMPARE(TestSeam::PendingAnswers(), 0);
     }
