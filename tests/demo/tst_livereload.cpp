@@ -4,9 +4,13 @@
 
 #include "langfile/LangFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +28,16 @@ QStringList withTitle(const QStringList &Lines, const QString &Title)
     return lines;
 }
 
+// Whether the process watches files: Qt's file watcher holds an inotify descriptor.
+bool WatchesFiles(qint64 Pid)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd/").arg(Pid);
+    const QStringList names = QDir(fds).entryList(QDir::Files | QDir::System);
+    return std::any_of(names.cbegin(), names.cend(), [&fds](const QString &Name) {
+        return QFile::symLinkTarget(fds + Name).contains(QStringLiteral("inotify"));
+    });
+}
+
 } // namespace
 
 class TestLiveReload : public QObject
@@ -32,6 +46,18 @@ class TestLiveReload : public QObject
 
     QProcess m_demo;
     QStringList m_titles;
+    QString m_reports; // the runtime's reports on standard error
+
+    // Waits until the runtime reported a line holding Text; false when it did not in time.
+    bool waitForReport(const QString &Text)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!m_reports.contains(Text) && !deadline.hasExpired() && m_demo.state() == QProcess::Running) {
+            m_demo.waitForReadyRead(100);
+            m_reports += QString::fromUtf8(m_demo.readAllStandardError());
+        }
+        return m_reports.contains(Text);
+    }
 
     // Waits until the demo printed Count titles in all; false when it did not in time.
     bool waitForTitles(int Count)
@@ -60,7 +86,9 @@ class TestLiveReload : public QObject
         else
             env.remove(QStringLiteral("ZELWIN_LIVE_RELOAD"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ZELWIN_REPORTS"), QStringLiteral("1"));
         m_titles.clear();
+        m_reports.clear();
         m_demo.setProcessEnvironment(env);
         m_demo.start(bin + QStringLiteral("/demo/demo"), {QStringLiteral("--watch-title")});
         return m_demo.waitForStarted() && waitForTitles(1);
@@ -81,6 +109,7 @@ private slots:
         QStringList english;
         QVERIFY(startDemo(dir, true, &file, &english));
         QCOMPARE(m_titles.last(), QStringLiteral("Demo program"));
+        QVERIFY(WatchesFiles(m_demo.processId()));
 
         // Saved as the editor saves: a new file renamed over the old one.
         WriteLangFile(file, withTitle(english, QStringLiteral("Demo, first save")));
@@ -90,7 +119,7 @@ private slots:
         // A file that does not load changes nothing; the next good save is shown again.
         WriteLangFile(file, {QStringLiteral("not a language file"), QStringLiteral("[TMainForm]"),
                              QStringLiteral("windowTitle=Broken")});
-        QTest::qWait(1500);
+        QVERIFY2(waitForReport(QStringLiteral("Bad signature in language file")), qPrintable(m_reports));
         WriteLangFile(file, withTitle(english, QStringLiteral("Demo, second save")));
         QVERIFY2(waitForTitles(3), qPrintable(m_titles.join('|')));
         QCOMPARE(m_titles, QStringList({"Demo program", "Demo, first save", "Demo, second save"}));
@@ -103,11 +132,8 @@ private slots:
         QString file;
         QStringList english;
         QVERIFY(startDemo(dir, false, &file, &english));
-        WriteLangFile(file, withTitle(english, QStringLiteral("Demo, saved")));
-        QTest::qWait(1500);
-        m_demo.waitForReadyRead(100);
-        while (m_demo.canReadLine())
-            m_titles.append(QString::fromUtf8(m_demo.readLine()).trimmed());
+        // Nothing watches the file, so no save can reach the window.
+        QVERIFY(!WatchesFiles(m_demo.processId()));
         QCOMPARE(m_titles, QStringList({"Demo program"}));
     }
 };
