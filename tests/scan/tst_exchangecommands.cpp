@@ -10,6 +10,25 @@
 
 using F = TScanFixture;
 
+namespace {
+
+// Chooses Path in the file dialog that Button opens, and answers its report.
+void RunExchangeCommand(QPushButton *Button, const QString &Path)
+{
+    TestSeam::QueuePath(Path);
+    TestSeam::QueueAnswer(1);
+    QTest::mouseClick(Button, Qt::LeftButton);
+}
+
+// The translation of btnOk is "Apply now" in the language file and in the table.
+void ExpectApplyNow(TForm1 &Form, const QString &LanguageFile)
+{
+    QVERIFY(F::ReadLines(LanguageFile).contains(QStringLiteral("btnOk.text=Apply now")));
+    QVERIFY(Form.StringGrid1->Cols(Form.CurrentColumnDest).contains(QStringLiteral("Apply now")));
+}
+
+} // namespace
+
 class TestExchangeCommands : public QObject
 {
     Q_OBJECT
@@ -27,10 +46,8 @@ private slots:
         form->sComboBox2->setCurrentText(QStringLiteral("demo.en.lng"));
         const QString language = f.LangDir() + QStringLiteral("demo.en.lng");
         const QString po = f.LangDir() + QStringLiteral("demo.en.po");
-        TestSeam::QueuePath(po);
-        TestSeam::QueueAnswer(1);
         QVERIFY(form->sButtonExport->isEnabled());
-        QTest::mouseClick(form->sButtonExport, Qt::LeftButton);
+        RunExchangeCommand(form->sButtonExport, po);
         QCOMPARE(TestSeam::FileChoices().size(), 1);
         QCOMPARE(TestSeam::FileChoices().first().Caption, ResStr(Unit1::rsExportCaption));
         QVERIFY2(TestSeam::QuestionTexts().value(0).contains(QStringLiteral("Written: ") + po),
@@ -39,14 +56,11 @@ private slots:
         QByteArray text = F::ReadBytes(po);
         QVERIFY(text.contains("msgstr \"Apply\"\n"));
         F::WriteBytes(po, text.replace("msgstr \"Apply\"\n", "msgstr \"Apply now\"\n"));
-        TestSeam::QueuePath(po);
-        TestSeam::QueueAnswer(1);
-        QTest::mouseClick(form->sButtonImport, Qt::LeftButton);
+        RunExchangeCommand(form->sButtonImport, po);
         QCOMPARE(TestSeam::FileChoices().size(), 2);
         QVERIFY2(TestSeam::QuestionTexts().value(1).contains(QStringLiteral("Changed: 1; unchanged:")),
                  qPrintable(TestSeam::QuestionTexts().value(1)));
-        QVERIFY(F::ReadLines(language).contains(QStringLiteral("btnOk.text=Apply now")));
-        QVERIFY(form->StringGrid1->Cols(form->CurrentColumnDest).contains(QStringLiteral("Apply now")));
+        ExpectApplyNow(*form, language);
     }
 
     // An import that left out a message writes the rest: the table holds it, and the report
@@ -58,20 +72,15 @@ private slots:
         form->sComboBox2->setCurrentText(QStringLiteral("demo.en.lng"));
         const QString language = f.LangDir() + QStringLiteral("demo.en.lng");
         const QString po = f.LangDir() + QStringLiteral("demo.en.po");
-        TestSeam::QueuePath(po);
-        TestSeam::QueueAnswer(1);
-        QTest::mouseClick(form->sButtonExport, Qt::LeftButton);
+        RunExchangeCommand(form->sButtonExport, po);
         QByteArray text = F::ReadBytes(po);
         text.replace("msgstr \"Apply\"\n", "msgstr \"Apply now\"\n");
         F::WriteBytes(po, text + "\nmsgctxt \"TMainForm.gone.text\"\nmsgid \"x\"\nmsgstr \"y\"\n");
-        TestSeam::QueuePath(po);
-        TestSeam::QueueAnswer(1);
-        QTest::mouseClick(form->sButtonImport, Qt::LeftButton);
+        RunExchangeCommand(form->sButtonImport, po);
         const QString shown = TestSeam::QuestionTexts().value(1);
         QVERIFY2(shown.contains(QStringLiteral("Not imported: ")) && shown.contains(QStringLiteral("TMainForm.gone.text")), qPrintable(shown));
         QVERIFY2(!shown.contains(ResStr(Unit1::rsNoLanguageFileChanged)), qPrintable(shown));
-        QVERIFY(F::ReadLines(language).contains(QStringLiteral("btnOk.text=Apply now")));
-        QVERIFY(form->StringGrid1->Cols(form->CurrentColumnDest).contains(QStringLiteral("Apply now")));
+        ExpectApplyNow(*form, language);
     }
 
     // A refused import shows the converter's reason and leaves the file and the table alone.
@@ -84,9 +93,7 @@ private slots:
         const QByteArray before = F::ReadBytes(language);
         const QString xlf = f.LangDir() + QStringLiteral("broken.xlf");
         F::WriteBytes(xlf, "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n<file>\n");
-        TestSeam::QueuePath(xlf);
-        TestSeam::QueueAnswer(1);
-        QTest::mouseClick(form->sButtonImport, Qt::LeftButton);
+        RunExchangeCommand(form->sButtonImport, xlf);
         const QString shown = TestSeam::QuestionTexts().value(0);
         QVERIFY2(shown.contains(ResStr(Unit1::rsToolExitCode).arg(QStringLiteral("zelwinconv")).arg(1)), qPrintable(shown));
         QVERIFY2(shown.contains(ResStr(Unit1::rsNoLanguageFileChanged)), qPrintable(shown));
