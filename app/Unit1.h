@@ -213,7 +213,7 @@ public:
     void PrepareSearch();
 
     // Checks of the translated rows
-    void MenuItem7Click();
+    void FindRemarkClick();
     TCheckKinds enabledChecks() const;
     void setEnabledChecks(TCheckKinds Kinds);
     TTranslationChecks translationChecks() const;
@@ -230,11 +230,11 @@ public:
 
     // Undo and redo of the table's changes; a save is the clean state, a load empties it.
     QUndoStack *UndoStack = nullptr;
-    void MenuItem8Click();
-    void MenuItem9Click();
+    void UndoEditClick();
+    void RedoEditClick();
 
     // Suggestions for the current row
-    void MenuItem13Click();
+    void TranslateExactMatchesClick();
     // Takes the suggestion Index (0-2) of the current row into its translation, or into the
     // open editor of that cell.
     void takeSuggestion(int Index);

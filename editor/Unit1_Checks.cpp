@@ -34,8 +34,8 @@ QString checkMessage(const TCheck &Check, const char *Prefix)
 
 void TForm1::connectCheckHandlers()
 {
-    addAction(MenuItem7);
-    connect(MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
+    addAction(FindRemark);
+    connect(FindRemark, &QAction::triggered, this, &TForm1::FindRemarkClick);
     // One switch per check of the table, in its order, on the settings tab.
     for (const TCheck &check : CheckTable()) {
         auto *kind = new QCheckBox(sGroupBoxChecks);
@@ -133,7 +133,7 @@ void TForm1::drawRemarkMark(QPainter *painter, const QRect &Rect)
 }
 
 // Alt+Q: the next row with a remark of the checks.
-void TForm1::MenuItem7Click()
+void TForm1::FindRemarkClick()
 {
     if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed())
         return;
@@ -152,6 +152,6 @@ void TForm1::reportRemarksAfterSave()
     const int count = translationChecks().Count(tableTexts());
     if (count > 0)
         StatusBar(ResStr(Unit1::rsRemarksAfterSave) + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" (")
-                      + MenuItem7->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'),
+                      + FindRemark->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'),
                   spMessage);
 }

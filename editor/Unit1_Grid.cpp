@@ -68,8 +68,8 @@ void TForm1::connectGridHandlers()
         popup->addActions(items);
         return popup;
     };
-    PopupMenu5 = menu("PopupMenu5", {N21, N24, MenuItem8, MenuItem9});
-    PopupMenu6 = menu("PopupMenu6", {MenuItem3, MenuItem4});
+    PopupMenu5 = menu("PopupMenu5", {N21, N24, UndoEdit, RedoEdit});
+    PopupMenu6 = menu("PopupMenu6", {CurrentRowNumber, TotalRowCount});
     PopupMenu7 = menu("PopupMenu7", {MenuItem2});
 
     connect(StringGrid1, &TStringGrid::DrawCell, this, &TForm1::StringGrid1DrawCell);
@@ -217,8 +217,8 @@ void TForm1::StringGrid1MouseDown(int ACol, int ARow, const QPoint &GlobalPos)
         PopupMenuAt(PopupMenu5, QCursor::pos());
         return;
     }
-    MenuItem3->setText(ResStr(Unit1::rsRow) + QStringLiteral(": ") + QString::number(ARow));
-    MenuItem4->setText(ResStr(Unit1::rsRowsTotal) + QStringLiteral(": ") + QString::number(StringGrid1->RowCount() - 1));
+    CurrentRowNumber->setText(ResStr(Unit1::rsRow) + QStringLiteral(": ") + QString::number(ARow));
+    TotalRowCount->setText(ResStr(Unit1::rsRowsTotal) + QStringLiteral(": ") + QString::number(StringGrid1->RowCount() - 1));
     PopupMenuAt(PopupMenu6, QCursor::pos());
 }
 

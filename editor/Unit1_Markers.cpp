@@ -31,10 +31,10 @@ void TForm1::connectMarkerHandlers()
         }
         return popup;
     };
-    PopupMenu1 = menu("PopupMenu1", {G2, N15, N16, N10, nullptr, N4, nullptr, MenuItem8, MenuItem9});
-    PopupMenu2 = menu("PopupMenu2", {N5, N6, N8, N9, nullptr, E1, L1, nullptr, MenuItem8, MenuItem9});
+    PopupMenu1 = menu("PopupMenu1", {G2, N15, N16, N10, nullptr, N4, nullptr, UndoEdit, RedoEdit});
+    PopupMenu2 = menu("PopupMenu2", {N5, N6, N8, N9, nullptr, E1, L1, nullptr, UndoEdit, RedoEdit});
     PopupMenu3 = menu("PopupMenu3", {MenuItem6});
-    PopupMenu4 = menu("PopupMenu4", {MenuItem1, Y1, nullptr, G4, nullptr, MenuItem7, MenuItem13});
+    PopupMenu4 = menu("PopupMenu4", {MenuItem1, Y1, nullptr, G4, nullptr, FindRemark, TranslateExactMatches});
 
     connect(StringGrid1, &TStringGrid::FixedCellClick, this, &TForm1::StringGrid1FixedCellClick);
     for (QAction *item : {N5, G2})

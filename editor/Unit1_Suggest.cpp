@@ -15,13 +15,13 @@ void TForm1::connectSuggestHandlers()
 {
     m_suggestions = new TSuggestionBuild(this);
     connect(m_suggestions, &TSuggestionBuild::Ready, this, &TForm1::showSuggestions);
-    const QList<QAction *> takes{MenuItem10, MenuItem11, MenuItem12};
+    const QList<QAction *> takes{TakeSuggestion1, TakeSuggestion2, TakeSuggestion3};
     for (int i = 0; i < takes.size(); ++i) {
         addAction(takes[i]);
         connect(takes[i], &QAction::triggered, this, [this, i] { takeSuggestion(i); });
     }
-    connect(MenuItem13, &QAction::triggered, this, &TForm1::MenuItem13Click);
-    connect(sButtonExact, &QPushButton::clicked, MenuItem13, &QAction::trigger);
+    connect(TranslateExactMatches, &QAction::triggered, this, &TForm1::TranslateExactMatchesClick);
+    connect(sButtonExact, &QPushButton::clicked, TranslateExactMatches, &QAction::trigger);
     connect(sListBoxSuggest, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *Item) { takeSuggestion(sListBoxSuggest->row(Item)); });
     // The list follows the current row once the grid has moved to it.
@@ -109,7 +109,7 @@ void TForm1::putIntoTranslation(const QString &Text)
 }
 
 // Every untranslated row with exactly one exact suggestion takes it.
-void TForm1::MenuItem13Click()
+void TForm1::TranslateExactMatchesClick()
 {
     if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed())
         return;

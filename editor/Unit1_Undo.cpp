@@ -40,14 +40,14 @@ void TForm1::connectUndoHandlers()
 {
     m_undoTable = std::make_unique<TGridUndoTable>(this);
     UndoStack = new QUndoStack(this);
-    MenuItem8->setEnabled(false);
-    MenuItem9->setEnabled(false);
-    MenuItem9->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    addActions({MenuItem8, MenuItem9});
-    connect(MenuItem8, &QAction::triggered, this, &TForm1::MenuItem8Click);
-    connect(MenuItem9, &QAction::triggered, this, &TForm1::MenuItem9Click);
-    connect(UndoStack, &QUndoStack::canUndoChanged, MenuItem8, &QAction::setEnabled);
-    connect(UndoStack, &QUndoStack::canRedoChanged, MenuItem9, &QAction::setEnabled);
+    UndoEdit->setEnabled(false);
+    RedoEdit->setEnabled(false);
+    RedoEdit->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addActions({UndoEdit, RedoEdit});
+    connect(UndoEdit, &QAction::triggered, this, &TForm1::UndoEditClick);
+    connect(RedoEdit, &QAction::triggered, this, &TForm1::RedoEditClick);
+    connect(UndoStack, &QUndoStack::canUndoChanged, UndoEdit, &QAction::setEnabled);
+    connect(UndoStack, &QUndoStack::canRedoChanged, RedoEdit, &QAction::setEnabled);
 }
 
 int TForm1::columnRole(int Col) const
@@ -74,7 +74,7 @@ void TForm1::removeRow(int Row)
 }
 
 // Ctrl+Z: undoes the last change of the table.
-void TForm1::MenuItem8Click()
+void TForm1::UndoEditClick()
 {
     if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed() || !UndoStack->canUndo())
         return;
@@ -84,7 +84,7 @@ void TForm1::MenuItem8Click()
 }
 
 // Ctrl+Y: redoes the last undone change of the table.
-void TForm1::MenuItem9Click()
+void TForm1::RedoEditClick()
 {
     if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed() || !UndoStack->canRedo())
         return;

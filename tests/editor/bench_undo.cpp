@@ -36,11 +36,11 @@ int main(int argc, char **argv)
 
     grid->SetSelection(QRect(QPoint(1, Rows / 2), QPoint(4, Rows / 2)));
     form.N8Click();
-    const double markerUndo = milliseconds([&] { form.MenuItem8Click(); });
-    const double markerRedo = milliseconds([&] { form.MenuItem9Click(); });
+    const double markerUndo = milliseconds([&] { form.UndoEditClick(); });
+    const double markerRedo = milliseconds([&] { form.RedoEditClick(); });
     form.G4Click();
-    const double allUndo = milliseconds([&] { form.MenuItem8Click(); });
-    const double allRedo = milliseconds([&] { form.MenuItem9Click(); });
+    const double allUndo = milliseconds([&] { form.UndoEditClick(); });
+    const double allRedo = milliseconds([&] { form.RedoEditClick(); });
     const bool redone = !grid->Cols(0).contains(QStringLiteral("!"));
     std::printf("undo over %d rows\n", Rows);
     std::printf("  a row's marker: undo %.2f ms, redo %.2f ms\n", markerUndo, markerRedo);

@@ -77,7 +77,7 @@ private slots:
         QVERIFY2(form.sStatusBar1->panelText(TForm1::spMessage).contains("%1"), qPrintable(form.sStatusBar1->panelText(TForm1::spMessage)));
         QTest::keyClick(&form, Qt::Key_Q, Qt::AltModifier);
         QCOMPARE(form.StringGrid1->Row(), 4);
-        form.MenuItem7->trigger();
+        form.FindRemark->trigger();
         QCOMPARE(form.StringGrid1->Row(), 3);
     }
 
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(form.rowRemarks(3), 0u);
         form.checkSwitch(CheckAccelerators)->setChecked(false);
         form.StringGrid1->SetRow(1);
-        form.MenuItem7->trigger();
+        form.FindRemark->trigger();
         QCOMPARE(form.StringGrid1->Row(), 1);
         QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Строк с замечаниями проверки не найдено"));
         QCOMPARE(form.enabledChecks(), AllCheckKinds & ~uint(CheckAccelerators | CheckPlaceholders));
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(grid->Cells(TForm1::MarkerColumn, 3), MarkerTranslated);
         QVERIFY(form.flagModifyGrid);
         QCOMPARE(form.UndoStack->count(), 1);
-        form.MenuItem8->trigger();
+        form.UndoEdit->trigger();
         QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), QStringLiteral("File"));
         QCOMPARE(grid->Cells(TForm1::MarkerColumn, 3), MarkerNone);
 
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Заменено: 3, строк изменено: 3"));
         QVERIFY(form.flagModifyGrid);
         QCOMPARE(form.UndoStack->count(), 1);
-        form.MenuItem8->trigger();
+        form.UndoEdit->trigger();
         QCOMPARE(translations(), before);
 
         // Only the selected rows.
@@ -344,7 +344,7 @@ private slots:
         QVERIFY2(grid->toolTip().contains("Число ускорителей (&amp;) не"), qPrintable(grid->toolTip()));
         // The status line shows the ampersand once, as the hint does.
         form.StringGrid1->SetRow(3);
-        form.MenuItem7->trigger();
+        form.FindRemark->trigger();
         QCOMPARE(form.StringGrid1->Row(), 4);
         const QString status = form.sStatusBar1->panelText(TForm1::spMessage);
         QVERIFY2(status.contains("Число ускорителей (&) не") && !status.contains("&&"), qPrintable(status));
@@ -385,7 +385,7 @@ private slots:
         TStringGrid *grid = form.StringGrid1;
         const QList<QStringList> loaded{grid->Cols(0), grid->Cols(form.CurrentColumnDest)};
         const auto table = [&] { return QList<QStringList>{grid->Cols(0), grid->Cols(form.CurrentColumnDest)}; };
-        QVERIFY(!form.MenuItem8->isEnabled());
+        QVERIFY(!form.UndoEdit->isEnabled());
 
         // Marker of a row, restore of the program's text, mark all, a deleted row.
         grid->SetSelection(QRect(QPoint(1, 2), QPoint(4, 2)));
@@ -405,7 +405,7 @@ private slots:
         QCOMPARE(table(), loaded);
         QCOMPARE(grid->RowCount(), rows);
         QVERIFY(!form.flagModifyGrid);
-        QVERIFY(!form.MenuItem8->isEnabled());
+        QVERIFY(!form.UndoEdit->isEnabled());
 
         for (int i = 0; i < 2; ++i)
             QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier);
@@ -431,7 +431,7 @@ private slots:
         QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(grid->Cells(form.CurrentColumnDest, 5), "Close");
         QCOMPARE(grid->Cells(0, 5), " ");
-        form.MenuItem8->trigger();
+        form.UndoEdit->trigger();
         QCOMPARE(grid->Cells(form.CurrentColumnDest, 5), "Закрыть");
         QCOMPARE(grid->Cells(0, 5), "!");
     }
@@ -460,12 +460,12 @@ private slots:
         QVERIFY(f.ReadFile(F::Russian).contains("Label1.Caption=Имя:"));
         QCOMPARE(form.sComboBox2->currentText(), F::English);
         QVERIFY(!form.flagModifyGrid);
-        QVERIFY(form.MenuItem8->isEnabled());
-        form.MenuItem8->trigger();
+        QVERIFY(form.UndoEdit->isEnabled());
+        form.UndoEdit->trigger();
         QCOMPARE(grid->Cells(form.CurrentColumnDest, 5), "Закрыть");
         QCOMPARE(grid->Cells(0, 5), "!");
         QVERIFY(form.flagModifyGrid);
-        form.MenuItem9->trigger();
+        form.RedoEdit->trigger();
         QCOMPARE(grid->Cells(form.CurrentColumnDest, 5), "Close");
         QVERIFY(!form.flagModifyGrid);
     }
@@ -481,15 +481,15 @@ private slots:
         QVERIFY(!form.flagModifyGrid);
         form.N9Click();
         QVERIFY(form.flagModifyGrid);
-        form.MenuItem8->trigger();
+        form.UndoEdit->trigger();
         QVERIFY(!form.flagModifyGrid);
         QVERIFY(!form.sButton3->isEnabled());
-        form.MenuItem8->trigger();
+        form.UndoEdit->trigger();
         QCOMPARE(grid->Cells(0, 2), QString());
         QVERIFY(form.flagModifyGrid);
         form.sComboBox2Select();
-        QVERIFY(!form.MenuItem8->isEnabled());
-        QVERIFY(!form.MenuItem9->isEnabled());
+        QVERIFY(!form.UndoEdit->isEnabled());
+        QVERIFY(!form.RedoEdit->isEnabled());
         QCOMPARE(grid->Cells(0, 2), "!");
     }
 
@@ -512,7 +512,7 @@ private slots:
         QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), "Open files");
         QCOMPARE(grid->Cells(0, 3), " ");
         QVERIFY(form.flagModifyGrid);
-        form.MenuItem8->trigger();
+        form.UndoEdit->trigger();
         QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), "Открыть файл");
         QCOMPARE(grid->Cells(0, 3), "!");
         // Another language file of the project is a source too.
@@ -536,7 +536,7 @@ private slots:
         QCOMPARE(grid->Cols(form.CurrentColumnDest).mid(3), QStringList({"Open file", "Save", "Закрыть"}));
         QCOMPARE(grid->Cols(0).mid(3), QStringList({"!", "!", "!"}));
         QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Заполнено точными совпадениями (отмечены для проверки): 2"));
-        form.MenuItem8->trigger();
+        form.UndoEdit->trigger();
         QCOMPARE(grid->Cols(form.CurrentColumnDest).mid(3), QStringList({"Открыть файл", "Сохранить", "Закрыть"}));
     }
 

@@ -171,9 +171,9 @@ private slots:
         TranslateCell(*m_form, row, QStringLiteral("Demo, edited live"));
         QTRY_COMPARE_WITH_TIMEOUT(LastLine(m_titles), QStringLiteral("Demo, edited live"), ShowTimeoutMs);
 
-        m_form->MenuItem8Click();
+        m_form->UndoEditClick();
         QTRY_COMPARE_WITH_TIMEOUT(LastLine(m_titles), QStringLiteral("Demo program"), ShowTimeoutMs);
-        m_form->MenuItem9Click();
+        m_form->RedoEditClick();
         QTRY_COMPARE_WITH_TIMEOUT(LastLine(m_titles), QStringLiteral("Demo, edited live"), ShowTimeoutMs);
         QCOMPARE(F::ReadBytes(m_fixture->LangDir() + QStringLiteral("demo.en.lng")), saved);
     }
