@@ -6,14 +6,13 @@
 #include "editor/celledit.h"
 #include "editor/rowmarkers.h"
 #include "editor/translationtable.h"
+#include "langfile/StringUtils.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTextDocument>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 enum class TEditorKey { None, Cancel, Commit, Leave, UnifyLineBreaks };
 

@@ -5,6 +5,7 @@
 #include "app/Unit1Messages.h"
 #include "app/MyMessage.h"
 #include "editor/translationtable.h"
+#include "langfile/StringUtils.h"
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
 #include "platform/freedmemory.h"
@@ -16,12 +17,6 @@
 #include <QTimer>
 
 #include <array>
-
-namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
-
-} // namespace
 
 int TForm1::LoadTranslate()
 {

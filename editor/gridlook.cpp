@@ -1,10 +1,10 @@
 #include "editor/gridlook.h"
 
 #include "editor/translationtable.h"
+#include "langfile/StringUtils.h"
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 // The Old column's highlight reaches this far into the grid line on its left.
 constexpr int ChangedFillLeft = 4;
 constexpr int TextMargin = 2;

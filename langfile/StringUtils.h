@@ -9,6 +9,9 @@
 
 #include <QString>
 
+// The line break of language files and of multi-line values.
+inline const QString CRLF = QStringLiteral("\r\n");
+
 // Raised by DelphiToString when a character other than an apostrophe or "#" stands outside
 // every quoted run and character code. Position is the 1-based position of that character in
 // the text given to DelphiToString; PartialResult is the text decoded before it, delivered

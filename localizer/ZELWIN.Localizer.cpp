@@ -34,7 +34,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString Quote = QStringLiteral("\"");
 
 // The longest text a form's property takes from a language file: far more than any caption or

@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 QByteArrayView View(const char *text)
 {
     return text ? QByteArrayView(text) : QByteArrayView();
