@@ -115,6 +115,7 @@ void TForm1::connectHandlers()
     connectScanSettingsHandlers();
     connectScanHandlers();
     connectTargetRunHandlers();
+    connectPreviewHandlers();
     connectOptionsHandlers();
 
     // Paths are typed up to 255 characters; a longer one read from a file stays whole.

@@ -33,6 +33,8 @@ class QUndoStack;
 class QTimer;
 class TAlphaHints;
 class TTargetRun;
+class TFormPreviewPane;
+struct TFormPreviewRequest;
 struct TLineBreakSequences;
 
 // Help, versions and error report
@@ -343,6 +345,11 @@ public:
     QList<TLiveEntry> liveEntries() const;
     void livePicked(const TLivePick &Pick);
     TTargetRun *TargetRun = nullptr;
+
+    // The form preview beside the table (editor/Unit1_Preview.cpp)
+    void connectPreviewHandlers();
+    TFormPreviewRequest formPreviewRequest() const;
+    TFormPreviewPane *FormPreview = nullptr;
 
     // Interface language, styling and options
     TAlphaHints *sAlphaHints1 = nullptr;

@@ -195,3 +195,13 @@ rsTargetStillRuns "Локализуемая программа ещё работ
 ; A text picked in the running program: then the text.
 rsPickedRow "Строка текста, выбранного в программе:"
 rsPickedNoRow "У текста, выбранного в программе, нет строки в этом переводе:"
+; Run again while the program runs without a connection to the workbench (no runtime in it).
+rsTargetNotConnected "Локализуемая программа уже работает, но не связана с редактором (в ней нет локализатора ZELWIN): её окно не выведено вперёд, правки и выбор текста в ней не действуют (Shift+F9 — перезапустить)"
+; The form preview beside the table: why it shows no form (then the detail), or that the row's
+; text is not seen on the form.
+rsPreviewNoFormText "Выберите строку текста формы: здесь появится форма с переводом из таблицы"
+rsPreviewNoTarget "Локализуемая программа не найдена:"
+rsPreviewNoForms "В локализуемой программе нет описаний форм:"
+rsPreviewFormNotFound "В локализуемой программе нет описания формы"
+rsPreviewCannotBuild "Форму нельзя показать:"
+rsPreviewNotShown "Текст этой строки не виден на форме (например, подсказка или пункт меню)"

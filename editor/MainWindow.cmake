@@ -15,8 +15,14 @@ list(APPEND ZELWINGUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Replace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replacedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/replacedialog.h
   ${CMAKE_CURRENT_LIST_DIR}/rowfilterbar.cpp ${CMAKE_CURRENT_LIST_DIR}/rowfilterbar.h
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Preview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/formpreview.cpp ${CMAKE_CURRENT_LIST_DIR}/formpreview.h
+  ${CMAKE_CURRENT_LIST_DIR}/formpreviewpane.cpp ${CMAKE_CURRENT_LIST_DIR}/formpreviewpane.h
 )
 list(APPEND ZELWINGUI_LIBS
   zelwin_editor
   zelwin_grid
+  zelwin_toolcore
+  Qt6::UiTools
+  Qt6::Xml
 )

@@ -11,12 +11,6 @@ QString EntryKey(const TLiveEntry &Entry)
     return Entry.Section + QLatin1Char('\n') + Entry.Name;
 }
 
-// The section a section row's name opens.
-QString SectionOf(const QString &Name)
-{
-    return Name.mid(1, Name.size() - (Name.endsWith(QLatin1Char(']')) ? 2 : 1));
-}
-
 // Whether the name of a table's entry (without version) is the one a pick names.
 bool NamesPicked(const QString &Section, QStringView RowName, const QString &Picked)
 {
@@ -32,6 +26,11 @@ bool NamesPicked(const QString &Section, QStringView RowName, const QString &Pic
 
 } // namespace
 
+QString TableSectionName(const QString &Name)
+{
+    return Name.mid(1, Name.size() - (Name.endsWith(QLatin1Char(']')) ? 2 : 1));
+}
+
 QList<TLiveEntry> TableLiveEntries(const QStringList &Markers, const QStringList &Names, const QStringList &Translations)
 {
     QList<TLiveEntry> entries;
@@ -40,7 +39,7 @@ QList<TLiveEntry> TableLiveEntries(const QStringList &Markers, const QStringList
         const QString &name = Names[row];
         switch (RowKind(name)) {
         case TRowKind::Section:
-            section = SectionOf(name);
+            section = TableSectionName(name);
             break;
         case TRowKind::Entry:
             if (!section.isEmpty())
@@ -89,7 +88,7 @@ int PickedRow(const TLivePick &Pick, const QStringList &Names)
         for (qsizetype row = 1; row < Names.size(); ++row) {
             const QString &name = Names[row];
             if (RowKind(name) == TRowKind::Section) {
-                inSection = SectionOf(name) == picked.Section;
+                inSection = TableSectionName(name) == picked.Section;
                 continue;
             }
             if (inSection && NamesPicked(picked.Section, WithoutNumVersion(name), picked.Name))

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+// The section a section row's name ("[<section>]") opens.
+QString TableSectionName(const QString &Name);
+
 // The entries of a table, one per entry row in row order, from its marker, name and translation
 // columns (index 0 is the caption row). A row marked deleted is sent as deleted; every other
 // entry is in force, so that a text marked untranslated shows what it holds.

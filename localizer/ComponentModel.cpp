@@ -1,5 +1,6 @@
 #include "localizer/ComponentModel.h"
 
+#include "langfile/StringUtils.h"
 #include "platform/componentmodel/componentpaths.h"
 #include "platform/zelwinresources.h"
 
@@ -15,6 +16,7 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -487,6 +489,90 @@ QVariant PropertyValueFromText(const QMetaProperty &Property, const QString &Tex
         return value;
     }
     }
+}
+
+namespace {
+
+// "(<n>)": an item of a collection.
+bool CollectionIndex(const QString &Segment, int &N)
+{
+    if (Segment.size() < 3 || !Segment.startsWith(QLatin1Char('(')) || !Segment.endsWith(QLatin1Char(')')))
+        return false;
+    bool ok = false;
+    N = Segment.mid(1, Segment.size() - 2).toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+TPathTarget ResolvePropertyPath(QObject *Component, const QString &PropPath, const TOwnedLookup &OwnedByName)
+{
+    const QString dot = QStringLiteral(".");
+    QObject *root = Component;
+    QObject *current = Component;
+    QString rest = PropPath;
+    QString head = SplitBy(rest, dot);
+    for (;;) {
+        if (rest.isEmpty())
+            return {PersistentOf(current), head, current};
+        // Only forms and frames own components, and an entered frame is the root.
+        if (current == root) {
+            if (QObject *owned = OwnedByName(current, head)) {
+                current = owned;
+                if (HasOwnForm(owned))
+                    root = owned;
+                head = SplitBy(rest, dot);
+                continue;
+            }
+        }
+        // Class-typed properties and collection items below the component.
+        std::unique_ptr<TPersistent> object = PersistentOf(current);
+        for (;;) {
+            while (std::unique_ptr<TPersistent> held = object->ClassProperty(head)) {
+                object = std::move(held);
+                head = SplitBy(rest, dot);
+                if (rest.isEmpty())
+                    return {std::move(object), head, current};
+                if (object->AsCollection())
+                    break;
+            }
+            TCollection *collection = object->AsCollection();
+            int n = 0;
+            if (!collection || !CollectionIndex(head, n))
+                break;
+            object = collection->Item(n);
+            head = SplitBy(rest, dot);
+            if (rest.isEmpty())
+                return {std::move(object), head, current};
+        }
+        // Not resolved here: a component on a panel is named through the panel, but the form
+        // owns it.
+        if (current == root)
+            return {};
+        current = root;
+    }
+}
+
+bool SetPathTargetText(TPersistent &Instance, const QString &Property, const QString &Value)
+{
+    TStrings *strings = Instance.AsStrings();
+    if (!strings)
+        return Instance.SetPropertyText(Property, Value);
+    strings->BeginUpdate();
+    const auto end = qScopeGuard([strings] { strings->EndUpdate(); });
+    QString rest = Value;
+    int i = 0;
+    while (!rest.isEmpty()) {
+        const QString item = SplitBy(rest, QStringLiteral("\r"));
+        if (i < strings->Count())
+            strings->Put(i, item);
+        else
+            strings->Add(item);
+        ++i;
+    }
+    for (int n = strings->Count(); n > i; --n)
+        strings->Delete(n - 1);
+    return true;
 }
 
 bool IsFormBaseClass(const QMetaObject *Class)

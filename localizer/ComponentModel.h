@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class QMetaProperty;
@@ -75,6 +76,29 @@ public:
 // and list widgets, Lines of plain-text edits, Panels of status lines, and title and
 // tabToolTip of a page of a tab widget.
 std::unique_ptr<TPersistent> PersistentOf(QObject *Component);
+
+// What a property path reaches below a form or frame: the object whose property Property is
+// set, and the component the walk came to last (the form itself for its own properties).
+struct TPathTarget
+{
+    std::unique_ptr<TPersistent> Object; // null: the path reaches nothing
+    QString Property;
+    QObject *Component = nullptr;
+};
+
+// Finds the component named Name that Owner owns; null when there is none.
+using TOwnedLookup = std::function<QObject *(const QObject *Owner, const QString &Name)>;
+
+// Walks PropPath below Component segment by segment: owned components (an entered frame becomes
+// the root), class-typed properties and collection items "(<n>)"; a segment not found below a
+// component is looked for again from the root, so that a component on a panel may be named
+// through the panel. Throws EListError for an item outside its collection.
+TPathTarget ResolvePropertyPath(QObject *Component, const QString &PropPath, const TOwnedLookup &OwnedByName);
+
+// Sets Property of what a path reached from Value: a string list takes the items of Value,
+// separated by CR, whatever Property is. False when there is no such property; throws
+// EConvertError when Value does not convert or the property refuses it.
+bool SetPathTargetText(TPersistent &Instance, const QString &Property, const QString &Value);
 
 // QMainWindow, QDialog, QWidget and QObject: the classes above every form, frame and data
 // module. Null (the parent of QObject) counts too.

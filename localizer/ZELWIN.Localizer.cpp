@@ -145,15 +145,6 @@ QString ReportLine(const QString &File, qsizetype Line, const QString &Text)
 }
 
 // "(N)" with an integer N: an index into a collection.
-bool CollectionIndex(const QString &Segment, int &N)
-{
-    if (Segment.size() < 3 || !Segment.startsWith(QLatin1Char('(')) || !Segment.endsWith(QLatin1Char(')')))
-        return false;
-    bool ok = false;
-    N = Segment.mid(1, Segment.size() - 2).toInt(&ok);
-    return ok;
-}
-
 QString ErrorText(const std::exception &E)
 {
     if (const auto *e = dynamic_cast<const Exception *>(&E))
@@ -844,7 +835,6 @@ QObject *TZariRavivivoz::OwnedByName(const QObject *Owner, const QString &Name)
 
 void TZariRavivivoz::TranslateProp(QObject *Component, const QString &PropPath, const QString &Value)
 {
-    const QString dot = QStringLiteral(".");
     const auto unknown = [&] {
         // Many such paths are a stale file's normal state: no text is made that nobody reads.
         if (fErrorMode != emIgnore || ReportsToStandardError())
@@ -854,57 +844,14 @@ void TZariRavivivoz::TranslateProp(QObject *Component, const QString &PropPath, 
     };
     bool unresolved = false;
     try {
-        QObject *root = Component;
-        QObject *current = Component;
-        QString rest = PropPath;
-        QString head = SplitBy(rest, dot);
-        for (;;) {
-            if (rest.isEmpty()) {
-                SetProp(*PersistentOf(current), head, Value);
-                return;
-            }
-            // Only forms and frames own components, and an entered frame is the root.
-            if (current == root) {
-                if (QObject *owned = OwnedByName(current, head)) {
-                    current = owned;
-                    if (HasOwnForm(owned))
-                        root = owned;
-                    head = SplitBy(rest, dot);
-                    continue;
-                }
-            }
-            // Class-typed properties and collection items below the component.
-            std::unique_ptr<TPersistent> object = PersistentOf(current);
-            for (;;) {
-                while (std::unique_ptr<TPersistent> held = object->ClassProperty(head)) {
-                    object = std::move(held);
-                    head = SplitBy(rest, dot);
-                    if (rest.isEmpty()) {
-                        SetProp(*object, head, Value);
-                        return;
-                    }
-                    if (object->AsCollection())
-                        break;
-                }
-                TCollection *collection = object->AsCollection();
-                int n = 0;
-                if (!collection || !CollectionIndex(head, n))
-                    break;
-                object = collection->Item(n);
-                head = SplitBy(rest, dot);
-                if (rest.isEmpty()) {
-                    SetProp(*object, head, Value);
-                    return;
-                }
-            }
-            // Not resolved here: a component on a panel is named through the panel, but the
-            // form owns it.
-            if (current == root) {
-                unresolved = true;
-                break;
-            }
-            current = root;
-        }
+        const TPathTarget target =
+            ResolvePropertyPath(Component, PropPath, [this](const QObject *Owner, const QString &Name) {
+                return OwnedByName(Owner, Name);
+            });
+        if (target.Object)
+            SetProp(*target.Object, target.Property, Value);
+        else
+            unresolved = true;
     } catch (const EZelwinSilentError &) {
         unknown();
     } catch (const std::exception &E) {
@@ -917,30 +864,8 @@ void TZariRavivivoz::TranslateProp(QObject *Component, const QString &PropPath, 
 
 void TZariRavivivoz::SetProp(TPersistent &Instance, const QString &PropName, const QString &Value)
 {
-    if (TStrings *strings = Instance.AsStrings()) {
-        SetStringsProp(*strings, Value);
-        return;
-    }
-    if (!Instance.SetPropertyText(PropName, Value))
+    if (!SetPathTargetText(Instance, PropName, Value))
         throw EZelwinSilentError();
-}
-
-void TZariRavivivoz::SetStringsProp(TStrings &Strings, const QString &Value)
-{
-    Strings.BeginUpdate();
-    const auto end = qScopeGuard([&Strings] { Strings.EndUpdate(); });
-    QString rest = Value;
-    int i = 0;
-    while (!rest.isEmpty()) {
-        const QString item = SplitBy(rest, QStringLiteral("\r"));
-        if (i < Strings.Count())
-            Strings.Put(i, item);
-        else
-            Strings.Add(item);
-        ++i;
-    }
-    for (int n = Strings.Count(); n > i; --n)
-        Strings.Delete(n - 1);
 }
 
 namespace {

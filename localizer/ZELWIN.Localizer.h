@@ -228,7 +228,6 @@ private:
     // applied.
     QObject *OwnedByName(const QObject *Owner, const QString &Name);
     void SetProp(TPersistent &Instance, const QString &PropName, const QString &Value);
-    void SetStringsProp(TStrings &Strings, const QString &Value);
     static bool MyInitInheritedComponent(QObject *Instance, const QMetaObject *FormClass,
                                          const std::function<void()> &SetupUi);
     static void MyConnectSlotsByName(QObject *Object);

@@ -1,0 +1,59 @@
+// The form preview beside the table: the form of the selected row's text as the table's
+// translation shows it, following the row, the edits and the typing in the cell editor.
+#include "app/Unit1.h"
+
+#include "editor/formpreviewpane.h"
+#include "editor/translationtable.h"
+
+#include <QDockWidget>
+#include <QUndoStack>
+
+void TForm1::connectPreviewHandlers()
+{
+    auto *dock = new QDockWidget(this);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    FormPreview = new TFormPreviewPane([this] { return formPreviewRequest(); }, dock);
+    dock->setWidget(FormPreview);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->hide();
+    // The dock's title is the action's, in the interface language of the moment.
+    const auto title = [this, dock] { dock->setWindowTitle(ShowFormPreview->text().remove(QLatin1Char('&'))); };
+    title();
+    connect(ShowFormPreview, &QAction::changed, dock, title);
+    connect(ShowFormPreview, &QAction::toggled, dock, &QDockWidget::setVisible);
+    connect(dock, &QDockWidget::visibilityChanged, this, [this, dock](bool Visible) {
+        // A tab of a dock area that is not in front is not visible, yet still shown.
+        ShowFormPreview->setChecked(!dock->isHidden());
+        if (Visible)
+            FormPreview->ShowNow();
+    });
+    const auto schedule = [this, dock] {
+        if (dock->isVisible())
+            FormPreview->Schedule();
+    };
+    connect(StringGrid1, &TStringGrid::SelectCell, this, schedule);
+    connect(UndoStack, &QUndoStack::indexChanged, this, schedule);
+    connect(sMemo1, &QPlainTextEdit::textChanged, this, schedule);
+    FormPreview->FollowEditor(sMemo1);
+}
+
+TFormPreviewRequest TForm1::formPreviewRequest() const
+{
+    const TPreviewRow row = PreviewRowOf(StringGrid1->Cols(CurrentColumnComp), StringGrid1->Row());
+    TFormPreviewRequest request{FileNameFull_progect, row.Section, row.Path, {}};
+    if (row.Section.isEmpty())
+        return request;
+    QList<TLiveEntry> entries = liveEntries();
+    // The translation being typed counts as the row's.
+    if (sMemo1->isVisible() && FCol == CurrentColumnDest) {
+        const TPreviewRow edited = PreviewRowOf(StringGrid1->Cols(CurrentColumnComp), FRow);
+        for (TLiveEntry &e : entries) {
+            if (e.Section == edited.Section && WithoutNumVersion(e.Name) == edited.Path) {
+                e.Value = cellEditorText();
+                break;
+            }
+        }
+    }
+    request.Texts = PreviewTexts(entries, StringListHeader);
+    return request;
+}
