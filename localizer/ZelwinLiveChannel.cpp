@@ -13,9 +13,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -133,6 +135,10 @@ TShownProperty ClickedText(QWidget *Widget, const QPoint &Pos)
         if (QListWidgetItem *item = list->itemAt(Pos))
             return {list, QStringLiteral("Items.Strings"), item->text()};
     }
+    // A message in the status line is drawn by the line itself; it comes from tr() or a
+    // resource string, never from a form.
+    if (auto *bar = qobject_cast<QStatusBar *>(Widget); bar && !bar->currentMessage().isEmpty())
+        return {nullptr, QString(), bar->currentMessage()};
     if (auto *combo = qobject_cast<QComboBox *>(Widget); combo && !combo->isEditable())
         return {combo, QStringLiteral("Items.Strings"), combo->currentText()};
     for (QWidget *w = Widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
@@ -210,6 +216,29 @@ void RaiseWindow()
 
 } // namespace
 
+QStringList PluralSourcesOf(const QString &Shown)
+{
+    // A shown text with more numbers than this is not looked through: a pick stays cheap.
+    constexpr int MaxNumbers = 16;
+    const QString group = QRegularExpression::escape(QLocale().groupSeparator());
+    const QRegularExpression number(QStringLiteral("\\d+(?:%1\\d{3})*").arg(group));
+    QStringList sources;
+    const auto add = [&sources](const QString &Source) {
+        if (!sources.contains(Source))
+            sources.append(Source);
+    };
+    int count = 0;
+    for (QRegularExpressionMatchIterator it = number.globalMatch(Shown); it.hasNext() && count < MaxNumbers; ++count) {
+        const QRegularExpressionMatch match = it.next();
+        const QString digits = match.captured();
+        for (const QString &placeholder : {QStringLiteral("%n"), QStringLiteral("%Ln")}) {
+            add(QString(Shown).replace(match.capturedStart(), match.capturedLength(), placeholder));
+            add(QString(Shown).replace(digits, placeholder));
+        }
+    }
+    return sources;
+}
+
 TLivePick LivePickAt(QWidget *Widget, const QPoint &Pos)
 {
     TLivePick pick;
@@ -231,8 +260,16 @@ TLivePick LivePickAt(QWidget *Widget, const QPoint &Pos)
             resString = *it;
             isResString = true;
         }
-        if (const auto it = texts.Tr.constFind(shown.Text); it != texts.Tr.cend())
+        if (const auto it = texts.Tr.constFind(shown.Text); it != texts.Tr.cend()) {
             tr = *it;
+        } else {
+            for (const QString &source : PluralSourcesOf(shown.Text)) {
+                if (const auto plural = texts.Tr.constFind(source); plural != texts.Tr.cend()) {
+                    tr = *plural;
+                    break;
+                }
+            }
+        }
     }
     if (isResString) {
         if (const QString name = QualifiedNameOf(resString); !name.isEmpty())

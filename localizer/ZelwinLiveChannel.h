@@ -48,6 +48,11 @@ private:
     bool m_swallowRelease = false;
 };
 
+// The tr() texts a shown text may have been made from with a number: tr() puts the number in
+// place of every "%n" (and of "%Ln" in the locale's format), so each number of Shown in turn,
+// once and at each of its places, is put back as "%n" or "%Ln". None when Shown has no number.
+QStringList PluralSourcesOf(const QString &Shown);
+
 // The text a click at Pos (in Widget's coordinates) picks, with the entries it may come from.
 TLivePick LivePickAt(QWidget *Widget, const QPoint &Pos);
 

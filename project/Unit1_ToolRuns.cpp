@@ -222,14 +222,18 @@ void TForm1::N19Click()
 }
 
 // Saves the translation and starts the target program on it, beside the window; a program
-// already running is brought forward instead.
+// already running is brought forward instead, which only its runtime can do, over the channel.
 void TForm1::sBitBtn1Click()
 {
     if (toolCommandRefused() || !cellEditorClosed())
         return;
     if (TargetRun->Running()) {
-        TargetRun->Raise();
-        StatusBar(ResStr(Unit1::rsTargetBroughtForward), spMessage);
+        if (TargetRun->Connected()) {
+            TargetRun->Raise();
+            StatusBar(ResStr(Unit1::rsTargetBroughtForward), spMessage);
+        } else {
+            StatusBar(ResStr(Unit1::rsTargetNotConnected), spMessage);
+        }
         return;
     }
     {

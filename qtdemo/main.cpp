@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTextStream>
 
@@ -52,6 +53,10 @@ int main(int argc, char *argv[])
             }
         });
     }
+    // "--opened <n>": the status line says that n order files were opened, a text of tr()
+    // with a number.
+    if (const qsizetype opened = args.indexOf(QStringLiteral("--opened")); opened > 0 && opened + 1 < args.size())
+        window.statusBar()->showMessage(MainWindow::filesOpenedMessage(args[opened + 1].toInt()));
     window.show();
     return app.exec();
 }

@@ -210,6 +210,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(LastLine(m_titles), QStringLiteral("Orders, edited live"), ShowTimeoutMs);
     }
 
+    // A tr() text with its number filled in ("3 order files opened") finds the row of its
+    // plural forms.
+    void pickOfAPluralFindsItsRow()
+    {
+        openQtDemo({QStringLiteral("--opened"), QStringLiteral("3"), QStringLiteral("--pick"), QStringLiteral("statusbar")});
+        m_form->StringGrid1->SetRow(1);
+        QVERIFY(runDemo());
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->sStatusBar1->panelText(TForm1::spMessage).startsWith(ResStr(Unit1::rsPickedRow)),
+                                 ShowTimeoutMs);
+        QVERIFY(m_form->sStatusBar1->panelText(TForm1::spMessage).endsWith(QStringLiteral("«3 order file(s) opened»")));
+        const int row = m_form->StringGrid1->Row();
+        QVERIFY(m_form->StringGrid1->Cells(m_form->CurrentColumnDest, row).contains(QStringLiteral("%n order file(s) opened")));
+    }
+
     // Run again while the demo runs starts no second one and says so.
     void runAgainBringsTheProgramForward()
     {
@@ -219,6 +233,24 @@ private slots:
         m_form->N20Click();
         QCOMPARE(m_form->TargetRun->Pid(), pid);
         QCOMPARE(m_form->sStatusBar1->panelText(TForm1::spMessage), ResStr(Unit1::rsTargetBroughtForward));
+    }
+
+    // Run again while a program without the runtime runs brings nothing forward and says that
+    // the program is not connected.
+    void runAgainWithoutChannelSaysSo()
+    {
+        openDemo({});
+        const QString plain = m_fixture->Root() + QStringLiteral("plain/demo");
+        QVERIFY(QDir().mkpath(QFileInfo(plain).absolutePath()));
+        F::WriteBytes(plain, "#!/bin/sh\nexec sleep 60\n", true);
+        m_form->sFilenameEdit1->setText(plain);
+        m_form->N20Click();
+        QVERIFY(m_form->TargetRun->Running());
+        const qint64 pid = m_form->TargetRun->Pid();
+        m_form->N20Click();
+        QCOMPARE(m_form->TargetRun->Pid(), pid);
+        QVERIFY(!m_form->TargetRun->Connected());
+        QCOMPARE(m_form->sStatusBar1->panelText(TForm1::spMessage), ResStr(Unit1::rsTargetNotConnected));
     }
 
     // Closing the window with the demo running asks: Yes ends it, No leaves it running, Cancel
