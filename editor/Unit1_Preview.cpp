@@ -20,7 +20,15 @@ void TForm1::connectPreviewHandlers()
     const auto title = [this, dock] { dock->setWindowTitle(ShowFormPreview->text().remove(QLatin1Char('&'))); };
     title();
     connect(ShowFormPreview, &QAction::changed, dock, title);
-    connect(ShowFormPreview, &QAction::toggled, dock, &QDockWidget::setVisible);
+    connect(ShowFormPreview, &QAction::toggled, dock, [this, dock](bool Show) {
+        // Wide enough for a dialog at its first showing; the user's width later.
+        const bool first = Show && !dock->property("shownOnce").toBool();
+        dock->setVisible(Show);
+        if (first) {
+            dock->setProperty("shownOnce", true);
+            resizeDocks({dock}, {width() * 2 / 5}, Qt::Horizontal);
+        }
+    });
     connect(dock, &QDockWidget::visibilityChanged, this, [this, dock](bool Visible) {
         // A tab of a dock area that is not in front is not visible, yet still shown.
         ShowFormPreview->setChecked(!dock->isHidden());

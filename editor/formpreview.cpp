@@ -188,6 +188,25 @@ private:
     const TFormSources &m_sources;
 };
 
+// A form whose description gives it no layout is laid out by its code (a base class places it,
+// or it is placed by hand): children left at the corner are stacked, as a base form would take
+// them, and the form is at least as large as what it holds.
+void FitWithoutLayout(QWidget *Form)
+{
+    if (Form->layout())
+        return;
+    const QList<QWidget *> children = Form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const bool unplaced = std::all_of(children.cbegin(), children.cend(), [](const QWidget *w) { return w->pos().isNull(); });
+    if (unplaced && !children.isEmpty()) {
+        auto *layout = new QVBoxLayout(Form);
+        for (QWidget *child : children)
+            layout->addWidget(child);
+        return;
+    }
+    const QRect used = Form->childrenRect();
+    Form->setMinimumSize(used.right() + 1, used.bottom() + 1);
+}
+
 std::unique_ptr<QWidget> BuildForm(const TFormSources &Sources, const QString &Class, int Depth, int *Frames,
                                    QString *Why)
 {
@@ -205,6 +224,7 @@ std::unique_ptr<QWidget> BuildForm(const TFormSources &Sources, const QString &C
         return nullptr;
     }
     form->setProperty(PreviewFormClassProperty, Class);
+    FitWithoutLayout(form.get());
     // The frames of the program inside the form, each from its own description.
     const QList<QWidget *> children = form->findChildren<QWidget *>();
     for (QWidget *host : children) {

@@ -131,18 +131,25 @@ void TFormPreviewPane::ShowNow()
     m_title->setText(m_form->windowTitle());
     m_title->setVisible(!m_form->windowTitle().isEmpty());
     m_form->show();
-    m_spot = ShowPreviewSpot(m_form, request.Section, request.Path);
-    showNote(m_spot.Widget ? QString() : ResStr(Unit1::rsPreviewNotShown));
+    m_section = request.Section;
+    m_path = request.Path;
     placeHighlight();
+    showNote(m_spot.Widget ? QString() : ResStr(Unit1::rsPreviewNotShown));
 }
 
 void TFormPreviewPane::placeHighlight()
 {
-    if (!m_form || !m_spot.Widget) {
+    if (!m_form) {
         m_highlight->hide();
         return;
     }
+    // Found again each time: a tab's place is known only once its bar is laid out.
     m_canvas->layout()->activate();
+    m_spot = ShowPreviewSpot(m_form, m_section, m_path);
+    if (!m_spot.Widget) {
+        m_highlight->hide();
+        return;
+    }
     QRect rect;
     if (m_spot.Title) {
         m_title->show();

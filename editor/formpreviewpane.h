@@ -60,5 +60,8 @@ private:
     QWidget *m_highlight = nullptr;
     QPointer<QWidget> m_editor;
     QPointer<QWidget> m_form;
+    // The text framed on the form, and where it is.
+    QString m_section;
+    QString m_path;
     TPreviewSpot m_spot;
 };

@@ -147,12 +147,22 @@ private slots:
             auto *tabs = m_form->FormPreview->Form()->findChild<QTabWidget *>();
             QCOMPARE(spot.Widget, tabs->tabBar());
             QCOMPARE(tabs->tabText(tabs->currentIndex()), expected);
-            QCOMPARE(spot.Rect, tabs->tabBar()->tabRect(tabs->currentIndex()));
+            QTRY_COMPARE_WITH_TIMEOUT(m_form->FormPreview->Spot().Rect, tabs->tabBar()->tabRect(tabs->currentIndex()),
+                                      ShowTimeoutMs);
         } else {
             QCOMPARE(spot.Widget, previewChild(widget));
             QVERIFY(spot.Widget->isVisibleTo(m_form->FormPreview->Form()));
             if (!expected.isEmpty())
                 QCOMPARE(ShownText(spot.Widget), expected);
+        }
+        if (!spot.Title) {
+            // Shown whole, not cut off by a form that its code would lay out.
+            const auto shownWhole = [this] {
+                QWidget *form = m_form->FormPreview->Form();
+                const TPreviewSpot now = m_form->FormPreview->Spot();
+                return form->rect().contains(QRect(now.Widget->mapTo(form, now.Rect.topLeft()), now.Rect.size()));
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(shownWhole(), ShowTimeoutMs);
         }
         QVERIFY(m_form->FormPreview->Note().isEmpty());
     }
