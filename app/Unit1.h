@@ -348,6 +348,7 @@ public:
 
     // The form preview beside the table (editor/Unit1_Preview.cpp)
     void connectPreviewHandlers();
+    void showFormPreview(bool Show);
     TFormPreviewRequest formPreviewRequest() const;
     TFormPreviewPane *FormPreview = nullptr;
 

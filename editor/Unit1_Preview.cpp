@@ -10,39 +10,46 @@
 
 void TForm1::connectPreviewHandlers()
 {
-    auto *dock = new QDockWidget(this);
-    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    FormPreview = new TFormPreviewPane([this] { return formPreviewRequest(); }, dock);
-    dock->setWidget(FormPreview);
-    addDockWidget(Qt::RightDockWidgetArea, dock);
-    dock->hide();
-    // The dock's title is the action's, in the interface language of the moment.
-    const auto title = [this, dock] { dock->setWindowTitle(ShowFormPreview->text().remove(QLatin1Char('&'))); };
-    title();
-    connect(ShowFormPreview, &QAction::changed, dock, title);
-    connect(ShowFormPreview, &QAction::toggled, dock, [this, dock](bool Show) {
-        // Wide enough for a dialog at its first showing; the user's width later.
-        const bool first = Show && !dock->property("shownOnce").toBool();
-        dock->setVisible(Show);
-        if (first) {
-            dock->setProperty("shownOnce", true);
-            resizeDocks({dock}, {width() * 2 / 5}, Qt::Horizontal);
-        }
-    });
-    connect(dock, &QDockWidget::visibilityChanged, this, [this, dock](bool Visible) {
-        // A tab of a dock area that is not in front is not visible, yet still shown.
-        ShowFormPreview->setChecked(!dock->isHidden());
-        if (Visible)
-            FormPreview->ShowNow();
-    });
-    const auto schedule = [this, dock] {
-        if (dock->isVisible())
-            FormPreview->Schedule();
-    };
-    connect(StringGrid1, &TStringGrid::SelectCell, this, schedule);
-    connect(UndoStack, &QUndoStack::indexChanged, this, schedule);
-    connect(sMemo1, &QPlainTextEdit::textChanged, this, schedule);
-    FormPreview->FollowEditor(sMemo1);
+    connect(ShowFormPreview, &QAction::toggled, this, &TForm1::showFormPreview);
+}
+
+// The pane is made when it is first asked for: until then the window is as it always was.
+void TForm1::showFormPreview(bool Show)
+{
+    auto *dock = FormPreview ? qobject_cast<QDockWidget *>(FormPreview->parentWidget()) : nullptr;
+    const bool create = !dock;
+    if (create) {
+        if (!Show)
+            return;
+        dock = new QDockWidget(this);
+        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                          | QDockWidget::DockWidgetFloatable);
+        FormPreview = new TFormPreviewPane([this] { return formPreviewRequest(); }, dock);
+        dock->setWidget(FormPreview);
+        addDockWidget(Qt::RightDockWidgetArea, dock);
+        // The dock's title is the action's, in the interface language of the moment.
+        const auto title = [this, dock] { dock->setWindowTitle(ShowFormPreview->text().remove(QLatin1Char('&'))); };
+        title();
+        connect(ShowFormPreview, &QAction::changed, dock, title);
+        connect(dock, &QDockWidget::visibilityChanged, this, [this, dock](bool Visible) {
+            // A tab of a dock area that is not in front is not visible, yet still shown.
+            ShowFormPreview->setChecked(!dock->isHidden());
+            if (Visible)
+                FormPreview->ShowNow();
+        });
+        const auto schedule = [this, dock] {
+            if (dock->isVisible())
+                FormPreview->Schedule();
+        };
+        connect(StringGrid1, &TStringGrid::SelectCell, dock, schedule);
+        connect(UndoStack, &QUndoStack::indexChanged, dock, schedule);
+        connect(sMemo1, &QPlainTextEdit::textChanged, dock, schedule);
+        FormPreview->FollowEditor(sMemo1);
+    }
+    dock->setVisible(Show);
+    // Wide enough for a dialog; the user's width afterwards.
+    if (create)
+        resizeDocks({dock}, {width() * 2 / 5}, Qt::Horizontal);
 }
 
 TFormPreviewRequest TForm1::formPreviewRequest() const

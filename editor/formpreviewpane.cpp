@@ -68,10 +68,9 @@ TFormPreviewPane::TFormPreviewPane(std::function<TFormPreviewRequest()> Source, 
     // The form's title, which its window's frame would show.
     m_title = new QLabel(m_canvas);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setMargin(4);
-    m_title->setAutoFillBackground(true);
-    m_title->setBackgroundRole(QPalette::Highlight);
-    m_title->setForegroundRole(QPalette::HighlightedText);
+    // Its own look, above any skin's look of labels.
+    m_title->setStyleSheet(QStringLiteral(
+        "QLabel { background-color: palette(highlight); color: palette(highlighted-text); padding: 4px; }"));
     canvasLayout->addWidget(m_title);
     canvasLayout->addStretch(1);
     m_scroll->setWidget(m_canvas);
