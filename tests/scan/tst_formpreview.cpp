@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -327,6 +328,46 @@ private slots:
                                         QStringLiteral("<b style=\"background-image:url(") + QString::fromUtf8(fifo)
                                             + QStringLiteral(")\">x</b>")}});
         QVERIFY(picture->text().startsWith(QLatin1String("<pre>&lt;b")));
+    }
+
+    // A real form's description damaged at random places (cut, overwritten, parts repeated), the
+    // same damage at every run: each is built or refused with a reason, and nothing crashes.
+    void damagedDescriptionsAreBuiltOrRefused()
+    {
+        QFile file(qEnvironmentVariable("ZELWIN_SOURCE_DIR") + QStringLiteral("/demo/TMainForm.ui"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray ui = file.readAll();
+        QRandomGenerator random(33);
+        int built = 0;
+        int refused = 0;
+        for (int i = 0; i < 300; ++i) {
+            QByteArray damaged = ui;
+            for (int cut = 1 + int(random.bounded(4)); cut > 0 && !damaged.isEmpty(); --cut) {
+                const int at = int(random.bounded(int(damaged.size())));
+                switch (random.bounded(3)) {
+                case 0:
+                    damaged.truncate(at);
+                    break;
+                case 1:
+                    damaged[at] = char(random.bounded(256));
+                    break;
+                default:
+                    damaged.insert(at, damaged.mid(int(random.bounded(int(damaged.size()))), 64));
+                    break;
+                }
+            }
+            TFormSources sources;
+            sources.Insert(QStringLiteral("TMainForm"), damaged);
+            QString reason;
+            if (BuildPreviewForm(sources, QStringLiteral("TMainForm"), &reason)) {
+                ++built;
+            } else {
+                QVERIFY2(!reason.isEmpty(), damaged.constData());
+                ++refused;
+            }
+        }
+        QVERIFY(built > 0);
+        QVERIFY(refused > 0);
     }
 
     // The rows of a table name the form's texts.
