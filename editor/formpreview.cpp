@@ -174,7 +174,8 @@ public:
         // A chain of custom classes ends at a Qt class; a cycle or a dead end is a plain widget.
         for (int hops = 0; !m_builtIn.contains(qtClass) && hops < 16; ++hops)
             qtClass = m_bases.value(qtClass);
-        if (!m_builtIn.contains(qtClass))
+        // A widget that needs a graphics context the workbench may not have is a plain one too.
+        if (!m_builtIn.contains(qtClass) || qtClass == QLatin1String("QOpenGLWidget"))
             qtClass = QStringLiteral("QWidget");
         QWidget *widget = QUiLoader::createWidget(qtClass, Parent, Name);
         if (widget && ClassName != qtClass && m_sources.Has(ClassName))

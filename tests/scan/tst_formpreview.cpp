@@ -295,7 +295,7 @@ private slots:
                        "</number></property><property name=\"columnCount\"><number>2000000000</number></property></widget>")
                 + Item("<layout class=\"QGridLayout\" name=\"grid\"><item row=\"2000000000\" column=\"2000000000\">"
                        "<widget class=\"QLabel\" name=\"far\"/></item></layout>")
-                + Item("<widget class=\"TPlugged\" name=\"custom\"/>") + Item("<widget class=\"TTabs\" name=\"tabs\"/>"),
+                + Item("<widget class=\"QOpenGLWidget\" name=\"gl\"/>") + Item("<widget class=\"TPlugged\" name=\"custom\"/>") + Item("<widget class=\"TTabs\" name=\"tabs\"/>"),
             "<customwidgets><customwidget><class>TTabs</class><extends>QTabWidget</extends></customwidget>"
             "<customwidget><class>TPlugged</class><extends>TPlugged</extends></customwidget></customwidgets>"
             "<resources><include location=\"" + fifo + "\"/></resources>"
@@ -322,7 +322,8 @@ private slots:
         QVERIFY(table->rowCount() <= 1000 && table->columnCount() <= 1000);
         QVERIFY(form->findChild<QLabel *>(QStringLiteral("far")));
         QVERIFY(form->findChild<QTabWidget *>(QStringLiteral("tabs")));
-        QCOMPARE(form->findChild<QWidget *>(QStringLiteral("custom"))->metaObject(), &QWidget::staticMetaObject);
+        for (const char *plain : {"custom", "gl"})
+            QCOMPARE(form->findChild<QWidget *>(QLatin1String(plain))->metaObject(), &QWidget::staticMetaObject);
         // A translation is disarmed as the description is.
         ApplyPreviewTexts(form.get(), {{QStringLiteral("TForm"), QStringLiteral("picture.text"),
                                         QStringLiteral("<b style=\"background-image:url(") + QString::fromUtf8(fifo)
