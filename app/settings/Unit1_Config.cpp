@@ -71,7 +71,7 @@ void TForm1::applySettings(const TAppSettings &Settings)
 
     sCheckBox17->setChecked(Settings.StdOutZelwinscan);
     sCheckBox18->setChecked(Settings.StdOutZelwinMerge);
-    const QString tools = UsableToolFolder(Settings.ZELWIN, AppDir + QStringLiteral("zelwin5/"));
+    const QString tools = UsableToolFolder(Settings.ZELWIN, AppDir + QLatin1String(SettingKeys::ZELWIN.Default));
     sDirectoryEdit2->setText(tools);
     if (tools != Settings.ZELWIN)
         StatusBar(ResStr(Unit1::rsToolFolderReplaced) + QLatin1Char(' ') + tools, spMessage);

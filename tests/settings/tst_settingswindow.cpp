@@ -194,6 +194,23 @@ private slots:
         QCOMPARE(next.sTrackEdit2->value(), 5);
     }
 
+    // The options page offers the ranges the settings file is read into.
+    void optionRanges()
+    {
+        TForm1 form;
+        const std::array<std::pair<const TTrackEdit *, TSettingKey<int>>, 4> edits{
+            {{form.sTrackEdit1, SettingKeys::HeightOpenMemo},
+             {form.sTrackEdit2, SettingKeys::memProj},
+             {form.sTrackEdit3, SettingKeys::HeightString},
+             {form.sTrackEdit4, SettingKeys::AutoScrollAfterLines}}};
+        for (const auto &[edit, key] : edits) {
+            QCOMPARE(edit->maximum(), key.Max);
+            QCOMPARE(edit->value(), key.Default);
+            // The open cell's least height is the row height.
+            QCOMPARE(edit->minimum(), edit == form.sTrackEdit1 ? form.sTrackEdit3->value() : key.Min);
+        }
+    }
+
     void rowHeights()
     {
         writeSettings("[GRID]\nHeightString=120\nHeightOpenMemo=96\n");
