@@ -1,8 +1,8 @@
 #pragma once
 
-// The widths of the four data columns kept as percentages of the grid's usable width, so
-// that they follow the window when it is resized, and where the columns stand after one of
-// them was dragged.
+// The columns of the translation grid: which column shows which kind of cell, where the
+// columns stand after one of them was dragged, and the widths of the four data columns kept
+// as percentages of the grid's usable width, so that they follow the window when it is resized.
 
 #include <array>
 
