@@ -72,12 +72,7 @@ public:
     int MyBuild = 0;
 
     int MyLngItemIndex = -1;
-    // The row markers stay in the first column; the data columns can be dragged.
-    static constexpr int MarkerColumn = 0;
-    int CurrentColumnComp = 1;
-    int CurrentColumnSour = 2;
-    int CurrentColumnDest = 3;
-    int CurrentColumnOld = 4;
+    TGridColumns GridColumns;
     QString FileNameProject;
     QStringList StringListHeader;
     // The scanner settings file as read from the tool folder; none when there is no such file.
@@ -439,7 +434,6 @@ private:
 
     // Undo and redo: every change of the table goes through one of these.
     void connectUndoHandlers();
-    int columnRole(int Col) const;
     void changeCells(const QList<TCellChange> &Changes);
     void changeColumn(int Role, const QStringList &Texts);
     void removeRow(int Row);
@@ -467,7 +461,6 @@ private:
     // Translation table, grid and cell editor
     void connectGridHandlers();
     void connectCellEditHandlers();
-    TColumnRoles columnRoles() const;
     TMarkerColors markerColors() const;
     void turnWheel(bool Down, Qt::KeyboardModifiers Shift, bool *Handled);
     QString cellEditorText() const;

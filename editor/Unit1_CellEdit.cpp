@@ -159,7 +159,7 @@ bool TForm1::translationGridShowing() const
 bool TForm1::placeCellEditor()
 {
     const QRect cell = StringGrid1->CellRect(FCol, FRow);
-    const int height = EditorHeight(cell.height(), StringGrid1->Cells(CurrentColumnComp, FRow), sTrackEdit1->value());
+    const int height = EditorHeight(cell.height(), StringGrid1->Cells(GridColumns.Comp, FRow), sTrackEdit1->value());
     const QRect rect = EditorRect(cell, height, StringGrid1->viewport()->size());
     if (rect.isEmpty())
         return false;
@@ -204,7 +204,7 @@ void TForm1::StringGrid1GetEditText(int ACol, int ARow)
     FRow = ARow;
     if (!placeCellEditor())
         return;
-    sMemo1->setReadOnly(!CellIsEditable(ACol, StringGrid1->Cells(CurrentColumnComp, ARow), CurrentColumnDest));
+    sMemo1->setReadOnly(!CellIsEditable(ACol, StringGrid1->Cells(GridColumns.Comp, ARow), GridColumns.Dest));
     setCellEditorText(EditorText(StringGrid1->Cells(ACol, ARow), sCheckBox4->isChecked(), sEdit2->text()));
     // Compared with the editor's own reading, so that a text the user did not touch never
     // counts as changed, whatever its line breaks.
@@ -261,9 +261,9 @@ void TForm1::sMemo1Exit()
     // Every way out but Escape keeps a changed text as it was typed; an unchanged cell is
     // left exactly as it was.
     if (!NoSaveCell && cellEditChanged()) {
-        QList<TCellChange> changes{{columnRole(FCol), FRow, cellEditorText()}};
-        if (sCheckBox6->isChecked() && RowKind(StringGrid1->Cells(CurrentColumnComp, FRow)) == TRowKind::Entry
-            && FCol == CurrentColumnDest)
+        QList<TCellChange> changes{{GridColumns.RoleAt(FCol), FRow, cellEditorText()}};
+        if (sCheckBox6->isChecked() && RowKind(StringGrid1->Cells(GridColumns.Comp, FRow)) == TRowKind::Entry
+            && FCol == GridColumns.Dest)
             changes.append({RoleMarker, FRow, MarkerTranslated});
         changeCells(changes);
         setTableModified(TTableChange::Edited);

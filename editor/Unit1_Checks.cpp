@@ -89,17 +89,17 @@ TTranslationChecks TForm1::translationChecks() const
 
 TTableTexts TForm1::tableTexts() const
 {
-    return {StringGrid1->Cols(MarkerColumn), StringGrid1->Cols(CurrentColumnComp), StringGrid1->Cols(CurrentColumnSour),
-            StringGrid1->Cols(CurrentColumnDest), StringGrid1->Cols(CurrentColumnOld)};
+    return {StringGrid1->Cols(TGridColumns::Marker), StringGrid1->Cols(GridColumns.Comp), StringGrid1->Cols(GridColumns.Sour),
+            StringGrid1->Cols(GridColumns.Dest), StringGrid1->Cols(GridColumns.Old)};
 }
 
 TCheckKinds TForm1::rowRemarks(int Row) const
 {
     if (Row <= 0 || Row >= StringGrid1->RowCount())
         return 0;
-    return translationChecks().RowProblems(StringGrid1->Cells(MarkerColumn, Row), StringGrid1->Cells(CurrentColumnComp, Row),
-                                           StringGrid1->Cells(CurrentColumnSour, Row),
-                                           StringGrid1->Cells(CurrentColumnDest, Row));
+    return translationChecks().RowProblems(StringGrid1->Cells(TGridColumns::Marker, Row), StringGrid1->Cells(GridColumns.Comp, Row),
+                                           StringGrid1->Cells(GridColumns.Sour, Row),
+                                           StringGrid1->Cells(GridColumns.Dest, Row));
 }
 
 QStringList TForm1::remarkLines(TCheckKinds Kinds)
@@ -142,7 +142,7 @@ void TForm1::FindRemarkClick()
         StatusBar(ResStr(Unit1::rsNoRemarks), spMessage);
         return;
     }
-    moveToCell(CurrentColumnDest, row, row);
+    moveToCell(GridColumns.Dest, row, row);
     StatusBar(ResStr(Unit1::rsRemarkFound) + QLatin1Char(' ') + QString::number(row) + QStringLiteral(": ")
                   + remarkLines(rowRemarks(row)).join(QStringLiteral("; ")), spMessage);
 }

@@ -60,7 +60,7 @@ void TForm1::connectGridHandlers()
     StringGrid1->SetColCount(GridColCount);
     StringGrid1->SetRowCount(2);
     StringGrid1->SetDefaultRowHeight(DesignRowHeight);
-    StringGrid1->SetColWidth(MarkerColumn, MarkerColWidth);
+    StringGrid1->SetColWidth(TGridColumns::Marker, MarkerColWidth);
 
     const auto menu = [this](const char *name, std::initializer_list<QAction *> items) {
         auto *popup = new QMenu(this);
@@ -94,11 +94,6 @@ void TForm1::connectGridHandlers()
     connectCellEditHandlers();
 }
 
-TColumnRoles TForm1::columnRoles() const
-{
-    return {CurrentColumnComp, CurrentColumnSour, CurrentColumnDest, CurrentColumnOld};
-}
-
 TMarkerColors TForm1::markerColors() const
 {
     if (sGroupBox6->isChecked())
@@ -113,12 +108,12 @@ void TForm1::StringGrid1DrawCell(QPainter *painter, int ACol, int ARow, const QR
                                  TStringGrid::TGridDrawState State)
 {
     Q_UNUSED(State);
-    const TCellContext context{columnRoles(), markerColors(), sCheckBox4->isChecked(), sEdit2->text()};
+    const TCellContext context{GridColumns, markerColors(), sCheckBox4->isChecked(), sEdit2->text()};
     const TCellLook look = CellLook(ACol, ARow, StringGrid1->Cells(ACol, ARow), Rect, context);
     painter->fillRect(Rect, painter->brush());
     if (look.Fill)
         painter->fillRect(look.FillRect, *look.Fill);
-    if (ACol == MarkerColumn && rowRemarks(ARow) != 0)
+    if (ACol == TGridColumns::Marker && rowRemarks(ARow) != 0)
         drawRemarkMark(painter, Rect);
     if (!look.HasText || look.Text.isEmpty())
         return;
@@ -150,15 +145,14 @@ void TForm1::StringGrid1DrawCell(QPainter *painter, int ACol, int ARow, const QR
 // A data column was dragged: the columns' roles follow their places.
 void TForm1::StringGrid1ColumnMoved(int FromIndex, int ToIndex)
 {
-    for (int *role : {&CurrentColumnComp, &CurrentColumnSour, &CurrentColumnDest, &CurrentColumnOld})
-        *role = PositionAfterMove(*role, FromIndex, ToIndex);
+    GridColumns.Move(FromIndex, ToIndex);
 }
 
 void TForm1::getColumnProcent(double &Comp, double &Sour, double &Dest, double &Old)
 {
     const TColumnShares shares = ColumnSharesFromWidths(
-        {StringGrid1->ColWidths(CurrentColumnComp), StringGrid1->ColWidths(CurrentColumnSour),
-         StringGrid1->ColWidths(CurrentColumnDest), StringGrid1->ColWidths(CurrentColumnOld)},
+        {StringGrid1->ColWidths(GridColumns.Comp), StringGrid1->ColWidths(GridColumns.Sour),
+         StringGrid1->ColWidths(GridColumns.Dest), StringGrid1->ColWidths(GridColumns.Old)},
         StringGrid1->width());
     Comp = shares[0];
     Sour = shares[1];
@@ -168,7 +162,7 @@ void TForm1::getColumnProcent(double &Comp, double &Sour, double &Dest, double &
 
 void TForm1::SetColumnWidth(double Comp, double Sour, double Dest, double Old)
 {
-    if (CurrentColumnComp <= 0 || CurrentColumnSour <= 0 || CurrentColumnDest <= 0 || CurrentColumnOld <= 0)
+    if (GridColumns.Comp <= 0 || GridColumns.Sour <= 0 || GridColumns.Dest <= 0 || GridColumns.Old <= 0)
         return;
     const TColumnShares shares{Comp, Sour, Dest, Old};
     const bool defaults = AreDefaultShares(shares);
@@ -177,7 +171,7 @@ void TForm1::SetColumnWidth(double Comp, double Sour, double Dest, double Old)
     // Default widths are stored as the new percentages; widths set from the percentages
     // leave them as they are.
     ColumnWidthGuard = !defaults;
-    const std::array<int, 4> columns{CurrentColumnComp, CurrentColumnSour, CurrentColumnDest, CurrentColumnOld};
+    const std::array<int, 4> columns = GridColumns.Positions();
     for (size_t i = 0; i < columns.size(); ++i)
         StringGrid1->SetColWidth(columns[i], widths[i]);
     ColumnWidthGuard = false;
@@ -209,8 +203,8 @@ void TForm1::StringGrid1MouseDown(int ACol, int ARow, const QPoint &GlobalPos)
         PopupMenuAt(PopupMenu7, QCursor::pos());
         return;
     }
-    if (ACol == CurrentColumnDest) {
-        if (RowKind(StringGrid1->Cells(CurrentColumnComp, ARow)) != TRowKind::Entry)
+    if (ACol == GridColumns.Dest) {
+        if (RowKind(StringGrid1->Cells(GridColumns.Comp, ARow)) != TRowKind::Entry)
             return;
         StringGrid1->SetCol(ACol);
         StringGrid1->SetRow(ARow);
@@ -229,7 +223,7 @@ void TForm1::StringGrid1MouseMove(const QPoint &Pos, Qt::KeyboardModifiers Shift
     QString hint;
     if (Pos.y() < StringGrid1->RowHeights(0))
         hint = ResStr(Unit1::rsGridHint);
-    else if (Pos.x() < StringGrid1->ColWidths(MarkerColumn)) {
+    else if (Pos.x() < StringGrid1->ColWidths(TGridColumns::Marker)) {
         hint = ResStr(Unit1::rsFixedColumnHint);
         int col = -1, row = -1;
         StringGrid1->MouseToCell(Pos, col, row);

@@ -74,13 +74,13 @@ void TForm1::drawMarkerSwatches()
 // A click on the marker column: the marker menu of the row.
 void TForm1::StringGrid1FixedCellClick(int ACol, int ARow)
 {
-    if (ACol != MarkerColumn)
+    if (ACol != TGridColumns::Marker)
         return;
     // The caption row has no data cells to select; the current cell stays where it is.
     if (ARow > 0)
         StringGrid1->SetSelection(QRect(QPoint(1, ARow), QPoint(StringGrid1->ColCount() - 1, ARow)));
     QMenu *menu = nullptr;
-    switch (MarkerMenuFor(ARow, StringGrid1->Cells(CurrentColumnComp, ARow), StringGrid1->Cells(MarkerColumn, ARow))) {
+    switch (MarkerMenuFor(ARow, StringGrid1->Cells(GridColumns.Comp, ARow), StringGrid1->Cells(TGridColumns::Marker, ARow))) {
     case TMarkerMenu::Corner:
         menu = PopupMenu4;
         break;
@@ -159,20 +159,20 @@ void TForm1::setTableModified(TTableChange Change)
 // Grid menu: the translation restored from the program's text.
 void TForm1::N21Click()
 {
-    restoreTranslation(StringGrid1->Cells(CurrentColumnSour, StringGrid1->Row()));
+    restoreTranslation(StringGrid1->Cells(GridColumns.Sour, StringGrid1->Row()));
 }
 
 // Grid menu: the previous translation restored.
 void TForm1::N24Click()
 {
-    restoreTranslation(RestoredPreviousTranslation(StringGrid1->Cells(CurrentColumnOld, StringGrid1->Row())));
+    restoreTranslation(RestoredPreviousTranslation(StringGrid1->Cells(GridColumns.Old, StringGrid1->Row())));
 }
 
 void TForm1::restoreTranslation(const QString &Text)
 {
     QList<TCellChange> changes{{RoleTranslation, StringGrid1->Row(), Text}};
-    if (sCheckBox6->isChecked() && RowKind(StringGrid1->Cells(CurrentColumnComp, FRow)) == TRowKind::Entry
-        && FCol == CurrentColumnDest)
+    if (sCheckBox6->isChecked() && RowKind(StringGrid1->Cells(GridColumns.Comp, FRow)) == TRowKind::Entry
+        && FCol == GridColumns.Dest)
         changes.append({RoleMarker, FRow, MarkerTranslated});
     changeCells(changes);
     setTableModified(TTableChange::Restored);
@@ -181,7 +181,7 @@ void TForm1::restoreTranslation(const QString &Text)
 // Corner menu: every untranslated row marked translated.
 void TForm1::G4Click()
 {
-    QStringList markers = StringGrid1->Cols(MarkerColumn);
+    QStringList markers = StringGrid1->Cols(TGridColumns::Marker);
     const int count = MarkAllTranslated(markers);
     if (count > 0) {
         changeColumn(RoleMarker, markers);

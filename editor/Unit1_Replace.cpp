@@ -40,7 +40,7 @@ void TForm1::replaceInTranslations()
     }
     int count = 0;
     const QList<QPair<int, QString>> replaced =
-        ReplaceInTranslations(StringGrid1->Cols(CurrentColumnComp), StringGrid1->Cols(CurrentColumnDest), rows, replacer, &count);
+        ReplaceInTranslations(StringGrid1->Cols(GridColumns.Comp), StringGrid1->Cols(GridColumns.Dest), rows, replacer, &count);
     if (!replaced.isEmpty()) {
         QList<TCellChange> changes;
         changes.reserve(replaced.size());

@@ -39,9 +39,9 @@ bool TForm1::writeTranslation()
             return false;
         }
     }
-    const QStringList lines = TranslationFileLines(StringListHeader, StringGrid1->Cols(MarkerColumn),
-                                                   StringGrid1->Cols(CurrentColumnComp),
-                                                   StringGrid1->Cols(CurrentColumnDest), lineBreakSequences());
+    const QStringList lines = TranslationFileLines(StringListHeader, StringGrid1->Cols(TGridColumns::Marker),
+                                                   StringGrid1->Cols(GridColumns.Comp),
+                                                   StringGrid1->Cols(GridColumns.Dest), lineBreakSequences());
     // A write the system refuses (permissions, a full disk, a folder gone) is told with the
     // path and the reason; the table keeps its changes and stays unsaved.
     try {

@@ -57,7 +57,7 @@ QList<QStringList> TForm1::gridColumns() const
     QList<QStringList> columns;
     columns.reserve(StringGrid1->ColCount());
     for (int col = 0; col < StringGrid1->ColCount(); ++col)
-        columns.append(col == MarkerColumn ? QStringList() : StringGrid1->Cols(col));
+        columns.append(col == TGridColumns::Marker ? QStringList() : StringGrid1->Cols(col));
     return columns;
 }
 
@@ -134,13 +134,13 @@ void TForm1::MenuItem1Click()
 {
     if (!cellEditorClosed())
         return;
-    const int row = int(StringGrid1->Cols(MarkerColumn).indexOf(MarkerUntranslated, 1));
+    const int row = int(StringGrid1->Cols(TGridColumns::Marker).indexOf(MarkerUntranslated, 1));
     if (row < 1) {
         StatusBar(ResStr(Unit1::rsNoUntranslatedRows), spMessage);
         return;
     }
     StringGrid1->SetRow(row);
-    StringGrid1->SetCol(CurrentColumnDest);
+    StringGrid1->SetCol(GridColumns.Dest);
     StringGrid1->SetTopRow(UntranslatedJumpTopRow(row, StringGrid1->RowCount(), StringGrid1->VisibleRowCount(),
                                                   sTrackEdit4->value()));
     StatusBar(ResStr(Unit1::rsWentToUntranslated), spMessage);
@@ -151,12 +151,12 @@ void TForm1::Y1Click()
 {
     if (!cellEditorClosed())
         return;
-    const int row = int(StringGrid1->Cols(MarkerColumn).indexOf(MarkerDeleted, 1));
+    const int row = int(StringGrid1->Cols(TGridColumns::Marker).indexOf(MarkerDeleted, 1));
     if (row < 1) {
         StatusBar(ResStr(Unit1::rsNoDeletedRows), spMessage);
         return;
     }
-    moveToCell(CurrentColumnDest, row, row);
+    moveToCell(GridColumns.Dest, row, row);
     StatusBar(ResStr(Unit1::rsWentToDeleted), spMessage);
 }
 
@@ -166,7 +166,7 @@ void TForm1::sComboBox3Select()
     const auto row = HashedStringList.constFind(sComboBox3->currentText());
     if (row == HashedStringList.cend())
         return;
-    moveToCell(CurrentColumnComp, *row, *row);
+    moveToCell(GridColumns.Comp, *row, *row);
     if (sPageControl1->currentWidget() == sTabSheet2)
         StringGrid1->setFocus();
     if (sComboBox3->currentIndex() >= 0)

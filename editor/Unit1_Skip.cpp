@@ -20,7 +20,7 @@ void TForm1::addToSkipList(QPlainTextEdit *List, const QString &Noun, const QStr
 // Grid menu: the property or class of the row added to the scanner's skip lists.
 void TForm1::E1Click()
 {
-    const QString nameCell = StringGrid1->Cells(CurrentColumnComp, StringGrid1->Row());
+    const QString nameCell = StringGrid1->Cells(GridColumns.Comp, StringGrid1->Row());
     if (nameCell.startsWith(QLatin1Char('[')))
         addToSkipList(sMemo5, ResStr(Unit1::rsClass), SkipClassName(nameCell), ResStr(Unit1::rsAddedToSkipList));
     else
@@ -30,7 +30,7 @@ void TForm1::E1Click()
 // Grid menu: the object of the row added to the scanner's skip list.
 void TForm1::L1Click()
 {
-    const QString object = SkipObjectName(StringGrid1->Cells(CurrentColumnComp, StringGrid1->Row()));
+    const QString object = SkipObjectName(StringGrid1->Cells(GridColumns.Comp, StringGrid1->Row()));
     if (object.isEmpty()) {
         StatusBar(ResStr(Unit1::rsObjectNotFound), spMessage);
         return;

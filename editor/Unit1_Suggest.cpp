@@ -92,9 +92,9 @@ void TForm1::takeSuggestion(int Index)
 void TForm1::putIntoTranslation(const QString &Text)
 {
     const int row = StringGrid1->Row();
-    if (RowKind(StringGrid1->Cells(CurrentColumnComp, row)) != TRowKind::Entry)
+    if (RowKind(StringGrid1->Cells(GridColumns.Comp, row)) != TRowKind::Entry)
         return;
-    if (sMemo1->isVisible() && FRow == row && FCol == CurrentColumnDest) {
+    if (sMemo1->isVisible() && FRow == row && FCol == GridColumns.Dest) {
         setCellEditorText(Text);
         return;
     }
@@ -119,7 +119,7 @@ void TForm1::TranslateExactMatchesClick()
     // as one: a million rows filled one cell at a time would each pay for a cell of their own.
     const QList<QPair<int, QString>> matches = m_suggestions->Index().SingleExactMatches(tableTexts());
     if (!matches.isEmpty()) {
-        QStringList translations = StringGrid1->Cols(CurrentColumnDest);
+        QStringList translations = StringGrid1->Cols(GridColumns.Dest);
         for (const auto &[row, text] : matches)
             translations[row] = text;
         changeColumn(RoleTranslation, translations);

@@ -96,39 +96,39 @@ int TForm1::LoadTranslateFile(const QString &FileNameTranslate)
     IniStringListHeader(rows.Header);
     QList<QStringList> columns(StringGrid1->ColCount());
     columns[0] = std::move(rows.Markers);
-    columns[CurrentColumnComp] = std::move(rows.Names);
-    columns[CurrentColumnDest] = std::move(rows.Translations);
+    columns[GridColumns.Comp] = std::move(rows.Names);
+    columns[GridColumns.Dest] = std::move(rows.Translations);
     StringGrid1->SetTable(std::move(columns));
-    StringGrid1->SetCells(CurrentColumnDest, 0, ResStr(Unit1::rsTranslation) + CRLF + QFileInfo(FileNameTranslate).fileName());
-    StringGrid1->SetCells(CurrentColumnComp, 0, ResStr(Unit1::rsStringProperties));
+    StringGrid1->SetCells(GridColumns.Dest, 0, ResStr(Unit1::rsTranslation) + CRLF + QFileInfo(FileNameTranslate).fileName());
+    StringGrid1->SetCells(GridColumns.Comp, 0, ResStr(Unit1::rsStringProperties));
     return lineCount;
 }
 
 int TForm1::LoadTranslateBakFile(const QString &FileNameTranslateBak)
 {
-    StringGrid1->SetCells(CurrentColumnOld, 0, ResStr(Unit1::rsPreviousTranslation) + CRLF + QFileInfo(FileNameTranslateBak).fileName());
+    StringGrid1->SetCells(GridColumns.Old, 0, ResStr(Unit1::rsPreviousTranslation) + CRLF + QFileInfo(FileNameTranslateBak).fileName());
     int changed = 0;
-    QStringList old = PreviousTranslations(StringGrid1->Cols(CurrentColumnComp), StringGrid1->Cols(CurrentColumnDest),
+    QStringList old = PreviousTranslations(StringGrid1->Cols(GridColumns.Comp), StringGrid1->Cols(GridColumns.Dest),
                                            ReadEditorLangLines(FileNameTranslateBak), &changed);
-    old[0] = StringGrid1->Cells(CurrentColumnOld, 0);
-    StringGrid1->SetCols(CurrentColumnOld, std::move(old));
+    old[0] = StringGrid1->Cells(GridColumns.Old, 0);
+    StringGrid1->SetCols(GridColumns.Old, std::move(old));
     return changed;
 }
 
 void TForm1::LoadOrigTransFile(const QString &FileNameTranslate)
 {
-    StringGrid1->SetCells(CurrentColumnSour, 0, ResStr(Unit1::rsTextInProgram) + CRLF + QFileInfo(FileNameTranslate).fileName());
-    QStringList sour = ProgramStrings(StringGrid1->Cols(CurrentColumnComp), ReadEditorLangLines(FileNameTranslate));
-    sour[0] = StringGrid1->Cells(CurrentColumnSour, 0);
-    StringGrid1->SetCols(CurrentColumnSour, std::move(sour));
+    StringGrid1->SetCells(GridColumns.Sour, 0, ResStr(Unit1::rsTextInProgram) + CRLF + QFileInfo(FileNameTranslate).fileName());
+    QStringList sour = ProgramStrings(StringGrid1->Cols(GridColumns.Comp), ReadEditorLangLines(FileNameTranslate));
+    sour[0] = StringGrid1->Cells(GridColumns.Sour, 0);
+    StringGrid1->SetCols(GridColumns.Sour, std::move(sour));
 }
 
 void TForm1::retitleColumnCaptions()
 {
-    const std::array<std::pair<int, const TResStringRec *>, 4> captions{{{CurrentColumnComp, &Unit1::rsStringProperties},
-                                                                         {CurrentColumnSour, &Unit1::rsTextInProgram},
-                                                                         {CurrentColumnDest, &Unit1::rsTranslation},
-                                                                         {CurrentColumnOld, &Unit1::rsPreviousTranslation}}};
+    const std::array<std::pair<int, const TResStringRec *>, 4> captions{{{GridColumns.Comp, &Unit1::rsStringProperties},
+                                                                         {GridColumns.Sour, &Unit1::rsTextInProgram},
+                                                                         {GridColumns.Dest, &Unit1::rsTranslation},
+                                                                         {GridColumns.Old, &Unit1::rsPreviousTranslation}}};
     for (const auto &[col, caption] : captions) {
         const QString cell = StringGrid1->Cells(col, 0);
         if (cell.isEmpty())
@@ -151,7 +151,7 @@ QStringList TForm1::LoadClasses(const TStringGrid *StringGrid, QHash<QString, in
     // Names are looked up without regard to letter case: every spelling of a name leads to
     // the first row of any of its spellings.
     QHash<QString, int> firstRow;
-    const QStringList names = StringGrid->Cols(CurrentColumnComp);
+    const QStringList names = StringGrid->Cols(GridColumns.Comp);
     for (qsizetype r = 1; r < names.size(); ++r) {
         const QString &name = names[r];
         if (RowKind(name) != TRowKind::Section)

@@ -29,9 +29,7 @@ public:
 private:
     int column(int Role) const
     {
-        const int columns[RoleCount] = {0, m_form->CurrentColumnComp, m_form->CurrentColumnSour,
-                                        m_form->CurrentColumnDest, m_form->CurrentColumnOld};
-        return columns[Role];
+        return m_form->GridColumns.Of(Role);
     }
     TForm1 *m_form;
 };
@@ -48,12 +46,6 @@ void TForm1::connectUndoHandlers()
     connect(RedoEdit, &QAction::triggered, this, &TForm1::RedoEditClick);
     connect(UndoStack, &QUndoStack::canUndoChanged, UndoEdit, &QAction::setEnabled);
     connect(UndoStack, &QUndoStack::canRedoChanged, RedoEdit, &QAction::setEnabled);
-}
-
-int TForm1::columnRole(int Col) const
-{
-    const int columns[RoleCount] = {0, CurrentColumnComp, CurrentColumnSour, CurrentColumnDest, CurrentColumnOld};
-    return int(std::find(std::begin(columns), std::end(columns), Col) - std::begin(columns));
 }
 
 void TForm1::changeCells(const QList<TCellChange> &Changes)

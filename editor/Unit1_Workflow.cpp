@@ -33,7 +33,7 @@ void TForm1::goToUnfinished(bool Forward)
         StatusBar(ResStr(Unit1::rsNoUntranslatedRows), spMessage);
         return;
     }
-    moveToCell(CurrentColumnDest, row,
+    moveToCell(GridColumns.Dest, row,
                UntranslatedJumpTopRow(row, StringGrid1->RowCount(), StringGrid1->VisibleRowCount(), sTrackEdit4->value()));
 }
 
@@ -42,5 +42,5 @@ void TForm1::copyProgramText()
 {
     if (sPageControl1->currentWidget() != sTabSheet2)
         return;
-    putIntoTranslation(StringGrid1->Cells(CurrentColumnSour, StringGrid1->Row()));
+    putIntoTranslation(StringGrid1->Cells(GridColumns.Sour, StringGrid1->Row()));
 }

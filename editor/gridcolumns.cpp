@@ -3,6 +3,37 @@
 #include <algorithm>
 #include <cmath>
 
+TGridColumns::TGridColumns(const std::array<int, 4> &Positions)
+    : Comp(Positions[0]), Sour(Positions[1]), Dest(Positions[2]), Old(Positions[3])
+{
+}
+
+std::array<int, 4> TGridColumns::Positions() const
+{
+    return {Comp, Sour, Dest, Old};
+}
+
+int TGridColumns::Of(int Role) const
+{
+    const std::array<int, RoleCount> columns{Marker, Comp, Sour, Dest, Old};
+    return columns[size_t(Role)];
+}
+
+int TGridColumns::RoleAt(int Col) const
+{
+    for (int role = 0; role < RoleCount; ++role) {
+        if (Of(role) == Col)
+            return role;
+    }
+    return RoleCount;
+}
+
+void TGridColumns::Move(int FromIndex, int ToIndex)
+{
+    for (int *column : {&Comp, &Sour, &Dest, &Old})
+        *column = PositionAfterMove(*column, FromIndex, ToIndex);
+}
+
 int RoundHalfEven(double Value)
 {
     const double lower = std::floor(Value);

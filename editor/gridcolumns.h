@@ -1,10 +1,37 @@
 #pragma once
 
-// The widths of the four data columns kept as percentages of the grid's usable width, so
-// that they follow the window when it is resized, and where the columns stand after one of
-// them was dragged.
+// The columns of the translation grid: which column shows which kind of cell, where the
+// columns stand after one of them was dragged, and the widths of the four data columns kept
+// as percentages of the grid's usable width, so that they follow the window when it is resized.
 
 #include <array>
+
+// The kinds of cell in a row of the translation grid.
+enum TCellRole { RoleMarker, RoleName, RoleProgram, RoleTranslation, RolePrevious, RoleCount };
+
+// Where the grid shows each role. The marker column is always the first; the four data
+// columns can be dragged into any order, so code names a column by its role through here.
+struct TGridColumns
+{
+    static constexpr int Marker = 0;
+    int Comp = 1; // the string properties: RoleName
+    int Sour = 2; // the string in the program: RoleProgram
+    int Dest = 3; // the translation: RoleTranslation
+    int Old = 4;  // the previous translation: RolePrevious
+
+    TGridColumns() = default;
+    // The positions in the order Comp, Sour, Dest, Old.
+    explicit TGridColumns(const std::array<int, 4> &Positions);
+    std::array<int, 4> Positions() const;
+
+    int Of(int Role) const;
+    // The role of the column at Col; RoleCount for a column that is none of them.
+    int RoleAt(int Col) const;
+    // The column at FromIndex was dropped at ToIndex: every role follows its column.
+    void Move(int FromIndex, int ToIndex);
+
+    bool operator==(const TGridColumns &) const = default;
+};
 
 // The grid's width less what the marker column, the grid lines and the scroll bar take.
 constexpr int ColumnWidthReserve = 46;

@@ -42,7 +42,7 @@ QString ShownText(const QString &Text)
 TCellLook CellLook(int Col, int Row, const QString &Text, const QRect &CellRect, const TCellContext &Context)
 {
     TCellLook look;
-    if (Col == 0) {
+    if (Col == TGridColumns::Marker) {
         look.HasText = false;
         if (!Text.isEmpty()) {
             look.Fill = MarkerColor(Text, Context.Colors);
@@ -51,7 +51,7 @@ TCellLook CellLook(int Col, int Row, const QString &Text, const QRect &CellRect,
         return look;
     }
 
-    const bool oldColumn = Col == Context.Roles.Old;
+    const bool oldColumn = Col == Context.Columns.Old;
     if (oldColumn && Text.startsWith(ChangedTranslationMark)) {
         look.Fill = Context.Colors.Untranslated;
         look.FillRect = CellRect.adjusted(-ChangedFillLeft, 0, 0, 0);
@@ -59,7 +59,7 @@ TCellLook CellLook(int Col, int Row, const QString &Text, const QRect &CellRect,
     }
     const QString shown = ShownText(Text);
     look.Shortened = Text.size() > ShownTextLimit;
-    look.Text = Col == Context.Roles.Comp ? shown : ShowLineBreaks(shown, Context.RealLineBreaks, Context.CRLFSequence);
+    look.Text = Col == Context.Columns.Comp ? shown : ShowLineBreaks(shown, Context.RealLineBreaks, Context.CRLFSequence);
     if (oldColumn) {
         if (look.Text.startsWith(ChangedTranslationMark))
             look.Text.remove(0, 1);

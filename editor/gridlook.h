@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include "editor/gridcolumns.h"
+
 #include <optional>
 
 // The colour set in force.
@@ -16,15 +18,6 @@ struct TMarkerColors
     QColor Untranslated; // marker "!", and the background of a changed previous translation
     QColor Deleted;      // marker "x"
     QColor OldText;      // the text of a changed previous translation
-};
-
-// The grid positions (1-4) of the four data columns.
-struct TColumnRoles
-{
-    int Comp = 1;
-    int Sour = 2;
-    int Dest = 3;
-    int Old = 4;
 };
 
 // The colour of a marker; none for the empty marker and for markers the editor does not know.
@@ -56,7 +49,7 @@ struct TCellLook
 
 struct TCellContext
 {
-    TColumnRoles Roles;
+    TGridColumns Columns;
     TMarkerColors Colors;
     bool RealLineBreaks = true;
     QString CRLFSequence;

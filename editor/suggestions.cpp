@@ -6,15 +6,13 @@
 #include <QSet>
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
-// The distinct trigrams of a text (case folded), each as 48 bits; a text shorter than three
+// The distinct trigrams of a case-folded text, each as 48 bits; a text shorter than three
 // characters is one gram of itself.
-QList<quint64> trigrams(const QString &Text)
+QList<quint64> trigrams(QStringView t)
 {
-    const QString t = Text.toCaseFolded();
     QList<quint64> grams;
     if (t.size() < 3) {
         quint64 g = 0xFFFF;
@@ -31,6 +29,16 @@ QList<quint64> trigrams(const QString &Text)
     return grams;
 }
 
+// The number of bits set. The baseline x86-64 has no instruction for it, and std::popcount
+// becomes a call into the runtime, which would cost a query a call for every text.
+int bitCount(quint64 Bits)
+{
+    Bits -= (Bits >> 1) & 0x5555555555555555ULL;
+    Bits = (Bits & 0x3333333333333333ULL) + ((Bits >> 2) & 0x3333333333333333ULL);
+    Bits = (Bits + (Bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((Bits * 0x0101010101010101ULL) >> 56);
+}
+
 QString cell(const QStringList &Column, int Row)
 {
     return Row >= 0 && Row < Column.size() ? Column[Row] : QString();
@@ -38,15 +46,23 @@ QString cell(const QStringList &Column, int Row)
 
 } // namespace
 
-int ContainedPercent(const QString &A, const QString &B)
+namespace {
+
+// ContainedPercent of two texts case folded already.
+int containedPercentFolded(QStringView a, QStringView b)
 {
-    const QString a = A.toCaseFolded();
-    const QString b = B.toCaseFolded();
-    const QString &shorter = a.size() <= b.size() ? a : b;
-    const QString &longer = a.size() <= b.size() ? b : a;
+    const QStringView shorter = a.size() <= b.size() ? a : b;
+    const QStringView longer = a.size() <= b.size() ? b : a;
     if (shorter.size() < 3 || shorter.size() == longer.size() || !longer.contains(shorter))
         return 0;
     return TSuggestionIndex::MinPercent;
+}
+
+} // namespace
+
+int ContainedPercent(const QString &A, const QString &B)
+{
+    return containedPercentFolded(A.toCaseFolded(), B.toCaseFolded());
 }
 
 TMemoryFile MemoryOfTable(const QString &Name, const TTableTexts &Table)
@@ -83,6 +99,11 @@ QString TSuggestionIndex::translationOf(const TEntry &Entry, const TTableTexts &
 QString TSuggestionIndex::languageOf(const TEntry &Entry) const
 {
     return Entry.File >= 0 ? m_files[Entry.File].Language : QString();
+}
+
+QStringView TSuggestionIndex::foldedOf(int Text) const
+{
+    return QStringView(m_folded).sliced(m_foldedStart[Text], m_foldedStart[Text + 1] - m_foldedStart[Text]);
 }
 
 std::span<const TSuggestionIndex::TEntry> TSuggestionIndex::entriesOf(int Text) const
@@ -226,11 +247,17 @@ void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
     // Two passes over the texts: the counts first, so that each list is allocated at its least
     // size (a byte per text) and the common trigrams never get one.
     QHash<quint64, int> counts;
+    m_gramsOfText.resize(m_texts.size());
+    m_commonOfText.resize(m_texts.size());
+    m_foldedStart.reserve(m_texts.size() + 1);
+    m_foldedStart.append(0);
     for (qsizetype i = 0; i < m_texts.size(); ++i) {
         if (Stopped(i))
             return;
-        const QList<quint64> grams = trigrams(m_texts[i].Program);
-        m_texts[i].Grams = int(grams.size());
+        m_folded += m_texts[i].Program.toCaseFolded();
+        m_foldedStart.append(m_folded.size());
+        const QList<quint64> grams = trigrams(foldedOf(int(i)));
+        m_gramsOfText[i] = int(grams.size());
         for (const quint64 g : grams)
             ++counts[g];
     }
@@ -254,11 +281,10 @@ void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
     for (qsizetype i = 0; i < m_texts.size(); ++i) {
         if (Stopped(i))
             return;
-        TText &text = m_texts[i];
-        for (const quint64 g : trigrams(text.Program)) {
+        for (const quint64 g : trigrams(foldedOf(int(i)))) {
             const auto bit = m_commonBits.constFind(g);
             if (bit != m_commonBits.cend())
-                text.Common |= quint64(1) << *bit;
+                m_commonOfText[i] |= quint64(1) << *bit;
             else
                 m_grams[g].Append(int(i));
         }
@@ -281,41 +307,42 @@ QStringList TSuggestionIndex::ExactTranslations(const TTableTexts &Table, int Ro
     return found;
 }
 
-QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) const
+bool TSuggestionIndex::offer(TOffers &Offers, const TTableTexts &Table, const TEntry &Entry, const QString &Program,
+                             int Percent) const
 {
-    QList<TSuggestion> result;
-    const QString program = cell(Table.Programs, Row);
-    if (program.isEmpty())
-        return result;
-    // Each translation once in each language.
-    QSet<QString> offered;
-    const auto offer = [&](const TEntry &Entry, const QString &Program, int Percent) {
-        const QString translation = translationOf(Entry, Table);
-        const QString language = languageOf(Entry);
-        const QString key = language + QLatin1Char('\n') + translation;
-        if (translation.isEmpty() || offered.contains(key))
-            return false;
-        offered.insert(key);
-        result.append({translation, Program, Entry.File < 0 ? QString() : m_files[Entry.File].Name,
-                       language.isEmpty() ? Percent : 0, language});
-        return true;
-    };
+    const QString translation = translationOf(Entry, Table);
+    const QString language = languageOf(Entry);
+    const QString key = language + QLatin1Char('\n') + translation;
+    if (translation.isEmpty() || Offers.Offered.contains(key))
+        return false;
+    Offers.Offered.insert(key);
+    Offers.List.append({translation, Program, Entry.File < 0 ? QString() : m_files[Entry.File].Name,
+                        language.isEmpty() ? Percent : 0, language});
+    return true;
+}
 
-    const int own = textOf(program);
-    if (own >= 0) {
-        // The table's own translations before those of other files.
-        for (const bool fromTable : {true, false})
-            for (const TEntry &entry : entriesOf(own))
-                if ((entry.File < 0) == fromTable && !entry.IsRow(Row) && languageOf(entry).isEmpty())
-                    offer(entry, program, 100);
+void TSuggestionIndex::offerExact(TOffers &Offers, const TTableTexts &Table, int Row, int Own) const
+{
+    if (Own < 0)
+        return;
+    // The table's own translations before those of other files.
+    for (const bool fromTable : {true, false}) {
+        for (const TEntry &entry : entriesOf(Own)) {
+            if ((entry.File < 0) == fromTable && !entry.IsRow(Row) && languageOf(entry).isEmpty())
+                offer(Offers, Table, entry, m_texts[Own].Program, 100);
+        }
     }
+}
 
+QList<TSuggestionIndex::TCandidate> TSuggestionIndex::nearTexts(const QString &Program, int Own) const
+{
     // Shared trigrams per indexed text: the others counted over their lists, the common ones
     // told by the bits of each text.
-    const QList<quint64> grams = trigrams(program);
+    const QString folded = Program.toCaseFolded();
+    const QList<quint64> grams = trigrams(folded);
+    const int gramCount = int(grams.size());
     quint64 common = 0;
     QList<int> shared(m_texts.size(), 0);
-    QList<int> touched;
     for (const quint64 g : grams) {
         const auto bit = m_commonBits.constFind(g);
         if (bit != m_commonBits.cend()) {
@@ -323,38 +350,38 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
             continue;
         }
         const auto list = m_grams.constFind(g);
-        if (list == m_grams.cend())
-            continue;
-        list->ForEach([&](int Text) {
-            if (Text != own && shared[Text]++ == 0)
-                touched.append(Text);
-        });
+        if (list != m_grams.cend())
+            list->ForEach([&](int Text) { ++shared[Text]; });
     }
-    struct TCandidate
-    {
-        int Text;
-        int Percent;
-    };
     QList<TCandidate> candidates;
     const auto consider = [&](int Text, int Shared) {
-        int percent = 200 * Shared / (int(grams.size()) + m_texts[Text].Grams);
-        // Every trigram of the shorter text shared: it may stand whole inside the other.
-        if (Shared == qMin(int(grams.size()), m_texts[Text].Grams))
-            percent = qMax(percent, ContainedPercent(program, m_texts[Text].Program));
+        // The Dice coefficient reaches MinPercent when four times the shared trigrams reach
+        // both texts' together; below that it is not worth the division.
+        static_assert(MinPercent == 50);
+        const int both = gramCount + m_gramsOfText[Text];
+        int percent = 4 * Shared >= both ? 200 * Shared / both : 0;
+        // Below the threshold, but every trigram of the shorter text shared: it may stand whole
+        // inside the other, which makes it near.
+        if (percent < MinPercent && Shared == qMin(gramCount, m_gramsOfText[Text]))
+            percent = containedPercentFolded(folded, foldedOf(Text));
         if (percent >= MinPercent)
             candidates.append({Text, qMin(percent, 99)});
     };
-    for (const int text : std::as_const(touched))
-        consider(text, shared[text] + std::popcount(m_texts[text].Common & common));
-    // A text that shares only common trigrams is in no list: it is near when those alone reach
-    // the threshold, or when it stands whole inside this one.
-    const int commonShared = std::popcount(common);
-    if (commonShared > 0) {
-        for (int text = 0; text < int(m_texts.size()); ++text) {
-            if (text != own && shared[text] == 0 && (m_texts[text].Common & common))
-                consider(text, std::popcount(m_texts[text].Common & common));
-        }
+    // Every text in order, also one that shares only common trigrams, which is in no list: in a
+    // large table the lists meet a good part of the texts, and reading all of them in order
+    // costs less than visiting those met one by one.
+    for (int text = 0; text < int(m_texts.size()); ++text) {
+        const quint64 sharedCommon = m_commonOfText[text] & common;
+        const int count = shared[text] + (sharedCommon != 0 ? bitCount(sharedCommon) : 0);
+        if (count > 0 && text != Own)
+            consider(text, count);
     }
+    return candidates;
+}
+
+void TSuggestionIndex::offerNearest(TOffers &Offers, const TTableTexts &Table, int Row,
+                                    QList<TCandidate> Candidates) const
+{
     const auto better = [this](const TCandidate &a, const TCandidate &b) {
         return a.Percent != b.Percent ? a.Percent > b.Percent : m_texts[a.Text].Program < m_texts[b.Text].Program;
     };
@@ -363,25 +390,43 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
     // four times as many each time.
     qsizetype ordered = 0;
     int near = 0;
-    for (qsizetype i = 0; i < candidates.size() && near < NearCount; ++i) {
+    for (qsizetype i = 0; i < Candidates.size() && near < NearCount; ++i) {
         if (i == ordered) {
-            ordered = qMin<qsizetype>(candidates.size(), qMax<qsizetype>(4 * NearCount, 4 * ordered));
-            std::partial_sort(candidates.begin() + i, candidates.begin() + ordered, candidates.end(), better);
+            ordered = qMin<qsizetype>(Candidates.size(), qMax<qsizetype>(4 * NearCount, 4 * ordered));
+            std::partial_sort(Candidates.begin() + i, Candidates.begin() + ordered, Candidates.end(), better);
         }
-        const TCandidate &c = candidates[i];
+        const TCandidate &c = Candidates[i];
         for (const TEntry &entry : entriesOf(c.Text)) {
-            if (!entry.IsRow(Row) && languageOf(entry).isEmpty() && offer(entry, m_texts[c.Text].Program, c.Percent)) {
+            if (!entry.IsRow(Row) && languageOf(entry).isEmpty()
+                && offer(Offers, Table, entry, m_texts[c.Text].Program, c.Percent)) {
                 ++near;
                 break; // one translation per text, so that three texts are offered
             }
         }
     }
-    if (own >= 0) {
-        for (const TEntry &entry : entriesOf(own))
-            if (!languageOf(entry).isEmpty())
-                offer(entry, program, 0);
+}
+
+void TSuggestionIndex::offerReferences(TOffers &Offers, const TTableTexts &Table, int Own) const
+{
+    if (Own < 0)
+        return;
+    for (const TEntry &entry : entriesOf(Own)) {
+        if (!languageOf(entry).isEmpty())
+            offer(Offers, Table, entry, m_texts[Own].Program, 0);
     }
-    return result;
+}
+
+QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) const
+{
+    const QString program = cell(Table.Programs, Row);
+    if (program.isEmpty())
+        return {};
+    TOffers offers;
+    const int own = textOf(program);
+    offerExact(offers, Table, Row, own);
+    offerNearest(offers, Table, Row, nearTexts(program, own));
+    offerReferences(offers, Table, own);
+    return offers.List;
 }
 
 QList<QPair<int, QString>> TSuggestionIndex::SingleExactMatches(const TTableTexts &Table) const

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -97,9 +98,18 @@ private:
     struct TText
     {
         QString Program;
-        quint64 Common = 0; // the common trigrams it holds, one bit each
-        int Grams = 0;
         int FirstEntry = 0; // its entries are those of m_entries from here to the next text's first
+    };
+    struct TCandidate
+    {
+        int Text;
+        int Percent;
+    };
+    // The suggestions of one query so far, each translation once in each language.
+    struct TOffers
+    {
+        QList<TSuggestion> List;
+        QSet<QString> Offered;
     };
     struct TFile
     {
@@ -123,10 +133,20 @@ private:
         int m_last = -1;
     };
     QString translationOf(const TEntry &Entry, const TTableTexts &Table) const;
+    // Adds the entry's translation unless it is empty or offered already; true when added.
+    bool offer(TOffers &Offers, const TTableTexts &Table, const TEntry &Entry, const QString &Program,
+               int Percent) const;
+    // The parts of For: the exact matches, the near texts by their shared trigrams, the best of
+    // them, and the references in other languages. Own is the index of the row's text, or -1.
+    void offerExact(TOffers &Offers, const TTableTexts &Table, int Row, int Own) const;
+    QList<TCandidate> nearTexts(const QString &Program, int Own) const;
+    void offerNearest(TOffers &Offers, const TTableTexts &Table, int Row, QList<TCandidate> Candidates) const;
+    void offerReferences(TOffers &Offers, const TTableTexts &Table, int Own) const;
     // The language of an entry of another language's file; empty for the table's own language.
     QString languageOf(const TEntry &Entry) const;
     static bool isTranslated(const TTableTexts &Table, int Row);
     std::span<const TEntry> entriesOf(int Text) const;
+    QStringView foldedOf(int Text) const;
     // The index of the text in m_texts, -1 when no entry has it.
     int textOf(const QString &Program) const;
     // Gives every text its entries, in the order Build met them; false when stopped.
@@ -137,6 +157,14 @@ private:
 
     int m_commonTexts;
     QList<TText> m_texts;               // distinct program texts
+    // Per text, apart from the texts so that a query that reads them for every text reads
+    // nothing else: the common trigrams it holds, one bit each, and its number of trigrams.
+    QList<quint64> m_commonOfText;
+    QList<int> m_gramsOfText;
+    // The texts case folded, one after the other, text i from m_foldedStart[i]: a query tells
+    // a text inside another by them without folding each text again.
+    QString m_folded;
+    QList<qsizetype> m_foldedStart;
     QList<TEntry> m_entries;            // the entries of all texts, grouped by text
     TRowIndex m_textIndex;              // program text -> its index into m_texts + 1
     QHash<quint64, TGramTexts> m_grams; // trigram -> texts holding it, for all but the common ones

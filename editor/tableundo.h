@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QUndoCommand>
 
-enum TCellRole { RoleMarker, RoleName, RoleProgram, RoleTranslation, RolePrevious, RoleCount };
+#include "editor/gridcolumns.h"
 
 // The table the commands work on.
 class TUndoTable

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/redirectable.h"
+
 #include <QObject>
 #include <functional>
 
@@ -8,8 +10,8 @@
 // the base class part of an inherited form is built (and can be translated) before its own.
 // It is a real function with its own entry point: the localizer runtime redirects it to
 // translate every form as soon as it is built. Never inline it.
-__attribute__((noipa)) bool InitInheritedComponent(QObject *Instance, const QMetaObject *FormClass,
-                                                   const std::function<void()> &SetupUi);
+ZELWIN_REDIRECTABLE bool InitInheritedComponent(QObject *Instance, const QMetaObject *FormClass,
+                                                const std::function<void()> &SetupUi);
 
 // What InitInheritedComponent does, for its replacement to call: the redirected routine itself
 // cannot be called while the redirection is in place.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/redirectable.h"
 #include "platform/stringtable.h"
 
 #include <QList>
@@ -16,7 +17,7 @@ struct TResStringRec
 
 // Answers a resource string from the program's embedded string table. It is a real function
 // with its own entry point so that the localizer runtime can redirect it; never inline it.
-__attribute__((noipa)) QString LoadResString(const TResStringRec *ResStringRec);
+ZELWIN_REDIRECTABLE QString LoadResString(const TResStringRec *ResStringRec);
 
 // The table lookup LoadResString answers with: the program's own text of Identifier, empty
 // when the program has no such string. It never goes through LoadResString, so a redirection

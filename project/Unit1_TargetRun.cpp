@@ -32,8 +32,8 @@ void TForm1::connectTargetRunHandlers()
 
 QList<TLiveEntry> TForm1::liveEntries() const
 {
-    return TableLiveEntries(StringGrid1->Cols(MarkerColumn), StringGrid1->Cols(CurrentColumnComp),
-                            StringGrid1->Cols(CurrentColumnDest));
+    return TableLiveEntries(StringGrid1->Cols(TGridColumns::Marker), StringGrid1->Cols(GridColumns.Comp),
+                            StringGrid1->Cols(GridColumns.Dest));
 }
 
 void TForm1::sendLiveChanges()
@@ -53,7 +53,7 @@ void TForm1::sendLiveChanges()
 
 void TForm1::livePicked(const TLivePick &Pick)
 {
-    const int row = shownLanguageFile() == m_liveSent.File() ? PickedRow(Pick, StringGrid1->Cols(CurrentColumnComp)) : 0;
+    const int row = shownLanguageFile() == m_liveSent.File() ? PickedRow(Pick, StringGrid1->Cols(GridColumns.Comp)) : 0;
     // The window comes forward either way: the answer is in its status line.
     if (isMinimized())
         showNormal();
@@ -67,7 +67,7 @@ void TForm1::livePicked(const TLivePick &Pick)
     if (!cellEditorClosed())
         return;
     sPageControl1->setCurrentWidget(sTabSheet2);
-    moveToCell(CurrentColumnDest, row, std::max(1, row - StringGrid1->VisibleRowCount() / 2));
+    moveToCell(GridColumns.Dest, row, std::max(1, row - StringGrid1->VisibleRowCount() / 2));
     StringGrid1->setFocus();
     StatusBar(ResStr(Unit1::rsPickedRow) + text, spMessage);
 }

@@ -26,10 +26,23 @@ namespace {
 const QString RussianLanguage = QStringLiteral("zelwingui.ru");
 const QString EnglishLanguage = QStringLiteral("zelwingui.en");
 
+// A value of the options page takes the range and default its settings key is read with.
+void UseKeyRange(TTrackEdit *Edit, const TSettingKey<int> &Key)
+{
+    Edit->setMinimum(Key.Min);
+    Edit->setMaximum(Key.Max);
+    Edit->setValue(Key.Default);
+}
+
 } // namespace
 
 void TForm1::connectOptionsHandlers()
 {
+    UseKeyRange(sTrackEdit2, SettingKeys::memProj);
+    UseKeyRange(sTrackEdit4, SettingKeys::AutoScrollAfterLines);
+    UseKeyRange(sTrackEdit3, SettingKeys::HeightString);
+    // After the row height, which is the open cell's least height.
+    UseKeyRange(sTrackEdit1, SettingKeys::HeightOpenMemo);
     sAlphaHints1 = new TAlphaHints(this);
     // The grid and the recent-projects count have their own hint switch.
     sAlphaHints1->KeepOwnHints(StringGrid1);
@@ -40,7 +53,7 @@ void TForm1::connectOptionsHandlers()
     const QString skinFolder = FolderWithFolder(InterfaceLanguageFolders(::AppDir(), QDir::currentPath()), skins);
     sSkinManager1 = std::make_unique<TSkinManager>((skinFolder.isEmpty() ? ::AppDir() : skinFolder) + skins);
     sSkinSelector1->addItems(sSkinManager1->SkinNames());
-    sSkinSelector1->setCurrentText(QStringLiteral("Cold"));
+    sSkinSelector1->setCurrentText(QLatin1String(SettingKeys::SkinName.Default));
     sSkinManager1->SetSkinName(sSkinSelector1->currentText());
     connect(sSkinSelector1, &QComboBox::currentTextChanged, this, &TForm1::sSkinSelector1Change);
     sCheckBox16Click();

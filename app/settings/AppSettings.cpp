@@ -5,56 +5,195 @@
 #include <QSize>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace {
 
-const QString App = QStringLiteral("APP");
-const QString Dir = QStringLiteral("DIR");
-const QString Util = QStringLiteral("UTIL");
-const QString Grid = QStringLiteral("GRID");
-const QString Find = QStringLiteral("FIND");
-const QString Proj = QStringLiteral("PROJ");
-const QString ProjPathKey = QStringLiteral("ProjPath_");
-
-constexpr int MemProjMin = 5;
-// The kinds of check that settings files written without "TranslationChecksKnown" knew.
-constexpr unsigned FirstCheckKinds =
-    CheckAccelerators | CheckPlaceholders | CheckSpaces | CheckLineBreaks | CheckPunctuation;
-constexpr int MemProjMax = 50;
-// A hint duration in seconds must still fit as milliseconds.
-constexpr int HintSecondsMax = INT_MAX / 1000;
-
-int readBounded(const TIniFile &ini, const QString &section, const QString &key, int defaultValue, int low, int high)
+// The N of a list key "PrefixN", 0 when the key is not one.
+int listNumber(const TListSettingKeys &keys, const QString &key)
 {
-    return std::clamp(ini.ReadInteger(section, key, defaultValue), low, high);
-}
-
-double readPercent(const TIniFile &ini, const QString &key)
-{
-    return std::clamp(ini.ReadFloat(Grid, key, 0), 0.0, 100.0);
-}
-
-// The N of a "ProjPath_N" key, 0 when the key is not one.
-int projPathNumber(const QString &key)
-{
-    if (!key.startsWith(ProjPathKey, Qt::CaseInsensitive))
+    const QLatin1String prefix(keys.Prefix);
+    if (!key.startsWith(prefix, Qt::CaseInsensitive))
         return 0;
-    const QString digits = key.mid(ProjPathKey.size());
+    const QString digits = key.mid(prefix.size());
     bool ok = false;
     const int n = digits.toInt(&ok);
     return ok && n > 0 && QString::number(n) == digits ? n : 0;
 }
 
+QString listKey(const TListSettingKeys &keys, int number)
+{
+    return QLatin1String(keys.Prefix) + QString::number(number);
+}
+
+// Every stored value beside its key, in the order the file holds them. Settings is
+// TAppSettings for reading and const TAppSettings for writing.
+template <typename Settings, typename Visitor>
+void forEachValue(Settings &s, Visitor &&visit)
+{
+    using namespace SettingKeys;
+    visit(ShowHints, s.ShowHints);
+    visit(ShiftGridUp, s.ShiftGridUp);
+    visit(durationShowHints, s.durationShowHints);
+    visit(WinPos, s.WinPos);
+    visit(WinState, s.WinState);
+    visit(Placement, s.Placement);
+    visit(SkinName, s.SkinName);
+    visit(Stylization, s.Stylization);
+    visit(StdOutZelwinscan, s.StdOutZelwinscan);
+    visit(StdOutZelwinMerge, s.StdOutZelwinMerge);
+    visit(Locale, s.Locale);
+
+    visit(ZELWIN, s.ZELWIN);
+
+    visit(LeaveNotUsed, s.LeaveNotUsed);
+    visit(RealLineWrapping, s.RealLineWrapping);
+
+    visit(ColumnSequence, s.ColumnSequence);
+    visit(HeightOpenMemo, s.HeightOpenMemo);
+    visit(AutoScrollAfterLines, s.AutoScrollAfterLines);
+    visit(HeightString, s.HeightString);
+    visit(AutoMarkTranslated, s.AutoMarkTranslated);
+    visit(TranslationChecks, s.TranslationChecks);
+    visit(SelectAfterOpen, s.SelectAfterOpen);
+    visit(MarkColorStyleLight, s.MarkColorStyleLight);
+    for (size_t i = 0; i < Colors.size(); ++i)
+        visit(Colors[i], s.Colors[i]);
+    visit(Columns[0], s.Columns.Comp);
+    visit(Columns[1], s.Columns.Sour);
+    visit(Columns[2], s.Columns.Dest);
+    visit(Columns[3], s.Columns.Old);
+
+    for (size_t i = 0; i < FindColumns.size(); ++i)
+        visit(FindColumns[i], s.FindColumns[i]);
+
+    visit(LastProjectName, s.LastProjectName);
+    visit(OpenLastProj, s.OpenLastProj);
+    visit(memProj, s.memProj);
+    // The list after its limit, which the reader needs first.
+    visit(ProjPaths, s.ProjPaths, s.memProj);
+}
+
+class TSettingsReader
+{
+public:
+    TSettingsReader(const TIniFile &ini, const QString &appDir, const QSize &windowSize)
+        : m_ini(ini), m_appDir(appDir), m_windowSize(windowSize)
+    {
+    }
+
+    void operator()(const TSettingKey<bool> &key, bool &value) const
+    {
+        value = m_ini.ReadBool(QLatin1String(key.Section), QLatin1String(key.Name), key.Default);
+    }
+    void operator()(const TSettingKey<int> &key, int &value) const
+    {
+        value = std::clamp(m_ini.ReadInteger(QLatin1String(key.Section), QLatin1String(key.Name), key.Default), key.Min,
+                           key.Max);
+    }
+    void operator()(const TSettingKey<double> &key, double &value) const
+    {
+        value = std::clamp(m_ini.ReadFloat(QLatin1String(key.Section), QLatin1String(key.Name), key.Default), key.Min,
+                           key.Max);
+    }
+    void operator()(const TTextSettingKey &key, QString &value) const
+    {
+        const QString fallback = (key.InProgramFolder ? m_appDir : QString()) + QLatin1String(key.Default);
+        value = m_ini.ReadString(QLatin1String(key.Section), QLatin1String(key.Name), fallback);
+    }
+    void operator()(const TTextSettingKey &key, std::optional<QString> &value) const
+    {
+        QString text;
+        (*this)(key, text);
+        value = text;
+    }
+    void operator()(const TPlacementKeys &keys, QRect &value) const
+    {
+        const std::array<int, 4> defaults{0, 0, m_windowSize.width(), m_windowSize.height()};
+        std::array<int, 4> corners{};
+        for (size_t i = 0; i < corners.size(); ++i)
+            corners[i] = m_ini.ReadInteger(QLatin1String(keys.Section), QLatin1String(keys.Names[i]), defaults[i]);
+        value = QRect(QPoint(corners[0], corners[1]), QPoint(corners[2] - 1, corners[3] - 1));
+    }
+    void operator()(const TCheckSwitchKeys &keys, TCheckKinds &value) const
+    {
+        const auto read = [&](const char *name, TCheckKinds fallback) {
+            return TCheckKinds(std::clamp(m_ini.ReadInteger(QLatin1String(keys.Section), QLatin1String(name), int(fallback)),
+                                          0, int(AllCheckKinds)));
+        };
+        const TCheckKinds known = read(keys.KnownName, keys.KnownBeforeRecorded);
+        value = read(keys.Name, keys.Default) | (AllCheckKinds & ~known);
+    }
+    void operator()(const TListSettingKeys &keys, QStringList &value, int limit) const
+    {
+        for (int i = 1; i <= limit; ++i) {
+            const QString item = m_ini.ReadString(QLatin1String(keys.Section), listKey(keys, i), QString());
+            if (!item.isEmpty())
+                value.append(item);
+        }
+    }
+
+private:
+    const TIniFile &m_ini;
+    const QString &m_appDir;
+    const QSize m_windowSize;
+};
+
+class TSettingsWriter
+{
+public:
+    explicit TSettingsWriter(TIniFile &ini) : m_ini(ini) {}
+
+    void operator()(const TSettingKey<bool> &key, bool value) const
+    {
+        m_ini.WriteBool(QLatin1String(key.Section), QLatin1String(key.Name), value);
+    }
+    void operator()(const TSettingKey<int> &key, int value) const
+    {
+        m_ini.WriteInteger(QLatin1String(key.Section), QLatin1String(key.Name), value);
+    }
+    void operator()(const TSettingKey<double> &key, double value) const
+    {
+        m_ini.WriteFloat(QLatin1String(key.Section), QLatin1String(key.Name), value);
+    }
+    void operator()(const TTextSettingKey &key, const QString &value) const
+    {
+        m_ini.WriteString(QLatin1String(key.Section), QLatin1String(key.Name), value);
+    }
+    void operator()(const TTextSettingKey &key, const std::optional<QString> &value) const
+    {
+        if (value)
+            (*this)(key, *value);
+    }
+    void operator()(const TPlacementKeys &keys, const QRect &value) const
+    {
+        const std::array<int, 4> corners{value.left(), value.top(), value.right() + 1, value.bottom() + 1};
+        for (size_t i = 0; i < corners.size(); ++i)
+            m_ini.WriteInteger(QLatin1String(keys.Section), QLatin1String(keys.Names[i]), corners[i]);
+    }
+    void operator()(const TCheckSwitchKeys &keys, TCheckKinds value) const
+    {
+        m_ini.WriteInteger(QLatin1String(keys.Section), QLatin1String(keys.Name), int(value));
+        m_ini.WriteInteger(QLatin1String(keys.Section), QLatin1String(keys.KnownName), int(AllCheckKinds));
+    }
+    void operator()(const TListSettingKeys &keys, const QStringList &value, int limit) const
+    {
+        const QLatin1String listSection(keys.Section);
+        const int stored = int(qMin<qsizetype>(value.size(), limit));
+        for (int i = 0; i < stored; ++i)
+            m_ini.WriteString(listSection, listKey(keys, i + 1), value[i]);
+        // Entries beyond the ones written would come back when the limit is raised, or across
+        // a gap in the numbers; none of them belongs to the list any more.
+        for (const QString &key : m_ini.ReadSection(listSection)) {
+            if (listNumber(keys, key) > stored)
+                m_ini.DeleteKey(listSection, key);
+        }
+    }
+
+private:
+    TIniFile &m_ini;
+};
+
 } // namespace
-
-const std::array<const char *, 8> TAppSettings::ColorKeys{
-    "MarkColorTr", "MarkColorNo", "MarkColorDel", "TextColorNo",
-    "MarkColorTrDark", "MarkColorNoDark", "MarkColorDelDark", "TextColorNoDark"};
-
-const std::array<int, 8> TAppSettings::DefaultColors{
-    0xC8FFC8, 0xC8C8FF, 0xFFAAAA, 0x000000, 0x008000, 0x000080, 0x800000, 0xFFFFFF};
 
 std::array<int, 4> ColumnsFromSequence(int sequence)
 {
@@ -74,117 +213,19 @@ int SequenceFromColumns(const std::array<int, 4> &columns)
 TAppSettings TAppSettings::Read(const TIniFile &ini, const QString &appDir, const QSize &windowSize)
 {
     TAppSettings s;
-    s.ShowHints = ini.ReadBool(App, QStringLiteral("ShowHints"), true);
-    s.ShiftGridUp = ini.ReadBool(App, QStringLiteral("ShiftGridUp"), true);
-    s.durationShowHints = ini.ReadInteger(App, QStringLiteral("durationShowHints"), -1);
+    forEachValue(s, TSettingsReader(ini, appDir, windowSize));
     if (s.durationShowHints < 1)
         s.durationShowHints = -1;
-    s.durationShowHints = qMin(s.durationShowHints, HintSecondsMax);
-    s.WinPos = ini.ReadBool(App, QStringLiteral("WinPos"), true);
-    s.WinState = readBounded(ini, App, QStringLiteral("WinState"), swMaximized, swCentred, swMaximized);
-    const int left = ini.ReadInteger(App, QStringLiteral("Placement_TL_X"), 0);
-    const int top = ini.ReadInteger(App, QStringLiteral("Placement_TL_Y"), 0);
-    const int right = ini.ReadInteger(App, QStringLiteral("Placement_BR_X"), windowSize.width());
-    const int bottom = ini.ReadInteger(App, QStringLiteral("Placement_BR_Y"), windowSize.height());
-    s.Placement = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    s.SkinName = ini.ReadString(App, QStringLiteral("SkinName"), s.SkinName);
-    s.Stylization = ini.ReadBool(App, QStringLiteral("Stylization"), true);
-    s.StdOutZelwinscan = ini.ReadBool(App, QStringLiteral("StdOutZelwinscan"), false);
-    s.StdOutZelwinMerge = ini.ReadBool(App, QStringLiteral("StdOutZelwinMerge"), false);
-    s.Locale = ini.ReadInteger(App, QStringLiteral("Locale"), 0);
-
-    s.ZELWIN = ini.ReadString(Dir, QStringLiteral("ZELWIN"), appDir + QStringLiteral("zelwin5/"));
-
-    s.LeaveNotUsed = ini.ReadBool(Util, QStringLiteral("LeaveNotUsed"), false);
-    s.RealLineWrapping = ini.ReadBool(Util, QStringLiteral("RealLineWrapping"), true);
-
-    s.ColumnSequence = SequenceFromColumns(ColumnsFromSequence(ini.ReadInteger(Grid, QStringLiteral("ColumnSequence"), 1234)));
-    s.HeightOpenMemo = readBounded(ini, Grid, QStringLiteral("HeightOpenMemo"), 96, 48, 368);
-    s.AutoScrollAfterLines = readBounded(ini, Grid, QStringLiteral("AutoScrollAfterLines"), 2, 0, 10);
-    s.HeightString = readBounded(ini, Grid, QStringLiteral("HeightString"), 48, 24, 184);
+    s.ColumnSequence = SequenceFromColumns(ColumnsFromSequence(s.ColumnSequence));
     s.HeightOpenMemo = qMax(s.HeightOpenMemo, s.HeightString);
-    s.AutoMarkTranslated = ini.ReadBool(Grid, QStringLiteral("AutoMarkTranslated"), true);
-    // A kind of check newer than the file is on: the file's switches say nothing about it.
-    const unsigned knownChecks = unsigned(readBounded(ini, Grid, QStringLiteral("TranslationChecksKnown"),
-                                                      int(FirstCheckKinds), 0, int(AllCheckKinds)));
-    s.TranslationChecks = unsigned(readBounded(ini, Grid, QStringLiteral("TranslationChecks"), int(AllCheckKinds), 0,
-                                               int(AllCheckKinds)))
-                          | (AllCheckKinds & ~knownChecks);
-    s.SelectAfterOpen = ini.ReadBool(Grid, QStringLiteral("SelectAfterOpen"), true);
-    s.MarkColorStyleLight = ini.ReadBool(Grid, QStringLiteral("MarkColorStyleLight"), false);
-    for (size_t i = 0; i < ColorKeys.size(); ++i)
-        s.Colors[i] = ini.ReadInteger(Grid, QLatin1String(ColorKeys[i]), DefaultColors[i]) & 0xFFFFFF;
-    s.Columns = {readPercent(ini, QStringLiteral("Comp")), readPercent(ini, QStringLiteral("Sour")),
-                 readPercent(ini, QStringLiteral("Dest")), readPercent(ini, QStringLiteral("Old"))};
-
-    for (int i = 0; i < 4; ++i)
-        s.FindColumns[i] = ini.ReadBool(Find, QStringLiteral("Col%1").arg(i + 1), true);
-
-    s.memProj = readBounded(ini, Proj, QStringLiteral("memProj"), 20, MemProjMin, MemProjMax);
-    for (int i = 1; i <= s.memProj; ++i) {
-        const QString path = ini.ReadString(Proj, ProjPathKey + QString::number(i), QString());
-        if (!path.isEmpty())
-            s.ProjPaths.append(path);
-    }
-    s.OpenLastProj = ini.ReadBool(Proj, QStringLiteral("OpenLastProj"), true);
-    s.LastProjectName = ini.ReadString(Proj, QStringLiteral("LastProjectName"), QString());
+    for (int &color : s.Colors)
+        color &= 0xFFFFFF;
     return s;
 }
 
 void TAppSettings::Write(TIniFile &ini) const
 {
-    ini.WriteBool(App, QStringLiteral("ShowHints"), ShowHints);
-    ini.WriteBool(App, QStringLiteral("ShiftGridUp"), ShiftGridUp);
-    ini.WriteInteger(App, QStringLiteral("durationShowHints"), durationShowHints);
-    ini.WriteBool(App, QStringLiteral("WinPos"), WinPos);
-    ini.WriteInteger(App, QStringLiteral("WinState"), WinState);
-    ini.WriteInteger(App, QStringLiteral("Placement_TL_X"), Placement.left());
-    ini.WriteInteger(App, QStringLiteral("Placement_TL_Y"), Placement.top());
-    ini.WriteInteger(App, QStringLiteral("Placement_BR_X"), Placement.right() + 1);
-    ini.WriteInteger(App, QStringLiteral("Placement_BR_Y"), Placement.bottom() + 1);
-    ini.WriteString(App, QStringLiteral("SkinName"), SkinName);
-    ini.WriteBool(App, QStringLiteral("Stylization"), Stylization);
-    ini.WriteBool(App, QStringLiteral("StdOutZelwinscan"), StdOutZelwinscan);
-    ini.WriteBool(App, QStringLiteral("StdOutZelwinMerge"), StdOutZelwinMerge);
-    ini.WriteInteger(App, QStringLiteral("Locale"), Locale);
-
-    ini.WriteString(Dir, QStringLiteral("ZELWIN"), ZELWIN);
-
-    ini.WriteBool(Util, QStringLiteral("LeaveNotUsed"), LeaveNotUsed);
-    ini.WriteBool(Util, QStringLiteral("RealLineWrapping"), RealLineWrapping);
-
-    ini.WriteInteger(Grid, QStringLiteral("ColumnSequence"), ColumnSequence);
-    ini.WriteInteger(Grid, QStringLiteral("HeightOpenMemo"), HeightOpenMemo);
-    ini.WriteInteger(Grid, QStringLiteral("AutoScrollAfterLines"), AutoScrollAfterLines);
-    ini.WriteInteger(Grid, QStringLiteral("HeightString"), HeightString);
-    ini.WriteBool(Grid, QStringLiteral("AutoMarkTranslated"), AutoMarkTranslated);
-    ini.WriteInteger(Grid, QStringLiteral("TranslationChecks"), int(TranslationChecks));
-    ini.WriteInteger(Grid, QStringLiteral("TranslationChecksKnown"), int(AllCheckKinds));
-    ini.WriteBool(Grid, QStringLiteral("SelectAfterOpen"), SelectAfterOpen);
-    ini.WriteBool(Grid, QStringLiteral("MarkColorStyleLight"), MarkColorStyleLight);
-    for (size_t i = 0; i < ColorKeys.size(); ++i)
-        ini.WriteInteger(Grid, QLatin1String(ColorKeys[i]), Colors[i]);
-    ini.WriteFloat(Grid, QStringLiteral("Comp"), Columns.Comp);
-    ini.WriteFloat(Grid, QStringLiteral("Sour"), Columns.Sour);
-    ini.WriteFloat(Grid, QStringLiteral("Dest"), Columns.Dest);
-    ini.WriteFloat(Grid, QStringLiteral("Old"), Columns.Old);
-
-    for (int i = 0; i < 4; ++i)
-        ini.WriteBool(Find, QStringLiteral("Col%1").arg(i + 1), FindColumns[i]);
-
-    if (LastProjectName)
-        ini.WriteString(Proj, QStringLiteral("LastProjectName"), *LastProjectName);
-    ini.WriteBool(Proj, QStringLiteral("OpenLastProj"), OpenLastProj);
-    ini.WriteInteger(Proj, QStringLiteral("memProj"), memProj);
-    const int stored = int(qMin<qsizetype>(ProjPaths.size(), memProj));
-    for (int i = 0; i < stored; ++i)
-        ini.WriteString(Proj, ProjPathKey + QString::number(i + 1), ProjPaths[i]);
-    // Entries beyond the ones written would come back when the limit is raised, or across
-    // a gap in the numbers; none of them belongs to the list any more.
-    for (const QString &key : ini.ReadSection(Proj)) {
-        if (projPathNumber(key) > stored)
-            ini.DeleteKey(Proj, key);
-    }
+    forEachValue(*this, TSettingsWriter(ini));
 }
 
 QRect PlacedOnScreens(const QRect &Window, const QList<QRect> &Screens)

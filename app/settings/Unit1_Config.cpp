@@ -71,18 +71,14 @@ void TForm1::applySettings(const TAppSettings &Settings)
 
     sCheckBox17->setChecked(Settings.StdOutZelwinscan);
     sCheckBox18->setChecked(Settings.StdOutZelwinMerge);
-    const QString tools = UsableToolFolder(Settings.ZELWIN, AppDir + QStringLiteral("zelwin5/"));
+    const QString tools = UsableToolFolder(Settings.ZELWIN, AppDir + QLatin1String(SettingKeys::ZELWIN.Default));
     sDirectoryEdit2->setText(tools);
     if (tools != Settings.ZELWIN)
         StatusBar(ResStr(Unit1::rsToolFolderReplaced) + QLatin1Char(' ') + tools, spMessage);
     sCheckBox3->setChecked(Settings.LeaveNotUsed);
     sCheckBox4->setChecked(Settings.RealLineWrapping);
 
-    const std::array<int, 4> columns = ColumnsFromSequence(Settings.ColumnSequence);
-    CurrentColumnComp = columns[0];
-    CurrentColumnSour = columns[1];
-    CurrentColumnDest = columns[2];
-    CurrentColumnOld = columns[3];
+    GridColumns = TGridColumns(ColumnsFromSequence(Settings.ColumnSequence));
 
     sTrackEdit1->setValue(Settings.HeightOpenMemo);
     sTrackEdit4->setValue(Settings.AutoScrollAfterLines);
@@ -196,7 +192,7 @@ TAppSettings TForm1::settingsFromControls() const
     s.LeaveNotUsed = sCheckBox3->isChecked();
     s.RealLineWrapping = sCheckBox4->isChecked();
 
-    s.ColumnSequence = SequenceFromColumns({CurrentColumnComp, CurrentColumnSour, CurrentColumnDest, CurrentColumnOld});
+    s.ColumnSequence = SequenceFromColumns(GridColumns.Positions());
     s.HeightOpenMemo = sTrackEdit1->value();
     s.AutoScrollAfterLines = sTrackEdit4->value();
     s.HeightString = sTrackEdit3->value();

@@ -150,94 +150,73 @@ private:
         return found;
     }
 
-    void readWidget(const Context &ctx, int depth)
+    // A widget being read: what it is, and what its elements have counted so far.
+    struct Widget
     {
-        if (depth > MaxDepth)
-            fail(QStringLiteral("elements nested too deeply"));
+        QString Name;
+        QString Component; // empty for the form itself
+        QStringList Chain;
+        bool Addressable;  // the form, or a widget with a name
+        bool Frame;        // its insides belong to its own class
+        bool TabPage;
+        bool ToolBoxPage;
+        bool Table;
+        bool Tree;
+        bool StatusBar;
+        int Panels = 0;
+        int Columns = 0;
+        int Rows = 0;
+        int TreeItems = 0;
+        QStringList Items;
+        bool ItemsTranslatable = false;
+    };
+
+    Widget widgetAt(const Context &ctx) const
+    {
         const QString cls = m_xml.attributes().value(QLatin1String("class")).toString();
         const QString name = m_xml.attributes().value(QLatin1String("name")).toString();
         QStringList chain = chainOf(cls);
         if (ctx.IsRoot)
             chain.prepend(m_formClass);
-        const QString component = ctx.IsRoot ? QString() : name;
-        const bool addressable = ctx.IsRoot || !name.isEmpty();
-        const bool frame = !ctx.IsRoot && isFrame(chain);
-        const bool tabPage = IsTabWidgetClass(ctx.ParentChain);
-        const bool toolBoxPage = IsToolBoxClass(ctx.ParentChain);
-        const bool table = IsTableWidgetClass(chain);
-        const bool tree = IsTreeWidgetClass(chain);
-        const bool statusBar = IsStatusBarClass(chain);
-        int panels = 0;
-        int columns = 0;
-        int rows = 0;
-        int treeItems = 0;
-        QStringList items;
-        bool itemsTranslatable = false;
+        return Widget{name,
+                      ctx.IsRoot ? QString() : name,
+                      chain,
+                      ctx.IsRoot || !name.isEmpty(),
+                      !ctx.IsRoot && isFrame(chain),
+                      IsTabWidgetClass(ctx.ParentChain),
+                      IsToolBoxClass(ctx.ParentChain),
+                      IsTableWidgetClass(chain),
+                      IsTreeWidgetClass(chain),
+                      IsStatusBarClass(chain)};
+    }
 
+    void readWidget(const Context &ctx, int depth)
+    {
+        if (depth > MaxDepth)
+            fail(QStringLiteral("elements nested too deeply"));
+        Widget w = widgetAt(ctx);
         while (m_xml.readNextStartElement()) {
             const auto tag = m_xml.name();
             if (tag == QLatin1String("property")) {
-                const QString prop = m_xml.attributes().value(QLatin1String("name")).toString();
-                QString text;
-                if (!readString(&text) || !addressable || !IsTextProperty(prop))
-                    continue;
-                if (ctx.PanelIndex >= 0 && prop == QLatin1String("text"))
-                    add(ctx.StatusBarName, ctx.StatusBarChain, PanelTextPath(ctx.PanelIndex), text);
-                else if (IsPlainTextEditClass(chain) && prop == QLatin1String("plainText"))
-                    add(component, chain, LinesStringsProperty, PlainTextToLines(text));
-                else
-                    add(component, chain, prop, text);
+                readWidgetProperty(ctx, w);
             } else if (tag == QLatin1String("attribute")) {
-                const QString attr = m_xml.attributes().value(QLatin1String("name")).toString();
-                QString text;
-                if (!readString(&text) || !addressable)
-                    continue;
-                if ((tabPage && attr == QLatin1String("title")) || (toolBoxPage && attr == QLatin1String("label")))
-                    add(component, chain, TabTitleProperty, text);
-                else if ((tabPage || toolBoxPage) && attr == QLatin1String("toolTip"))
-                    add(component, chain, TabToolTipProperty, text);
-            } else if (addressable && (table || tree) && tag == QLatin1String("column")) {
-                readTextProperties(component, chain, CollectionItemPath(ColumnsCollection, columns++), depth + 1);
-            } else if (addressable && table && tag == QLatin1String("row")) {
-                readTextProperties(component, chain, CollectionItemPath(RowsCollection, rows++), depth + 1);
-            } else if (addressable && table && tag == QLatin1String("item")) {
-                bool rowOk = false;
-                bool columnOk = false;
-                const int row = m_xml.attributes().value(QLatin1String("row")).toInt(&rowOk);
-                const int column = m_xml.attributes().value(QLatin1String("column")).toInt(&columnOk);
-                if (rowOk && columnOk && row >= 0 && column >= 0)
-                    readTextProperties(component, chain,
-                                  CollectionItemPath(CellsCollection, row) + QStringLiteral(".(%1)").arg(column), depth + 1);
-                else
-                    m_xml.skipCurrentElement();
-            } else if (addressable && tree && tag == QLatin1String("item")) {
-                readTreeItem(component, chain, CollectionItemPath(TreeItemsCollection, treeItems++), depth + 1);
-            } else if (tag == QLatin1String("item") && IsItemListClass(chain)) {
-                QString text;
-                bool translatable = false;
-                while (m_xml.readNextStartElement()) {
-                    if (m_xml.name() == QLatin1String("property")
-                        && m_xml.attributes().value(QLatin1String("name")) == QLatin1String("text")) {
-                        translatable = readString(&text);
-                    } else {
-                        m_xml.skipCurrentElement();
-                    }
-                }
-                items.append(text);
-                itemsTranslatable = itemsTranslatable || translatable;
-            } else if (frame) {
-                m_xml.skipCurrentElement(); // the frame's insides belong to its own class
+                readPageAttribute(w);
+            } else if (w.Addressable && (w.Table || w.Tree) && tag == QLatin1String("column")) {
+                readTextProperties(w.Component, w.Chain, CollectionItemPath(ColumnsCollection, w.Columns++), depth + 1);
+            } else if (w.Addressable && w.Table && tag == QLatin1String("row")) {
+                readTextProperties(w.Component, w.Chain, CollectionItemPath(RowsCollection, w.Rows++), depth + 1);
+            } else if (w.Addressable && w.Table && tag == QLatin1String("item")) {
+                readTableCell(w, depth + 1);
+            } else if (w.Addressable && w.Tree && tag == QLatin1String("item")) {
+                readTreeItem(w.Component, w.Chain, CollectionItemPath(TreeItemsCollection, w.TreeItems++), depth + 1);
+            } else if (tag == QLatin1String("item") && IsItemListClass(w.Chain)) {
+                readListItem(w);
+            } else if (w.Frame) {
+                m_xml.skipCurrentElement();
             } else if (tag == QLatin1String("widget")) {
-                Context child{false, chain, -1, {}, {}};
-                if (statusBar && !name.isEmpty()
-                    && IsPanelClass(chainOf(m_xml.attributes().value(QLatin1String("class")).toString()))) {
-                    child.PanelIndex = panels++;
-                    child.StatusBarName = name;
-                    child.StatusBarChain = chain;
-                }
-                readWidget(child, depth + 1);
+                readChildWidget(w, depth + 1);
             } else if (tag == QLatin1String("layout")) {
-                readLayout(chain, depth + 1);
+                readLayout(w.Chain, depth + 1);
             } else if (tag == QLatin1String("action")) {
                 readAction(depth + 1);
             } else if (tag == QLatin1String("actiongroup")) {
@@ -247,8 +226,81 @@ private:
             }
         }
         checkError();
-        if (addressable && itemsTranslatable)
-            add(component, chain, ItemsStringsProperty, JoinListItems(items));
+        if (w.Addressable && w.ItemsTranslatable)
+            add(w.Component, w.Chain, ItemsStringsProperty, JoinListItems(w.Items));
+    }
+
+    // A <property> of a widget: a status line panel's text goes to the status line, a plain
+    // text edit's text is stored as its lines.
+    void readWidgetProperty(const Context &ctx, const Widget &w)
+    {
+        const QString prop = m_xml.attributes().value(QLatin1String("name")).toString();
+        QString text;
+        if (!readString(&text) || !w.Addressable || !IsTextProperty(prop))
+            return;
+        if (ctx.PanelIndex >= 0 && prop == QLatin1String("text"))
+            add(ctx.StatusBarName, ctx.StatusBarChain, PanelTextPath(ctx.PanelIndex), text);
+        else if (IsPlainTextEditClass(w.Chain) && prop == QLatin1String("plainText"))
+            add(w.Component, w.Chain, LinesStringsProperty, PlainTextToLines(text));
+        else
+            add(w.Component, w.Chain, prop, text);
+    }
+
+    // An <attribute> of a widget: the title and tool tip of a tab or tool box page.
+    void readPageAttribute(const Widget &w)
+    {
+        const QString attr = m_xml.attributes().value(QLatin1String("name")).toString();
+        QString text;
+        if (!readString(&text) || !w.Addressable)
+            return;
+        if ((w.TabPage && attr == QLatin1String("title")) || (w.ToolBoxPage && attr == QLatin1String("label")))
+            add(w.Component, w.Chain, TabTitleProperty, text);
+        else if ((w.TabPage || w.ToolBoxPage) && attr == QLatin1String("toolTip"))
+            add(w.Component, w.Chain, TabToolTipProperty, text);
+    }
+
+    // A cell <item> of a table widget, at its row and column.
+    void readTableCell(const Widget &w, int depth)
+    {
+        bool rowOk = false;
+        bool columnOk = false;
+        const int row = m_xml.attributes().value(QLatin1String("row")).toInt(&rowOk);
+        const int column = m_xml.attributes().value(QLatin1String("column")).toInt(&columnOk);
+        if (rowOk && columnOk && row >= 0 && column >= 0)
+            readTextProperties(w.Component, w.Chain,
+                               CollectionItemPath(CellsCollection, row) + QStringLiteral(".(%1)").arg(column), depth);
+        else
+            m_xml.skipCurrentElement();
+    }
+
+    // An <item> of a list or combo box: its text joins the widget's list of items.
+    void readListItem(Widget &w)
+    {
+        QString text;
+        bool translatable = false;
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("property")
+                && m_xml.attributes().value(QLatin1String("name")) == QLatin1String("text")) {
+                translatable = readString(&text);
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        w.Items.append(text);
+        w.ItemsTranslatable = w.ItemsTranslatable || translatable;
+    }
+
+    // A child <widget>; a label in a status line is one of its panels.
+    void readChildWidget(Widget &parent, int depth)
+    {
+        Context child{false, parent.Chain, -1, {}, {}};
+        if (parent.StatusBar && !parent.Name.isEmpty()
+            && IsPanelClass(chainOf(m_xml.attributes().value(QLatin1String("class")).toString()))) {
+            child.PanelIndex = parent.Panels++;
+            child.StatusBarName = parent.Name;
+            child.StatusBarChain = parent.Chain;
+        }
+        readWidget(child, depth);
     }
 
     // Inside an <action>, or a <column>, <row> or cell <item> of a table or tree widget: each

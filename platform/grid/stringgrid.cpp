@@ -404,29 +404,63 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
-    const int page = qMax(1, VisibleRowCount());
-    QPoint target = m_current;
-    bool extend = shift && m_options.RangeSelect;
-
     switch (event->key()) {
     case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (const std::optional<QPoint> target =
+                navigationTarget(event->key(), event->modifiers().testFlag(Qt::ControlModifier)))
+            moveCurrentIntoView(*target, !(shift && m_options.RangeSelect));
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (!m_options.Tabs) {
+            event->ignore();
+            return;
+        }
+        moveCurrentIntoView(tabTarget(event->key() == Qt::Key_Tab && !shift), true);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (m_options.Editing)
+            emit GetEditText(Col(), Row());
+        else
+            event->ignore();
+        return;
+    default:
+        typeIntoEditor(event);
+        return;
+    }
+}
+
+std::optional<QPoint> TStringGrid::navigationTarget(int key, bool ctrl)
+{
+    const int page = qMax(1, VisibleRowCount());
+    QPoint target = m_current;
+    switch (key) {
+    case Qt::Key_Up:
     case Qt::Key_Down: {
-        const int step = event->key() == Qt::Key_Up ? -1 : 1;
+        const int step = key == Qt::Key_Up ? -1 : 1;
         if (ctrl) {
             SetTopRow(TopRow() + step);
-            return;
+            return std::nullopt;
         }
         target.ry() += step;
         break;
     }
     case Qt::Key_Left:
     case Qt::Key_Right: {
-        const int step = event->key() == Qt::Key_Left ? -1 : 1;
+        const int step = key == Qt::Key_Left ? -1 : 1;
         if (ctrl || m_options.RowSelect) {
             SetLeftCol(LeftCol() + step);
-            return;
+            return std::nullopt;
         }
         target.rx() += step;
         break;
@@ -463,40 +497,31 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
         else
             target.setX(ColCount() - 1);
         break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if (!m_options.Tabs) {
-            event->ignore();
-            return;
-        }
-        target = tabTarget(event->key() == Qt::Key_Tab && !shift);
-        extend = false;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F2:
-        if (m_options.Editing)
-            emit GetEditText(Col(), Row());
-        else
-            event->ignore();
-        return;
-    default: {
-        const QString typed = event->text();
-        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (m_options.Editing && !command && !typed.isEmpty() && typed.at(0).isPrint()) {
-            emit GetEditText(Col(), Row());
-            // The editor that opened takes the character that opened it.
-            QWidget *editor = QApplication::focusWidget();
-            if (editor && editor != this && isAncestorOf(editor))
-                QCoreApplication::sendEvent(editor, event);
-        } else {
-            event->ignore();
-        }
-        return;
+    default:
+        return std::nullopt;
     }
-    }
-    if (moveCurrent(target.x(), target.y(), !extend))
+    return target;
+}
+
+void TStringGrid::moveCurrentIntoView(QPoint target, bool moveAnchor)
+{
+    if (moveCurrent(target.x(), target.y(), moveAnchor))
         ScrollIntoView(Col(), Row());
+}
+
+void TStringGrid::typeIntoEditor(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!m_options.Editing || command || typed.isEmpty() || !typed.at(0).isPrint()) {
+        event->ignore();
+        return;
+    }
+    emit GetEditText(Col(), Row());
+    // The editor that opened takes the character that opened it.
+    QWidget *editor = QApplication::focusWidget();
+    if (editor && editor != this && isAncestorOf(editor))
+        QCoreApplication::sendEvent(editor, event);
 }
 
 QPoint TStringGrid::tabTarget(bool forward) const

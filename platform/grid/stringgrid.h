@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <optional>
+
 class QPainter;
 
 // A grid of texts with one fixed header row and one fixed column, in the manner of the
@@ -186,6 +188,12 @@ private:
     TGridDrawState drawState(int col, int row) const;
     void paintMoveMark(QPainter &painter) const;
     QPoint tabTarget(bool forward) const;
+    // Where an arrow, page, Home or End key moves the current cell; none when it scrolled the
+    // grid instead (with Ctrl, or sideways with whole rows selected).
+    std::optional<QPoint> navigationTarget(int key, bool ctrl);
+    void moveCurrentIntoView(QPoint target, bool moveAnchor);
+    // A printable character opens the editor, which takes it.
+    void typeIntoEditor(QKeyEvent *event);
     int columnDropTarget(int x) const;
     void updateSizingCursor(const QPoint &pos);
 

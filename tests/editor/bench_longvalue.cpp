@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     grid->viewport()->repaint();
     std::printf("paint the view: %.1f ms\n", ElapsedMs(timer));
 
-    grid->SetCol(form.CurrentColumnDest);
+    grid->SetCol(form.GridColumns.Dest);
     grid->SetRow(LongRow - 1);
     grid->setFocus();
     QList<double> keys;

@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     std::sort(times.begin(), times.end());
 
     // An edited translation: the next keystroke brings the copy of that column up to date.
-    form.StringGrid1->SetCells(form.CurrentColumnDest, Rows / 2, QStringLiteral("Edited translation"));
+    form.StringGrid1->SetCells(form.GridColumns.Dest, Rows / 2, QStringLiteral("Edited translation"));
     timer.restart();
     QTest::keyClick(form.sEdit4, Qt::Key_Z);
     const double afterEdit = ElapsedMs(timer);

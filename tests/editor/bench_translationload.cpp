@@ -151,9 +151,9 @@ int main(int argc, char **argv)
 
     // The suggestions of a row, as each move of the cursor asks them, for rows spread over the
     // table.
-    const TTableTexts table{grid->Cols(TForm1::MarkerColumn), grid->Cols(form.CurrentColumnComp),
-                            grid->Cols(form.CurrentColumnSour), grid->Cols(form.CurrentColumnDest),
-                            grid->Cols(form.CurrentColumnOld)};
+    const TTableTexts table{grid->Cols(TGridColumns::Marker), grid->Cols(form.GridColumns.Comp),
+                            grid->Cols(form.GridColumns.Sour), grid->Cols(form.GridColumns.Dest),
+                            grid->Cols(form.GridColumns.Old)};
     const TSuggestionIndex &index = form.findChild<TSuggestionBuild *>()->Index();
     QList<double> lookups;
     int offered = 0;
@@ -202,8 +202,8 @@ int main(int argc, char **argv)
     // The row-by-row merges on 10 000 entries in 100 sections.
     WriteFiles(dir, GenerateLangFiles(100, 100));
     form.LoadTranslate();
-    const QStringList names = grid->Cols(form.CurrentColumnComp);
-    const QStringList translations = grid->Cols(form.CurrentColumnDest);
+    const QStringList names = grid->Cols(form.GridColumns.Comp);
+    const QStringList translations = grid->Cols(form.GridColumns.Dest);
     const QStringList backup = ReadEditorLangFile(dir + LanguageName + QStringLiteral(".bak"));
     const QStringList head = ReadEditorLangFile(dir + HeadName);
     QElapsedTimer timer;

@@ -76,10 +76,10 @@ TForm1 &TTranslationFixture::Open(const QStringList &Files, const QList<int> &Co
         QFile::remove(settingsFile());
     m_form = std::make_unique<TForm1>();
     TForm1 &form = *m_form;
-    form.CurrentColumnComp = Columns.at(0);
-    form.CurrentColumnSour = Columns.at(1);
-    form.CurrentColumnDest = Columns.at(2);
-    form.CurrentColumnOld = Columns.at(3);
+    form.GridColumns.Comp = Columns.at(0);
+    form.GridColumns.Sour = Columns.at(1);
+    form.GridColumns.Dest = Columns.at(2);
+    form.GridColumns.Old = Columns.at(3);
     form.Dir_lng = Folder();
     form.FileName_lng = HeadFile;
     form.sEdit1->setText(QStringLiteral("\\r"));
@@ -109,8 +109,8 @@ void TTranslationFixture::SetRows(const QList<QStringList> &Rows)
         for (int row = 1; row < grid->RowCount(); ++row)
             grid->SetCells(col, row, QString());
     }
-    const int columns[] = {0, form.CurrentColumnComp, form.CurrentColumnSour, form.CurrentColumnDest,
-                           form.CurrentColumnOld};
+    const int columns[] = {0, form.GridColumns.Comp, form.GridColumns.Sour, form.GridColumns.Dest,
+                           form.GridColumns.Old};
     for (int row = 1; row <= Rows.size(); ++row) {
         for (int role = 0; role < 5; ++role)
             grid->SetCells(columns[role], row, Rows.at(row - 1).value(role));

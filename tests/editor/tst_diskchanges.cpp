@@ -21,12 +21,12 @@ const QStringList EnglishBody{"[TForm1]", "Label1.Caption=Hello", "Button1.Capti
 
 int RowOf(TForm1 &form, const QString &name)
 {
-    return int(form.StringGrid1->Cols(form.CurrentColumnComp).indexOf(name));
+    return int(form.StringGrid1->Cols(form.GridColumns.Comp).indexOf(name));
 }
 
 QString Translation(TForm1 &form, const QString &name)
 {
-    return form.StringGrid1->Cells(form.CurrentColumnDest, RowOf(form, name));
+    return form.StringGrid1->Cells(form.GridColumns.Dest, RowOf(form, name));
 }
 
 // The user's edit of a translation, as the cell editor leaves it.
@@ -34,7 +34,7 @@ void Edit(TForm1 &form, const QString &name, const QString &text)
 {
     const int row = RowOf(form, name);
     QVERIFY(row > 0);
-    form.StringGrid1->SetCells(form.CurrentColumnDest, row, text);
+    form.StringGrid1->SetCells(form.GridColumns.Dest, row, text);
     form.StringGrid1->SetCells(0, row, QStringLiteral(" "));
     form.flagModifyGrid = true;
     form.sButton3->setEnabled(true);
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(text.contains("\"" + f.Folder() + F::German + ".bak\""));
         QVERIFY(text.endsWith(QStringLiteral("Перечитать перевод?")));
         QCOMPARE(TestSeam::Questions().constLast().Buttons, 4);
-        QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnOld, RowOf(form, "Label1.Caption")),
+        QCOMPARE(form.StringGrid1->Cells(form.GridColumns.Old, RowOf(form, "Label1.Caption")),
                  QStringLiteral("‡Guten Tag"));
 
         // The head file, with unsaved changes: the question says they would be lost; No keeps them.
@@ -220,7 +220,7 @@ private slots:
         TestSeam::QueueAnswer(6);
         QTRY_COMPARE(TestSeam::Questions().size(), 1);
         QVERIFY(TestSeam::Questions().constFirst().Text.contains("\"" + f.Folder() + F::German + "\""));
-        QVERIFY(form.StringGrid1->Cols(form.CurrentColumnComp).contains(QStringLiteral("[TForm2]")));
+        QVERIFY(form.StringGrid1->Cols(form.GridColumns.Comp).contains(QStringLiteral("[TForm2]")));
     }
 
     // An empty or unreadable file, or one that is no language file, shows nothing of the
@@ -257,7 +257,7 @@ private slots:
         ExpectUnmodified(form);
 
         // Whatever the table is made to hold, Save writes nothing into that file.
-        form.StringGrid1->SetCells(form.CurrentColumnComp, 1, QStringLiteral("[TForm1]"));
+        form.StringGrid1->SetCells(form.GridColumns.Comp, 1, QStringLiteral("[TForm1]"));
         form.flagModifyGrid = true;
         QVERIFY(form.SaveTranslate(false, false));
         if (content == "/")

@@ -86,6 +86,16 @@ private slots:
         QFETCH(QList<int>, positions);
         for (int p = 1; p <= 4; ++p)
             QCOMPARE(PositionAfterMove(p, from, to), positions[p - 1]);
+
+        // The roles follow their columns, and each column has the role that names it.
+        TGridColumns columns;
+        columns.Move(from, to);
+        QCOMPARE(columns.Positions(), (std::array<int, 4>{positions[0], positions[1], positions[2], positions[3]}));
+        for (int col = 0; col <= 4; ++col)
+            QCOMPARE(columns.Of(columns.RoleAt(col)), col);
+        QCOMPARE(columns.RoleAt(TGridColumns::Marker), int(RoleMarker));
+        QCOMPARE(columns.RoleAt(5), int(RoleCount));
+        QCOMPARE(columns.Of(RoleTranslation), positions[2]);
     }
 
     void wheel_data()
@@ -191,7 +201,7 @@ private slots:
     void lineBreaksFollowTheRoles()
     {
         TCellContext c = context();
-        c.Roles = {3, 1, 2, 4}; // the names stand in column 3
+        c.Columns = TGridColumns({3, 1, 2, 4}); // the names stand in column 3
         QCOMPARE(CellLook(3, 1, "a\\r\\nb", QRect(), c).Text, QStringLiteral("a\\r\\nb"));
         QCOMPARE(CellLook(1, 1, "a\\r\\nb", QRect(), c).Text, QStringLiteral("a\r\nb"));
         c.RealLineBreaks = false;

@@ -251,8 +251,8 @@ private slots:
         for (const QString section : {"[TForm1]", "[(x)TOldForm]", "[RESOURCESTRINGS]"}) {
             form.sComboBox3->setCurrentIndex(form.sComboBox3->findText(section));
             emit form.sComboBox3->activated(form.sComboBox3->currentIndex());
-            QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnComp, form.StringGrid1->Row()), section);
-            QCOMPARE(form.StringGrid1->Col(), form.CurrentColumnComp);
+            QCOMPARE(form.StringGrid1->Cells(form.GridColumns.Comp, form.StringGrid1->Row()), section);
+            QCOMPARE(form.StringGrid1->Col(), form.GridColumns.Comp);
             QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), "Осуществлён быстрый переход к классу " + section);
         }
     }
@@ -306,15 +306,15 @@ private slots:
         TStringGrid *grid = form.StringGrid1;
         const int row = 3;
         grid->SetCells(0, row, "!");
-        grid->SetCells(form.CurrentColumnDest, row, "Нечто");
-        grid->SetCells(form.CurrentColumnOld, row, old);
+        grid->SetCells(form.GridColumns.Dest, row, "Нечто");
+        grid->SetCells(form.GridColumns.Old, row, old);
         form.sCheckBox6->setChecked(autoMark);
         TestSeam::QueueMenuChoice(item);
-        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(form.CurrentColumnDest, row).center());
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(form.GridColumns.Dest, row).center());
         QCOMPARE(TestSeam::MenuPopups().last().Menu, QStringLiteral("PopupMenu5"));
         QCOMPARE(TestSeam::MenuPopups().last().Items,
                  (QStringList{"Восстановить оригинал строки", "Восстановить прежний перевод", "Отменить", "Повторить"}));
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, row), translation);
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, row), translation);
         QCOMPARE(grid->Cells(0, row), marker);
         QCOMPARE(commandState(form), (QList<bool>{true, true, false, true}));
     }

@@ -56,7 +56,7 @@ QString Warning(const QString &path)
 // The grid row whose name cell is Name.
 int RowOf(TForm1 &form, const QString &name)
 {
-    return int(form.StringGrid1->Cols(form.CurrentColumnComp).indexOf(name));
+    return int(form.StringGrid1->Cols(form.GridColumns.Comp).indexOf(name));
 }
 
 } // namespace
@@ -111,7 +111,7 @@ private slots:
         const int button = RowOf(form, "Button1.Caption");
         const int label = RowOf(form, "Label1.Caption");
         QVERIFY(button > 0 && label > 0);
-        grid->SetCells(form.CurrentColumnDest, button, "Открыть файл");
+        grid->SetCells(form.GridColumns.Dest, button, "Открыть файл");
         grid->SetCells(0, button, "!");
         grid->SetCells(0, label, " ");
         setModified(form);
@@ -158,7 +158,7 @@ private slots:
         TForm1 &form = f.Open({F::Russian});
         form.sEdit2->setText(crlf);
         const int row = RowOf(form, "Button1.Caption");
-        form.StringGrid1->SetCells(form.CurrentColumnDest, row, translation);
+        form.StringGrid1->SetCells(form.GridColumns.Dest, row, translation);
         setModified(form);
         QVERIFY(form.SaveTranslate(false, false));
 
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(lines.contains("Button1.Caption=" + written));
 
         form.sComboBox2Select();
-        QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, RowOf(form, "Button1.Caption")), written);
+        QCOMPARE(form.StringGrid1->Cells(form.GridColumns.Dest, RowOf(form, "Button1.Caption")), written);
         QCOMPARE(HumanizedToString(written, form.sEdit1->text(), crlf, form.sEdit3->text(), QString()), translation);
     }
 
@@ -239,7 +239,7 @@ private slots:
         // The table shows the selected file again, as it is on disk.
         QCOMPARE(form.sComboBox2->currentText(), F::Russian);
         QCOMPARE(form.StringGrid1->Cells(0, RowOf(form, "Label1.Caption")), QStringLiteral("!"));
-        QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, RowOf(form, "Old.Caption")), QStringLiteral("Старое"));
+        QCOMPARE(form.StringGrid1->Cells(form.GridColumns.Dest, RowOf(form, "Old.Caption")), QStringLiteral("Старое"));
         expectSavedState(form);
     }
 
@@ -274,7 +274,7 @@ private slots:
         TForm1 &form = f.Open({F::German, F::Russian});
         form.sComboBox5->addItems({F::German, F::Russian});
         form.sComboBox5->setCurrentIndex(1);
-        form.StringGrid1->SetCells(form.CurrentColumnDest, RowOf(form, "Label1.Caption"), "Hallo Welt");
+        form.StringGrid1->SetCells(form.GridColumns.Dest, RowOf(form, "Label1.Caption"), "Hallo Welt");
         setModified(form);
         if (marked.isNull())
             TestSeam::QueueAnswer(1);
@@ -322,7 +322,7 @@ private slots:
         F f;
         writeFolder(f);
         TForm1 &form = f.Open({F::German, F::English, F::Russian});
-        form.StringGrid1->SetCells(form.CurrentColumnDest, RowOf(form, "Label1.Caption"), "Hallo Welt");
+        form.StringGrid1->SetCells(form.GridColumns.Dest, RowOf(form, "Label1.Caption"), "Hallo Welt");
         setModified(form);
         TestSeam::QueueAnswer(answer);
         if (result)
@@ -361,7 +361,7 @@ private slots:
         TForm1 &form = f.Open({F::Russian});
         const int row = RowOf(form, "B.Caption");
         if (row > 0)
-            form.StringGrid1->SetCells(form.CurrentColumnDest, row, "bb");
+            form.StringGrid1->SetCells(form.GridColumns.Dest, row, "bb");
         setModified(form);
         QVERIFY(form.SaveTranslate(true, true));
         QCOMPARE(f.ReadFile(F::Russian), saved);
@@ -381,7 +381,7 @@ private slots:
         F f;
         writeFolder(f);
         TForm1 &form = f.Open({F::Russian});
-        form.StringGrid1->SetCells(form.CurrentColumnDest, RowOf(form, "Button1.Caption"), "Открыть файл");
+        form.StringGrid1->SetCells(form.GridColumns.Dest, RowOf(form, "Button1.Caption"), "Открыть файл");
         setModified(form);
         const QString missing = f.Folder() + "missing/";
         if (duplicate) {
@@ -409,7 +409,7 @@ private slots:
         writeFolder(f);
         TForm1 &form = f.Open({F::Russian});
         const QByteArray before = FileBytes(f.Folder() + F::Russian);
-        form.StringGrid1->SetCells(form.CurrentColumnDest, RowOf(form, "Button1.Caption"), QString(8192, 'x'));
+        form.StringGrid1->SetCells(form.GridColumns.Dest, RowOf(form, "Button1.Caption"), QString(8192, 'x'));
         setModified(form);
         struct rlimit saved;
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -471,7 +471,7 @@ private slots:
         F f;
         writeFolder(f);
         TForm1 &form = f.Open({F::Russian, F::English});
-        form.StringGrid1->SetCells(form.CurrentColumnDest, RowOf(form, "Button1.Caption"), "Открыть файл");
+        form.StringGrid1->SetCells(form.GridColumns.Dest, RowOf(form, "Button1.Caption"), "Открыть файл");
         setModified(form);
         TestSeam::QueueAnswer(1); // English holds an untranslated entry
         TestSeam::QueueAnswer(1); // and so does Russian itself
@@ -519,7 +519,7 @@ private slots:
         writeFolder(f);
         TForm1 &form = f.Open({F::Russian, F::German});
         const int row = RowOf(form, "Button1.Caption");
-        form.StringGrid1->SetCells(form.CurrentColumnDest, row, "Открыть файл");
+        form.StringGrid1->SetCells(form.GridColumns.Dest, row, "Открыть файл");
         if (modified)
             setModified(form);
         form.sComboBox2->showPopup();
@@ -555,12 +555,12 @@ private slots:
         QCOMPARE(f.ReadFile(F::Russian).contains("Button1.Caption=Открыть файл"), saved);
         QCOMPARE(form.sComboBox2->currentText(), switched ? F::German : F::Russian);
         if (switched) {
-            QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, RowOf(form, "Label1.Caption")), QStringLiteral("Hallo"));
+            QCOMPARE(form.StringGrid1->Cells(form.GridColumns.Dest, RowOf(form, "Label1.Caption")), QStringLiteral("Hallo"));
             QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage),
                      QStringLiteral("Выбран файл перевода demo.de.lng. Загружено строк: 9"));
             QVERIFY(!form.flagModifyGrid);
         } else {
-            QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, row), QStringLiteral("Открыть файл"));
+            QCOMPARE(form.StringGrid1->Cells(form.GridColumns.Dest, row), QStringLiteral("Открыть файл"));
             QVERIFY(form.flagModifyGrid);
         }
     }

@@ -218,8 +218,8 @@ private slots:
         F f;
         TForm1 &form = open(f);
         form.StringGrid1->MoveColumn(1, 4); // names to the right end
-        QCOMPARE(form.CurrentColumnComp, 4);
-        QCOMPARE(form.CurrentColumnSour, 1);
+        QCOMPARE(form.GridColumns.Comp, 4);
+        QCOMPARE(form.GridColumns.Sour, 1);
         for (QCheckBox *each : {form.sCheckBox12, form.sCheckBox13, form.sCheckBox14, form.sCheckBox15})
             each->setChecked(each->objectName() == box);
         QCOMPARE(form.findChild<QCheckBox *>(box)->toolTip(), QStringLiteral("Столбец №%1").arg(box.right(2).toInt() - 11));
@@ -248,7 +248,7 @@ private slots:
         TestSeam::QueueMenuChoice("MenuItem1");
         QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {},
                           form.StringGrid1->CellRect(0, 0).center());
-        QCOMPARE(current(form), (TGridCell{form.CurrentColumnDest, row}));
+        QCOMPARE(current(form), (TGridCell{form.GridColumns.Dest, row}));
         QCOMPARE(form.StringGrid1->TopRow(), top);
         QCOMPARE(status(form), QStringLiteral("Осуществлён переход к непереведённым строкам"));
     }
@@ -260,7 +260,7 @@ private slots:
         TestSeam::QueueMenuChoice("Y1");
         QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {},
                           form.StringGrid1->CellRect(0, 0).center());
-        QCOMPARE(current(form), (TGridCell{form.CurrentColumnDest, 30}));
+        QCOMPARE(current(form), (TGridCell{form.GridColumns.Dest, 30}));
         QCOMPARE(form.StringGrid1->TopRow(), 30);
         QCOMPARE(status(form), QStringLiteral("Осуществлён переход к удалённым строкам"));
     }
@@ -292,7 +292,7 @@ private slots:
         TForm1 &form = open(f);
         form.sPageControl1->setCurrentIndex(0);
         QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
-        QCOMPARE(current(form), (TGridCell{form.CurrentColumnDest, 2}));
+        QCOMPARE(current(form), (TGridCell{form.GridColumns.Dest, 2}));
         QCOMPARE(status(form), QStringLiteral("Осуществлён переход к непереведённым строкам"));
         QCOMPARE(form.sPageControl1->currentIndex(), 0);
     }
@@ -308,7 +308,7 @@ private slots:
             form.sEdit4->setText("zz");
         }
         grid->SetRow(1);
-        grid->SetCol(form.CurrentColumnDest);
+        grid->SetCol(form.GridColumns.Dest);
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_F2);
         QVERIFY(form.sMemo1->isVisible());
@@ -317,7 +317,7 @@ private slots:
         QVERIFY(!form.sMemo1->isVisible());
         QCOMPARE(current(form), (TGridCell{3, 5}));
         QCOMPARE(grid->Cells(3, 5), QStringLiteral("zz"));
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 1), QStringLiteral("typed"));
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, 1), QStringLiteral("typed"));
     }
 };
 

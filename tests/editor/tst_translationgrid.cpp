@@ -147,7 +147,7 @@ private slots:
         f.WriteFile(F::HeadFile, F::File(HeadBody));
         f.WriteFile(F::Russian, F::File({"[TForm1]", "Label1.Caption{1}=" + value, "Button1.Caption=Öffnen"}));
         TForm1 &form = f.Open({F::Russian});
-        QPlainTextEdit *editor = edit(form, form.CurrentColumnDest, 2);
+        QPlainTextEdit *editor = edit(form, form.GridColumns.Dest, 2);
         QVERIFY(editor);
         editor->repaint();
         QCOMPARE(editor->toPlainText().size(), value.size());
@@ -155,7 +155,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Escape);
         QVERIFY(!form.sMemo1->isVisible());
         // A value of words wraps at their boundaries again.
-        editor = edit(form, form.CurrentColumnDest, 3);
+        editor = edit(form, form.GridColumns.Dest, 3);
         QVERIFY(editor);
         QCOMPARE(editor->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
         QTest::keyClick(editor, Qt::Key_Escape);
@@ -328,10 +328,10 @@ private slots:
         QTest::mouseMove(view, (press + drop) / 2);
         QTest::mouseMove(view, drop);
         QTest::mouseRelease(view, Qt::LeftButton, {}, drop);
-        QCOMPARE((QList<int>{form.CurrentColumnComp, form.CurrentColumnSour, form.CurrentColumnDest, form.CurrentColumnOld}),
+        QCOMPARE((QList<int>{form.GridColumns.Comp, form.GridColumns.Sour, form.GridColumns.Dest, form.GridColumns.Old}),
                  (QList<int>{4, 1, 2, 3}));
-        QCOMPARE(SequenceFromColumns({form.CurrentColumnComp, form.CurrentColumnSour, form.CurrentColumnDest,
-                                      form.CurrentColumnOld}),
+        QCOMPARE(SequenceFromColumns({form.GridColumns.Comp, form.GridColumns.Sour, form.GridColumns.Dest,
+                                      form.GridColumns.Old}),
                  4123);
         QCOMPARE(grid->Cells(4, 3), QStringLiteral("Button1.Caption"));
         QCOMPARE(grid->Cells(2, 3), QStringLiteral("Öffnen"));
@@ -362,7 +362,7 @@ private slots:
 
         // A width set by hand is kept as a new percentage; the default widths come back
         // from the header menu.
-        grid->SetColWidth(form.CurrentColumnComp, 300);
+        grid->SetColWidth(form.GridColumns.Comp, 300);
         QCOMPARE(form.ColumnPercents.Comp, 25.0);
         rightClick(form, cellCentre(form, 2, 0));
         QCOMPARE(TestSeam::MenuPopups().last().Menu, QStringLiteral("PopupMenu7"));
@@ -372,10 +372,10 @@ private slots:
         QCOMPARE(form.ColumnPercents.Comp, 12.5);
 
         // Nothing to do while no table is set up.
-        form.CurrentColumnOld = 0;
+        form.GridColumns.Old = 0;
         form.SetColumnWidth(50, 10, 10, 10);
         QCOMPARE(grid->ColWidths(1), 150);
-        form.CurrentColumnOld = 4;
+        form.GridColumns.Old = 4;
     }
 
     void rightClicks()

@@ -73,7 +73,7 @@ private slots:
         form.StringGrid1->SetRow(1);
         QTest::keyClick(&form, Qt::Key_Q, Qt::AltModifier);
         QCOMPARE(form.StringGrid1->Row(), 3);
-        QCOMPARE(form.StringGrid1->Col(), form.CurrentColumnDest);
+        QCOMPARE(form.StringGrid1->Col(), form.GridColumns.Dest);
         QVERIFY2(form.sStatusBar1->panelText(TForm1::spMessage).contains("%1"), qPrintable(form.sStatusBar1->panelText(TForm1::spMessage)));
         QTest::keyClick(&form, Qt::Key_Q, Qt::AltModifier);
         QCOMPARE(form.StringGrid1->Row(), 4);
@@ -132,24 +132,24 @@ private slots:
             rows.append(grid->Row());
         }
         QCOMPARE(rows, (QList<int>{2, 4, 7, 2}));
-        QCOMPARE(grid->Col(), form.CurrentColumnDest);
+        QCOMPARE(grid->Col(), form.GridColumns.Dest);
         QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(grid->Row(), 7);
         QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(grid->Row(), 4);
 
         // The open editor's text stays in its cell when the grid moves on.
-        form.StringGrid1GetEditText(form.CurrentColumnDest, 4);
+        form.StringGrid1GetEditText(form.GridColumns.Dest, 4);
         QVERIFY(form.sMemo1->isVisible());
         form.sMemo1->setPlainText(QStringLiteral("Открыть"));
         form.NextUnfinished->trigger();
         QVERIFY(!form.sMemo1->isVisible());
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 4), QStringLiteral("Открыть"));
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, 4), QStringLiteral("Открыть"));
         QCOMPARE(grid->Row(), 7);
 
         // Nothing left: the row stays, the status line says so.
         for (int row : {2, 7})
-            grid->SetCells(TForm1::MarkerColumn, row, MarkerTranslated);
+            grid->SetCells(TGridColumns::Marker, row, MarkerTranslated);
         form.NextUnfinished->trigger();
         QCOMPARE(grid->Row(), 7);
         QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Непереведённых строк не найдено"));
@@ -163,25 +163,25 @@ private slots:
         TStringGrid *grid = form.StringGrid1;
         grid->SetRow(3);
         QTest::keyClick(grid, Qt::Key_B, Qt::ControlModifier);
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), QStringLiteral("Файл %1"));
-        QCOMPARE(grid->Cells(TForm1::MarkerColumn, 3), MarkerTranslated);
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, 3), QStringLiteral("Файл %1"));
+        QCOMPARE(grid->Cells(TGridColumns::Marker, 3), MarkerTranslated);
         QVERIFY(form.flagModifyGrid);
         QCOMPARE(form.UndoStack->count(), 1);
         form.UndoEdit->trigger();
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), QStringLiteral("File"));
-        QCOMPARE(grid->Cells(TForm1::MarkerColumn, 3), MarkerNone);
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, 3), QStringLiteral("File"));
+        QCOMPARE(grid->Cells(TGridColumns::Marker, 3), MarkerNone);
 
         // Into the open editor, for the translator to go on from.
-        form.StringGrid1GetEditText(form.CurrentColumnDest, 3);
+        form.StringGrid1GetEditText(form.GridColumns.Dest, 3);
         form.CopyProgramText->trigger();
         QCOMPARE(form.sMemo1->toPlainText(), QStringLiteral("Файл %1"));
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), QStringLiteral("File"));
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, 3), QStringLiteral("File"));
 
         // A section row takes nothing.
         QTest::keyClick(form.sMemo1, Qt::Key_Escape);
         grid->SetRow(1);
         form.CopyProgramText->trigger();
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 1), QString());
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, 1), QString());
     }
 
     // Every command of the "Правка" menu shows its key there, and the help lists every key.
@@ -283,7 +283,7 @@ private slots:
         const auto translations = [&form, grid] {
             QStringList texts;
             for (int row = 2; row <= 7; ++row)
-                texts.append(grid->Cells(form.CurrentColumnDest, row));
+                texts.append(grid->Cells(form.GridColumns.Dest, row));
             return texts;
         };
         const QStringList before = translations();
@@ -309,7 +309,7 @@ private slots:
 
         // Only the selected rows.
         dialog->findChild<QRadioButton *>("replaceInSelection")->setChecked(true);
-        grid->SetSelection(QRect(form.CurrentColumnDest, 3, 1, 2));
+        grid->SetSelection(QRect(form.GridColumns.Dest, 3, 1, 2));
         replaceAll->click();
         QCOMPARE(translations(), (QStringList{"Open file", "document %1", "Open the document", "Закрыть", "", "Profile"}));
 
@@ -383,8 +383,8 @@ private slots:
         F f;
         TForm1 &form = open(f);
         TStringGrid *grid = form.StringGrid1;
-        const QList<QStringList> loaded{grid->Cols(0), grid->Cols(form.CurrentColumnDest)};
-        const auto table = [&] { return QList<QStringList>{grid->Cols(0), grid->Cols(form.CurrentColumnDest)}; };
+        const QList<QStringList> loaded{grid->Cols(0), grid->Cols(form.GridColumns.Dest)};
+        const auto table = [&] { return QList<QStringList>{grid->Cols(0), grid->Cols(form.GridColumns.Dest)}; };
         QVERIFY(!form.UndoEdit->isEnabled());
 
         // Marker of a row, restore of the program's text, mark all, a deleted row.
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(table(), changed);
         QVERIFY(form.flagModifyGrid);
         // The jump to a class follows the rows that came back and went again.
-        QCOMPARE(form.HashedStringList.value("[RESOURCESTRINGS]"), grid->Cols(form.CurrentColumnComp).indexOf("[RESOURCESTRINGS]"));
+        QCOMPARE(form.HashedStringList.value("[RESOURCESTRINGS]"), grid->Cols(form.GridColumns.Comp).indexOf("[RESOURCESTRINGS]"));
     }
 
     void cellCommitIsUndone()
@@ -422,17 +422,17 @@ private slots:
         F f;
         TForm1 &form = open(f);
         TStringGrid *grid = form.StringGrid1;
-        grid->SetCol(form.CurrentColumnDest);
+        grid->SetCol(form.GridColumns.Dest);
         grid->SetRow(5);
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_F2);
         QVERIFY(form.sMemo1->isVisible());
         form.sMemo1->setPlainText("Close");
         QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 5), "Close");
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, 5), "Close");
         QCOMPARE(grid->Cells(0, 5), " ");
         form.UndoEdit->trigger();
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 5), "Закрыть");
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, 5), "Закрыть");
         QCOMPARE(grid->Cells(0, 5), "!");
     }
 
@@ -449,7 +449,7 @@ private slots:
         form.sComboBox5->addItems({F::English, F::Russian});
         form.sComboBox5->setCurrentText(F::Russian);
         TStringGrid *grid = form.StringGrid1;
-        grid->SetCol(form.CurrentColumnDest);
+        grid->SetCol(form.GridColumns.Dest);
         grid->SetRow(5);
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_F2);
@@ -462,11 +462,11 @@ private slots:
         QVERIFY(!form.flagModifyGrid);
         QVERIFY(form.UndoEdit->isEnabled());
         form.UndoEdit->trigger();
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 5), "Закрыть");
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, 5), "Закрыть");
         QCOMPARE(grid->Cells(0, 5), "!");
         QVERIFY(form.flagModifyGrid);
         form.RedoEdit->trigger();
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 5), "Close");
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, 5), "Close");
         QVERIFY(!form.flagModifyGrid);
     }
 
@@ -503,17 +503,17 @@ private slots:
         f.WriteFile(F::German, F::File({"[TForm1]", "Label4.Caption=Speichern"}));
         TForm1 &form = f.Open({F::English, F::German});
         TStringGrid *grid = form.StringGrid1;
-        grid->SetCol(form.CurrentColumnDest);
+        grid->SetCol(form.GridColumns.Dest);
         grid->SetRow(3);
         QTRY_COMPARE(form.sListBoxSuggest->count(), 2);
         QVERIFY(form.sListBoxSuggest->item(0)->text().startsWith("Ctrl+1  100 %  Open file"));
         QVERIFY(form.sListBoxSuggest->item(1)->text().contains("Open files"));
         QTest::keyClick(&form, Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), "Open files");
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, 3), "Open files");
         QCOMPARE(grid->Cells(0, 3), " ");
         QVERIFY(form.flagModifyGrid);
         form.UndoEdit->trigger();
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, 3), "Открыть файл");
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, 3), "Открыть файл");
         QCOMPARE(grid->Cells(0, 3), "!");
         // Another language file of the project is a source too.
         grid->SetRow(5);
@@ -533,11 +533,11 @@ private slots:
         TStringGrid *grid = form.StringGrid1;
         grid->SetRow(2);
         form.sButtonExact->click();
-        QCOMPARE(grid->Cols(form.CurrentColumnDest).mid(3), QStringList({"Open file", "Save", "Закрыть"}));
+        QCOMPARE(grid->Cols(form.GridColumns.Dest).mid(3), QStringList({"Open file", "Save", "Закрыть"}));
         QCOMPARE(grid->Cols(0).mid(3), QStringList({"!", "!", "!"}));
         QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Заполнено точными совпадениями (отмечены для проверки): 2"));
         form.UndoEdit->trigger();
-        QCOMPARE(grid->Cols(form.CurrentColumnDest).mid(3), QStringList({"Открыть файл", "Сохранить", "Закрыть"}));
+        QCOMPARE(grid->Cols(form.GridColumns.Dest).mid(3), QStringList({"Открыть файл", "Сохранить", "Закрыть"}));
     }
 
     // Another language's translations are references: they fill nothing, take no part in
@@ -558,7 +558,7 @@ private slots:
         QTRY_COMPARE(form.sListBoxSuggest->count(), 1);
         QCOMPARE(form.sListBoxSuggest->item(0)->text(), QStringLiteral("Ctrl+1  [de]  Schließen"));
         form.sButtonExact->click();
-        QCOMPARE(grid->Cols(form.CurrentColumnDest).mid(2), QStringList({"Open file", "Save", "Закрыть"}));
+        QCOMPARE(grid->Cols(form.GridColumns.Dest).mid(2), QStringList({"Open file", "Save", "Закрыть"}));
         QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Заполнено точными совпадениями (отмечены для проверки): 1"));
     }
 
@@ -566,7 +566,7 @@ private slots:
     {
         F f;
         TForm1 &form = open(f);
-        form.StringGrid1->SetCells(form.CurrentColumnDest, 2, "Name");
+        form.StringGrid1->SetCells(form.GridColumns.Dest, 2, "Name");
         form.StringGrid1->SetCells(0, 2, " ");
         form.flagModifyGrid = true;
         QVERIFY(form.SaveTranslate(false, false));

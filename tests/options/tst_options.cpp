@@ -158,7 +158,7 @@ private slots:
         const QString table = m_work.filePath(QStringLiteral("demo.en.lng"));
         WriteFileBytes(table, "\xEF\xBB\xBF; Zelwin Language File.\r\nZelwinFile=language\r\n[TForm]\r\nCaption=Title\r\n");
         QCOMPARE(m_form->LoadTranslateFile(table), 4);
-        const QString column = m_form->StringGrid1->Cells(m_form->CurrentColumnDest, 0);
+        const QString column = m_form->StringGrid1->Cells(m_form->GridColumns.Dest, 0);
         QCOMPARE(column, QStringLiteral("Перевод\r\ndemo.en.lng"));
         const QMap<QString, QString> russian = shownTexts(m_form.get());
         const QString message = ResStr(Unit1::rs64730);
@@ -168,8 +168,8 @@ private slots:
         QCOMPARE(m_form->sPageControl1->tabText(0), QStringLiteral("Project"));
         QCOMPARE(m_form->sButton7->text(), QStringLiteral("Service Folder"));
         QCOMPARE(ResStr(Unit1::rs64730), QStringLiteral("No untranslated rows found"));
-        QCOMPARE(m_form->StringGrid1->Cells(m_form->CurrentColumnDest, 0), QStringLiteral("Translation\r\ndemo.en.lng"));
-        QCOMPARE(m_form->StringGrid1->Cells(m_form->CurrentColumnComp, 0), QStringLiteral("String properties"));
+        QCOMPARE(m_form->StringGrid1->Cells(m_form->GridColumns.Dest, 0), QStringLiteral("Translation\r\ndemo.en.lng"));
+        QCOMPARE(m_form->StringGrid1->Cells(m_form->GridColumns.Comp, 0), QStringLiteral("String properties"));
         const QMap<QString, QString> english = shownTexts(m_form.get());
         QStringList stillRussian;
         static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(ResStr(Unit1::rs64730), message);
         // Qt's own texts, such as the editors' context menu, follow the interface language.
         QCOMPARE(editorMenuFirstText(), QStringLiteral("&Отменить действие"));
-        QCOMPARE(m_form->StringGrid1->Cells(m_form->CurrentColumnDest, 0), column);
+        QCOMPARE(m_form->StringGrid1->Cells(m_form->GridColumns.Dest, 0), column);
         const QMap<QString, QString> back = shownTexts(m_form.get());
         for (auto it = russian.cbegin(); it != russian.cend(); ++it)
             QCOMPARE(it.key() + QLatin1Char('=') + back.value(it.key()), it.key() + QLatin1Char('=') + it.value());

@@ -67,7 +67,7 @@ private slots:
         QVERIFY(form.LoadProject(file));
         // As after the first scan of a new project.
         form.sEdit5->setText(NewProjectName);
-        form.StringGrid1->SetCells(form.CurrentColumnDest, 2, QStringLiteral("Changed"));
+        form.StringGrid1->SetCells(form.GridColumns.Dest, 2, QStringLiteral("Changed"));
         form.flagModifyGrid = true;
         form.flagModifyProj = true;
         TestSeam::QueueAnswer(6);
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(form.FileNameProject, NewProjectName);
         QVERIFY(form.flagModifyProj);
         QCOMPARE(form.sCheckListBox1->count(), 1);
-        QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, 2), QStringLiteral("Changed"));
+        QCOMPARE(form.StringGrid1->Cells(form.GridColumns.Dest, 2), QStringLiteral("Changed"));
         // The window's close saves nothing before the dialog; "Закрыть" has saved the translation.
         QCOMPARE(form.flagModifyGrid, window);
     }
@@ -164,7 +164,7 @@ private slots:
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.sPageControl1->setCurrentWidget(form.sTabSheet2);
-        form.StringGrid1->SetCol(form.CurrentColumnDest);
+        form.StringGrid1->SetCol(form.GridColumns.Dest);
         form.StringGrid1->SetRow(2);
         form.StringGrid1->setFocus();
         QTest::keyClick(form.StringGrid1, Qt::Key_F2);
@@ -205,7 +205,7 @@ private slots:
             form.sDirectoryEdit3->setText(blocker + QLatin1Char('/'));
             form.flagModifyProj = false;
         }
-        form.StringGrid1->SetCells(form.CurrentColumnDest, 2, QStringLiteral("Edited"));
+        form.StringGrid1->SetCells(form.GridColumns.Dest, 2, QStringLiteral("Edited"));
         form.flagModifyGrid = true;
         form.C2->setEnabled(true);
         form.show();
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(TestSeam::Questions().constLast().Caption, QStringLiteral("Сообщение"));
         QVERIFY(form.isVisible());
         QVERIFY(form.flagModifyGrid);
-        QCOMPARE(form.StringGrid1->Cells(form.CurrentColumnDest, 2), QStringLiteral("Edited"));
+        QCOMPARE(form.StringGrid1->Cells(form.GridColumns.Dest, 2), QStringLiteral("Edited"));
         if (!duplicate)
             QCOMPARE(ReadFileBytes(language), before);
         QVERIFY(!ReadFileBytes(file).contains("[GRID]"));

@@ -786,7 +786,7 @@ private slots:
         TForm1 form;
         QVERIFY(form.LoadProject(project));
         if (gridModified) {
-            form.StringGrid1->SetCells(form.CurrentColumnDest, 2, QStringLiteral("Changed"));
+            form.StringGrid1->SetCells(form.GridColumns.Dest, 2, QStringLiteral("Changed"));
             form.flagModifyGrid = true;
         }
         form.flagModifyProj = projModified;

@@ -33,7 +33,7 @@ TargetFiles Release(const QList<QPair<QString, QString>> &Labels)
 
 int RowOf(TForm1 &form, const QString &name)
 {
-    return int(form.StringGrid1->Cols(form.CurrentColumnComp).indexOf(name));
+    return int(form.StringGrid1->Cols(form.GridColumns.Comp).indexOf(name));
 }
 
 // Translates the row Name through the cell editor.
@@ -111,22 +111,22 @@ private slots:
         const int keep = RowOf(form, "lblKeep.text");
         QVERIFY(keep > 0);
         QCOMPARE(grid->Cells(0, keep), QString());
-        QCOMPARE(grid->Cells(form.CurrentColumnDest, keep), QStringLiteral("I stay"));
-        QCOMPARE(grid->Cells(form.CurrentColumnSour, keep), QStringLiteral("Останусь"));
-        QCOMPARE(grid->Cells(form.CurrentColumnOld, keep), QStringLiteral("I stay"));
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, keep), QStringLiteral("I stay"));
+        QCOMPARE(grid->Cells(form.GridColumns.Sour, keep), QStringLiteral("Останусь"));
+        QCOMPARE(grid->Cells(form.GridColumns.Old, keep), QStringLiteral("I stay"));
 
         // A changed text comes back with the version of its name raised.
         const int changed = RowOf(form, "lblChange.text{2}");
         QVERIFY(changed > 0);
         QCOMPARE(grid->Cells(0, changed), QStringLiteral("!"));
-        QCOMPARE(grid->Cells(form.CurrentColumnSour, changed), QStringLiteral("Новый текст"));
-        QCOMPARE(grid->Cells(form.CurrentColumnOld, changed), QStringLiteral("‡Old text"));
+        QCOMPARE(grid->Cells(form.GridColumns.Sour, changed), QStringLiteral("Новый текст"));
+        QCOMPARE(grid->Cells(form.GridColumns.Old, changed), QStringLiteral("‡Old text"));
 
         const int added = RowOf(form, "lblAdd.text");
         QVERIFY(added > 0);
         QCOMPARE(grid->Cells(0, added), QStringLiteral("!"));
-        QCOMPARE(grid->Cells(form.CurrentColumnSour, added), QStringLiteral("Совсем новый"));
-        QCOMPARE(grid->Cells(form.CurrentColumnOld, added), QString());
+        QCOMPARE(grid->Cells(form.GridColumns.Sour, added), QStringLiteral("Совсем новый"));
+        QCOMPARE(grid->Cells(form.GridColumns.Old, added), QString());
 
         QCOMPARE(RowOf(form, "lblRemove.text"), -1);
         QVERIFY(!form.flagModifyGrid);

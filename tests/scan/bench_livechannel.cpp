@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     }
     const qint64 pid = form->TargetRun->Pid();
     int row = 0;
-    const QStringList names = form->StringGrid1->Cols(form->CurrentColumnComp);
+    const QStringList names = form->StringGrid1->Cols(form->GridColumns.Comp);
     for (bool inMain = false; row < names.size(); ++row) {
         if (names[row].startsWith(QLatin1Char('[')))
             inMain = names[row] == QStringLiteral("[TMainForm]");
@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
     std::vector<double> latencies;
     for (int i = 0; i < Edits; ++i) {
         const QString title = QStringLiteral("Edit %1").arg(i);
-        form->StringGrid1->SetCol(form->CurrentColumnDest);
+        form->StringGrid1->SetCol(form->GridColumns.Dest);
         form->StringGrid1->SetRow(row);
         form->StringGrid1->setFocus();
         QTest::keyClick(form->StringGrid1, Qt::Key_F2);

@@ -134,7 +134,7 @@ void TScanFixture::WriteBytes(const QString &Path, const QByteArray &Bytes, bool
 
 void TranslateCell(TForm1 &Form, int Row, const QString &Text)
 {
-    Form.StringGrid1->SetCol(Form.CurrentColumnDest);
+    Form.StringGrid1->SetCol(Form.GridColumns.Dest);
     Form.StringGrid1->SetRow(Row);
     Form.StringGrid1->setFocus();
     QTest::keyClick(Form.StringGrid1, Qt::Key_F2);

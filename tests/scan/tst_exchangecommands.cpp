@@ -24,7 +24,7 @@ void RunExchangeCommand(QPushButton *Button, const QString &Path)
 void ExpectApplyNow(TForm1 &Form, const QString &LanguageFile)
 {
     QVERIFY(F::ReadLines(LanguageFile).contains(QStringLiteral("btnOk.text=Apply now")));
-    QVERIFY(Form.StringGrid1->Cols(Form.CurrentColumnDest).contains(QStringLiteral("Apply now")));
+    QVERIFY(Form.StringGrid1->Cols(Form.GridColumns.Dest).contains(QStringLiteral("Apply now")));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ constexpr int ShowTimeoutMs = 10000;
 // The row of the entry Name of Section in the window's grid; 0 when there is none.
 int RowOf(TForm1 &Form, const QString &Section, const QString &Name)
 {
-    const QStringList names = Form.StringGrid1->Cols(Form.CurrentColumnComp);
+    const QStringList names = Form.StringGrid1->Cols(Form.GridColumns.Comp);
     bool inSection = false;
     for (int row = 1; row < names.size(); ++row) {
         if (names[row].startsWith(QLatin1Char('[')))
@@ -322,7 +322,7 @@ private slots:
             const int row = RowOf(*m_form, section, name);
             QVERIFY(row > 0);
             QCOMPARE(m_form->StringGrid1->Row(), row);
-            QCOMPARE(m_form->StringGrid1->Col(), m_form->CurrentColumnDest);
+            QCOMPARE(m_form->StringGrid1->Col(), m_form->GridColumns.Dest);
         }
     }
 };

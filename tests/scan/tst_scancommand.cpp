@@ -26,7 +26,7 @@ const QString Caption = QStringLiteral("Сообщение");
 
 int firstRowWithMarker(const TForm1 &form, const QString &marker)
 {
-    return int(form.StringGrid1->Cols(TForm1::MarkerColumn).indexOf(marker, 1));
+    return int(form.StringGrid1->Cols(TGridColumns::Marker).indexOf(marker, 1));
 }
 
 } // namespace
@@ -190,7 +190,7 @@ private slots:
         auto form = f.OpenDemo(myLng);
         spoil(f, *form);
         const auto before = FolderSnapshot(f.Root());
-        const QString firstRow = form->StringGrid1->Cols(form->CurrentColumnDest).join(QLatin1Char('|'));
+        const QString firstRow = form->StringGrid1->Cols(form->GridColumns.Dest).join(QLatin1Char('|'));
 
         TestSeam::QueueAnswer(1);
         form->N19->setEnabled(true);
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(TestSeam::Questions().first().Caption, Caption);
         QCOMPARE(TestSeam::Questions().first().Buttons, int(mbOk));
         QCOMPARE(FolderSnapshot(f.Root()), before);
-        QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest).join(QLatin1Char('|')), firstRow);
+        QCOMPARE(form->StringGrid1->Cols(form->GridColumns.Dest).join(QLatin1Char('|')), firstRow);
     }
 
     // A path in a message is shown as it is, whatever characters of markup it holds.
@@ -271,7 +271,7 @@ private slots:
         auto form = f.OpenDemo(-1);
         form->sCheckBox17->setChecked(true);
         form->sCheckBox18->setChecked(true);
-        const QStringList shown = form->StringGrid1->Cols(form->CurrentColumnDest);
+        const QStringList shown = form->StringGrid1->Cols(form->GridColumns.Dest);
         const QByteArray english = F::ReadBytes(f.LangDir() + QStringLiteral("demo.en.lng"));
         const QByteArray russian = F::ReadBytes(f.LangDir() + QStringLiteral("demo.ru.lng"));
         for (int i = 0; i < messages.size(); ++i) {
@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(F::ReadBytes(calls)).split(QLatin1Char('\n'), Qt::SkipEmptyParts), updates);
         QCOMPARE(F::ReadBytes(f.LangDir() + QStringLiteral("demo.en.lng")), english);
         QCOMPARE(F::ReadBytes(f.LangDir() + QStringLiteral("demo.ru.lng")), russian);
-        QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest), shown);
+        QCOMPARE(form->StringGrid1->Cols(form->GridColumns.Dest), shown);
     }
 
     void toolsThatEndWithAnError_data()
@@ -343,7 +343,7 @@ private slots:
         if (!removed.isEmpty())
             QVERIFY(QFile::remove(f.LangDir() + removed));
         const auto before = FolderSnapshot(f.LangDir());
-        const QStringList grid = form->StringGrid1->Cols(form->CurrentColumnDest);
+        const QStringList grid = form->StringGrid1->Cols(form->GridColumns.Dest);
         form->sStatusBar1->setPanelText(TForm1::spMessage, QString());
 
         TestSeam::QueueAnswer(1);
@@ -361,7 +361,7 @@ private slots:
             after[head] = before.value(head);
         }
         QCOMPARE(after, before);
-        QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnDest), grid);
+        QCOMPARE(form->StringGrid1->Cols(form->GridColumns.Dest), grid);
         const QString status = form->sStatusBar1->panelText(TForm1::spMessage);
         QVERIFY2(!status.startsWith(QStringLiteral("Загружено строк")), qPrintable(status));
         QVERIFY2(!status.startsWith(QStringLiteral("Осуществлён переход")), qPrintable(status));
@@ -384,7 +384,7 @@ private slots:
                           + realUpdater.toUtf8() + "' \"$@\"\n",
                       true);
         auto form = f.OpenDemo(-1);
-        const int names = form->CurrentColumnComp;
+        const int names = form->GridColumns.Comp;
         QVERIFY(!form->StringGrid1->Cols(names).contains(QStringLiteral("lblName.text")));
         const QByteArray russian = F::ReadBytes(f.LangDir() + QStringLiteral("demo.ru.lng"));
 
@@ -412,9 +412,9 @@ private slots:
         F f;
         cleanUntranslatedMarks(f);
         auto form = f.OpenDemo(-1);
-        const int row = form->StringGrid1->Cols(form->CurrentColumnComp).indexOf(QStringLiteral("lblCity.text"));
+        const int row = form->StringGrid1->Cols(form->GridColumns.Comp).indexOf(QStringLiteral("lblCity.text"));
         QVERIFY(row > 0);
-        form->StringGrid1->SetCells(form->CurrentColumnDest, row, QStringLiteral("Town:"));
+        form->StringGrid1->SetCells(form->GridColumns.Dest, row, QStringLiteral("Town:"));
         form->flagModifyGrid = true;
         QVERIFY(QFile::remove(f.Target()));
         form->sBitBtn1Click();
@@ -496,9 +496,9 @@ private slots:
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->sPageControl1->setCurrentWidget(form->sTabSheet2);
-        const int row = form->StringGrid1->Cols(form->CurrentColumnComp).indexOf(QStringLiteral("btnQuit.text"));
+        const int row = form->StringGrid1->Cols(form->GridColumns.Comp).indexOf(QStringLiteral("btnQuit.text"));
         QVERIFY(row > 0);
-        form->StringGrid1->SetCol(form->CurrentColumnDest);
+        form->StringGrid1->SetCol(form->GridColumns.Dest);
         form->StringGrid1->SetRow(row);
         form->StringGrid1->setFocus();
         QTest::keyClick(form->StringGrid1, Qt::Key_F2);
@@ -514,8 +514,8 @@ private slots:
         QVERIFY(!form->sMemo1->isVisible());
         QVERIFY(form->flagModifyGrid);
         QCOMPARE(TestSeam::QuestionTexts(), QStringList{QStringLiteral("Сохраните текущий перевод перед обновлением")});
-        QCOMPARE(form->StringGrid1->Cells(form->CurrentColumnDest, row), QStringLiteral("Leave"));
-        QCOMPARE(form->StringGrid1->Cols(form->CurrentColumnComp).indexOf(QStringLiteral("btnQuit.text")), row);
+        QCOMPARE(form->StringGrid1->Cells(form->GridColumns.Dest, row), QStringLiteral("Leave"));
+        QCOMPARE(form->StringGrid1->Cols(form->GridColumns.Comp).indexOf(QStringLiteral("btnQuit.text")), row);
         QCOMPARE(F::ReadLines(english), before);
     }
 

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(form->sPageControl1->currentWidget(), form->sTabSheet2);
         const int row = form->StringGrid1->Row();
         QCOMPARE(form->StringGrid1->Cells(0, row), QStringLiteral("!"));
-        const QString name = form->StringGrid1->Cells(form->CurrentColumnComp, row);
+        const QString name = form->StringGrid1->Cells(form->GridColumns.Comp, row);
         QVERIFY(!name.isEmpty());
 
         TranslateCell(*form, row, QStringLiteral("Welcome to the demo!"));
@@ -71,9 +71,9 @@ private slots:
                           + "' > seen.txt\n",
                       true);
         form->sFilenameEdit1->setText(target);
-        const int next = form->StringGrid1->Cols(form->CurrentColumnComp).indexOf(QStringLiteral("lblName.text"));
+        const int next = form->StringGrid1->Cols(form->GridColumns.Comp).indexOf(QStringLiteral("lblName.text"));
         QVERIFY(next > 0);
-        form->StringGrid1->SetCol(form->CurrentColumnDest);
+        form->StringGrid1->SetCol(form->GridColumns.Dest);
         form->StringGrid1->SetRow(next);
         form->N21->trigger();
         QVERIFY(form->flagModifyGrid);

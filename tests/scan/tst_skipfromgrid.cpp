@@ -13,7 +13,7 @@ namespace {
 
 int rowOf(const TForm1 &form, const QString &name)
 {
-    return int(form.StringGrid1->Cols(form.CurrentColumnComp).indexOf(name, 1));
+    return int(form.StringGrid1->Cols(form.GridColumns.Comp).indexOf(name, 1));
 }
 
 // Chooses Item from the marker menu of the row named Name, as a click on its marker does.

@@ -8,6 +8,7 @@
 #include <QTest>
 
 using Entries = QList<TRecentProjects::Entry>;
+Q_DECLARE_METATYPE(TAppSettings)
 
 class TestAppSettings : public QObject
 {
@@ -212,6 +213,75 @@ private slots:
         out.UpdateFile();
         QCOMPARE(TAppSettings::Read(TIniFile(path), m_appDir, m_window), s);
         QVERIFY(ReadFileBytes(path).contains("\nMarkColorTr=66051\n"));
+    }
+
+    // The files this version writes, for its defaults and for values set: the same keys in
+    // the same order with the same values, and read back as they were written.
+    void storedFileStaysCompatible_data()
+    {
+        QTest::addColumn<TAppSettings>("settings");
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray checks = QByteArray::number(AllCheckKinds);
+        TAppSettings defaults;
+        defaults.LastProjectName.reset();
+        QTest::newRow("defaults")
+            << defaults
+            << QByteArray("[APP]\nShowHints=1\nShiftGridUp=1\ndurationShowHints=-1\nWinPos=1\nWinState=3\n"
+                          "Placement_TL_X=0\nPlacement_TL_Y=0\nPlacement_BR_X=0\nPlacement_BR_Y=0\nSkinName=Cold\n"
+                          "Stylization=1\nStdOutZelwinscan=0\nStdOutZelwinMerge=0\nLocale=0\n\n[DIR]\nZELWIN=\n\n"
+                          "[UTIL]\nLeaveNotUsed=0\nRealLineWrapping=1\n\n[GRID]\nColumnSequence=1234\n"
+                          "HeightOpenMemo=96\nAutoScrollAfterLines=2\nHeightString=48\nAutoMarkTranslated=1\n"
+                          "TranslationChecks=" + checks + "\nTranslationChecksKnown=" + checks + "\n"
+                          "SelectAfterOpen=1\nMarkColorStyleLight=0\nMarkColorTr=13172680\nMarkColorNo=13158655\n"
+                          "MarkColorDel=16755370\nTextColorNo=0\nMarkColorTrDark=32768\nMarkColorNoDark=128\n"
+                          "MarkColorDelDark=8388608\nTextColorNoDark=16777215\nComp=0\nSour=0\nDest=0\nOld=0\n\n"
+                          "[FIND]\nCol1=1\nCol2=1\nCol3=1\nCol4=1\n\n[PROJ]\nOpenLastProj=1\nmemProj=20\n");
+        TAppSettings set;
+        set.ShowHints = false;
+        set.durationShowHints = 3;
+        set.WinState = swNormal;
+        set.Placement = QRect(10, 20, 1100, 800);
+        set.SkinName = QStringLiteral("Warm");
+        set.Locale = 1033;
+        set.ZELWIN = QStringLiteral("/tools/");
+        set.ColumnSequence = 4321;
+        set.HeightOpenMemo = 150;
+        set.TranslationChecks = CheckSpaces | CheckPunctuation;
+        set.Colors[2] = 0xABCDEF;
+        set.Columns = {12.5, 30, 40.25, 17.25};
+        set.FindColumns = {false, true, false, true};
+        set.LastProjectName = QStringLiteral("/p/x.zelwinproj");
+        set.memProj = 6;
+        set.ProjPaths = {"/p/x.zelwinproj", "/p/y.zelwinproj"};
+        QTest::newRow("values set")
+            << set
+            << QByteArray("[APP]\nShowHints=0\nShiftGridUp=1\ndurationShowHints=3\nWinPos=1\nWinState=1\n"
+                          "Placement_TL_X=10\nPlacement_TL_Y=20\nPlacement_BR_X=1110\nPlacement_BR_Y=820\n"
+                          "SkinName=Warm\nStylization=1\nStdOutZelwinscan=0\nStdOutZelwinMerge=0\nLocale=1033\n\n"
+                          "[DIR]\nZELWIN=/tools/\n\n[UTIL]\nLeaveNotUsed=0\nRealLineWrapping=1\n\n[GRID]\n"
+                          "ColumnSequence=4321\nHeightOpenMemo=150\nAutoScrollAfterLines=2\nHeightString=48\n"
+                          "AutoMarkTranslated=1\nTranslationChecks=20\nTranslationChecksKnown=" + checks + "\n"
+                          "SelectAfterOpen=1\nMarkColorStyleLight=0\nMarkColorTr=13172680\nMarkColorNo=13158655\n"
+                          "MarkColorDel=11259375\nTextColorNo=0\nMarkColorTrDark=32768\nMarkColorNoDark=128\n"
+                          "MarkColorDelDark=8388608\nTextColorNoDark=16777215\nComp=12.5\nSour=30\nDest=40.25\n"
+                          "Old=17.25\n\n[FIND]\nCol1=0\nCol2=1\nCol3=0\nCol4=1\n\n[PROJ]\n"
+                          "LastProjectName=/p/x.zelwinproj\nOpenLastProj=1\nmemProj=6\nProjPath_1=/p/x.zelwinproj\n"
+                          "ProjPath_2=/p/y.zelwinproj\n");
+    }
+    void storedFileStaysCompatible()
+    {
+        QFETCH(TAppSettings, settings);
+        QFETCH(QByteArray, file);
+        const QString path = m_dir.filePath(QStringLiteral("written.ini"));
+        QFile::remove(path);
+        TIniFile out(path);
+        settings.Write(out);
+        out.UpdateFile();
+        QCOMPARE(ReadFileBytes(path).replace("\r\n", "\n"), file);
+        TAppSettings expected = settings;
+        // An unset last project reads back as the empty name.
+        expected.LastProjectName = settings.LastProjectName.value_or(QString());
+        QCOMPARE(readFrom(file), expected);
     }
 
     void commentsAndUnknownKeysStay()

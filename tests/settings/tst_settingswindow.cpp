@@ -68,7 +68,7 @@ private slots:
             QVERIFY(form.sCheckBox9->isChecked());
             QCOMPARE(form.windowState(), Qt::WindowMaximized);
             QCOMPARE(form.sDirectoryEdit2->text(), form.AppDir + QStringLiteral("zelwin5/"));
-            QCOMPARE((QList<int>{form.CurrentColumnComp, form.CurrentColumnSour, form.CurrentColumnDest, form.CurrentColumnOld}),
+            QCOMPARE((QList<int>{form.GridColumns.Comp, form.GridColumns.Sour, form.GridColumns.Dest, form.GridColumns.Old}),
                      (QList<int>{1, 2, 3, 4}));
             QCOMPARE(form.ColumnPercents, TColumnPercents());
             QCOMPARE((QList<int>{form.sTrackEdit1->value(), form.sTrackEdit3->value(), form.sTrackEdit4->value(),
@@ -164,8 +164,8 @@ private slots:
                 colors.append(c->colorValue());
             QCOMPARE(colors, (QList<int>{1, 2, 3, 4, 5, 6, 7, 0xABCDEF}));
             QVERIFY(form.sGroupBox6->isChecked() && !form.sGroupBox7->isChecked());
-            QCOMPARE(form.CurrentColumnComp, 4);
-            QCOMPARE(form.CurrentColumnOld, 3);
+            QCOMPARE(form.GridColumns.Comp, 4);
+            QCOMPARE(form.GridColumns.Old, 3);
             QCOMPARE(form.ColumnPercents, (TColumnPercents{10, 20, 30, 40}));
             QCOMPARE(form.sComboBox4->currentText(), QStringLiteral("3"));
             QVERIFY(!form.sCheckBox8->isChecked() && !form.sCheckBox16->isChecked() && form.sCheckBox17->isChecked());
@@ -187,11 +187,28 @@ private slots:
             read.append(c->colorValue());
         QCOMPARE(read, colors);
         QCOMPARE(next.sComboBox4->currentText(), QStringLiteral("15"));
-        QCOMPARE(next.CurrentColumnComp * 1000 + next.CurrentColumnSour * 100 + next.CurrentColumnDest * 10
-                     + next.CurrentColumnOld, 4213);
+        QCOMPARE(next.GridColumns.Comp * 1000 + next.GridColumns.Sour * 100 + next.GridColumns.Dest * 10
+                     + next.GridColumns.Old, 4213);
         QCOMPARE(next.ColumnPercents, (TColumnPercents{10, 20, 30, 40}));
         QVERIFY(!next.sCheckBox13->isChecked());
         QCOMPARE(next.sTrackEdit2->value(), 5);
+    }
+
+    // The options page offers the ranges the settings file is read into.
+    void optionRanges()
+    {
+        TForm1 form;
+        const std::array<std::pair<const TTrackEdit *, TSettingKey<int>>, 4> edits{
+            {{form.sTrackEdit1, SettingKeys::HeightOpenMemo},
+             {form.sTrackEdit2, SettingKeys::memProj},
+             {form.sTrackEdit3, SettingKeys::HeightString},
+             {form.sTrackEdit4, SettingKeys::AutoScrollAfterLines}}};
+        for (const auto &[edit, key] : edits) {
+            QCOMPARE(edit->maximum(), key.Max);
+            QCOMPARE(edit->value(), key.Default);
+            // The open cell's least height is the row height.
+            QCOMPARE(edit->minimum(), edit == form.sTrackEdit1 ? form.sTrackEdit3->value() : key.Min);
+        }
     }
 
     void rowHeights()

@@ -398,7 +398,10 @@ QByteArray WritePo(const ExchangeFile &File)
     return bytes;
 }
 
-ExchangeFile ReadPo(const QString &Path)
+namespace {
+
+// The file read by the library; a syntax error, and a file it cannot read, are thrown.
+PoFile readPoFile(const QString &Path)
 {
     QFile file;
     QString reason;
@@ -431,66 +434,79 @@ ExchangeFile ReadPo(const QString &Path)
         throw EConvertError(prefix + problemText(problems.Errors.front()));
     if (!finished || !po)
         throw EConvertError(prefix + QStringLiteral("it could not be read"));
+    return po;
+}
 
-    const char *header = po_file_domain_header(po.get(), nullptr);
+// The fields of the header the exchange file keeps; a file without a header, or of another
+// character set than UTF-8, is thrown.
+void readPoHeader(po_file_t Po, const QString &Path, ExchangeFile *Result)
+{
+    const char *header = po_file_domain_header(Po, nullptr);
     if (!header)
         throw EConvertError(QStringLiteral("\"%1\" has no PO header, so it was not exported from a language file").arg(Path));
-    ExchangeFile result;
-    result.LanguageFile = headerField(header, LanguageFileField);
-    result.HeadFile = headerField(header, HeadFileField);
-    result.Language = headerField(header, "Language");
+    Result->LanguageFile = headerField(header, LanguageFileField);
+    Result->HeadFile = headerField(header, HeadFileField);
+    Result->Language = headerField(header, "Language");
     static const QRegularExpression charset(QStringLiteral("charset=([^;\\s]+)"), QRegularExpression::CaseInsensitiveOption);
     const QString charsetName = charset.match(headerField(header, "Content-Type")).captured(1);
     if (charsetName.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
         throw EConvertError(QStringLiteral("\"%1\" is in the character set \"%2\"; only UTF-8 is read").arg(Path, charsetName));
+}
 
-    // The messages are taken from the library here, where every call of it is made, and made
-    // into units on two threads. The first entry in file order that cannot be read is reported;
-    // one without msgctxt names no entry and is reported by the import.
+// The messages with msgctxt, taken from the library here, where every call of it is made. A
+// message without msgctxt names no entry: it goes to Result's unkeyed list, or, when its
+// msgid is no UTF-8, its number to UnkeyedBad (the first such only).
+std::vector<PoMessage> poMessages(po_file_t Po, const QString &Path, ExchangeFile *Result, qsizetype *UnkeyedBad)
+{
     std::vector<PoMessage> messages;
-    qsizetype number = 0;       // of the message in the file, the header left out
-    qsizetype unkeyedBad = -1;  // the number of the first message without msgctxt that is no UTF-8
-    {
-        const std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, decltype(&po_message_iterator_free)> it(
-            po_message_iterator(po.get(), nullptr), &po_message_iterator_free);
-        Utf8Reader decode;
-        while (po_message_t m = po_next_message(it.get())) {
-            PoMessage message;
-            message.Context = po_message_msgctxt(m);
-            message.Msgid = po_message_msgid(m);
-            if (!message.Context && message.Msgid && !*message.Msgid)
-                continue; // the header
-            message.Number = ++number;
-            if (!message.Context) {
-                QString msgid;
-                if (!decode(message.Msgid, &msgid)) {
-                    if (unkeyedBad < 0)
-                        unkeyedBad = number;
-                    continue;
-                }
-                result.Unkeyed.append(QStringLiteral("%1 (msgid \"%2\"): it has no msgctxt, so it names no entry")
-                                          .arg(entryName(Path, number), msgid.left(80)));
+    qsizetype number = 0; // of the message in the file, the header left out
+    const std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, decltype(&po_message_iterator_free)> it(
+        po_message_iterator(Po, nullptr), &po_message_iterator_free);
+    Utf8Reader decode;
+    while (po_message_t m = po_next_message(it.get())) {
+        PoMessage message;
+        message.Context = po_message_msgctxt(m);
+        message.Msgid = po_message_msgid(m);
+        if (!message.Context && message.Msgid && !*message.Msgid)
+            continue; // the header
+        message.Number = ++number;
+        if (!message.Context) {
+            QString msgid;
+            if (!decode(message.Msgid, &msgid)) {
+                if (*UnkeyedBad < 0)
+                    *UnkeyedBad = number;
                 continue;
             }
-            if (po_message_msgid_plural(m)) {
-                for (int f = 0; const char *form = po_message_msgstr_plural(m, f); ++f)
-                    message.Forms.push_back(form);
-            } else {
-                message.Msgstr = po_message_msgstr(m);
-            }
-            message.Previous = po_message_prev_msgid(m);
-            message.Obsolete = po_message_is_obsolete(m);
-            message.Fuzzy = po_message_is_fuzzy(m);
-            messages.push_back(message);
+            Result->Unkeyed.append(QStringLiteral("%1 (msgid \"%2\"): it has no msgctxt, so it names no entry")
+                                       .arg(entryName(Path, number), msgid.left(80)));
+            continue;
         }
+        if (po_message_msgid_plural(m)) {
+            for (int f = 0; const char *form = po_message_msgstr_plural(m, f); ++f)
+                message.Forms.push_back(form);
+        } else {
+            message.Msgstr = po_message_msgstr(m);
+        }
+        message.Previous = po_message_prev_msgid(m);
+        message.Obsolete = po_message_is_obsolete(m);
+        message.Fuzzy = po_message_is_fuzzy(m);
+        messages.push_back(message);
     }
-    const qsizetype count = qsizetype(messages.size());
-    result.Units.resize(count);
+    return messages;
+}
+
+// The units of the messages, made on two threads. The first entry in file order that cannot
+// be read is thrown, a message without msgctxt (UnkeyedBad) among them.
+void readUnits(const std::vector<PoMessage> &Messages, const QString &Path, qsizetype UnkeyedBad,
+               ExchangeFile *Result)
+{
+    const qsizetype count = qsizetype(Messages.size());
+    Result->Units.resize(count);
     qsizetype firstBad[2] = {count, count}; // in the first half and in the second
     InTwoHalves(count, [&](qsizetype From, qsizetype To) {
         Utf8Reader utf8;
         for (qsizetype i = From; i < To; ++i) {
-            if (!unitOf(messages[size_t(i)], utf8, &result.Units[i])) {
+            if (!unitOf(Messages[size_t(i)], utf8, &Result->Units[i])) {
                 firstBad[From == 0 ? 0 : 1] = i;
                 return;
             }
@@ -498,10 +514,23 @@ ExchangeFile ReadPo(const QString &Path)
     });
     qsizetype bad = -1;
     if (const qsizetype keyed = std::min(firstBad[0], firstBad[1]); keyed < count)
-        bad = messages[size_t(keyed)].Number;
-    if (unkeyedBad > 0 && (bad < 0 || unkeyedBad < bad))
-        bad = unkeyedBad;
+        bad = Messages[size_t(keyed)].Number;
+    if (UnkeyedBad > 0 && (bad < 0 || UnkeyedBad < bad))
+        bad = UnkeyedBad;
     if (bad > 0)
         throw EConvertError(notUtf8(entryName(Path, bad)));
+}
+
+} // namespace
+
+ExchangeFile ReadPo(const QString &Path)
+{
+    const PoFile po = readPoFile(Path);
+    ExchangeFile result;
+    readPoHeader(po.get(), Path, &result);
+    qsizetype unkeyedBad = -1;
+    // The messages point into the file read, which lives until their units are made.
+    const std::vector<PoMessage> messages = poMessages(po.get(), Path, &result, &unkeyedBad);
+    readUnits(messages, Path, unkeyedBad, &result);
     return result;
 }

@@ -288,98 +288,140 @@ QByteArray WriteXliff(const ExchangeFile &File)
     return bytes;
 }
 
-ExchangeFile ReadXliff(const QString &Path)
+namespace {
+
+// One XLIFF document read into the exchange file of a language file.
+class XliffReader
 {
-    const QByteArray bytes = ReadLangFileBytes(Path);
-    QXmlStreamReader r(bytes);
-    ExchangeFile result;
-    if (!r.readNextStartElement())
-        fail(Path, r, r.hasError() ? r.errorString() : QStringLiteral("no element"));
-    const QStringView version = r.attributes().value(QLatin1String("version"));
-    if (r.name() != QLatin1String("xliff")
-        || !((r.namespaceUri() == XliffNamespace && version == QLatin1String("1.2"))
-             || (r.namespaceUri() == Xliff11Namespace && version == QLatin1String("1.1"))))
-        fail(Path, r, QStringLiteral("the document is no XLIFF 1.2 (nor 1.1)"));
-    // The files of a PO file converted by gettext's converters name the language file in the PO
-    // header they keep.
-    QString gettextHeader;
-    bool hadFile = false;
-    QSet<QString> keys;
-    const auto addUnit = [&](ExchangeUnit Unit, int Line) {
-        if (keys.contains(Unit.Key))
-            throw EConvertError(QStringLiteral("\"%1\" is not a valid XLIFF file of a language file: line %2: "
-                                               "a second trans-unit with the resname \"%3\"")
-                                    .arg(Path).arg(Line).arg(Unit.Key));
-        keys.insert(Unit.Key);
-        result.Units.append(std::move(Unit));
-    };
-    while (r.readNextStartElement()) {
-        if (r.name().startsWith(LconvertHeaderPrefix)) {
-            gettextHeader += r.name().mid(LconvertHeaderPrefix.size()).toString().replace(QLatin1Char('_'), QLatin1Char('-'))
-                           + QStringLiteral(": ") + readText(Path, r) + QLatin1Char('\n');
-            continue;
+public:
+    XliffReader(const QString &Path, const QByteArray &Bytes) : m_path(Path), m_r(Bytes) {}
+
+    ExchangeFile Read()
+    {
+        readRoot();
+        while (m_r.readNextStartElement()) {
+            if (m_r.name().startsWith(LconvertHeaderPrefix))
+                readLconvertHeaderField();
+            else if (m_r.name() == QLatin1String("file"))
+                readFile();
+            else
+                m_r.skipCurrentElement();
         }
-        if (r.name() != QLatin1String("file")) {
-            r.skipCurrentElement();
-            continue;
+        // The rest of the document must be well formed too.
+        while (!m_r.atEnd() && !m_r.hasError())
+            m_r.readNext();
+        if (m_r.hasError())
+            fail(m_path, m_r, m_r.errorString());
+        if (!m_hadFile)
+            fail(m_path, m_r, QStringLiteral("no <file>"));
+        if (m_result.LanguageFile.isEmpty())
+            m_result.LanguageFile = gettextHeaderField(m_gettextHeader, QString::fromLatin1(LanguageFileField));
+        if (m_result.HeadFile.isEmpty())
+            m_result.HeadFile = gettextHeaderField(m_gettextHeader, QString::fromLatin1(HeadFileField));
+        return std::move(m_result);
+    }
+
+private:
+    void readRoot()
+    {
+        if (!m_r.readNextStartElement())
+            fail(m_path, m_r, m_r.hasError() ? m_r.errorString() : QStringLiteral("no element"));
+        const QStringView version = m_r.attributes().value(QLatin1String("version"));
+        if (m_r.name() != QLatin1String("xliff")
+            || !((m_r.namespaceUri() == XliffNamespace && version == QLatin1String("1.2"))
+                 || (m_r.namespaceUri() == Xliff11Namespace && version == QLatin1String("1.1"))))
+            fail(m_path, m_r, QStringLiteral("the document is no XLIFF 1.2 (nor 1.1)"));
+    }
+
+    // A field of the PO header as lconvert writes it, an element of its own.
+    void readLconvertHeaderField()
+    {
+        m_gettextHeader += m_r.name().mid(LconvertHeaderPrefix.size()).toString().replace(QLatin1Char('_'), QLatin1Char('-'))
+                         + QStringLiteral(": ") + readText(m_path, m_r) + QLatin1Char('\n');
+    }
+
+    void readFile()
+    {
+        if (m_hadFile)
+            fail(m_path, m_r, QStringLiteral("a second <file>: one language file goes into one XLIFF file"));
+        m_hadFile = true;
+        m_result.LanguageFile = m_r.attributes().value(QLatin1String("original")).toString();
+        m_result.Language = m_r.attributes().value(QLatin1String("target-language")).toString();
+        if (!m_r.attributes().hasAttribute(QLatin1String("target-language")))
+            m_result.LanguageFile.clear(); // a template of a head file
+        while (m_r.readNextStartElement()) {
+            if (m_r.name() == QLatin1String("header"))
+                readHeader();
+            else if (m_r.name() == QLatin1String("body"))
+                readBody();
+            else
+                m_r.skipCurrentElement();
         }
-        if (hadFile)
-            fail(Path, r, QStringLiteral("a second <file>: one language file goes into one XLIFF file"));
-        hadFile = true;
-        result.LanguageFile = r.attributes().value(QLatin1String("original")).toString();
-        result.Language = r.attributes().value(QLatin1String("target-language")).toString();
-        if (!r.attributes().hasAttribute(QLatin1String("target-language")))
-            result.LanguageFile.clear(); // a template of a head file
-        while (r.readNextStartElement()) {
-            if (r.name() == QLatin1String("header")) {
-                while (r.readNextStartElement()) {
-                    if (r.name() == QLatin1String("note") && r.attributes().value(QLatin1String("from")) == QLatin1String(HeadFileField))
-                        result.HeadFile = readText(Path, r);
+    }
+
+    void readHeader()
+    {
+        while (m_r.readNextStartElement()) {
+            if (m_r.name() == QLatin1String("note") && m_r.attributes().value(QLatin1String("from")) == QLatin1String(HeadFileField))
+                m_result.HeadFile = readText(m_path, m_r);
+            else
+                m_r.skipCurrentElement();
+        }
+    }
+
+    // Units may stand in groups of any depth.
+    void readBody()
+    {
+        int depth = 0;
+        while (!m_r.atEnd()) {
+            const auto token = m_r.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                const int line = int(m_r.lineNumber());
+                if (m_r.name() == QLatin1String("trans-unit")) {
+                    XliffUnit unit = readUnit(m_path, m_r);
+                    if (unit.Header)
+                        m_gettextHeader += unit.Unit.Source + QLatin1Char('\n');
                     else
-                        r.skipCurrentElement();
+                        addUnit(std::move(unit.Unit), line);
+                } else if (m_r.name() == QLatin1String("group")
+                           && m_r.attributes().value(QLatin1String("restype")) == PluralGroup) {
+                    addUnit(readPluralGroup(m_path, m_r), line);
+                } else if (m_r.name() == QLatin1String("group")) {
+                    ++depth;
+                } else {
+                    m_r.skipCurrentElement();
                 }
-            } else if (r.name() == QLatin1String("body")) {
-                // Units may stand in groups of any depth.
-                int depth = 0;
-                while (!r.atEnd()) {
-                    const auto token = r.readNext();
-                    if (token == QXmlStreamReader::StartElement) {
-                        const int line = int(r.lineNumber());
-                        if (r.name() == QLatin1String("trans-unit")) {
-                            XliffUnit unit = readUnit(Path, r);
-                            if (unit.Header)
-                                gettextHeader += unit.Unit.Source + QLatin1Char('\n');
-                            else
-                                addUnit(std::move(unit.Unit), line);
-                        } else if (r.name() == QLatin1String("group")
-                                   && r.attributes().value(QLatin1String("restype")) == PluralGroup) {
-                            addUnit(readPluralGroup(Path, r), line);
-                        } else if (r.name() == QLatin1String("group")) {
-                            ++depth;
-                        } else {
-                            r.skipCurrentElement();
-                        }
-                    } else if (token == QXmlStreamReader::EndElement) {
-                        if (depth == 0)
-                            break; // </body>
-                        --depth;
-                    }
-                }
-            } else {
-                r.skipCurrentElement();
+            } else if (token == QXmlStreamReader::EndElement) {
+                if (depth == 0)
+                    return; // </body>
+                --depth;
             }
         }
     }
-    // The rest of the document must be well formed too.
-    while (!r.atEnd() && !r.hasError())
-        r.readNext();
-    if (r.hasError())
-        fail(Path, r, r.errorString());
-    if (!hadFile)
-        fail(Path, r, QStringLiteral("no <file>"));
-    if (result.LanguageFile.isEmpty())
-        result.LanguageFile = gettextHeaderField(gettextHeader, QString::fromLatin1(LanguageFileField));
-    if (result.HeadFile.isEmpty())
-        result.HeadFile = gettextHeaderField(gettextHeader, QString::fromLatin1(HeadFileField));
-    return result;
+
+    void addUnit(ExchangeUnit Unit, int Line)
+    {
+        if (m_keys.contains(Unit.Key))
+            throw EConvertError(QStringLiteral("\"%1\" is not a valid XLIFF file of a language file: line %2: "
+                                               "a second trans-unit with the resname \"%3\"")
+                                    .arg(m_path).arg(Line).arg(Unit.Key));
+        m_keys.insert(Unit.Key);
+        m_result.Units.append(std::move(Unit));
+    }
+
+    const QString &m_path;
+    QXmlStreamReader m_r;
+    ExchangeFile m_result;
+    // The files of a PO file converted by gettext's converters name the language file in the
+    // PO header they keep.
+    QString m_gettextHeader;
+    bool m_hadFile = false;
+    QSet<QString> m_keys;
+};
+
+} // namespace
+
+ExchangeFile ReadXliff(const QString &Path)
+{
+    return XliffReader(Path, ReadLangFileBytes(Path)).Read();
 }
