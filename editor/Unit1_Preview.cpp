@@ -54,14 +54,14 @@ void TForm1::showFormPreview(bool Show)
 
 TFormPreviewRequest TForm1::formPreviewRequest() const
 {
-    const TPreviewRow row = PreviewRowOf(StringGrid1->Cols(CurrentColumnComp), StringGrid1->Row());
+    const TPreviewRow row = PreviewRowOf(StringGrid1->Cols(GridColumns.Comp), StringGrid1->Row());
     TFormPreviewRequest request{FileNameFull_progect, row.Section, row.Path, {}};
     if (row.Section.isEmpty())
         return request;
     QList<TLiveEntry> entries = liveEntries();
     // The translation being typed counts as the row's.
-    if (sMemo1->isVisible() && FCol == CurrentColumnDest) {
-        const TPreviewRow edited = PreviewRowOf(StringGrid1->Cols(CurrentColumnComp), FRow);
+    if (sMemo1->isVisible() && FCol == GridColumns.Dest) {
+        const TPreviewRow edited = PreviewRowOf(StringGrid1->Cols(GridColumns.Comp), FRow);
         for (TLiveEntry &e : entries) {
             if (e.Section == edited.Section && WithoutNumVersion(e.Name) == edited.Path) {
                 e.Value = cellEditorText();

@@ -29,7 +29,7 @@ constexpr int ShowTimeoutMs = 10000;
 
 int RowOf(TForm1 &Form, const QString &Section, const QString &Name)
 {
-    const QStringList names = Form.StringGrid1->Cols(Form.CurrentColumnComp);
+    const QStringList names = Form.StringGrid1->Cols(Form.GridColumns.Comp);
     bool inSection = false;
     for (int row = 1; row < names.size(); ++row) {
         if (names[row].startsWith(QLatin1Char('[')))
@@ -87,7 +87,7 @@ class TestFormPreview : public QObject
     {
         const int row = RowOf(*m_form, Section, Name);
         QVERIFY2(row > 0, qPrintable(Section + QLatin1Char(' ') + Name));
-        m_form->StringGrid1->SetCol(m_form->CurrentColumnDest);
+        m_form->StringGrid1->SetCol(m_form->GridColumns.Dest);
         m_form->StringGrid1->SetRow(row);
         QTRY_VERIFY_WITH_TIMEOUT(m_form->FormPreview->Form()
                                      && m_form->FormPreview->Form()->property(PreviewFormClassProperty) == Section

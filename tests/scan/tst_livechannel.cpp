@@ -221,7 +221,7 @@ private slots:
                                  ShowTimeoutMs);
         QVERIFY(m_form->sStatusBar1->panelText(TForm1::spMessage).endsWith(QStringLiteral("«3 order file(s) opened»")));
         const int row = m_form->StringGrid1->Row();
-        QVERIFY(m_form->StringGrid1->Cells(m_form->CurrentColumnDest, row).contains(QStringLiteral("%n order file(s) opened")));
+        QVERIFY(m_form->StringGrid1->Cells(m_form->GridColumns.Dest, row).contains(QStringLiteral("%n order file(s) opened")));
     }
 
     // Run again while the demo runs starts no second one and says so.
