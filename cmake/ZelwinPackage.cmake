@@ -43,13 +43,16 @@ function(zelwin_runtime_library target name)
           ARCHIVE DESTINATION ${ZELWIN_INSTALL_LIBDIR} COMPONENT Zelwin)
 endfunction()
 
-# Installs the headers among the sources of <target> at their place below the tree's root.
-# Call it once every source of the target has been added.
+# Installs the headers among the sources of <target> at their place below the tree's root: the
+# calls a program makes. The target's own inner parts stay behind: "*_p.h" and the headers
+# named after INTERNAL. Call it once every source of the target has been added.
 function(zelwin_install_headers target)
+  cmake_parse_arguments(H "" "" "INTERNAL" ${ARGN})
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
   foreach(source IN LISTS sources)
-    if(NOT source MATCHES "\\.h$")
+    get_filename_component(name ${source} NAME)
+    if(NOT source MATCHES "\\.h$" OR source MATCHES "_p\\.h$" OR name IN_LIST H_INTERNAL)
       continue()
     endif()
     get_filename_component(source ${source} ABSOLUTE BASE_DIR ${dir})

@@ -1,6 +1,7 @@
 #include "editor/translationtable.h"
 
 #include "editor/rowindex.h"
+#include "langfile/LangReader.h"
 #include "langfile/TrTexts.h"
 
 #include <QHash>
@@ -10,30 +11,17 @@
 // Both merges look rows up by key instead of comparing every row with every line: a table
 // of a hundred thousand rows would otherwise take minutes to load.
 
-namespace {
-
-const QChar SectionStart = QLatin1Char('[');
-const QChar Equals = QLatin1Char('=');
-const QString UntranslatedPrefix = QStringLiteral("(!)");
-
-bool isSectionLine(QStringView Line)
-{
-    return Line.startsWith(SectionStart);
-}
-
-} // namespace
-
 TRowKind RowKind(const QString &Name)
 {
     if (Name.isEmpty())
         return TRowKind::Empty;
-    return isSectionLine(Name) ? TRowKind::Section : TRowKind::Entry;
+    return IsSectionLine(Name) ? TRowKind::Section : TRowKind::Entry;
 }
 
 int FirstSectionLine(const QStringList &Lines)
 {
     for (qsizetype i = 0; i < Lines.size(); ++i) {
-        if (isSectionLine(Lines[i]))
+        if (IsSectionLine(Lines[i]))
             return int(i);
     }
     return int(Lines.size());
@@ -47,8 +35,10 @@ int LastHeaderLine(const QStringList &Lines)
 
 QStringView WithoutNumVersion(QStringView S)
 {
+    // The length of a one-digit suffix "{n}": the rule takes it for every suffix.
+    constexpr qsizetype suffixLength = 3;
     if (S.endsWith(QLatin1Char('}')))
-        S.chop(qMin<qsizetype>(3, S.size()));
+        S.chop(qMin(suffixLength, S.size()));
     if (S.endsWith(QLatin1Char('{')))
         S.chop(1);
     return S;
@@ -79,6 +69,8 @@ QString TSharedTexts::Text(QStringView Text) const
 
 namespace {
 
+const QChar Equals = QLatin1Char('=');
+
 // Text as a string of its own, or the one Shared holds.
 QString SharedText(const TSharedTexts *Shared, QStringView Text)
 {
@@ -92,36 +84,36 @@ TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared)
     const TSharedTexts *names = Shared ? &Shared->Names : nullptr;
     const TSharedTexts *translations = Shared ? &Shared->Translations : nullptr;
     TTranslationRows rows;
-    QStringView line;
+    TLangReader reader(std::move(Lines));
+    TLangLine line;
     bool more = false;
-    while ((more = Lines.Next(&line)) && !isSectionLine(line))
-        rows.Header.append(line.toString());
+    while ((more = reader.Next(&line)) && line.InHeader)
+        rows.Header.append(line.Text.toString());
     // The caption row, then a row per line.
     rows.Markers.append(QString());
     rows.Names.append(QString());
     rows.Translations.append(QString());
     // A million rows hold a handful of different markers: each row shares one string per marker.
     QHash<QChar, QString> markers;
-    for (; more; more = Lines.Next(&line)) {
-        const qsizetype eq = line.indexOf(Equals);
-        if (eq < 0) {
+    for (; more; more = reader.Next(&line)) {
+        // Every line splits at its first "=", section lines and comments too.
+        const TLangEntry entry = line.Entry();
+        if (!entry.HasValue) {
             rows.Markers.append(QString());
-            rows.Names.append(SharedText(names, line));
+            rows.Names.append(SharedText(names, line.Text));
             rows.Translations.append(QString());
             continue;
         }
-        const QStringView name = line.left(eq);
-        const bool prefixed = name.startsWith(QLatin1Char('('));
         QString marker;
-        if (prefixed && name.size() > 1) {
-            auto shared = markers.find(name[1]);
+        if (const QChar c = entry.Marker(); !c.isNull()) {
+            auto shared = markers.find(c);
             if (shared == markers.end())
-                shared = markers.insert(name[1], name.mid(1, 1).toString());
+                shared = markers.insert(c, QString(c));
             marker = *shared;
         }
         rows.Markers.append(marker);
-        rows.Names.append(SharedText(names, prefixed ? name.mid(qMin<qsizetype>(3, name.size())) : name));
-        rows.Translations.append(SharedText(translations, line.mid(eq + 1)));
+        rows.Names.append(SharedText(names, entry.Name));
+        rows.Translations.append(SharedText(translations, entry.Value));
     }
     return rows;
 }
@@ -134,7 +126,7 @@ QList<int> SectionRows(const QStringList &Names)
     QList<int> sections(Names.size(), 0);
     int section = 0;
     for (qsizetype r = 1; r < Names.size(); ++r) {
-        if (isSectionLine(Names[r]))
+        if (IsSectionLine(Names[r]))
             section = int(r);
         else
             sections[r] = section;
@@ -207,14 +199,17 @@ QStringList PreviousTranslations(const QStringList &Names, const QStringList &Tr
     QString section;
     QString key;
     QString joinedValue;
-    for (QStringView line; BackupLines.Next(&line);) {
-        if (isSectionLine(line)) {
+    TLangReader backup(std::move(BackupLines));
+    for (TLangLine read; backup.Next(&read);) {
+        const QStringView line = read.Text;
+        if (read.Kind == TLangLineKind::Section) {
             section = line.toString();
             continue;
         }
         if (section.isEmpty() || line.isEmpty())
             continue;
-        const QStringView entry = line.sliced(line.startsWith(QLatin1Char('(')) ? qMin<qsizetype>(3, line.size()) : 0);
+        // The marker prefix goes from the line, before the line is split at its "=".
+        const QStringView entry = line.sliced(MarkerPrefix(line).size());
         // The key is the joined text before its first "=", the value the text after it.
         QStringView value;
         key.truncate(0);
@@ -257,7 +252,7 @@ public:
           m_entries(Names.size())
     {
         for (qsizetype r = Names.size() - 1; r >= 1; --r) {
-            if (isSectionLine(Names[r]))
+            if (IsSectionLine(Names[r]))
                 m_sectionRow.insert(Names[r], int(r));
         }
         for (qsizetype r = 1; r < Names.size(); ++r) {
@@ -303,11 +298,12 @@ QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines, const 
     int sectionRow = 0;
     bool trSection = false;
     QString name;
-    for (QStringView line; HeadLines.Next(&line);) {
-        if (isSectionLine(line)) {
-            const QString section = line.toString();
-            sectionRow = sections.Find(section);
-            trSection = !TrSectionContext(section.mid(1, section.size() - 2)).isNull();
+    TLangReader head(std::move(HeadLines));
+    for (TLangLine read; head.Next(&read);) {
+        const QStringView line = read.Text;
+        if (read.Kind == TLangLineKind::Section) {
+            sectionRow = sections.Find(line.toString());
+            trSection = !TrSectionContext(read.Section().toString()).isNull();
             continue;
         }
         const qsizetype eq = line.indexOf(Equals);

@@ -15,11 +15,37 @@
 #include <optional>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 std::atomic<int> g_ansiCodePageOverride{0};
 
 const QChar kReplacement(QChar::ReplacementCharacter);
+
+// Widens the ASCII bytes Bytes begins with into Out, up to the first byte that is not ASCII;
+// returns how many it widened.
+qsizetype WidenAscii(QByteArrayView Bytes, char16_t *Out)
+{
+    const char *in = Bytes.data();
+    const qsizetype n = Bytes.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        if (_mm_movemask_epi8(chunk) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(Out + i), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(Out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+#endif
+    for (; i < n && uchar(in[i]) < 0x80; ++i)
+        Out[i] = char16_t(in[i]);
+    return i;
+}
 
 // The length of the UTF-8 mark Bytes begin with: 3, or 0 without one.
 qsizetype Utf8MarkLength(QByteArrayView Bytes)
@@ -250,6 +276,33 @@ LangLines LangLines::RuntimeFile(const QString &Path)
     return LangLines(std::move(file));
 }
 
+bool LangLines::nextBytes(QByteArrayView *Bytes)
+{
+    while (!m_cutter.Next(Bytes)) {
+        QByteArrayView region;
+        if (!m_file || !m_file->Regions)
+            return false;
+        if (!m_file->Regions->Next(&region)) {
+            if (m_file->Throws && !m_file->failure().isEmpty())
+                throw EFOpenError(CannotOpenText(m_file->Path, m_file->failure()));
+            return false;
+        }
+        m_cutter = LangByteLines(region);
+    }
+    return true;
+}
+
+QChar *LangLines::decode(QByteArrayView Bytes, QChar *Out)
+{
+    // Each line on its own (the decoder keeps no state): invalid bytes become U+FFFD, and a
+    // U+FEFF at the start of a line is kept. The ASCII run most lines are, or begin with, is
+    // widened here; the decoder takes the rest, from a character's start.
+    const qsizetype ascii = WidenAscii(Bytes, reinterpret_cast<char16_t *>(Out));
+    if (ascii == Bytes.size())
+        return Out + ascii;
+    return m_decoder.appendToBuffer(Out + ascii, Bytes.sliced(ascii));
+}
+
 bool LangLines::Next(QStringView *Line)
 {
     if (!m_decodes) {
@@ -261,25 +314,14 @@ bool LangLines::Next(QStringView *Line)
         return true;
     }
     QByteArrayView bytes;
-    while (!m_cutter.Next(&bytes)) {
-        QByteArrayView region;
-        if (!m_file || !m_file->Regions)
-            return false;
-        if (!m_file->Regions->Next(&region)) {
-            if (m_file->Throws && !m_file->failure().isEmpty())
-                throw EFOpenError(CannotOpenText(m_file->Path, m_file->failure()));
-            return false;
-        }
-        m_cutter = LangByteLines(region);
-    }
-    // Each line on its own (the decoder keeps no state): invalid bytes become U+FFFD, and a
-    // U+FEFF at the start of a line is kept. Decoded into one reused buffer: callers copy what
-    // they keep at its exact size, and no room is held for good that a multi-byte text did not
-    // need.
+    if (!nextBytes(&bytes))
+        return false;
+    // Decoded into one reused buffer: callers copy what they keep at its exact size, and no
+    // room is held for good that a multi-byte text did not need.
     const qsizetype need = m_decoder.requiredSpace(bytes.size());
     if (m_scratch.size() < need)
         m_scratch.resize(qMax(need, qsizetype(4096)));
-    const QChar *last = m_decoder.appendToBuffer(m_scratch.data(), bytes);
+    const QChar *last = decode(bytes, m_scratch.data());
     *Line = QStringView(m_scratch.constData(), last - m_scratch.constData());
     return true;
 }
@@ -287,8 +329,33 @@ bool LangLines::Next(QStringView *Line)
 QStringList LangLines::TakeAll()
 {
     QStringList lines;
-    for (QStringView line; Next(&line);)
-        lines.append(line.toString());
+    if (!m_decodes) {
+        for (QStringView line; Next(&line);)
+            lines.append(line.toString());
+        return lines;
+    }
+    // The lines are decoded one after another into blocks that they share, each line followed
+    // by its terminating null: one allocation serves a thousand lines instead of one each, and
+    // a line kept alone keeps no more than its block. A line changed later detaches from it as
+    // any shared string does. A line longer than a block gets a block of its own.
+    constexpr qsizetype blockSize = qsizetype(1) << 15;
+    QString block;
+    qsizetype used = 0;
+    for (QByteArrayView bytes; nextBytes(&bytes);) {
+        const qsizetype need = m_decoder.requiredSpace(bytes.size()) + 1;
+        if (block.isNull() || block.size() - used < need) {
+            block = QString(qMax(need, blockSize), Qt::Uninitialized);
+            used = 0;
+        }
+        QString::DataPointer shared = block.data_ptr(); // one more owner of the block
+        char16_t *start = shared.data() + used;
+        const qsizetype size = decode(bytes, reinterpret_cast<QChar *>(start)) - reinterpret_cast<QChar *>(start);
+        start[size] = u'\0';
+        used += size + 1;
+        shared.ptr = start;
+        shared.size = size;
+        lines.append(QString(std::move(shared)));
+    }
     return lines;
 }
 

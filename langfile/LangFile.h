@@ -88,7 +88,8 @@ public:
 
     // The next line; the view lasts until the next call. False when no line is left.
     bool Next(QStringView *Line);
-    // The lines left, each a string of its exact size.
+    // The lines left. Decoded from bytes or a file, they share blocks of 64 KiB, a few hundred
+    // lines each: a line kept long after the others keeps its block.
     QStringList TakeAll();
     // Why a file's lines ended early; empty when they did not.
     QString Failure() const;
@@ -99,6 +100,11 @@ private:
     explicit LangLines(std::unique_ptr<FileSource> File);
     // Opens Path for EditorFile and RuntimeFile; a failure is kept in the source.
     static std::unique_ptr<FileSource> openFile(const QString &Path, bool Throws);
+    // The bytes of the next line of UTF-8 bytes or of a file; false when none is left.
+    bool nextBytes(QByteArrayView *Bytes);
+    // Decodes the bytes of one line into Out, which has room for requiredSpace of them;
+    // returns the end of what it wrote.
+    QChar *decode(QByteArrayView Bytes, QChar *Out);
 
     bool m_decodes = false; // from UTF-8 bytes or a file, not from a list
     QStringList m_lines;

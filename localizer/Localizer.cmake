@@ -4,6 +4,7 @@
 add_library(zelwin_localizer STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.Localizer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.Localizer.h
+  ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.Localizer_p.h
   ${CMAKE_CURRENT_LIST_DIR}/Published.h
   ${CMAKE_CURRENT_LIST_DIR}/ComponentModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ComponentModel.h
@@ -17,4 +18,5 @@ add_library(zelwin_localizer STATIC
 target_link_libraries(zelwin_localizer PUBLIC zelwin_detours zelwin_langfile zelwin_platform zelwin_componentmodel)
 zelwin_resource_header(zelwin_localizer ${ZELWIN_RUNTIME_SCRIPT})
 zelwin_runtime_library(zelwin_localizer localizer)
-zelwin_install_headers(zelwin_localizer)
+zelwin_install_headers(zelwin_localizer INTERNAL Published.h ComponentModel.h ZELWIN.TrTranslator.h
+                       ZelwinLiveReload.h ZelwinLiveChannel.h)

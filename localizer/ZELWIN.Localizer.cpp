@@ -1,9 +1,12 @@
 #include "localizer/ZELWIN.Localizer.h"
+#include "localizer/ZELWIN.Localizer_p.h"
 
 #include "langfile/FileNames.h"
 #include "langfile/LangFile.h"
+#include "langfile/LangReader.h"
 #include "langfile/StringUtils.h"
 #include "langfile/TrTexts.h"
+#include "langfile/ValueEncoding.h"
 #include "localizer/ComponentModel.h"
 #include "localizer/ZELWIN.Detours.h"
 #include "localizer/ZELWIN.TrTranslator.h"
@@ -11,8 +14,8 @@
 #include "localizer/ZelwinLiveReload.h"
 #include "platform/fileio.h"
 #include "platform/forms.h"
+#include "platform/messagehook.h"
 #include "platform/paths.h"
-#include "platform/seam.h"
 #include "platform/zelwinresources.h"
 
 #include <QApplication>
@@ -291,7 +294,7 @@ QString LocaleLanguageFile(const QString &Folder, const QString &Program)
 
 // ---- TResStringer ----
 
-TResStringer::TResStringer(TZariRavivivoz &Owner)
+TResStringer::TResStringer(TZariRavivivoz::TPrivate &Owner)
     : Owner(Owner), ReplacementError(Redirections ? Redirections->ResStringError : QString())
 {
     ActiveStringer = this;
@@ -309,13 +312,12 @@ qsizetype TResStringer::TableCount() const
     return table ? table->size() : 0;
 }
 
-void TResStringer::Report(qsizetype Index, const QString &Text)
+void TResStringer::Report(qsizetype Line, const QString &Text)
 {
-    Owner.ErrorAt(Owner.fReportFile, Index + 1, Text);
+    Owner.ErrorAt(Owner.fReportFile, Line, Text);
 }
 
-void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, bool Humanize, const QString &CRSeq,
-                                  const QString &CRLFSeq, const QString &LFSeq)
+void TResStringer::LoadResStrings(TLangReader &Reader, const ValueEncoding &Encoding)
 {
     // The table in force answers until the new one is published whole; a report that raises
     // ends the load with the translation off.
@@ -328,29 +330,22 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
     const QHash<QString, int> &identifiers = BuildIdentifiers();
     bool markFound = false;
     QStringList unknown;
-    qsizetype firstUnknown = -1;
+    qsizetype firstUnknown = 0;
     QSet<int> seen;
-    for (; Index < List.size(); ++Index) {
-        const QString &line = List[Index];
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
-        if (line.startsWith(QLatin1Char('['))) // the next section
-            break;
-        if (line.startsWith(QLatin1Char('('))) {
-            if (line.startsWith(DeletedPrefix))
-                Report(Index, QStringLiteral("Obsolete line in language file:") + CRLF + Quoted(line) + CRLF
-                                  + QStringLiteral("You have to delete it!"));
-            else if (line.startsWith(UntranslatedPrefix))
-                Report(Index, QStringLiteral("Untranslated line in language file:") + CRLF + Quoted(line) + CRLF
-                                  + QStringLiteral("You have to translate it!"));
+    for (TLangLine line; Reader.NextEntry(&line);) {
+        const TLangEntry entry = line.Entry();
+        if (!entry.Prefix.isEmpty()) {
+            if (const QString report = MarkedLineReport(line.Text, entry, QStringLiteral("You have to delete it!"));
+                !report.isEmpty())
+                Report(line.Number, report);
             continue;
         }
-        QString rest = line;
+        QString rest = line.Text.toString();
         const QString idText = SplitBy(rest, QStringLiteral("_"));
         bool ok = false;
         idText.toInt(&ok);
         if (!ok) {
-            Report(Index, QStringLiteral("Bad resource ID in language file: ") + Quoted(idText));
+            Report(line.Number, QStringLiteral("Bad resource ID in language file: ") + Quoted(idText));
             continue;
         }
         // The identifier the file gives is that of the build it was made for; the name says
@@ -358,18 +353,18 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
         // A text changed in the program carries a version suffix ("{2}"): the name is before it.
         QString name = SplitBy(rest, QStringLiteral("="));
         name = SplitBy(name, QStringLiteral("{"));
-        const QString text = LngToString(rest, Humanize, CRSeq, CRLFSeq, LFSeq, CRLF);
+        const QString text = Encoding.Decode(rest, CRLF);
         if (name == MarkQualifiedName && text == MarkText)
             markFound = true;
         const auto id = identifiers.constFind(name);
         if (id == identifiers.cend()) {
             if (unknown.isEmpty())
-                firstUnknown = Index;
-            unknown.append(line);
+                firstUnknown = line.Number;
+            unknown.append(line.Text.toString());
             continue;
         }
         if (seen.contains(*id)) {
-            Report(Index, DuplicateLineReport(line));
+            Report(line.Number, DuplicateLineReport(line.Text.toString()));
             continue;
         }
         seen.insert(*id);
@@ -381,11 +376,11 @@ void TResStringer::LoadResStrings(const QStringList &List, qsizetype &Index, boo
     const bool redirected = Redirections && Redirections->ResString;
     if (!markFound) {
         table.clear();
-        Report(-1, QStringLiteral("Can't find the special string ") + MarkQualifiedName
+        Report(0, QStringLiteral("Can't find the special string ") + MarkQualifiedName
                + QStringLiteral(" in the loaded language file. This language file is corrupted."));
     } else if (!redirected) {
         table.clear();
-        Report(-1, ReplacementError + CRLF + QStringLiteral("Messages of this application will not be translated."));
+        Report(0, ReplacementError + CRLF + QStringLiteral("Messages of this application will not be translated."));
     } else if (!unknown.isEmpty()) {
         Report(firstUnknown, QStringLiteral("Resource strings this application does not have, in language file:") + CRLF
                + Quoted(unknown.join(QStringLiteral("\"") + CRLF + QStringLiteral("\""))) + CRLF
@@ -435,28 +430,132 @@ void SetZelwinResStringNote(TResStringNote Note)
     ResStringNote.store(Note, std::memory_order_release);
 }
 
+// ---- The sections of a language file ----
+
+namespace {
+
+// Reads the sections of one language file: the form sections into the runtime's forms, the
+// resource strings and the tr() texts into their translators.
+class TSectionLoader
+{
+public:
+    TSectionLoader(TZariRavivivoz::TPrivate &Runtime, QList<TResForm> &Forms, const QString &Path, const ValueEncoding &Encoding)
+        : Runtime(Runtime), Forms(Forms), Path(Path), Encoding(Encoding)
+    {
+    }
+
+    // False when a fault of the file, reported, ends the load.
+    bool Load(TLangReader &Reader)
+    {
+        for (TLangLine section; Reader.NextSection(&section);) {
+            const QString name = section.Section().toString();
+            if (section.Text.toString().toUpper() == QLatin1Char('[') + ResourceStringsSection + QLatin1Char(']'))
+                Runtime.Stringer().LoadResStrings(Reader, Encoding);
+            else if (!TrSectionContext(name).isNull())
+                Runtime.TrTranslator().LoadSection(Reader, Encoding);
+            else if (!LoadForm(Reader, section, name))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool LoadForm(TLangReader &Reader, const TLangLine &Section, const QString &ClassName)
+    {
+        if (ClassName.startsWith(DeletedPrefix)) {
+            Runtime.ErrorAt(Path, Section.Number, QStringLiteral("Deleted component in language file:") + CRLF
+                                                      + Quoted(Section.Text.toString()) + CRLF
+                                                      + QStringLiteral("You have to remove it!"));
+            return false;
+        }
+        // A second section of a class adds to the first. An index, not a reference: a report
+        // shown in a message box runs events meanwhile.
+        const qsizetype form = std::find_if(Forms.cbegin(), Forms.cend(),
+                                            [&ClassName](const TResForm &f) { return f.ClassName == ClassName; })
+            - Forms.cbegin();
+        if (form == Forms.size())
+            Forms.append(TResForm{ClassName, {}, {}, {}});
+        for (TLangLine line; Reader.NextEntry(&line);) {
+            if (!LoadFormEntry(line, form))
+                return false;
+        }
+        return true;
+    }
+
+    bool LoadFormEntry(const TLangLine &Line, qsizetype Form)
+    {
+        if (Form >= Forms.size()) // cleared while a report was shown
+            return true;
+        const TLangEntry entry = Line.Entry();
+        if (!entry.Prefix.isEmpty()) {
+            if (const QString report = MarkedLineReport(Line.Text, entry, QStringLiteral("You have to remove it!"));
+                !report.isEmpty())
+                Runtime.ErrorAt(Path, Line.Number, report);
+            return true;
+        }
+        // A text changed in the program carries a version suffix ("{2}"): the path is before it.
+        const qsizetype brace = entry.Name.indexOf(u'{');
+        const QString propPath = (brace < 0 ? entry.Name : entry.Name.first(brace)).toString();
+        if (propPath.isEmpty()) {
+            Runtime.ErrorAt(Path, Line.Number, QStringLiteral("Bad line in language file: ") + Quoted(Line.Text.toString()));
+            return false;
+        }
+        const QString decoded = Encoding.Decode(entry.Value.toString(), FormEqualReplacement);
+        if (decoded.size() > MaxFormValueLength) {
+            Runtime.ErrorAt(Path, Line.Number,
+                            QStringLiteral("Too long a value in language file (%1 characters, at most %2):")
+                                    .arg(decoded.size())
+                                    .arg(MaxFormValueLength)
+                                + CRLF + Quoted(propPath) + CRLF + QStringLiteral("It is ignored."));
+            return true;
+        }
+        // Class name and path, letter case folded as paths are resolved.
+        const QString key = Forms[Form].ClassName + QLatin1Char('\n') + propPath.toCaseFolded();
+        if (Seen.contains(key)) {
+            Runtime.ErrorAt(Path, Line.Number, DuplicateLineReport(Line.Text.toString()));
+            return true;
+        }
+        Seen.insert(key);
+        TResForm &form = Forms[Form];
+        form.Paths.append(propPath);
+        form.Values.append(decoded);
+        form.Lines.append(Line.Number);
+        return true;
+    }
+
+    TZariRavivivoz::TPrivate &Runtime;
+    QList<TResForm> &Forms;
+    const QString &Path;
+    const ValueEncoding &Encoding;
+    QSet<QString> Seen;
+};
+
+} // namespace
+
 // ---- TZariRavivivoz ----
 
-TZariRavivivoz::TZariRavivivoz()
-    : fStringer(new TResStringer(*this)),
+TZariRavivivoz::TPrivate::TPrivate(TZariRavivivoz &Face)
+    : Face(Face),
+      fStringer(new TResStringer(*this)),
       fTrTranslator(std::make_unique<TTrTranslator>(
           [this](qsizetype Line, const QString &Text) { ErrorAt(fReportFile, Line, Text); }))
 {
     fStringer->SetEnabled(true);
 }
 
-TZariRavivivoz::~TZariRavivivoz() = default;
+TZariRavivivoz::TPrivate::~TPrivate() = default;
 
-void TZariRavivivoz::ClearResForms()
+void TZariRavivivoz::TPrivate::ClearResForms()
 {
     fResForms.clear();
 }
 
-class TZariRavivivoz::TReportPlace
+class TZariRavivivoz::TPrivate::TReportPlace
 {
 public:
-    TReportPlace(TZariRavivivoz &Owner, const QString &File, qsizetype Line)
-        : Owner(Owner), File(std::exchange(Owner.fReportFile, File)), Line(std::exchange(Owner.fReportLine, Line))
+    // File by value: a caller may hand over the place in force, fReportFile itself.
+    TReportPlace(TPrivate &Owner, QString File, qsizetype Line)
+        : Owner(Owner), File(std::exchange(Owner.fReportFile, std::move(File))), Line(std::exchange(Owner.fReportLine, Line))
     {
     }
     ~TReportPlace()
@@ -468,25 +567,25 @@ public:
     TReportPlace &operator=(const TReportPlace &) = delete;
 
 private:
-    TZariRavivivoz &Owner;
+    TPrivate &Owner;
     QString File;
     qsizetype Line;
 };
 
-void TZariRavivivoz::ErrorAt(const QString &File, qsizetype Line, const QString &Text)
+void TZariRavivivoz::TPrivate::ErrorAt(const QString &File, qsizetype Line, const QString &Text)
 {
     const TReportPlace place(*this, File, Line);
     Error(Text);
 }
 
-void TZariRavivivoz::Error(const QString &Text)
+void TZariRavivivoz::TPrivate::Error(const QString &Text)
 {
     if (ReportsToStandardError())
         WriteDebugOutput(ReportLine(fReportFile, fReportLine, Text));
     switch (fErrorMode) {
     case emMessageBox:
-        if (TestSeam::Active())
-            TestSeam::RecordMessageBox(Text);
+        if (const TMessageBoxHook hook = MessageBoxHook())
+            hook(Text);
         else if (qobject_cast<QApplication *>(QCoreApplication::instance()))
             ZelwinErrorBox(Text)->exec();
         else
@@ -506,34 +605,15 @@ void TZariRavivivoz::Error(const QString &Text)
     }
 }
 
-void TZariRavivivoz::GetEncoding(const QStringList &List, bool &Humanize, QString &CRSeq, QString &CRLFSeq, QString &LFSeq)
-{
-    Humanize = false;
-    CRSeq = CRLFSeq = LFSeq = QStringLiteral("\\");
-    bool found = false;
-    const QString humanize = LangHeaderValue(List, QStringLiteral("Humanize"), &found);
-    if (!found)
-        return;
-    Humanize = humanize == QLatin1String("1");
-    if (const QString v = LangHeaderValue(List, QStringLiteral("HumanizeDivider"), &found); found)
-        CRSeq = CRLFSeq = v;
-    if (const QString v = LangHeaderValue(List, QStringLiteral("HumanizedCR"), &found); found)
-        CRSeq = v;
-    if (const QString v = LangHeaderValue(List, QStringLiteral("HumanizedCRLF"), &found); found)
-        CRLFSeq = v;
-    if (const QString v = LangHeaderValue(List, QStringLiteral("HumanizedLF"), &found); found)
-        LFSeq = v;
-}
-
-void TZariRavivivoz::LoadLanguageFile(const QString &Name)
+void TZariRavivivoz::TPrivate::LoadLanguageFile(const QString &Name)
 {
     LoadLanguage(Name, nullptr);
 }
 
-void TZariRavivivoz::LoadLanguage(const QString &Name, const QStringList *Given)
+void TZariRavivivoz::TPrivate::LoadLanguage(const QString &Name, const QStringList *Given)
 {
     if (OnBeforeLoad)
-        OnBeforeLoad(this, fLanguageFile, Name);
+        OnBeforeLoad(&Face, fLanguageFile, Name);
     QString path = fLanguageFolder;
     if (!path.isEmpty() && !path.endsWith(PathDelim))
         path += PathDelim;
@@ -567,79 +647,12 @@ void TZariRavivivoz::LoadLanguage(const QString &Name, const QStringList *Given)
             return;
         }
 
-        bool humanize = false;
-        QString crSeq, crlfSeq, lfSeq;
-        GetEncoding(lines, humanize, crSeq, crlfSeq, lfSeq);
+        const ValueEncoding encoding = ValueEncoding::FromHeader(lines);
         const QString language = LangFileLanguage(lines, path);
         fTrTranslator->BeginLoad(language);
-        // An index, not a pointer: a report shown in a message box runs events meanwhile.
-        qsizetype section = -1;
-        // Class name and path (letter case folded, as paths are resolved) of every form entry.
-        QSet<QString> seen;
-        qsizetype i = 1;
-        while (i < lines.size()) {
-            const QString &line = lines[i];
-            if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) {
-                ++i;
-            } else if (line.startsWith(QLatin1Char('['))) {
-                ++i;
-                if (line.toUpper() == QLatin1Char('[') + ResourceStringsSection + QLatin1Char(']')) {
-                    fStringer->LoadResStrings(lines, i, humanize, crSeq, crlfSeq, lfSeq);
-                } else if (!TrSectionContext(line.mid(1, line.size() - 2)).isNull()) {
-                    fTrTranslator->LoadSection(lines, i, humanize, crSeq, crlfSeq, lfSeq);
-                } else if (QStringView(line).mid(1).startsWith(DeletedPrefix)) {
-                    ErrorAt(path, i, QStringLiteral("Deleted component in language file:") + CRLF + Quoted(line) + CRLF
-                                         + QStringLiteral("You have to remove it!"));
-                    return;
-                } else {
-                    // A second section of a class adds to the first.
-                    const QString className = line.mid(1, line.size() - 2);
-                    section = std::find_if(fResForms.cbegin(), fResForms.cend(),
-                                           [&className](const TResForm &f) { return f.ClassName == className; })
-                        - fResForms.cbegin();
-                    if (section == fResForms.size())
-                        fResForms.append(TResForm{className, {}, {}, {}});
-                }
-            } else if (section < 0 || section >= fResForms.size()) {
-                ++i; // the header
-            } else if (line.startsWith(QLatin1Char('('))) {
-                if (line.startsWith(DeletedPrefix))
-                    ErrorAt(path, i + 1, QStringLiteral("Obsolete line in language file:") + CRLF + Quoted(line) + CRLF
-                                             + QStringLiteral("You have to remove it!"));
-                else if (line.startsWith(UntranslatedPrefix))
-                    ErrorAt(path, i + 1, QStringLiteral("Untranslated line in language file:") + CRLF + Quoted(line)
-                                             + CRLF + QStringLiteral("You have to translate it!"));
-                ++i;
-            } else {
-                QString value = line;
-                QString name = SplitBy(value, QStringLiteral("="));
-                const QString decoded = LngToString(value, humanize, crSeq, crlfSeq, lfSeq, QStringLiteral("\r"));
-                const QString propPath = SplitBy(name, QStringLiteral("{"));
-                if (propPath.isEmpty()) {
-                    ErrorAt(path, i + 1, QStringLiteral("Bad line in language file: ") + Quoted(line));
-                    return;
-                }
-                if (decoded.size() > MaxFormValueLength) {
-                    ErrorAt(path, i + 1, QStringLiteral("Too long a value in language file (%1 characters, at most %2):")
-                                                 .arg(decoded.size())
-                                                 .arg(MaxFormValueLength)
-                                             + CRLF + Quoted(propPath) + CRLF + QStringLiteral("It is ignored."));
-                    ++i;
-                    continue;
-                }
-                TResForm &form = fResForms[section];
-                const QString key = form.ClassName + QLatin1Char('\n') + propPath.toCaseFolded();
-                if (seen.contains(key)) {
-                    ErrorAt(path, i + 1, DuplicateLineReport(line));
-                } else {
-                    seen.insert(key);
-                    form.Paths.append(propPath);
-                    form.Values.append(decoded);
-                    form.Lines.append(i + 1);
-                }
-                ++i;
-            }
-        }
+        TLangReader reader{LangLines(lines)};
+        if (!TSectionLoader(*this, fResForms, path, encoding).Load(reader))
+            return;
 
         fLanguageFile = Name;
         const bool catalogueChanged = SetQtCatalogue(language);
@@ -664,13 +677,13 @@ void TZariRavivivoz::LoadLanguage(const QString &Name, const QStringList *Given)
                     Qt::QueuedConnection);
         }
         if (OnAfterLoad)
-            OnAfterLoad(this, fLanguageFile);
+            OnAfterLoad(&Face, fLanguageFile);
     } catch (const std::exception &E) {
         ErrorAt(path, 0, QStringLiteral("Error while loading language file ") + Quoted(path) + CRLF + ErrorText(E));
     }
 }
 
-void TZariRavivivoz::SetAutoTranslate(bool Value)
+void TZariRavivivoz::TPrivate::SetAutoTranslate(bool Value)
 {
     if (Value) {
         try {
@@ -687,11 +700,11 @@ void TZariRavivivoz::SetAutoTranslate(bool Value)
     fAutoTranslate.store(Value, std::memory_order_release);
 }
 
-bool TZariRavivivoz::MyInitInheritedComponent(QObject *Instance, const QMetaObject *FormClass,
+bool TZariRavivivoz::TPrivate::MyInitInheritedComponent(QObject *Instance, const QMetaObject *FormClass,
                                               const std::function<void()> &SetupUi)
 {
     // A frame built while its form is built is translated with the form, not on its own.
-    TZariRavivivoz *self = ZariRavivivoz;
+    TPrivate *self = ZariRavivivoz ? ZariRavivivoz->d.get() : nullptr;
     if (!self || !self->AutoTranslate() || !OnMainThread() || !self->Building.isEmpty())
         return BuildInheritedComponent(Instance, FormClass, SetupUi);
     NoteFormCreated(Instance);
@@ -707,10 +720,10 @@ bool TZariRavivivoz::MyInitInheritedComponent(QObject *Instance, const QMetaObje
     return built;
 }
 
-void TZariRavivivoz::MyConnectSlotsByName(QObject *Object)
+void TZariRavivivoz::TPrivate::MyConnectSlotsByName(QObject *Object)
 {
     RealConnectSlotsByName()(Object);
-    TZariRavivivoz *self = ZariRavivivoz;
+    TPrivate *self = ZariRavivivoz ? ZariRavivivoz->d.get() : nullptr;
     if (!self || !Object || !self->AutoTranslate() || !OnMainThread())
         return;
     // What is built inside a form that is still being built is translated with that form,
@@ -719,7 +732,7 @@ void TZariRavivivoz::MyConnectSlotsByName(QObject *Object)
         self->FormBuilt(Object);
 }
 
-void TZariRavivivoz::FormBuilt(QObject *Form)
+void TZariRavivivoz::TPrivate::FormBuilt(QObject *Form)
 {
     NoteFormCreated(Form);
     Translate(Form);
@@ -749,7 +762,7 @@ void TZariRavivivoz::FormBuilt(QObject *Form)
           + QStringLiteral("Forms of the resources that no class has matched: ") + unmatched.join(QStringLiteral(", ")));
 }
 
-void TZariRavivivoz::TranslateScreen()
+void TZariRavivivoz::TPrivate::TranslateScreen()
 {
     const QList<QWidget *> forms = OpenForms();
     QList<QPointer<QWidget>> open(forms.cbegin(), forms.cend());
@@ -759,7 +772,7 @@ void TZariRavivivoz::TranslateScreen()
     }
 }
 
-void TZariRavivivoz::Translate(QObject *Component)
+void TZariRavivivoz::TPrivate::Translate(QObject *Component)
 {
     if (!Component || TranslateClass(Component, Component->metaObject()))
         return;
@@ -767,18 +780,18 @@ void TZariRavivivoz::Translate(QObject *Component)
         ApplySection(Component, name);
 }
 
-void TZariRavivivoz::TranslateAs(QObject *Component, const QMetaObject *AClass)
+void TZariRavivivoz::TPrivate::TranslateAs(QObject *Component, const QMetaObject *AClass)
 {
     TranslateClass(Component, AClass);
 }
 
-bool TZariRavivivoz::HasSection(const QString &Section) const
+bool TZariRavivivoz::TPrivate::HasSection(const QString &Section) const
 {
     return !Section.isEmpty()
         && std::any_of(fResForms.cbegin(), fResForms.cend(), [&Section](const TResForm &f) { return f.ClassName == Section; });
 }
 
-void TZariRavivivoz::ApplySection(QObject *Component, const QString &Section)
+void TZariRavivivoz::TPrivate::ApplySection(QObject *Component, const QString &Section)
 {
     for (const TResForm &form : std::as_const(fResForms)) {
         if (form.ClassName != Section)
@@ -799,7 +812,7 @@ void TZariRavivivoz::ApplySection(QObject *Component, const QString &Section)
     }
 }
 
-bool TZariRavivivoz::TranslateClass(QObject *Component, const QMetaObject *AClass)
+bool TZariRavivivoz::TPrivate::TranslateClass(QObject *Component, const QMetaObject *AClass)
 {
     if (!Component || !AClass)
         return false;
@@ -825,7 +838,7 @@ bool TZariRavivivoz::TranslateClass(QObject *Component, const QMetaObject *AClas
     return true;
 }
 
-QObject *TZariRavivivoz::OwnedByName(const QObject *Owner, const QString &Name)
+QObject *TZariRavivivoz::TPrivate::OwnedByName(const QObject *Owner, const QString &Name)
 {
     std::shared_ptr<const TOwnedIndex> &index = fOwnedIndexes[Owner];
     if (!index)
@@ -833,7 +846,7 @@ QObject *TZariRavivivoz::OwnedByName(const QObject *Owner, const QString &Name)
     return index->Find(Name);
 }
 
-void TZariRavivivoz::TranslateProp(QObject *Component, const QString &PropPath, const QString &Value)
+void TZariRavivivoz::TPrivate::TranslateProp(QObject *Component, const QString &PropPath, const QString &Value)
 {
     const auto unknown = [&] {
         // Many such paths are a stale file's normal state: no text is made that nobody reads.
@@ -862,11 +875,43 @@ void TZariRavivivoz::TranslateProp(QObject *Component, const QString &PropPath, 
         unknown();
 }
 
-void TZariRavivivoz::SetProp(TPersistent &Instance, const QString &PropName, const QString &Value)
+void TZariRavivivoz::TPrivate::SetProp(TPersistent &Instance, const QString &PropName, const QString &Value)
 {
     if (!SetPathTargetText(Instance, PropName, Value))
         throw EZelwinSilentError();
 }
+
+// ---- The instance the program calls ----
+
+TZariRavivivoz::TZariRavivivoz() : d(std::make_unique<TPrivate>(*this))
+{
+}
+
+TZariRavivivoz::~TZariRavivivoz() = default;
+
+QString TZariRavivivoz::LanguageFile() const { return d->fLanguageFile; }
+void TZariRavivivoz::SetLanguageFile(const QString &Name) { d->LoadLanguageFile(Name); }
+void TZariRavivivoz::LoadLanguageFile(const QString &Name) { d->LoadLanguageFile(Name); }
+bool TZariRavivivoz::ReloadLanguageFile(const QString &Path) { return d->ReloadLanguageFile(Path); }
+bool TZariRavivivoz::ShowLanguageLines(const QString &Path, const QStringList &Lines) { return d->ShowLanguageLines(Path, Lines); }
+bool TZariRavivivoz::AutoTranslate() const { return d->AutoTranslate(); }
+void TZariRavivivoz::SetAutoTranslate(bool Value) { d->SetAutoTranslate(Value); }
+void TZariRavivivoz::Translate(QObject *Component) { d->Translate(Component); }
+void TZariRavivivoz::TranslateAs(QObject *Component, const QMetaObject *AClass) { d->TranslateAs(Component, AClass); }
+void TZariRavivivoz::TranslateScreen() { d->TranslateScreen(); }
+void TZariRavivivoz::Error(const QString &Text) { d->Error(Text); }
+void TZariRavivivoz::ErrorAt(const QString &File, qsizetype Line, const QString &Text) { d->ErrorAt(File, Line, Text); }
+void TZariRavivivoz::ClearResForms() { d->ClearResForms(); }
+const QList<TResForm> &TZariRavivivoz::ResForms() const { return d->fResForms; }
+TResStringer &TZariRavivivoz::Stringer() const { return d->Stringer(); }
+TTrTranslator &TZariRavivivoz::TrTranslator() const { return d->TrTranslator(); }
+void TZariRavivivoz::SetOnBeforeLoad(TBeforeLoadEvent Handler) { d->OnBeforeLoad = std::move(Handler); }
+void TZariRavivivoz::SetOnAfterLoad(TAfterLoadEvent Handler) { d->OnAfterLoad = std::move(Handler); }
+QStringList &TZariRavivivoz::ErrorList() { return d->fErrorList; }
+QString TZariRavivivoz::LanguageFolder() const { return d->fLanguageFolder; }
+void TZariRavivivoz::SetLanguageFolder(const QString &Folder) { d->fLanguageFolder = Folder; }
+quint8 TZariRavivivoz::ErrorMode() const { return d->fErrorMode; }
+void TZariRavivivoz::SetErrorMode(quint8 Mode) { d->fErrorMode = Mode; }
 
 namespace {
 
@@ -943,7 +988,7 @@ public:
         MainThread = pthread_self();
         auto *redirections = new TRedirections;
         redirections->ResString = Redirected(&LoadResString, &TResStringer::MyLoadResString, redirections->ResStringError);
-        redirections->Form = Redirected(&InitInheritedComponent, &TZariRavivivoz::MyInitInheritedComponent,
+        redirections->Form = Redirected(&InitInheritedComponent, &TZariRavivivoz::TPrivate::MyInitInheritedComponent,
                                         redirections->FormError);
         Redirections = redirections;
         ZariRavivivoz = new TZariRavivivoz;

@@ -26,27 +26,18 @@
 // Everything here runs on the user-interface thread, except fetching resource strings, which
 // any thread may do while no language file is being loaded.
 
-#include "localizer/Published.h"
 #include "platform/exceptions.h"
 #include "platform/resstrings.h"
 
-#include <QHash>
 #include <QList>
-#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QMessageBox;
 class QObject;
-class TFuncReplacement;
-class TOwnedIndex;
-class TPersistent;
-class TStrings;
 class TTrTranslator;
 class TZariRavivivoz;
 
@@ -62,67 +53,8 @@ public:
     QString ClassName() const override { return QStringLiteral("EZelwinSilentError"); }
 };
 
-// Serves LoadResString from the resource-string section of the loaded language file by
-// redirecting it to MyLoadResString. An entry is matched to the running build's string by its
-// qualified name, whatever identifier it carries, so a file made for an older build still gives
-// every string that exists in both; strings the file lacks get the program's own text, answered
-// from the program's table. The mark entry proves that the section is one of this runtime's
-// language files.
-//
-// The redirection is written once, as the program starts, and stays: whether it translates is a
-// flag it reads. Fetching is safe from any number of threads at any time, also while a section
-// is loaded: a loaded table is published whole and never changed. Loading belongs to the
-// user-interface thread.
-class TResStringer
-{
-public:
-    ~TResStringer() = default;
-    TResStringer(const TResStringer &) = delete;
-    TResStringer &operator=(const TResStringer &) = delete;
-
-    bool Enabled() const { return fEnabled.load(std::memory_order_acquire); }
-    // Whether fetches are answered from the table; stays off when the routine cannot be
-    // redirected here.
-    void SetEnabled(bool Value);
-
-    // Reads the entries of a resource-string section from List, starting at line Index; on
-    // return Index is the next section line or the line count. A section without the mark is
-    // rejected as a whole; entries naming a string this build lacks are reported and ignored.
-    void LoadResStrings(const QStringList &List, qsizetype &Index, bool Humanize, const QString &CRSeq,
-                        const QString &CRLFSeq, const QString &LFSeq);
-    // The translated text of this build's string Id.
-    bool GetString(int Id, QString &S) const;
-    // Whether a table has been loaded, and how many strings of this build it translates.
-    bool HasTable() const { return fTable.Current() != nullptr; }
-    qsizetype TableCount() const;
-
-    // The replacement of LoadResString: the same signature, reached through the jump.
-    static QString MyLoadResString(const TResStringRec *ResStringRec);
-
-private:
-    friend class TZariRavivivoz;
-    explicit TResStringer(TZariRavivivoz &Owner);
-
-    struct TItem
-    {
-        int Id; // the running build's identifier
-        QString Text;
-    };
-    // Sorted by identifier, one item per identifier; never changed once published.
-    using TTable = QList<TItem>;
-
-    // Reports Text about line Index of the file being loaded.
-    void Report(qsizetype Index, const QString &Text);
-
-    TZariRavivivoz &Owner;
-    // Why the routine cannot be redirected, when it cannot.
-    QString ReplacementError;
-    TPublished<TTable> fTable;
-    std::atomic<bool> fEnabled{false};
-    // Wanted on but switched off because the last section was rejected or failed: a later
-    // sound section switches the translation on again.
-    bool Suspended = false;
-};
+// Serves the program's resource strings from the loaded file (ZELWIN.Localizer_p.h).
+class TResStringer;
 
 // The texts of one form, frame or data-module class: parallel lists of property paths and of
 // decoded values.
@@ -155,8 +87,8 @@ public:
     TZariRavivivoz &operator=(const TZariRavivivoz &) = delete;
 
     // The name given to the last successful load, as given.
-    QString LanguageFile() const { return fLanguageFile; }
-    void SetLanguageFile(const QString &Name) { LoadLanguageFile(Name); }
+    QString LanguageFile() const;
+    void SetLanguageFile(const QString &Name);
     // Loads <language folder><Name>[.lng], replacing the form sections, and the resource
     // strings when the file has a section of them; with AutoTranslate, translates the open forms.
     void LoadLanguageFile(const QString &Name);
@@ -168,7 +100,7 @@ public:
     // it was and false is returned.
     bool ShowLanguageLines(const QString &Path, const QStringList &Lines);
 
-    bool AutoTranslate() const { return fAutoTranslate.load(std::memory_order_acquire); }
+    bool AutoTranslate() const;
     // On: every form built on the user-interface thread is translated as soon as it has been
     // built. InitInheritedComponent is redirected as the program starts; switching on redirects
     // the calls that the program's modules make to QMetaObject::connectSlotsByName, which every
@@ -192,73 +124,33 @@ public:
     // line, "zelwin: <file>:<line>: <text>", whatever the error mode: a developer sees what a
     // language file lacks without changing the program.
     void ErrorAt(const QString &File, qsizetype Line, const QString &Text);
-    static void GetEncoding(const QStringList &List, bool &Humanize, QString &CRSeq, QString &CRLFSeq, QString &LFSeq);
     void ClearResForms();
 
-    const QList<TResForm> &ResForms() const { return fResForms; }
-    TResStringer &Stringer() const { return *fStringer; }
+    const QList<TResForm> &ResForms() const;
+    TResStringer &Stringer() const;
     // Answers the program's tr() texts from the file's "[tr <context>]" sections.
-    TTrTranslator &TrTranslator() const { return *fTrTranslator; }
+    TTrTranslator &TrTranslator() const;
 
-    void SetOnBeforeLoad(TBeforeLoadEvent Handler) { OnBeforeLoad = std::move(Handler); }
-    void SetOnAfterLoad(TAfterLoadEvent Handler) { OnAfterLoad = std::move(Handler); }
+    void SetOnBeforeLoad(TBeforeLoadEvent Handler);
+    void SetOnAfterLoad(TAfterLoadEvent Handler);
     // The reports collected in error mode 4.
-    QStringList &ErrorList() { return fErrorList; }
+    QStringList &ErrorList();
     // Prefix of the names given to LoadLanguageFile; empty: the current folder.
-    QString LanguageFolder() const { return fLanguageFolder; }
-    void SetLanguageFolder(const QString &Folder) { fLanguageFolder = Folder; }
-    quint8 ErrorMode() const { return fErrorMode; }
-    void SetErrorMode(quint8 Mode) { fErrorMode = Mode; }
+    QString LanguageFolder() const;
+    void SetLanguageFolder(const QString &Folder);
+    quint8 ErrorMode() const;
+    void SetErrorMode(quint8 Mode);
 
 private:
     friend class TLocalizerUnit;
-    friend class TResStringer;
     TZariRavivivoz();
 
-    // While it lives, reports concern a line of a file.
-    class TReportPlace;
+public:
+    // What the runtime keeps and does behind these calls (ZELWIN.Localizer_p.h).
+    class TPrivate;
 
-    // LoadLanguageFile, with the file's lines given, or read from the file when Lines is null.
-    void LoadLanguage(const QString &Name, const QStringList *Lines);
-    // Loads the file at Path, or Lines as its lines, keeping the translation when it fails.
-    bool LoadInPlace(const QString &Path, const QStringList *Lines);
-
-    void TranslateProp(QObject *Component, const QString &PropPath, const QString &Value);
-    // FindOwnedComponent through an index of the owner's components, kept while a section is
-    // applied.
-    QObject *OwnedByName(const QObject *Owner, const QString &Name);
-    void SetProp(TPersistent &Instance, const QString &PropName, const QString &Value);
-    static bool MyInitInheritedComponent(QObject *Instance, const QMetaObject *FormClass,
-                                         const std::function<void()> &SetupUi);
-    static void MyConnectSlotsByName(QObject *Object);
-    // A form that setupUi has just built outside InitInheritedComponent.
-    void FormBuilt(QObject *Form);
-    // Translates AClass's part; whether a section of it or of an ancestor was applied.
-    bool TranslateClass(QObject *Component, const QMetaObject *AClass);
-    void ApplySection(QObject *Component, const QString &Section);
-    bool HasSection(const QString &Section) const;
-
-    QString fLanguageFile;
-    QList<TResForm> fResForms;
-    // The file the form sections come from, and the place a report being made concerns.
-    QString fSectionsFile;
-    QString fReportFile;
-    qsizetype fReportLine = 0;
-    // The sections being applied, one inside another, and the indexes of the owners met.
-    int fApplying = 0;
-    QHash<const QObject *, std::shared_ptr<const TOwnedIndex>> fOwnedIndexes;
-    std::atomic<bool> fAutoTranslate{false};
-    TBeforeLoadEvent OnBeforeLoad;
-    TAfterLoadEvent OnAfterLoad;
-    QStringList fErrorList;
-    // Forms inside InitInheritedComponent: their setupUi's end is not the end of their building.
-    QList<QObject *> Building;
-    // The forms of the resources that a form built by setupUi has matched.
-    QStringList MatchedForms;
-    QString fLanguageFolder;
-    quint8 fErrorMode = emIgnore;
-    std::unique_ptr<TResStringer> fStringer;
-    std::unique_ptr<TTrTranslator> fTrTranslator;
+private:
+    std::unique_ptr<TPrivate> d;
 };
 
 // The runtime's one instance: created when the program starts and kept to the end of the

@@ -2,6 +2,7 @@
 
 #include "langfile/LangFile.h"
 #include "langfile/StringUtils.h"
+#include "langfile/ValueEncoding.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -27,6 +28,18 @@ QString DuplicateLineReport(const QString &Line)
         + QStringLiteral("Only the first one is used.");
 }
 
+QString MarkedLineReport(QStringView Line, const TLangEntry &Entry, const QString &ObsoleteAdvice)
+{
+    const auto report = [Line](const QString &What, const QString &Advice) {
+        return What + CRLF + QLatin1Char('"') + Line.toString() + QLatin1Char('"') + CRLF + Advice;
+    };
+    if (Entry.IsDeleted())
+        return report(QStringLiteral("Obsolete line in language file:"), ObsoleteAdvice);
+    if (Entry.IsUntranslated())
+        return report(QStringLiteral("Untranslated line in language file:"), QStringLiteral("You have to translate it!"));
+    return QString();
+}
+
 TTrTranslator::TTrTranslator(TReport Report, QObject *Parent)
     : QTranslator(Parent), Report(std::move(Report))
 {
@@ -46,43 +59,34 @@ void TTrTranslator::BeginLoad(const QString &Language)
     LoadingSeen.clear();
 }
 
-void TTrTranslator::LoadSection(const QStringList &List, qsizetype &Index, bool Humanize, const QString &CRSeq,
-                                const QString &CRLFSeq, const QString &LFSeq)
+void TTrTranslator::LoadSection(TLangReader &Reader, const ValueEncoding &Encoding)
 {
-    for (; Index < List.size(); ++Index) {
-        const QString &line = List[Index];
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')))
-            break;
-        if (line.startsWith(QLatin1Char('('))) {
-            if (line.startsWith(DeletedPrefix))
-                Report(Index + 1, QStringLiteral("Obsolete line in language file:") + CRLF + QLatin1Char('"') + line + QLatin1Char('"')
-                       + CRLF + QStringLiteral("You have to remove it!"));
-            else if (line.startsWith(UntranslatedPrefix))
-                Report(Index + 1, QStringLiteral("Untranslated line in language file:") + CRLF + QLatin1Char('"') + line + QLatin1Char('"')
-                       + CRLF + QStringLiteral("You have to translate it!"));
+    for (TLangLine line; Reader.NextEntry(&line);) {
+        const TLangEntry entry = line.Entry();
+        if (!entry.Prefix.isEmpty()) {
+            if (const QString report = MarkedLineReport(line.Text, entry, QStringLiteral("You have to remove it!"));
+                !report.isEmpty())
+                Report(line.Number, report);
             continue;
         }
-        QString value = line;
-        const QString name = SplitBy(value, QStringLiteral("="));
         quint64 key = 0;
         int form = -1;
-        QString version = name;
-        if (!ParseTrEntryName(SplitBy(version, QStringLiteral("{")), &key, &form)) {
-            Report(Index + 1, QStringLiteral("Bad tr() text key in language file: ") + QLatin1Char('"') + line + QLatin1Char('"'));
+        const qsizetype brace = entry.Name.indexOf(u'{');
+        if (!ParseTrEntryName((brace < 0 ? entry.Name : entry.Name.first(brace)).toString(), &key, &form)) {
+            Report(line.Number, QStringLiteral("Bad tr() text key in language file: ") + QLatin1Char('"') + line.Text.toString()
+                                    + QLatin1Char('"'));
             continue;
         }
         // The head file's "#n" stands for every form and translates none.
-        if (form < 0 && name.contains(QLatin1Char('#')))
+        if (form < 0 && entry.Name.contains(u'#'))
             continue;
         const qsizetype at = form < 0 ? 0 : form;
         if (LoadingSeen.contains({key, at})) {
-            Report(Index + 1, DuplicateLineReport(line));
+            Report(line.Number, DuplicateLineReport(line.Text.toString()));
             continue;
         }
         LoadingSeen.insert({key, at});
-        const QString text = LngToString(value, Humanize, CRSeq, CRLFSeq, LFSeq, CRLF);
+        const QString text = Encoding.Decode(entry.Value.toString(), CRLF);
         TForms &forms = Loading.Forms[key];
         if (forms.Texts.size() <= at)
             forms.Texts.resize(at + 1);

@@ -9,6 +9,7 @@
 // publication or wholly from those after it. Loading and publishing belong to the
 // user-interface thread.
 
+#include "langfile/LangReader.h"
 #include "langfile/TrTexts.h"
 #include "localizer/Published.h"
 
@@ -20,9 +21,15 @@
 #include <atomic>
 #include <functional>
 
+struct ValueEncoding;
+
 // The report of an entry that repeats one read before it: of every kind of entry (form, tr()
 // text, resource string) the first one counts.
 QString DuplicateLineReport(const QString &Line);
+// The report of a marked entry in a language file in use: the line of an entry that left the
+// program ("(x)", with ObsoleteAdvice) or of one not translated ("(!)"); empty for any other
+// marker, which is passed over silently.
+QString MarkedLineReport(QStringView Line, const TLangEntry &Entry, const QString &ObsoleteAdvice);
 
 class TTrTranslator : public QTranslator
 {
@@ -36,10 +43,9 @@ public:
     // Starts reading a language file of the language Language; the texts in force stay until
     // Publish.
     void BeginLoad(const QString &Language);
-    // Reads the entries of one tr() section from List, starting at line Index; on return Index
-    // is the next section line or the line count.
-    void LoadSection(const QStringList &List, qsizetype &Index, bool Humanize, const QString &CRSeq,
-                     const QString &CRLFSeq, const QString &LFSeq);
+    // Reads the entries of the tr() section whose section line Reader gave last, up to the next
+    // section line.
+    void LoadSection(TLangReader &Reader, const ValueEncoding &Encoding);
     // Puts the texts read since BeginLoad in force and, when tr() texts are or were in force,
     // lets every window know (LanguageChange), so that programs that retranslate their texts
     // follow; the events are delivered before this returns (or, before the application object

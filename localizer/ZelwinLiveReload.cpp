@@ -1,6 +1,7 @@
 #include "localizer/ZelwinLiveReload.h"
 
 #include "localizer/ZELWIN.Localizer.h"
+#include "localizer/ZELWIN.Localizer_p.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,17 +46,17 @@ void TLanguageFileWatch::seen()
     m_quiet->start();
 }
 
-bool TZariRavivivoz::ReloadLanguageFile(const QString &Path)
+bool TZariRavivivoz::TPrivate::ReloadLanguageFile(const QString &Path)
 {
     return LoadInPlace(Path, nullptr);
 }
 
-bool TZariRavivivoz::ShowLanguageLines(const QString &Path, const QStringList &Lines)
+bool TZariRavivivoz::TPrivate::ShowLanguageLines(const QString &Path, const QStringList &Lines)
 {
     return LoadInPlace(Path, &Lines);
 }
 
-bool TZariRavivivoz::LoadInPlace(const QString &Path, const QStringList *Lines)
+bool TZariRavivivoz::TPrivate::LoadInPlace(const QString &Path, const QStringList *Lines)
 {
     // The load sets the file's name only when it reaches the end of the file; until then the
     // sections read so far may stand in place of the previous ones.

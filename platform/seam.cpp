@@ -1,5 +1,7 @@
 #include "platform/seam.h"
 
+#include "platform/messagehook.h"
+
 #include <QDesktopServices>
 #include <QDialog>
 #include <QGuiApplication>
@@ -33,7 +35,11 @@ SeamState &state()
 
 } // namespace
 
-void TestSeam::Activate() { state().active = true; }
+void TestSeam::Activate()
+{
+    state().active = true;
+    SetMessageBoxHook(&TestSeam::RecordMessageBox);
+}
 bool TestSeam::Active() { return state().active; }
 
 void TestSeam::QueueAnswer(int result) { state().answers.enqueue(result); }

@@ -70,6 +70,7 @@ private slots:
     void signatureAtTheStart_data();
     void signatureAtTheStart();
     void readEditorFile();
+    void readLinesAreStringsOfTheirOwn();
     void readEditorFileMissing();
     void readEditorFileDirectory();
     void readRuntimeFile();
@@ -261,6 +262,27 @@ void TestLangFile::readEditorFile()
     QCOMPARE(lines[8], U("Label1.Caption{2}=Привет^мир"));
     QCOMPARE(lines[9], QStringLiteral("(!)Button1.Caption=a=b"));
     QCOMPARE(lines.last(), QStringLiteral("65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*"));
+}
+
+void TestLangFile::readLinesAreStringsOfTheirOwn()
+{
+    // Lines read together share their memory; each still behaves as a string of its own:
+    // changed, it leaves the others as they were, and its text ends with a null where it ends.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shared.lng"));
+    const QString longLine = QString(100000, QLatin1Char('a')) + U("й");
+    WriteLangFile(path, {QStringLiteral("first"), U("второй"), QString(), longLine, QStringLiteral("last")});
+    QStringList lines = ReadEditorLangFile(path);
+    QCOMPARE(lines, (QStringList{QStringLiteral("first"), U("второй"), QString(), longLine, QStringLiteral("last")}));
+    for (const QString &line : std::as_const(lines))
+        QCOMPARE(line.utf16()[line.size()], u'\0');
+    lines[0].append(QStringLiteral(" and more"));
+    lines[1][0] = QLatin1Char('B');
+    QCOMPARE(lines, (QStringList{QStringLiteral("first and more"), U("Bторой"), QString(), longLine, QStringLiteral("last")}));
+    // One line kept after the others are gone is still whole.
+    const QString kept = lines[1];
+    lines.clear();
+    QCOMPARE(kept, U("Bторой"));
 }
 
 void TestLangFile::readEditorFileMissing()

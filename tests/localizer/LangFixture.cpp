@@ -3,6 +3,7 @@
 #include "ZELWIN.Localizer.rs.h"
 #include "langfile/LangFile.h"
 #include "localizer/ZELWIN.Localizer.h"
+#include "localizer/ZELWIN.Localizer_p.h"
 
 QStringList HumanizedHeader()
 {

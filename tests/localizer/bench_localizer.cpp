@@ -12,6 +12,7 @@
 #include "langfile/LangFile.h"
 #include "langfile/TrTexts.h"
 #include "localizer/ZELWIN.Localizer.h"
+#include "localizer/ZELWIN.Localizer_p.h"
 #include "localizer/ZELWIN.TrTranslator.h"
 #include "platform/resstrings.h"
 #include "platform/seam.h"

@@ -6,6 +6,7 @@
 
 #include "TestUnit.rs.h"
 #include "localizer/ZELWIN.Localizer.h"
+#include "localizer/ZELWIN.Localizer_p.h"
 #include "platform/forms.h"
 #include "platform/zelwinresources.h"
 

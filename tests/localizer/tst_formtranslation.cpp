@@ -5,6 +5,7 @@
 #include "TestFrame.h"
 
 #include "langfile/LangFile.h"
+#include "langfile/ValueEncoding.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "localizer/ZELWIN.TrTranslator.h"
 #include "platform/forms.h"
@@ -395,11 +396,9 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(bool, humanize);
         QFETCH(QStringList, sequences);
-        bool h = !humanize;
-        QString cr, crlf, lf;
-        TZariRavivivoz::GetEncoding(lines, h, cr, crlf, lf);
-        QCOMPARE(h, humanize);
-        QCOMPARE((QStringList{cr, crlf, lf}), sequences);
+        const ValueEncoding encoding = ValueEncoding::FromHeader(lines);
+        QCOMPARE(encoding.Humanize, humanize);
+        QCOMPARE((QStringList{encoding.CR, encoding.CRLF, encoding.LF}), sequences);
     }
 
     void framesBeforeTheFormsOwnSection()

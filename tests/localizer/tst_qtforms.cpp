@@ -365,6 +365,33 @@ private slots:
                                                 "\"OptionsDialog\". Remove it from language file"),
                         }));
     }
+
+    // The reports about the entries of resource strings and tr() texts name their file and line
+    // as those about form entries do.
+    void reportsOfEverySectionNameTheirLine()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = CopiedProgram(dir);
+        QVERIFY(!program.isEmpty());
+        const QString file = dir.filePath(QStringLiteral("sections.ru.lng"));
+        // The signature and the five lines of the header come first.
+        WriteLang(file, {QStringLiteral("[RESOURCESTRINGS]"), MarkEntry(), QStringLiteral("(x)65000_Gone_rsGone=x"),
+                         QStringLiteral("[tr OptionsDialog]"), QStringLiteral("(!)0123456789abcdef=y")});
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment(dir, file, {{"ZELWIN_REPORTS", "1"}}));
+        process.start(program, QStringList());
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QString at = QStringLiteral("zelwin: ") + file + QLatin1Char(':');
+        QCOMPARE(lines, (QStringList{
+                            at + QStringLiteral("9: Obsolete line in language file: \"(x)65000_Gone_rsGone=x\" "
+                                                "You have to delete it!"),
+                            at + QStringLiteral("11: Untranslated line in language file: \"(!)0123456789abcdef=y\" "
+                                                "You have to translate it!"),
+                        }));
+    }
 };
 
 QTEST_MAIN(TestQtForms)

@@ -5,7 +5,10 @@
 #include "TestUnit.rs.h"
 #include "ZELWIN.Localizer.rs.h"
 #include "langfile/LangFile.h"
+#include "langfile/LangReader.h"
+#include "langfile/ValueEncoding.h"
 #include "localizer/ZELWIN.Localizer.h"
+#include "localizer/ZELWIN.Localizer_p.h"
 #include "platform/resstrings.h"
 #include "platform/zelwinresources.h"
 
@@ -271,10 +274,21 @@ private slots:
         QFETCH(int, start);
         QFETCH(int, stop);
         QFETCH(int, count);
-        qsizetype index = start;
-        ZariRavivivoz->Stringer().LoadResStrings(lines, index, true, QStringLiteral("\\r"), QStringLiteral("\\r\\n"),
-                                                 QStringLiteral("\\n"));
-        QCOMPARE(index, qsizetype(stop));
+        TLangReader reader{LangLines(lines)};
+        TLangLine line;
+        do
+            QVERIFY(reader.Next(&line));
+        while (line.Number < start);
+        QCOMPARE(line.Number, qsizetype(start));
+        QCOMPARE(line.Kind, TLangLineKind::Section);
+        ZariRavivivoz->Stringer().LoadResStrings(reader, ValueEncoding{true, QStringLiteral("\\"), QStringLiteral("\\r"),
+                                                                       QStringLiteral("\\r\\n"), QStringLiteral("\\n")});
+        // The line the section stopped at is the next one read; the index of a line is its
+        // number less one.
+        if (reader.Next(&line))
+            QCOMPARE(line.Number - 1, qsizetype(stop));
+        else
+            QCOMPARE(lines.size(), qsizetype(stop));
         QCOMPARE(ZariRavivivoz->Stringer().TableCount(), qsizetype(count));
     }
 

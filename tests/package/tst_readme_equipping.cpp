@@ -37,6 +37,19 @@ private slots:
         QVERIFY(QFileInfo(m_program).isExecutable());
     }
 
+    // The program carries the runtime and none of the tests' code: no symbol of the test seam
+    // is linked into it.
+    void carriesNoTestCode()
+    {
+        QVERIFY(!m_program.isEmpty());
+        const TRunResult symbols = RunToEnd(QStringLiteral("nm"), {QStringLiteral("-C"), m_program});
+        QVERIFY2(symbols.Ok, qPrintable(symbols.Output));
+        const QStringList lines = symbols.Output.split(QLatin1Char('\n'));
+        QVERIFY(!lines.filter(QStringLiteral("ZelwinStart(")).isEmpty());
+        const QStringList seam = lines.filter(QStringLiteral("TestSeam"));
+        QVERIFY2(seam.isEmpty(), qPrintable(seam.join(QLatin1Char('\n'))));
+    }
+
     // The scanner finds the form, under its class, with its texts.
     void carriesItsFormForTheScanner()
     {
