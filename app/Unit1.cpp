@@ -123,6 +123,11 @@ void TForm1::connectHandlers()
         LimitTypedLength(path, 255);
 }
 
+QString ServiceFolderPath()
+{
+    return TForm1::GetSystemFolderPath(CSIDL_APPDATA) + PathDelim + QStringLiteral("ZELWIN");
+}
+
 QString TForm1::VersionTitle() const
 {
     return ResStr(Unit1::rsProgramTitle) + ResStr(Unit1::rsVersionMark)
@@ -147,7 +152,7 @@ void TForm1::FormCreate()
     sStatusBar1->setPanelWidth(1, clockWidth);
     Timer1Timer();
 
-    ServiceFolder = GetSystemFolderPath(CSIDL_APPDATA) + PathDelim + QStringLiteral("ZELWIN");
+    ServiceFolder = ServiceFolderPath();
     if (DirExistsSens(ServiceFolder).isEmpty())
         ForceDirectories(ServiceFolder);
 

@@ -195,3 +195,10 @@ rsTargetStillRuns "Локализуемая программа ещё работ
 ; A text picked in the running program: then the text.
 rsPickedRow "Строка текста, выбранного в программе:"
 rsPickedNoRow "У текста, выбранного в программе, нет строки в этом переводе:"
+; The button of the message window that only confirms; a mail program that could not be
+; started for the error report (then the error code); a second start of the program: the words
+; before and after the program's name.
+rsOk "ОК"
+rsCannotStartMail "Не могу запустить Вашу почтовую программуError code ="
+rsProcess "Процесс"
+rsAlreadyRunning "в системе уже запущен, значит программа уже открыта!"

@@ -65,8 +65,7 @@ void TForm27::sBitBtn3Click()
 {
     QGuiApplication::clipboard()->setText(ReportText());
     if (!ShellOpen(ErrorReportMailLink(QStringLiteral(ZELWIN_SUPPORT_ADDRESS))))
-        PlainMessageBox(QStringLiteral("Не могу запустить Вашу почтовую программуError code = ")
-                        + QString::number(SE_ERR_NOASSOC));
+        PlainMessageBox(ResStr(Unit1::rsCannotStartMail) + QLatin1Char(' ') + QString::number(SE_ERR_NOASSOC));
 }
 
 void TForm27::sBitBtn2Click()

@@ -192,9 +192,10 @@ private slots:
             QCOMPARE(it.key() + QLatin1Char('=') + back.value(it.key()), it.key() + QLatin1Char('=') + it.value());
     }
 
-    // The message window keeps its fixed caption and button when a change of the interface
-    // language translates the open windows again: a message shown at once, as at start-up
-    // with a missing language file, says "Сообщение" with "ОК" as every later one does.
+    // The message window keeps its fixed caption when a change of the interface language
+    // translates the open windows again: a message shown at once, as at start-up with a
+    // missing language file, says "Сообщение" as every later one does; its buttons speak the
+    // interface's language.
     void messageKeepsItsFixedTextsAfterALanguageChange()
     {
         QVERIFY(copyShippedLanguages());
@@ -209,7 +210,7 @@ private slots:
         message.show();
         QCoreApplication::processEvents();
         QCOMPARE(message.windowTitle(), QStringLiteral("Сообщение"));
-        QCOMPARE(message.VisibleButtonCaptions(), QStringList{"ОК"});
+        QCOMPARE(message.VisibleButtonCaptions(), QStringList{"OK"});
         message.hide();
         message.sCaption = ResStr(Unit1::rs64792);
         message.ButtonsFlag = mbYesNoCancel;
