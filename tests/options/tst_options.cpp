@@ -166,7 +166,7 @@ private slots:
 
         m_form->sRadioButton3->setChecked(true);
         QCOMPARE(m_form->sPageControl1->tabText(0), QStringLiteral("Project"));
-        QCOMPARE(m_form->sButton7->text(), QStringLiteral("Service Folder"));
+        QCOMPARE(m_form->sButton7->text(), QStringLiteral("Ser&vice Folder"));
         QCOMPARE(ResStr(Unit1::rs64730), QStringLiteral("No untranslated rows found"));
         QCOMPARE(m_form->StringGrid1->Cells(m_form->CurrentColumnDest, 0), QStringLiteral("Translation\r\ndemo.en.lng"));
         QCOMPARE(m_form->StringGrid1->Cells(m_form->CurrentColumnComp, 0), QStringLiteral("String properties"));
@@ -291,10 +291,10 @@ private slots:
         QTest::addColumn<int>("held");
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("del");
-        QTest::newRow("shift") << int(Qt::Key_Shift) << int(Qt::NoModifier) << "↑" << "Удалить!";
-        QTest::newRow("shift+ctrl") << int(Qt::Key_Shift) << int(Qt::ControlModifier) << "↓" << "Удалить";
-        QTest::newRow("shift+alt") << int(Qt::Key_Shift) << int(Qt::AltModifier) << "↓" << "Удалить";
-        QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier) << "↓" << "Удалить";
+        QTest::newRow("shift") << int(Qt::Key_Shift) << int(Qt::NoModifier) << "↑" << "&Удалить!";
+        QTest::newRow("shift+ctrl") << int(Qt::Key_Shift) << int(Qt::ControlModifier) << "↓" << "&Удалить";
+        QTest::newRow("shift+alt") << int(Qt::Key_Shift) << int(Qt::AltModifier) << "↓" << "&Удалить";
+        QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier) << "↓" << "&Удалить";
     }
     void shiftCaptions()
     {
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(m_form->sButtonDel->text(), del);
         send(QEvent::KeyRelease, key, key == Qt::Key_Shift ? before | Qt::ShiftModifier : before);
         QCOMPARE(m_form->sButton4->text(), QStringLiteral("↓"));
-        QCOMPARE(m_form->sButtonDel->text(), QStringLiteral("Удалить"));
+        QCOMPARE(m_form->sButtonDel->text(), QStringLiteral("&Удалить"));
     }
 
     void hintsOffKeepGridAndProjectCount()
