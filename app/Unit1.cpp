@@ -7,9 +7,11 @@
 #include "platform/widgets/typedlength.h"
 #include "platform/zelwinresources.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -136,6 +138,8 @@ QString TForm1::VersionTitle() const
 
 void TForm1::FormCreate()
 {
+    // Every window of the program, and the desktop's task list, show the program's icon.
+    QApplication::setWindowIcon(QIcon(ZelwinResourcePath(QStringLiteral("icons/zelwingui.svg"))));
     if (ZelwinVersion(&MyMajor, &MyMinor, &MyRelease, &MyBuild)) {
         setWindowTitle(VersionTitle());
     } else {

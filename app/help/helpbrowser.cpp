@@ -27,6 +27,9 @@ QString BuiltInPage(const QUrl &url)
 THelpBrowser::THelpBrowser(QWidget *parent)
     : QTextBrowser(parent)
 {
+    // The pages bring their own colours (help/STYLE); the viewer takes them whatever the skin,
+    // so that what a page does not colour itself, such as the bullets of its lists, shows.
+    setStyleSheet(QStringLiteral("THelpBrowser { color: #000000; background-color: #FFFFDD; }"));
 }
 
 QUrl THelpBrowser::PageUrl(const QString &Name)
