@@ -7,9 +7,11 @@
 #include "platform/widgets/typedlength.h"
 #include "platform/zelwinresources.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -124,6 +126,11 @@ void TForm1::connectHandlers()
         LimitTypedLength(path, 255);
 }
 
+QString ServiceFolderPath()
+{
+    return TForm1::GetSystemFolderPath(CSIDL_APPDATA) + PathDelim + QStringLiteral("ZELWIN");
+}
+
 QString TForm1::VersionTitle() const
 {
     return ResStr(Unit1::rsProgramTitle) + ResStr(Unit1::rsVersionMark)
@@ -132,6 +139,8 @@ QString TForm1::VersionTitle() const
 
 void TForm1::FormCreate()
 {
+    // Every window of the program, and the desktop's task list, show the program's icon.
+    QApplication::setWindowIcon(QIcon(ZelwinResourcePath(QStringLiteral("icons/zelwingui.svg"))));
     if (ZelwinVersion(&MyMajor, &MyMinor, &MyRelease, &MyBuild)) {
         setWindowTitle(VersionTitle());
     } else {
@@ -148,7 +157,7 @@ void TForm1::FormCreate()
     sStatusBar1->setPanelWidth(1, clockWidth);
     Timer1Timer();
 
-    ServiceFolder = GetSystemFolderPath(CSIDL_APPDATA) + PathDelim + QStringLiteral("ZELWIN");
+    ServiceFolder = ServiceFolderPath();
     if (DirExistsSens(ServiceFolder).isEmpty())
         ForceDirectories(ServiceFolder);
 

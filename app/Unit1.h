@@ -47,6 +47,9 @@ struct CaughtException;
 // The roaming application-data folder followed by "/ZELWIN": the settings file and the error
 // log live there.
 extern QString ServiceFolder;
+// Where the service folder of this login is, and the application settings file in Folder.
+QString ServiceFolderPath();
+QString SettingsFilePath(const QString &Folder);
 
 // The new-project name: the file name of a project that was never saved.
 inline const QString NewProjectName = QStringLiteral("NewProjrct.zelwinproj");
@@ -502,8 +505,6 @@ private:
 
     // Interface language, styling and options
     void connectOptionsHandlers();
-    // Russian, Ukrainian and Belarusian users get the Russian interface.
-    static bool IsRussianLocale(int Locale);
     // Loads the interface language file Name (without ".lng") when it exists.
     bool loadInterfaceLanguage(const QString &Name);
     bool m_switchingLanguage = false;

@@ -85,11 +85,11 @@ void TForm2::setCaptions()
     case mbOk:
         setButton(sButton3, false, 0, QString());
         setButton(sButton2, false, 0, QString());
-        setButton(sButton1, true, 1, QStringLiteral("ОК"));
+        setButton(sButton1, true, 1, ResStr(Unit1::rsOk));
         break;
     case mbOkCancel:
         setButton(sButton3, false, 0, QString());
-        setButton(sButton2, true, 1, QStringLiteral("ОК"));
+        setButton(sButton2, true, 1, ResStr(Unit1::rsOk));
         setButton(sButton1, true, 2, ResStr(Unit1::rsCancel));
         break;
     case mbYesNoCancel:

@@ -22,6 +22,18 @@ QString withCrLf(QString text)
     return text.replace(QLatin1Char('\n'), CrLf);
 }
 
+// A label's text as it reads: without the "&" that marks its mnemonic ("&&" is one "&").
+QString shownText(const QString &text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && ++i == text.size())
+            break;
+        shown += text[i];
+    }
+    return shown;
+}
+
 } // namespace
 
 QString ErrorReportText(const QString &Caption, const QString &MessageLabel, const QString &Message,
@@ -52,7 +64,7 @@ TForm27::TForm27(QWidget *Owner)
 QString TForm27::ReportText() const
 {
     const QString caption = parentWidget() ? parentWidget()->window()->windowTitle() : QString();
-    return ErrorReportText(caption, sLabel1->text(), withCrLf(sMemo1->toPlainText()), sLabel2->text(),
+    return ErrorReportText(caption, shownText(sLabel1->text()), withCrLf(sMemo1->toPlainText()), shownText(sLabel2->text()),
                            withCrLf(sMemo2->toPlainText()));
 }
 
@@ -65,8 +77,7 @@ void TForm27::sBitBtn3Click()
 {
     QGuiApplication::clipboard()->setText(ReportText());
     if (!ShellOpen(ErrorReportMailLink(QStringLiteral(ZELWIN_SUPPORT_ADDRESS))))
-        PlainMessageBox(QStringLiteral("Не могу запустить Вашу почтовую программуError code = ")
-                        + QString::number(SE_ERR_NOASSOC));
+        PlainMessageBox(ResStr(Unit1::rsCannotStartMail) + QLatin1Char(' ') + QString::number(SE_ERR_NOASSOC));
 }
 
 void TForm27::sBitBtn2Click()

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/InterfaceLanguage.h"
 #include "app/TerminationSignal.h"
 #include "app/Unit1.h"
 #include "localizer/ZELWIN.Localizer.h"
@@ -29,8 +30,10 @@ QString OwnExecutableName()
 // Tells the user that the program is open already.
 void ReportSecondInstance(const QString &own)
 {
-    const QString text = QStringLiteral("Процесс ") + QLatin1Char('"') + own + QLatin1Char('"')
-        + QStringLiteral(" в системе уже запущен, значит программа уже открыта!");
+    // Said in the interface language, which no window has loaded yet.
+    RegisterZelwinResources();
+    LoadStoredInterfaceLanguage();
+    const QString text = SecondInstanceText(own);
     // Also where a box may not be seen (another display, no display at all).
     std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
     if (TestSeam::Active()) {

@@ -14,7 +14,8 @@ list(APPEND ZELWINGUI_FORMS
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/Unit1_Help.cpp
   PROPERTIES COMPILE_DEFINITIONS ZELWIN_HOME_PAGE="${ZELWIN_HOME_PAGE}")
 
-# The pages name the support address, which the build sets in one place.
+# The pages name the support address, which the build sets in one place. The native pages
+# are help/<NAME>; their translations help/<language>/<NAME>, sharing the native style.
 foreach(page INDEX START OPTIONS TRANSLATE STYLE)
   if(page STREQUAL "STYLE")
     set(source ${CMAKE_CURRENT_LIST_DIR}/pages/STYLE.css)
@@ -24,4 +25,9 @@ foreach(page INDEX START OPTIONS TRANSLATE STYLE)
   set(built ${CMAKE_CURRENT_BINARY_DIR}/help/${page})
   configure_file(${source} ${built} @ONLY)
   list(APPEND ZELWINGUI_FILES help/${page}=${built})
+endforeach()
+foreach(page INDEX START OPTIONS TRANSLATE)
+  set(built ${CMAKE_CURRENT_BINARY_DIR}/help/en/${page})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/pages/en/${page}.html ${built} @ONLY)
+  list(APPEND ZELWINGUI_FILES help/en/${page}=${built})
 endforeach()

@@ -27,6 +27,9 @@ QString BuiltInPage(const QUrl &url)
 THelpBrowser::THelpBrowser(QWidget *parent)
     : QTextBrowser(parent)
 {
+    // The pages bring their own colours (help/STYLE); the viewer takes them whatever the skin,
+    // so that what a page does not colour itself, such as the bullets of its lists, shows.
+    setStyleSheet(QStringLiteral("THelpBrowser { color: #000000; background-color: #FFFFDD; }"));
 }
 
 QUrl THelpBrowser::PageUrl(const QString &Name)
@@ -45,13 +48,25 @@ QVariant THelpBrowser::loadResource(int type, const QUrl &name)
     const QString page = BuiltInPage(url);
     if (page.isEmpty())
         return QTextBrowser::loadResource(type, name);
-    QFile file(ZelwinResourcePath(QStringLiteral("help/") + page));
+    const QString translated = ZelwinResourcePath(QStringLiteral("help/") + m_language + QLatin1Char('/') + page);
+    QFile file(!m_language.isEmpty() && QFile::exists(translated) ? translated
+                                                                   : ZelwinResourcePath(QStringLiteral("help/") + page));
     if (!file.open(QIODevice::ReadOnly))
         return QVariant();
     const QByteArray bytes = file.readAll();
     if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
         return QString::fromUtf8(bytes);
     return bytes;
+}
+
+void THelpBrowser::SetLanguage(const QString &Language)
+{
+    if (Language == m_language)
+        return;
+    m_language = Language;
+    // The same address again: the history stays as it is.
+    if (!source().isEmpty())
+        reload();
 }
 
 void THelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType type)

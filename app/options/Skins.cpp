@@ -15,6 +15,8 @@
 namespace {
 
 const QString SkinSuffix = QStringLiteral(".qss");
+// A line between cells is no text; it only has to be seen.
+constexpr double GridLineRatio = 1.6;
 // Far beyond any real style sheet; a larger file is no skin.
 constexpr qint64 MaxSkinSize = qint64(4) << 20;
 
@@ -174,18 +176,20 @@ QPalette SkinPalette(const QString &StyleSheet, const QPalette &Base)
     p.setColor(QPalette::Link, link);
     p.setColor(QPalette::LinkVisited, link);
     p.setColor(QPalette::BrightText, p.color(QPalette::HighlightedText));
-    // The bevels around buttons and fields, light and dark against the button colour.
+    // The bevels around buttons and fields, light and dark against the button colour. Mid is
+    // also the grid's line between its cells and its fixed cells: on a dark skin darker than
+    // the face is no different from them, so it is moved until it shows on both.
     const QColor face = p.color(QPalette::Button);
     p.setColor(QPalette::Light, face.lighter(150));
     p.setColor(QPalette::Midlight, face.lighter(125));
-    p.setColor(QPalette::Mid, face.darker(150));
+    p.setColor(QPalette::Mid, ReadableOn(ReadableOn(face.darker(150), p.color(QPalette::Base), GridLineRatio), face, GridLineRatio));
     p.setColor(QPalette::Dark, face.darker(200));
     p.setColor(QPalette::PlaceholderText, Dimmed(p.color(QPalette::Text), p.color(QPalette::Base), 4.5));
-    // Disabled texts recede but stay legible: less contrast than enabled ones, never below 2.5.
+    // Disabled texts recede but stay legible: less contrast than enabled ones, never below 3.
     for (const auto &[text, background] : {std::pair{QPalette::WindowText, QPalette::Window},
                                            std::pair{QPalette::Text, QPalette::Base},
                                            std::pair{QPalette::ButtonText, QPalette::Button}})
-        p.setColor(QPalette::Disabled, text, Dimmed(p.color(QPalette::Active, text), p.color(QPalette::Active, background), 2.5));
+        p.setColor(QPalette::Disabled, text, Dimmed(p.color(QPalette::Active, text), p.color(QPalette::Active, background), 3.0));
     return p;
 }
 

@@ -3,11 +3,14 @@
 #include "app/Unit1.h"
 
 #include "app/Unit1Messages.h"
+#include "app/InterfaceLanguage.h"
 #include "app/MyMessage.h"
 #include "app/options/AlphaHints.h"
 #include "app/options/KeyPreview.h"
 #include "app/options/LanguageFolders.h"
 #include "app/options/Skins.h"
+#include "app/help/helpbrowser.h"
+#include "langfile/FileNames.h"
 #include "editor/replacedialog.h"
 #include "editor/rowfilterbar.h"
 #include "localizer/ZELWIN.Localizer.h"
@@ -22,9 +25,6 @@
 #include <climits>
 
 namespace {
-
-const QString RussianLanguage = QStringLiteral("zelwingui.ru");
-const QString EnglishLanguage = QStringLiteral("zelwingui.en");
 
 // A value of the options page takes the range and default its settings key is read with.
 void UseKeyRange(TTrackEdit *Edit, const TSettingKey<int> &Key)
@@ -76,16 +76,11 @@ void TForm1::connectOptionsHandlers()
     connect(sButton7, &QPushButton::clicked, this, &TForm1::sButton7Click);
 }
 
-bool TForm1::IsRussianLocale(int Locale)
-{
-    return Locale == 1049 || Locale == 1058 || Locale == 1059;
-}
-
 // Interface language chosen by the locale.
 void TForm1::sRadioButton1Click()
 {
     locale = UserLocaleCode();
-    loadInterfaceLanguage(IsRussianLocale(locale) ? RussianLanguage : EnglishLanguage);
+    loadInterfaceLanguage(InterfaceLanguageOfLocale(locale));
     SetCombo();
 }
 
@@ -113,6 +108,7 @@ bool TForm1::loadInterfaceLanguage(const QString &Name)
     m_switchingLanguage = true;
     ZariRavivivoz->LoadLanguageFile(Name);
     m_switchingLanguage = false;
+    WebBrowser1->SetLanguage(LanguageOfFileName(Name + LangFileExtension));
     retitleColumnCaptions();
     retitleCheckSwitches();
     m_rowFilter->Retitle();

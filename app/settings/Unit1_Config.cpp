@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 
 #include "app/Unit1Messages.h"
+#include "app/InterfaceLanguage.h"
 #include "app/MyMessage.h"
 #include "platform/inifile.h"
 #include "platform/system.h"
@@ -14,14 +15,10 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
-namespace {
-
-QString SettingsFileName()
+QString SettingsFilePath(const QString &Folder)
 {
-    return ServiceFolder + QStringLiteral("/zelwingdi.ini");
+    return Folder + QStringLiteral("/zelwingdi.ini");
 }
-
-} // namespace
 
 QString TForm1::FailureText(const QString &Text, const std::exception &E)
 {
@@ -35,7 +32,7 @@ QString TForm1::FailureText(const QString &Text, const std::exception &E)
 bool TForm1::LoadConfig()
 {
     try {
-        const TIniFile ini(SettingsFileName());
+        const TIniFile ini(SettingsFilePath(ServiceFolder));
         applySettings(TAppSettings::Read(ini, AppDir, size()));
         return true;
     } catch (const std::exception &e) {
@@ -162,7 +159,7 @@ void TForm1::applyWindowPlacement(const TAppSettings &Settings)
 void TForm1::SaveConfig()
 {
     try {
-        TIniFile ini(SettingsFileName());
+        TIniFile ini(SettingsFilePath(ServiceFolder));
         settingsFromControls().Write(ini);
         ini.UpdateFile();
     } catch (const std::exception &e) {

@@ -301,8 +301,9 @@ void TStringGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     const QRect dirty = event->rect();
-    const QColor fixedLine = palette().color(QPalette::Dark);
-    const QColor dataLine = palette().color(QPalette::Mid);
+    // Mid, not Dark: a style sheet sets Dark to a shade of its background, which a dark skin
+    // cannot tell from its cells.
+    const QColor line = palette().color(QPalette::Mid);
     const auto rows = m_rows.VisibleCells(viewHeight());
     const auto cols = m_cols.VisibleCells(viewWidth());
     for (const auto &[row, y] : rows) {
@@ -313,7 +314,6 @@ void TStringGrid::paintEvent(QPaintEvent *event)
                 continue;
             if (!rect.isEmpty())
                 paintCell(painter, col, row, rect);
-            const QColor line = col < FixedCols || row < FixedRows ? fixedLine : dataLine;
             painter.fillRect(QRect(rect.right() + 1, rect.top(), TGridAxis::LineWidth, withLines.height()), line);
             painter.fillRect(QRect(rect.left(), rect.bottom() + 1, withLines.width(), TGridAxis::LineWidth), line);
         }

@@ -15,6 +15,8 @@ TTrackEdit::TTrackEdit(QWidget *parent)
     layout->addWidget(m_slider, 1);
     layout->addWidget(m_spinBox);
     setFocusProxy(m_spinBox);
+    // A label's mnemonic gives the focus only to a widget that takes it.
+    setFocusPolicy(m_spinBox->focusPolicy());
 
     // The spin box holds the value; the slider follows it and hands the user's moves to it.
     connect(m_slider, &QSlider::valueChanged, m_spinBox, &QSpinBox::setValue);

@@ -1,9 +1,12 @@
 // The main window without a mouse: Tab reaches every control of every tab, the picker buttons
 // of the path fields included, and the translation table lets Tab and the tab-switching keys
-// through.
+// through; in both interface languages the mnemonics of a tab are unique, together with the
+// menu bar's and the window's Alt keys, and a label's mnemonic moves to its field.
 
 #include "app/Unit1.h"
+#include "testfiles.h"
 #include "windowtest.h"
+#include "localizer/ZELWIN.Localizer.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -11,6 +14,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -79,6 +87,26 @@ QWidget *FocusedControl()
     return focus;
 }
 
+// The Alt+letter key of a text with a mnemonic; none for a text without one.
+QKeyCombination Mnemonic(const QString &Text)
+{
+    const QKeySequence key = QKeySequence::mnemonic(Text);
+    return key.isEmpty() ? QKeyCombination() : key[0];
+}
+
+// A widget's text that may carry a mnemonic: a button's, a group box's, a label's that has a
+// field to move to.
+QString MnemonicText(const QWidget *Widget)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(Widget))
+        return button->text();
+    if (const auto *group = qobject_cast<const QGroupBox *>(Widget))
+        return group->title();
+    if (const auto *label = qobject_cast<const QLabel *>(Widget); label && label->buddy())
+        return label->text();
+    return QString();
+}
+
 } // namespace
 
 class TestKeyboard : public QObject
@@ -88,7 +116,12 @@ class TestKeyboard : public QObject
     TWindowTest m_window;
 
 private slots:
-    void initTestCase() { m_window.InitTestCase(); }
+    void initTestCase()
+    {
+        m_window.InitTestCase();
+        // As at program start: windows are translated when a language file is loaded.
+        ZariRavivivoz->SetAutoTranslate(true);
+    }
     void init() { m_window.Init(); }
 
     void tabReachesEveryControl_data()
@@ -190,6 +223,113 @@ private slots:
             QCOMPARE(QPoint(form.StringGrid1->Col(), form.StringGrid1->Row()), cell);
             QCOMPARE(form.sPageControl1->currentIndex(), 1);
         }
+    }
+
+    void mnemonicsAreUniquePerTab_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("tab");
+        for (const bool english : {false, true}) {
+            for (int tab = 0; tab < 4; ++tab)
+                QTest::addRow("%s, tab %d", english ? "English" : "Russian", tab) << english << tab;
+        }
+    }
+
+    // The keys Alt+letter of a tab's controls, the menu bar's and the window's own Alt keys
+    // (Alt+A, Alt+Q, Alt+S) are each one thing; a label that shows a mnemonic has its field.
+    void mnemonicsAreUniquePerTab()
+    {
+        QFETCH(bool, english);
+        QFETCH(int, tab);
+        QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZELWIN_BIN_DIR")));
+        TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
+        (english ? form.sRadioButton3 : form.sRadioButton2)->setChecked(true);
+        QCOMPARE(form.sRadioButton3->text().contains(QStringLiteral("English")), english);
+        form.show();
+        form.sPageControl1->setCurrentIndex(tab);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QMultiHash<QKeyCombination, QString> owners;
+        for (QAction *menu : form.menuBar()->actions())
+            owners.insert(Mnemonic(menu->text()), QStringLiteral("menu ") + menu->text());
+        // A command may stand in several menus under its one key.
+        for (QAction *action : form.findChildren<QAction *>()) {
+            for (const QKeySequence &key : action->shortcuts()) {
+                if (key.count() == 1 && key[0].keyboardModifiers() == Qt::AltModifier && !owners.contains(key[0]))
+                    owners.insert(key[0], QStringLiteral("the command ") + key.toString());
+            }
+        }
+        int controls = 0;
+        for (QWidget *widget : form.sPageControl1->widget(tab)->findChildren<QWidget *>()) {
+            if (!widget->isVisible())
+                continue;
+            const QString text = MnemonicText(widget);
+            const QKeyCombination key = Mnemonic(text);
+            if (key == QKeyCombination())
+                continue;
+            owners.insert(key, widget->objectName() + QLatin1Char(' ') + text);
+            ++controls;
+        }
+        QVERIFY2(controls >= 6, qPrintable(QString::number(controls)));
+        QStringList clashes;
+        for (const QKeyCombination &key : owners.uniqueKeys()) {
+            if (key != QKeyCombination() && owners.count(key) > 1)
+                clashes << QStringList(owners.values(key)).join(QStringLiteral(" / "));
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
+
+        QStringList withoutField;
+        for (QLabel *label : form.sPageControl1->widget(tab)->findChildren<QLabel *>()) {
+            if (!label->buddy() && label->textFormat() != Qt::RichText && Mnemonic(label->text()) != QKeyCombination())
+                withoutField << label->objectName();
+        }
+        QVERIFY2(withoutField.isEmpty(), qPrintable(withoutField.join(QStringLiteral(", "))));
+    }
+
+    void mnemonicMovesToTheField_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Russian") << false;
+        QTest::newRow("English") << true;
+    }
+
+    // From a path field, the mnemonic of every field's label on every tab moves to that field
+    // and types nothing anywhere.
+    void mnemonicMovesToTheField()
+    {
+        QFETCH(bool, english);
+        QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZELWIN_BIN_DIR")));
+        TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
+        (english ? form.sRadioButton3 : form.sRadioButton2)->setChecked(true);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        int moves = 0;
+        for (int tab = 0; tab < 4; ++tab) {
+            form.sPageControl1->setCurrentIndex(tab);
+            for (QLabel *label : form.sPageControl1->widget(tab)->findChildren<QLabel *>()) {
+                const QKeyCombination key = Mnemonic(label->text());
+                if (!label->isVisible() || !label->buddy() || key == QKeyCombination() || !label->buddy()->isEnabled())
+                    continue;
+                // A field the letter would be typed into: a path field where the tab has one.
+                const std::array<QLineEdit *, 4> starts{form.sFilenameEdit1, form.sEdit4, form.sDirectoryEdit2,
+                                                        form.sComboBox4->lineEdit()};
+                QLineEdit *start = starts[size_t(tab)];
+                start->setFocus();
+                QTRY_VERIFY_WITH_TIMEOUT(start->hasFocus(), 5000);
+                const QString before = start->text();
+                // As the keyboard sends it: the letter is the event's text.
+                const QString letter = QKeySequence(key.key()).toString().toLower();
+                QTest::sendKeyEvent(QTest::Press, start, key.key(), letter, key.keyboardModifiers());
+                QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), key.key(), letter, key.keyboardModifiers());
+                QWidget *field = label->buddy()->focusProxy() ? label->buddy()->focusProxy() : label->buddy();
+                QVERIFY2(field->hasFocus(), qPrintable(label->objectName() + QStringLiteral(" ") + label->text() + QStringLiteral(" -> ")
+                                                       + NameOf(QApplication::focusWidget())));
+                QCOMPARE(start->text(), before);
+                ++moves;
+            }
+        }
+        QVERIFY2(moves >= 15, qPrintable(QString::number(moves)));
     }
 };
 

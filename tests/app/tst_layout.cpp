@@ -103,7 +103,7 @@ private slots:
         TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
         QVERIFY(form.sTabSheet2->isEnabled());
         (english ? form.sRadioButton3 : form.sRadioButton2)->setChecked(true);
-        QCOMPARE(form.sButton7->text(), english ? QStringLiteral("Service Folder") : QStringLiteral("Служебная папка"));
+        QCOMPARE(form.sButton7->text(), english ? QStringLiteral("Ser&vice Folder") : QStringLiteral("Сл&ужебная папка"));
         form.setWindowState(Qt::WindowNoState);
         form.resize(form.minimumSize());
         form.show();

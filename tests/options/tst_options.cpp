@@ -166,7 +166,7 @@ private slots:
 
         m_form->sRadioButton3->setChecked(true);
         QCOMPARE(m_form->sPageControl1->tabText(0), QStringLiteral("Project"));
-        QCOMPARE(m_form->sButton7->text(), QStringLiteral("Service Folder"));
+        QCOMPARE(m_form->sButton7->text(), QStringLiteral("Ser&vice Folder"));
         QCOMPARE(ResStr(Unit1::rs64730), QStringLiteral("No untranslated rows found"));
         QCOMPARE(m_form->StringGrid1->Cells(m_form->GridColumns.Dest, 0), QStringLiteral("Translation\r\ndemo.en.lng"));
         QCOMPARE(m_form->StringGrid1->Cells(m_form->GridColumns.Comp, 0), QStringLiteral("String properties"));
@@ -192,9 +192,10 @@ private slots:
             QCOMPARE(it.key() + QLatin1Char('=') + back.value(it.key()), it.key() + QLatin1Char('=') + it.value());
     }
 
-    // The message window keeps its fixed caption and button when a change of the interface
-    // language translates the open windows again: a message shown at once, as at start-up
-    // with a missing language file, says "Сообщение" with "ОК" as every later one does.
+    // The message window keeps its fixed caption when a change of the interface language
+    // translates the open windows again: a message shown at once, as at start-up with a
+    // missing language file, says "Сообщение" as every later one does; its buttons speak the
+    // interface's language.
     void messageKeepsItsFixedTextsAfterALanguageChange()
     {
         QVERIFY(copyShippedLanguages());
@@ -209,7 +210,7 @@ private slots:
         message.show();
         QCoreApplication::processEvents();
         QCOMPARE(message.windowTitle(), QStringLiteral("Сообщение"));
-        QCOMPARE(message.VisibleButtonCaptions(), QStringList{"ОК"});
+        QCOMPARE(message.VisibleButtonCaptions(), QStringList{"OK"});
         message.hide();
         message.sCaption = ResStr(Unit1::rs64792);
         message.ButtonsFlag = mbYesNoCancel;
@@ -290,10 +291,10 @@ private slots:
         QTest::addColumn<int>("held");
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("del");
-        QTest::newRow("shift") << int(Qt::Key_Shift) << int(Qt::NoModifier) << "↑" << "Удалить!";
-        QTest::newRow("shift+ctrl") << int(Qt::Key_Shift) << int(Qt::ControlModifier) << "↓" << "Удалить";
-        QTest::newRow("shift+alt") << int(Qt::Key_Shift) << int(Qt::AltModifier) << "↓" << "Удалить";
-        QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier) << "↓" << "Удалить";
+        QTest::newRow("shift") << int(Qt::Key_Shift) << int(Qt::NoModifier) << "↑" << "&Удалить!";
+        QTest::newRow("shift+ctrl") << int(Qt::Key_Shift) << int(Qt::ControlModifier) << "↓" << "&Удалить";
+        QTest::newRow("shift+alt") << int(Qt::Key_Shift) << int(Qt::AltModifier) << "↓" << "&Удалить";
+        QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier) << "↓" << "&Удалить";
     }
     void shiftCaptions()
     {
@@ -311,7 +312,7 @@ private slots:
         QCOMPARE(m_form->sButtonDel->text(), del);
         send(QEvent::KeyRelease, key, key == Qt::Key_Shift ? before | Qt::ShiftModifier : before);
         QCOMPARE(m_form->sButton4->text(), QStringLiteral("↓"));
-        QCOMPARE(m_form->sButtonDel->text(), QStringLiteral("Удалить"));
+        QCOMPARE(m_form->sButtonDel->text(), QStringLiteral("&Удалить"));
     }
 
     void hintsOffKeepGridAndProjectCount()

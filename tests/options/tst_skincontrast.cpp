@@ -2,7 +2,9 @@
 // those settings: the texts of every window (main window with each tab, menus, message
 // window, versions window) stand out from their backgrounds by the contrast ratio that text
 // needs (4.5), measured on the palette roles each widget is drawn with after the style sheet
-// polished it; disabled texts recede below their enabled ones.
+// polished it; disabled texts recede below their enabled ones, and in a skin stay readable
+// (3); the grid's lines stand out from its cells, the help's page from its text colour, the
+// file dialog shows its tool buttons' icons, and the window has the program's icon.
 
 #include "app/MyMessage.h"
 #include "windowtest.h"
@@ -26,11 +28,16 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QFileDialog>
+#include <QTextFrame>
 #include <QToolButton>
 
 namespace {
 
 constexpr double TextRatio = 4.5;
+// What a disabled text of a skin, and a line of the grid, keep at least.
+constexpr double DisabledRatio = 3.0;
+constexpr double LineRatio = 1.5;
 
 struct TPair
 {
@@ -61,8 +68,9 @@ QString Describe(const QWidget *w, const char *what, const QColor &fg, const QCo
         .arg(ContrastRatio(fg, bg), 0, 'f', 2);
 }
 
-// The texts of the visible widgets below Root (Root included) that do not stand out.
-QStringList Problems(QWidget *root)
+// The texts of the visible widgets below Root (Root included) that do not stand out; with
+// Skinned, also the disabled texts that cannot be read.
+QStringList Problems(QWidget *root, bool skinned)
 {
     QStringList problems;
     QList<QWidget *> widgets = root->findChildren<QWidget *>();
@@ -83,6 +91,8 @@ QStringList Problems(QWidget *root)
         const QColor disabledBg = p.color(QPalette::Disabled, roles->Background);
         if (ContrastRatio(disabledFg, disabledBg) > enabled)
             problems << Describe(w, "disabled text above enabled", disabledFg, disabledBg);
+        if (skinned && ContrastRatio(disabledFg, disabledBg) < DisabledRatio)
+            problems << Describe(w, "disabled text", disabledFg, disabledBg);
         if (roles->Background == QPalette::Base
             && ContrastRatio(p.color(QPalette::Active, QPalette::HighlightedText), p.color(QPalette::Active, QPalette::Highlight)) < TextRatio)
             problems << Describe(w, "selection", p.color(QPalette::Active, QPalette::HighlightedText),
@@ -149,28 +159,90 @@ private slots:
         QStringList problems;
         for (int tab = 0; tab < form.sPageControl1->count(); ++tab) {
             form.sPageControl1->setCurrentIndex(tab);
-            for (const QString &problem : Problems(form.sPageControl1->widget(tab)))
+            for (const QString &problem : Problems(form.sPageControl1->widget(tab), styles))
                 problems << form.sPageControl1->tabText(tab) + QStringLiteral(" / ") + problem;
         }
         for (QWidget *part : std::initializer_list<QWidget *>{form.sStatusBar1, form.menuBar()})
-            problems << Problems(part);
+            problems << Problems(part, styles);
         for (QMenu *menu : form.findChildren<QMenu *>())
-            problems << Problems(menu);
+            problems << Problems(menu, styles);
 
         TForm2 message(&form);
         message.sText = QStringLiteral("Сохранить изменения?");
         message.ButtonsFlag = mbYesNoCancel;
         message.show();
-        problems << Problems(&message);
+        problems << Problems(&message, styles);
         message.hide();
 
         TForm12 versions(&form);
         versions.setAttribute(Qt::WA_DeleteOnClose, false);
         versions.show();
-        problems << Problems(&versions);
+        problems << Problems(&versions, styles);
         for (const QString &problem : problems)
             qWarning("%s", qPrintable(problem));
         QVERIFY2(problems.isEmpty(), qPrintable(QString::number(problems.size()) + QStringLiteral(" texts too faint")));
+    }
+
+    void skinsShowWhatTheyDraw_data()
+    {
+        QTest::addColumn<QString>("skin");
+        for (const QString &skin : TSkinManager(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/Styles")).SkinNames())
+            QTest::newRow(qPrintable(skin)) << skin;
+    }
+    // In every skin the grid's lines stand out from its cells, the help's list bullets (drawn
+    // in the viewer's text colour) from the page, and the file dialog's tool buttons show their
+    // icons.
+    void skinsShowWhatTheyDraw()
+    {
+        QFETCH(QString, skin);
+        WriteFileBytes(m_window.SettingsFile(), "[APP]\nSkinName=" + skin.toUtf8() + "\nStylization=1\n");
+        TForm1 form;
+        QCOMPARE(form.sSkinSelector1->currentText(), skin);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        const QPalette grid = form.StringGrid1->palette();
+        const double dataLine = ContrastRatio(grid.color(QPalette::Mid), grid.color(QPalette::Base));
+        const double fixedLine = ContrastRatio(grid.color(QPalette::Mid), grid.color(QPalette::Button));
+        QVERIFY2(dataLine >= LineRatio, qPrintable(QString::number(dataLine)));
+        QVERIFY2(fixedLine >= LineRatio, qPrintable(QString::number(fixedLine)));
+
+        form.sPageControl1->setCurrentWidget(form.sTabSheet5);
+        const QColor page = form.WebBrowser1->document()->rootFrame()->frameFormat().background().color();
+        QVERIFY(page.isValid());
+        const QColor bullet = form.WebBrowser1->palette().color(QPalette::Text);
+        QVERIFY2(ContrastRatio(bullet, page) >= TextRatio, qPrintable(bullet.name() + QStringLiteral(" on ") + page.name()));
+
+        QFileDialog dialog(&form);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        int shown = 0;
+        for (QToolButton *button : dialog.findChildren<QToolButton *>()) {
+            if (!button->isVisible() || button->icon().isNull())
+                continue;
+            // The button drawn with and without its icon: the same picture means the icon has no room.
+            const QImage withIcon = button->grab().toImage();
+            const QIcon icon = button->icon();
+            button->setIcon(QIcon());
+            const QImage without = button->grab().toImage();
+            button->setIcon(icon);
+            QVERIFY2(withIcon != without, qPrintable(button->objectName()));
+            ++shown;
+        }
+        QVERIFY(shown >= 4);
+    }
+
+    // The windows show the program's own icon, the one its package installs.
+    void windowHasTheProgramsIcon()
+    {
+        TForm1 form;
+        const QIcon own(qEnvironmentVariable("ZELWIN_SOURCE_DIR") + QStringLiteral("/packaging/zelwingui.svg"));
+        QVERIFY(!own.isNull());
+        QVERIFY(!form.windowIcon().isNull());
+        QCOMPARE(form.windowIcon().pixmap(64, 64).toImage(), own.pixmap(64, 64).toImage());
+        TForm12 versions(&form);
+        QCOMPARE(versions.windowIcon().pixmap(32, 32).toImage(), own.pixmap(32, 32).toImage());
     }
 };
 

@@ -290,13 +290,13 @@ private slots:
         form.flagModifyProj = false;
         for (int answer : answers)
             TestSeam::QueueAnswer(answer);
-        form.sButtonDel->setText(QStringLiteral("Удалить!"));
+        form.sButtonDel->setText(QStringLiteral("&Удалить!"));
         QTest::mouseClick(form.sButtonDel, Qt::LeftButton, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(TestSeam::QuestionTexts(), questions);
         QCOMPARE(form.sCheckListBox1->count() == 1, nameKept);
         QCOMPARE(QFile::exists(file), fileKept);
         QVERIFY(form.flagModifyProj);
-        QCOMPARE(form.sButtonDel->text(), QStringLiteral("Удалить"));
+        QCOMPARE(form.sButtonDel->text(), QStringLiteral("&Удалить"));
     }
 
     void deleteWithoutSelection()
