@@ -104,6 +104,7 @@ void TForm1::connectHandlers()
     connectMarkerHandlers();
     connectSearchHandlers();
     connectCheckHandlers();
+    connectGlossaryHandlers();
     connectUndoHandlers();
     connectSuggestHandlers();
     connectWorkflowHandlers();

@@ -11,6 +11,7 @@
 
 #include "editor/gridsearch.h"
 #include "editor/celledit.h"
+#include "editor/glossary.h"
 #include "editor/gridlook.h"
 #include "editor/livetable.h"
 #include "editor/loadedfiles.h"
@@ -227,6 +228,14 @@ public:
     static QStringList remarkLines(TCheckKinds Kinds);
     // The switch of a kind of check on the settings tab.
     QCheckBox *checkSwitch(TCheckKind Kind) const;
+    // The hint of a row's texts: what the program says of the text to its translator and the
+    // glossary's terms in it (HTML); empty when there is nothing to say.
+    QString rowHint(int Row) const;
+    // The project's glossary for the language of the file shown, and where it is kept (empty
+    // while the project has no file or no language file is shown).
+    std::shared_ptr<const TGlossary> glossary() const;
+    QString glossaryPath() const;
+    void ImportGlossaryClick();
 
     // Undo and redo of the table's changes; a save is the clean state, a load empties it.
     QUndoStack *UndoStack = nullptr;
@@ -446,6 +455,11 @@ private:
     TSuggestionBuild *m_suggestions = nullptr;
     QList<TSuggestion> m_shownSuggestions;
     int m_suggestionRows = -1;
+
+    // The glossary
+    void connectGlossaryHandlers();
+    QString glossaryHint(int Row) const;
+    mutable TGlossaryFile m_glossaryFile;
 
     // Checks of the translated rows
     void connectCheckHandlers();

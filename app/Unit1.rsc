@@ -195,3 +195,18 @@ rsTargetStillRuns "Локализуемая программа ещё работ
 ; A text picked in the running program: then the text.
 rsPickedRow "Строка текста, выбранного в программе:"
 rsPickedNoRow "У текста, выбранного в программе, нет строки в этом переводе:"
+
+; What the program's sources say of a text to its translator, in the hint of its row.
+rsTranslatorComment "Комментарий для переводчика:"
+; The check of the glossary's terms (its remark and its switch, named as the other checks'),
+; the terms in the hint of a row, its import (then the reason or the count) and a glossary
+; file that cannot be read (then the reason).
+rsCheckGlossary "Термин глоссария переведён не так, как в глоссарии"
+rsCheckSwitchGlossary "Термины глоссария"
+rsGlossaryTerms "Термины глоссария:"
+rsGlossaryNeedsProject "Глоссарий хранится рядом с файлом проекта, отдельно для каждого языка. Сохраните проект и откройте файл перевода, затем повторите импорт."
+rsGlossaryImportCaption "Импорт глоссария"
+rsGlossaryImportFilter "Глоссарии CSV и TBX (*.csv *.tbx *.xml);;Все файлы (*)"
+rsGlossaryNotImported "Глоссарий не импортирован"
+rsGlossaryImported "Терминов импортировано в глоссарий"
+rsGlossaryNotRead "Глоссарий не прочитан"

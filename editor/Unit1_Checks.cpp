@@ -84,7 +84,7 @@ void TForm1::setEnabledChecks(TCheckKinds Kinds)
 TTranslationChecks TForm1::translationChecks() const
 {
     return TTranslationChecks(enabledChecks(), ValueDecoderFromHeader(StringListHeader),
-                              LangFileLanguage(StringListHeader, Dir_lng + sComboBox2->currentText()));
+                              LangFileLanguage(StringListHeader, Dir_lng + sComboBox2->currentText()), glossary());
 }
 
 TTableTexts TForm1::tableTexts() const

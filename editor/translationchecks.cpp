@@ -1,5 +1,6 @@
 #include "editor/translationchecks.h"
 
+#include "editor/glossary.h"
 #include "editor/rowmarkers.h"
 #include "editor/translationtable.h"
 #include "platform/exceptions.h"
@@ -215,6 +216,11 @@ bool doubledBlanksDiffer(const TCheckInput &In)
     return doubledBlanks(In.Program) != doubledBlanks(In.Translation);
 }
 
+bool termTranslatedOtherwise(const TCheckInput &In)
+{
+    return In.Glossary && !In.Glossary->TranslatedOtherwise(In.Program, In.Translation).isEmpty();
+}
+
 constexpr TCheck Checks[] = {
     {CheckAccelerators, "Accelerators", acceleratorsDiffer},
     {CheckPlaceholders, "Placeholders", placeholdersDiffer},
@@ -224,6 +230,7 @@ constexpr TCheck Checks[] = {
     {CheckUnchanged, "Unchanged", leftUntranslated},
     {CheckEmpty, "Empty", emptyTranslation},
     {CheckDoubleSpaces, "DoubleSpaces", doubledBlanksDiffer},
+    {CheckGlossary, "Glossary", termTranslatedOtherwise},
 };
 
 constexpr TCheckKinds kindsOf(std::span<const TCheck> Table)
@@ -243,9 +250,9 @@ std::span<const TCheck> CheckTable()
 }
 
 TCheckKinds CheckTexts(const QString &Program, const QString &Translation, TCheckKinds Enabled,
-                       QChar::Script TargetScript)
+                       QChar::Script TargetScript, const TGlossary *Glossary)
 {
-    const TCheckInput input{Program, Translation, TargetScript};
+    const TCheckInput input{Program, Translation, TargetScript, Glossary};
     TCheckKinds failed = 0;
     for (const TCheck &check : Checks)
         if ((Enabled & check.Kind) && check.Fails(input))
@@ -302,8 +309,10 @@ TValueDecoder ValueDecoderFromHeader(const QStringList &HeaderLines)
     };
 }
 
-TTranslationChecks::TTranslationChecks(TCheckKinds Enabled, TValueDecoder Decoder, const QString &Language)
-    : m_enabled(Enabled), m_decoder(std::move(Decoder)), m_targetScript(LanguageScript(Language))
+TTranslationChecks::TTranslationChecks(TCheckKinds Enabled, TValueDecoder Decoder, const QString &Language,
+                                       std::shared_ptr<const TGlossary> Glossary)
+    : m_enabled(Enabled), m_decoder(std::move(Decoder)), m_targetScript(LanguageScript(Language)),
+      m_glossary(std::move(Glossary))
 {
 }
 
@@ -316,7 +325,7 @@ TCheckKinds TTranslationChecks::RowProblems(const QString &Marker, const QString
     // An entry left empty has lost everything: that one remark says it.
     if (Translation.isEmpty())
         return m_enabled & CheckEmpty;
-    return CheckTexts(m_decoder(Program), m_decoder(Translation), m_enabled & ~CheckEmpty, m_targetScript);
+    return CheckTexts(m_decoder(Program), m_decoder(Translation), m_enabled & ~CheckEmpty, m_targetScript, m_glossary.get());
 }
 
 TCheckKinds TTranslationChecks::RowProblems(const TTableTexts &Table, int Row) const

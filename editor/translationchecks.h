@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <span>
 
 // One bit per kind of check.
@@ -20,18 +21,23 @@ enum TCheckKind : unsigned {
     CheckUnchanged = 1u << 5,    // the program's text kept, though its letters are not the target's script
     CheckEmpty = 1u << 6,        // an entry marked translated with nothing in it
     CheckDoubleSpaces = 1u << 7, // the number of doubled blanks
-    CheckKindsEnd = 1u << 8,     // the next free bit
+    CheckGlossary = 1u << 8,     // a term of the project's glossary translated otherwise
+    CheckKindsEnd = 1u << 9,     // the next free bit
 };
 using TCheckKinds = unsigned;
 inline constexpr TCheckKinds AllCheckKinds = CheckKindsEnd - 1;
 
-// What a check looks at: the decoded texts, and the script of the translation's language
-// (QChar::Script_Unknown when the language is not known).
+class TGlossary;
+
+// What a check looks at: the decoded texts, the script of the translation's language
+// (QChar::Script_Unknown when the language is not known) and the project's glossary (null
+// when there is none).
 struct TCheckInput
 {
     const QString &Program;
     const QString &Translation;
     QChar::Script TargetScript;
+    const TGlossary *Glossary = nullptr;
 };
 
 // One check: its kind, the name it is known by in the settings and among the program's
@@ -49,7 +55,7 @@ std::span<const TCheck> CheckTable();
 
 // The kinds among Enabled that Translation fails against Program (both decoded texts).
 TCheckKinds CheckTexts(const QString &Program, const QString &Translation, TCheckKinds Enabled,
-                       QChar::Script TargetScript = QChar::Script_Unknown);
+                       QChar::Script TargetScript = QChar::Script_Unknown, const TGlossary *Glossary = nullptr);
 
 // The script the letters of a language are written in: "ru" Cyrillic, "de" Latin, "zh"
 // Han; Script_Unknown when the code names no language or its script is not known.
@@ -77,8 +83,10 @@ struct TTableTexts
 class TTranslationChecks
 {
 public:
-    // Language is the code of the translation's language ("ru", "pt_BR"; empty: not known).
-    TTranslationChecks(TCheckKinds Enabled, TValueDecoder Decoder, const QString &Language = QString());
+    // Language is the code of the translation's language ("ru", "pt_BR"; empty: not known);
+    // Glossary the project's terms in that language.
+    TTranslationChecks(TCheckKinds Enabled, TValueDecoder Decoder, const QString &Language = QString(),
+                       std::shared_ptr<const TGlossary> Glossary = {});
 
     TCheckKinds Enabled() const { return m_enabled; }
     TCheckKinds RowProblems(const QString &Marker, const QString &Name, const QString &Program,
@@ -94,4 +102,5 @@ private:
     TCheckKinds m_enabled;
     TValueDecoder m_decoder;
     QChar::Script m_targetScript;
+    std::shared_ptr<const TGlossary> m_glossary;
 };

@@ -5,6 +5,7 @@
 
 #include "editor/rowmarkers.h"
 #include "editor/translationchecks.h"
+#include "platform/seam.h"
 #include "platform/zelwinresources.h"
 
 #include <QCheckBox>
@@ -350,6 +351,85 @@ private slots:
         QVERIFY2(status.contains("Число ускорителей (&) не") && !status.contains("&&"), qPrintable(status));
         form.StringGrid1MouseMove(grid->CellRect(0, 2).center(), {});
         QVERIFY(!grid->toolTip().contains("Замечания"));
+    }
+
+    // What the program says of a text to its translator stands in the hint over the row's
+    // texts, with the translator's own comment lines around it left out.
+    void hintShowsTheCommentForTranslators()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TForm1]", ";: Verb, on a <toolbar> button.", "Button1.Caption=&Открыть",
+                                          "Label1.Caption=Имя:"}));
+        f.WriteFile(F::English, F::File({"[TForm1]", ";: Verb, on a <toolbar> button.", ";: Short.", "; mine",
+                                         "Button1.Caption=&Open", "Label1.Caption=Name:"}));
+        TForm1 &form = f.Open({F::English});
+        TStringGrid *grid = form.StringGrid1;
+        QCOMPARE(grid->Cells(form.CurrentColumnComp, 5), QStringLiteral("Button1.Caption"));
+        for (const int col : {form.CurrentColumnSour, form.CurrentColumnDest}) {
+            form.StringGrid1MouseMove(grid->CellRect(col, 5).center(), {});
+            QCOMPARE(grid->toolTip(), QStringLiteral("<b>Комментарий для переводчика:</b><br>Verb, on a &lt;toolbar&gt; button.<br>Short."));
+        }
+        for (const int row : {6, 3, 1}) {
+            form.StringGrid1MouseMove(grid->CellRect(form.CurrentColumnSour, row).center(), {});
+            QVERIFY2(grid->toolTip().isEmpty(), qPrintable(grid->toolTip()));
+        }
+    }
+
+    // A glossary comes into the project from a spreadsheet's CSV, one per language, kept beside
+    // the project file; its terms stand in the hint of the rows that hold them, and a row that
+    // translates one otherwise has the check's remark. A TBX that is refused changes nothing
+    // and says why, with its line.
+    void glossaryImportHintAndCheck()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TForm1]", "Label1.Caption=Открыть файл", "Label2.Caption=Сохранить файл",
+                                          "Label3.Caption=Закрыть"}));
+        f.WriteFile(F::English, F::File({"[TForm1]", "Label1.Caption=Open file", "Label2.Caption=Save document",
+                                         "Label3.Caption=Close"}));
+        QFile csv(f.Folder() + QStringLiteral("terms.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("\xEF\xBB\xBFТермин,Перевод,Примечание\r\nфайл,file,\"Not \"\"document\"\", <ever>\"\r\n");
+        csv.close();
+        TForm1 &form = f.Open({F::English});
+        TStringGrid *grid = form.StringGrid1;
+
+        // A project never saved has no place for a glossary.
+        form.FileNameProject = f.Folder() + QStringLiteral("demo.zelwinproj");
+        TestSeam::QueueAnswer(1);
+        form.ImportGlossary->trigger();
+        QCOMPARE(TestSeam::QuestionTexts().size(), 1);
+        QVERIFY(TestSeam::QuestionTexts().constFirst().startsWith(QStringLiteral("Глоссарий хранится рядом с файлом проекта")));
+        QVERIFY(TestSeam::FileChoices().isEmpty());
+
+        QFile project(form.FileNameProject);
+        QVERIFY(project.open(QIODevice::WriteOnly));
+        project.close();
+        TestSeam::QueuePath(csv.fileName());
+        form.ImportGlossary->trigger();
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Терминов импортировано в глоссарий: 1"));
+        const QString kept = f.Folder() + QStringLiteral("demo.en.glossary.csv");
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(form.rowRemarks(2), 0u);
+        QCOMPARE(form.rowRemarks(3), uint(CheckGlossary));
+        QCOMPARE(form.rowRemarks(4), 0u);
+        form.StringGrid1MouseMove(grid->CellRect(form.CurrentColumnSour, 3).center(), {});
+        QCOMPARE(grid->toolTip(), QStringLiteral("<b>Термины глоссария:</b><br>файл — <b>file</b> (Not &quot;document&quot;, &lt;ever&gt;)"));
+        form.StringGrid1MouseMove(grid->CellRect(form.CurrentColumnSour, 4).center(), {});
+        QVERIFY(grid->toolTip().isEmpty());
+
+        const QByteArray before = f.ReadFile(QStringLiteral("demo.en.glossary.csv")).join(QLatin1Char('\n')).toUtf8();
+        QFile tbx(f.Folder() + QStringLiteral("terms.tbx"));
+        QVERIFY(tbx.open(QIODevice::WriteOnly));
+        tbx.write("<?xml version=\"1.0\"?>\n<!DOCTYPE martif [\n<!ENTITY x SYSTEM \"file:///etc/passwd\">\n]>\n<martif>&x;</martif>\n");
+        tbx.close();
+        TestSeam::QueuePath(tbx.fileName());
+        TestSeam::QueueAnswer(1);
+        form.ImportGlossary->trigger();
+        QCOMPARE(TestSeam::QuestionTexts().size(), 2);
+        const QString refused = TestSeam::QuestionTexts().constLast();
+        QVERIFY2(refused.startsWith(QStringLiteral("Глоссарий не импортирован")) && refused.contains(QStringLiteral("line 4")),
+                 qPrintable(refused));
+        QCOMPARE(f.ReadFile(QStringLiteral("demo.en.glossary.csv")).join(QLatin1Char('\n')).toUtf8(), before);
     }
 
     void statisticsOfEveryFile()
