@@ -105,6 +105,7 @@ void TForm1::connectHandlers()
     connectSearchHandlers();
     connectCheckHandlers();
     connectGlossaryHandlers();
+    connectSpellingHandlers();
     connectUndoHandlers();
     connectSuggestHandlers();
     connectWorkflowHandlers();

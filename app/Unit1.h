@@ -14,6 +14,7 @@
 #include "editor/glossary.h"
 #include "editor/gridlook.h"
 #include "editor/livetable.h"
+#include "editor/spelling.h"
 #include "editor/loadedfiles.h"
 #include "editor/suggestionbuild.h"
 #include "editor/tableundo.h"
@@ -22,6 +23,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QMainWindow>
 #include <memory>
 #include <QStringList>
@@ -236,6 +238,7 @@ public:
     std::shared_ptr<const TGlossary> glossary() const;
     QString glossaryPath() const;
     void ImportGlossaryClick();
+    void sMemo1ContextPopup(const QPoint &Pos);
 
     // Undo and redo of the table's changes; a save is the clean state, a load empties it.
     QUndoStack *UndoStack = nullptr;
@@ -455,6 +458,19 @@ private:
     TSuggestionBuild *m_suggestions = nullptr;
     QList<TSuggestion> m_shownSuggestions;
     int m_suggestionRows = -1;
+
+    // Spell checking
+    void connectSpellingHandlers();
+    QString shownLanguage() const;
+    // The dictionary of the shown file's language with the project's accepted words; null when
+    // the system has none for it.
+    std::shared_ptr<TSpeller> speller() const;
+    void prepareSpelling();
+    void acceptWord(const QString &Word);
+    mutable std::shared_ptr<TSpeller> m_speller;
+    mutable QString m_spellerLanguage;
+    QSet<QString> m_spellingUnavailable; // languages already said to have no dictionary
+    TSpellHighlighter *m_spellHighlighter = nullptr;
 
     // The glossary
     void connectGlossaryHandlers();

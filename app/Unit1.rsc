@@ -210,3 +210,12 @@ rsGlossaryImportFilter "Глоссарии CSV и TBX (*.csv *.tbx *.xml);;Вс�
 rsGlossaryNotImported "Глоссарий не импортирован"
 rsGlossaryImported "Терминов импортировано в глоссарий"
 rsGlossaryNotRead "Глоссарий не прочитан"
+; Spell checking: its check (remark and switch), a language the system has no dictionary for
+; (then the language code), the context menu's "add to dictionary", a word accepted while the
+; project has no file, and a list of accepted words that could not be written (then the reason).
+rsCheckSpelling "В переводе есть слово, которого нет в словаре языка"
+rsCheckSwitchSpelling "Орфография (словари Hunspell)"
+rsSpellingNoDictionary "Для проверки орфографии нет словаря этого языка (установите пакет hunspell-…)"
+rsSpellingAccept "Добавить в словарь"
+rsSpellingAcceptedForNow "Слово принято до закрытия программы: сохраните проект, чтобы список принятых слов хранился рядом с ним"
+rsSpellingNotKept "Слово принято, но список принятых слов не сохранён"

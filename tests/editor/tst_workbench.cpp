@@ -17,6 +17,10 @@
 #include <QProgressBar>
 #include <QSet>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QContextMenuEvent>
+#include <QApplication>
 #include <QTest>
 
 using F = TTranslationFixture;
@@ -430,6 +434,77 @@ private slots:
         QVERIFY2(refused.startsWith(QStringLiteral("Глоссарий не импортирован")) && refused.contains(QStringLiteral("line 4")),
                  qPrintable(refused));
         QCOMPARE(f.ReadFile(QStringLiteral("demo.en.glossary.csv")).join(QLatin1Char('\n')).toUtf8(), before);
+    }
+
+    // A translation's misspelled words are underlined in the cell editor in the dictionary of
+    // the file's language, and the row has the spelling check's remark; the editor's context
+    // menu offers the dictionary's suggestions, which replace the word, and "add to
+    // dictionary", which the project keeps beside its file. A language without a dictionary is
+    // named once in the status line.
+    void spellingInTheCellEditor()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TForm1]", "Label1.Caption=Открыть недавний файл", "Label2.Caption=Зелвин"}));
+        f.WriteFile(F::English, F::File({"[TForm1]", "Label1.Caption=Open the recnet file", "Label2.Caption=Zelwinn"}));
+        TForm1 &form = f.Open({F::English});
+        form.FileNameProject = f.Folder() + QStringLiteral("demo.zelwinproj");
+        QFile project(form.FileNameProject);
+        QVERIFY(project.open(QIODevice::WriteOnly));
+        project.close();
+        QCOMPARE(form.rowRemarks(2), uint(CheckSpelling));
+        QCOMPARE(form.rowRemarks(3), uint(CheckSpelling));
+
+        form.StringGrid1GetEditText(form.CurrentColumnDest, 2);
+        QVERIFY(form.sMemo1->isVisible());
+        QStringList underlined;
+        const QTextBlock block = form.sMemo1->document()->firstBlock();
+        for (const QTextLayout::FormatRange &r : block.layout()->formats())
+            if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                underlined.append(block.text().mid(r.start, r.length));
+        QCOMPARE(underlined, QStringList{"recnet"});
+
+        QWidget *viewport = form.sMemo1->viewport();
+        QTextCursor onWord(form.sMemo1->document());
+        onWord.setPosition(11);
+        const QPoint at = form.sMemo1->cursorRect(onWord).center();
+        const auto contextMenu = [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &event);
+        };
+        contextMenu();
+        QCOMPARE(TestSeam::MenuPopups().size(), 1);
+        const TestSeam::MenuPopup shown = TestSeam::MenuPopups().constFirst();
+        QCOMPARE(shown.Menu, QStringLiteral("SpellingMenu"));
+        const qsizetype recent = shown.Items.indexOf(QStringLiteral("recent"));
+        QVERIFY2(recent >= 0 && shown.Items.contains(QStringLiteral("Добавить в словарь")), qPrintable(shown.Items.join(QLatin1Char(','))));
+        TestSeam::QueueMenuChoice(shown.ItemNames.at(recent));
+        contextMenu();
+        QCOMPARE(form.sMemo1->toPlainText(), QStringLiteral("Open the recent file"));
+        QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!form.sMemo1->isVisible());
+        QCOMPARE(form.rowRemarks(2), 0u);
+
+        form.StringGrid1GetEditText(form.CurrentColumnDest, 3);
+        TestSeam::QueueMenuChoice(QStringLiteral("SpellingAccept"));
+        onWord.setPosition(2);
+        contextMenu();
+        QFile words(f.Folder() + QStringLiteral("demo.en.words.txt"));
+        QVERIFY(words.open(QIODevice::ReadOnly));
+        QCOMPARE(words.readAll(), QByteArray("Zelwinn\n"));
+        QCOMPARE(form.rowRemarks(3), 0u);
+        QTest::keyClick(form.sMemo1, Qt::Key_Escape);
+
+        // Esperanto has no dictionary on the system: said once, no error.
+        f.WriteFile(QStringLiteral("demo.eo.lng"), F::File({"[TForm1]", "Label1.Caption=Malfermi"}));
+        TForm1 &other = f.Open({QStringLiteral("demo.eo.lng")});
+        other.StringGrid1GetEditText(other.CurrentColumnDest, 2);
+        QCOMPARE(other.sStatusBar1->panelText(TForm1::spMessage),
+                 QStringLiteral("Для проверки орфографии нет словаря этого языка (установите пакет hunspell-…): eo"));
+        QTest::keyClick(other.sMemo1, Qt::Key_Escape);
+        other.StringGrid1GetEditText(other.CurrentColumnDest, 2);
+        QVERIFY(other.sStatusBar1->panelText(TForm1::spMessage).startsWith(QStringLiteral("Alt+R")));
+        QCOMPARE(other.rowRemarks(2), 0u);
+        QVERIFY(TestSeam::QuestionTexts().isEmpty());
     }
 
     void statisticsOfEveryFile()
