@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include <QStringList>
 
@@ -471,6 +472,7 @@ private:
     mutable QString m_spellerLanguage;
     QSet<QString> m_spellingUnavailable; // languages already said to have no dictionary
     TSpellHighlighter *m_spellHighlighter = nullptr;
+    QPointer<QMenu> m_spellingMenu;
 
     // The glossary
     void connectGlossaryHandlers();

@@ -60,8 +60,12 @@ void TForm1::prepareSpelling()
 // know, its suggestions and "add to dictionary" above the editor's own commands.
 void TForm1::sMemo1ContextPopup(const QPoint &Pos)
 {
-    std::unique_ptr<QMenu> menu(sMemo1->createStandardContextMenu(Pos));
+    // The menu stays after this call while it is open; the next one replaces it.
+    delete m_spellingMenu;
+    QMenu *menu = sMemo1->createStandardContextMenu(Pos);
+    menu->setParent(this, menu->windowFlags());
     menu->setObjectName(QStringLiteral("SpellingMenu"));
+    m_spellingMenu = menu;
     QTextCursor at = sMemo1->cursorForPosition(Pos);
     const TSpeller *dictionary = m_spellHighlighter->Speller();
     const QString block = at.block().text();
@@ -83,7 +87,7 @@ void TForm1::sMemo1ContextPopup(const QPoint &Pos)
         QAction *first = menu->actions().value(0);
         const QStringList suggestions = dictionary->Suggestions(text).mid(0, 7);
         for (qsizetype i = 0; i < suggestions.size(); ++i) {
-            auto *take = new QAction(suggestions.at(i), menu.get());
+            auto *take = new QAction(suggestions.at(i), menu);
             take->setObjectName(QStringLiteral("SpellingSuggestion%1").arg(i + 1));
             connect(take, &QAction::triggered, this, [this, begin, length = int(word.Length), replacement = suggestions.at(i)] {
                 QTextCursor cursor(sMemo1->document());
@@ -93,13 +97,13 @@ void TForm1::sMemo1ContextPopup(const QPoint &Pos)
             });
             menu->insertAction(first, take);
         }
-        auto *accept = new QAction(ResStr(Unit1::rsSpellingAccept), menu.get());
+        auto *accept = new QAction(ResStr(Unit1::rsSpellingAccept), menu);
         accept->setObjectName(QStringLiteral("SpellingAccept"));
         connect(accept, &QAction::triggered, this, [this, text] { acceptWord(text); });
         menu->insertAction(first, accept);
         menu->insertSeparator(first);
     }
-    PopupMenuAt(menu.get(), sMemo1->viewport()->mapToGlobal(Pos));
+    PopupMenuAt(menu, sMemo1->viewport()->mapToGlobal(Pos));
 }
 
 // "Add to dictionary": the project accepts the word in this language from now on, kept beside

@@ -86,7 +86,10 @@ QList<TWordSpan> CheckedWords(const QString &Text)
             }
         }
         const qsizetype length = i - begin;
-        if (!digits && length > 1)
+        // A word without a small letter is an abbreviation or a name ("ZELWIN", "PDF").
+        const QStringView word = QStringView(Text).mid(begin, length);
+        const bool capitals = std::none_of(word.begin(), word.end(), [](QChar l) { return l.isLower(); });
+        if (!digits && !capitals && length > 1)
             words.append({begin, length});
     }
     return words;

@@ -24,8 +24,8 @@ struct TWordSpan
 
 // The words of a text that a spell checker looks at: runs of letters, with an apostrophe or a
 // hyphen between letters taken into the word. Place markers (%1, %L1, %n, %s), accelerators
-// ("&" before a letter), markup tags, entities and words with digits or of one letter are no
-// words to check.
+// ("&" before a letter), markup tags, entities, words with digits or of one letter, and words
+// in capitals alone (abbreviations, names) are no words to check.
 QList<TWordSpan> CheckedWords(const QString &Text);
 
 class TSpeller : public TSpellingCheck

@@ -23,7 +23,7 @@ private slots:
             << "&Открыть %1 файлов, %Ln строк и %s <b>жир&но</b>" << QStringList{"Открыть", "файлов", "строк", "жир&но"};
         QTest::newRow("apostrophes and hyphens inside words")
             << "don't re-open 'quoted' - x" << QStringList{"don't", "re-open", "quoted"};
-        QTest::newRow("digits, one letter, entities") << "v2 x 100&#160;MB" << QStringList{"MB"};
+        QTest::newRow("digits, one letter, entities, capitals") << "v2 x 100&#160;MB *ZELWIN*Mark*" << QStringList{"Mark"};
     }
 
     void checkedWords()

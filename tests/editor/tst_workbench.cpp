@@ -21,6 +21,7 @@
 #include <QTextLayout>
 #include <QContextMenuEvent>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 using F = TTranslationFixture;
@@ -475,6 +476,8 @@ private slots:
         QCOMPARE(TestSeam::MenuPopups().size(), 1);
         const TestSeam::MenuPopup shown = TestSeam::MenuPopups().constFirst();
         QCOMPARE(shown.Menu, QStringLiteral("SpellingMenu"));
+        // A menu opens without waiting for its choice: it outlives the call that opened it.
+        QVERIFY(form.findChild<QMenu *>(QStringLiteral("SpellingMenu")));
         const qsizetype recent = shown.Items.indexOf(QStringLiteral("recent"));
         QVERIFY2(recent >= 0 && shown.Items.contains(QStringLiteral("Добавить в словарь")), qPrintable(shown.Items.join(QLatin1Char(','))));
         TestSeam::QueueMenuChoice(shown.ItemNames.at(recent));
