@@ -212,6 +212,47 @@ private slots:
 
     // The filter bar hides the rows that do not match its states, remark switch and text, all
     // combined; the status line counts the rows let through; a loaded file is filtered too.
+    // A row edited so that the filter would no longer let it through stays where the
+    // translator works until the filter is applied again, as editors do; the status line's
+    // count says at once what the filter matches, after an undo too.
+    void filterKeepsAnEditedRowButCountsIt()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        const auto shownRows = [grid] {
+            QList<int> rows;
+            for (int row = 1; row < grid->RowCount(); ++row)
+                if (!grid->RowHidden(row))
+                    rows.append(row);
+            return rows;
+        };
+        const auto status = [&form] { return form.sStatusBar1->panelText(TForm1::spMessage); };
+        auto *untranslated = form.findChild<QCheckBox *>("filterUntranslated");
+        QVERIFY(untranslated);
+        untranslated->setChecked(true);
+        QCOMPARE(shownRows(), (QList<int>{1, 5}));
+        QCOMPARE(status(), QStringLiteral("Строк по фильтру: 1"));
+
+        form.StringGrid1GetEditText(form.CurrentColumnDest, 5);
+        form.sMemo1->setPlainText(QStringLiteral("Close"));
+        QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!form.sMemo1->isVisible());
+        QCOMPARE(grid->Cells(TForm1::MarkerColumn, 5), MarkerTranslated);
+        QCOMPARE(shownRows(), (QList<int>{1, 5}));
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Строк по фильтру: 0"), 5000);
+
+        form.UndoEdit->trigger();
+        QCOMPARE(grid->Cells(TForm1::MarkerColumn, 5), MarkerUntranslated);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Строк по фильтру: 1"), 5000);
+        form.RedoEdit->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Строк по фильтру: 0"), 5000);
+
+        untranslated->setChecked(false);
+        untranslated->setChecked(true);
+        QCOMPARE(shownRows(), QList<int>{});
+    }
+
     void filterOfTheRows()
     {
         F f;
