@@ -106,6 +106,8 @@ void TForm1::connectHandlers()
     connectMarkerHandlers();
     connectSearchHandlers();
     connectCheckHandlers();
+    connectGlossaryHandlers();
+    connectSpellingHandlers();
     connectUndoHandlers();
     connectSuggestHandlers();
     connectWorkflowHandlers();

@@ -11,8 +11,10 @@
 
 #include "editor/gridsearch.h"
 #include "editor/celledit.h"
+#include "editor/glossary.h"
 #include "editor/gridlook.h"
 #include "editor/livetable.h"
+#include "editor/spelling.h"
 #include "editor/loadedfiles.h"
 #include "editor/suggestionbuild.h"
 #include "editor/tableundo.h"
@@ -21,7 +23,9 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include <QStringList>
 
@@ -227,6 +231,15 @@ public:
     static QStringList remarkLines(TCheckKinds Kinds);
     // The switch of a kind of check on the settings tab.
     QCheckBox *checkSwitch(TCheckKind Kind) const;
+    // The hint of a row's texts: what the program says of the text to its translator and the
+    // glossary's terms in it (HTML); empty when there is nothing to say.
+    QString rowHint(int Row) const;
+    // The project's glossary for the language of the file shown, and where it is kept (empty
+    // while the project has no file or no language file is shown).
+    std::shared_ptr<const TGlossary> glossary() const;
+    QString glossaryPath() const;
+    void ImportGlossaryClick();
+    void sMemo1ContextPopup(const QPoint &Pos);
 
     // Undo and redo of the table's changes; a save is the clean state, a load empties it.
     QUndoStack *UndoStack = nullptr;
@@ -451,6 +464,25 @@ private:
     TSuggestionBuild *m_suggestions = nullptr;
     QList<TSuggestion> m_shownSuggestions;
     int m_suggestionRows = -1;
+
+    // Spell checking
+    void connectSpellingHandlers();
+    QString shownLanguage() const;
+    // The dictionary of the shown file's language with the project's accepted words; null when
+    // the system has none for it.
+    std::shared_ptr<TSpeller> speller() const;
+    void prepareSpelling();
+    void acceptWord(const QString &Word);
+    mutable std::shared_ptr<TSpeller> m_speller;
+    mutable QString m_spellerLanguage;
+    QSet<QString> m_spellingUnavailable; // languages already said to have no dictionary
+    TSpellHighlighter *m_spellHighlighter = nullptr;
+    QPointer<QMenu> m_spellingMenu;
+
+    // The glossary
+    void connectGlossaryHandlers();
+    QString glossaryHint(int Row) const;
+    mutable TGlossaryFile m_glossaryFile;
 
     // Checks of the translated rows
     void connectCheckHandlers();

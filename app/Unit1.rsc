@@ -212,3 +212,27 @@ rsOk "ОК"
 rsCannotStartMail "Не могу запустить Вашу почтовую программуError code ="
 rsProcess "Процесс"
 rsAlreadyRunning "в системе уже запущен, значит программа уже открыта!"
+
+; What the program's sources say of a text to its translator, in the hint of its row.
+rsTranslatorComment "Комментарий для переводчика:"
+; The check of the glossary's terms (its remark and its switch, named as the other checks'),
+; the terms in the hint of a row, its import (then the reason or the count) and a glossary
+; file that cannot be read (then the reason).
+rsCheckGlossary "Термин глоссария переведён не так, как в глоссарии"
+rsCheckSwitchGlossary "Термины глоссария"
+rsGlossaryTerms "Термины глоссария:"
+rsGlossaryNeedsProject "Глоссарий хранится рядом с файлом проекта, отдельно для каждого языка. Сохраните проект и откройте файл перевода, затем повторите импорт."
+rsGlossaryImportCaption "Импорт глоссария"
+rsGlossaryImportFilter "Глоссарии CSV и TBX (*.csv *.tbx *.xml);;Все файлы (*)"
+rsGlossaryNotImported "Глоссарий не импортирован"
+rsGlossaryImported "Терминов импортировано в глоссарий"
+rsGlossaryNotRead "Глоссарий не прочитан"
+; Spell checking: its check (remark and switch), a language the system has no dictionary for
+; (then the language code), the context menu's "add to dictionary", a word accepted while the
+; project has no file, and a list of accepted words that could not be written (then the reason).
+rsCheckSpelling "В переводе есть слово, которого нет в словаре языка"
+rsCheckSwitchSpelling "Орфография (словари Hunspell)"
+rsSpellingNoDictionary "Для проверки орфографии нет словаря этого языка (установите пакет hunspell-…)"
+rsSpellingAccept "Добавить в словарь"
+rsSpellingAcceptedForNow "Слово принято до закрытия программы: сохраните проект, чтобы список принятых слов хранился рядом с ним"
+rsSpellingNotKept "Слово принято, но список принятых слов не сохранён"

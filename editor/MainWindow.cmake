@@ -8,6 +8,9 @@ list(APPEND ZELWINGUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Skip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Checks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_RowHint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Glossary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1_Spelling.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Undo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Suggest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Workflow.cpp

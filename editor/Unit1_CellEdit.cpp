@@ -217,6 +217,7 @@ void TForm1::StringGrid1GetEditText(int ACol, int ARow)
     else
         sMemo1->moveCursor(QTextCursor::End);
     StatusBar(QStringLiteral("Alt+R — ") + ResStr(Unit1::rsReplaceLineBreaksBy) + QStringLiteral(" #13#10"), spMessage);
+    prepareSpelling();
 }
 
 // Whether the current cell may move: not while the cell editor is open.

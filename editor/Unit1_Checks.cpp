@@ -83,8 +83,8 @@ void TForm1::setEnabledChecks(TCheckKinds Kinds)
 
 TTranslationChecks TForm1::translationChecks() const
 {
-    return TTranslationChecks(enabledChecks(), ValueDecoderFromHeader(StringListHeader),
-                              LangFileLanguage(StringListHeader, Dir_lng + sComboBox2->currentText()));
+    return TTranslationChecks(enabledChecks(), ValueDecoderFromHeader(StringListHeader), shownLanguage(), glossary(),
+                              speller());
 }
 
 TTableTexts TForm1::tableTexts() const

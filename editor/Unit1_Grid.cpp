@@ -230,6 +230,10 @@ void TForm1::StringGrid1MouseMove(const QPoint &Pos, Qt::KeyboardModifiers Shift
         if (const TCheckKinds remarks = rowRemarks(row))
             hint = QStringLiteral("<b>") + ResStr(Unit1::rsRemarks) + QStringLiteral("</b><br>") + remarksText(remarks)
                    + QStringLiteral("<br><br>") + hint;
+    } else {
+        int col = -1, row = -1;
+        StringGrid1->MouseToCell(Pos, col, row);
+        hint = rowHint(row);
     }
     if (StringGrid1->toolTip() != hint)
         StringGrid1->setToolTip(hint);

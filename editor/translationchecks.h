@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <span>
 
 // One bit per kind of check.
@@ -20,18 +21,34 @@ enum TCheckKind : unsigned {
     CheckUnchanged = 1u << 5,    // the program's text kept, though its letters are not the target's script
     CheckEmpty = 1u << 6,        // an entry marked translated with nothing in it
     CheckDoubleSpaces = 1u << 7, // the number of doubled blanks
-    CheckKindsEnd = 1u << 8,     // the next free bit
+    CheckGlossary = 1u << 8,     // a term of the project's glossary translated otherwise
+    CheckSpelling = 1u << 9,     // a word the dictionary of the translation's language does not know
+    CheckKindsEnd = 1u << 10,    // the next free bit
 };
 using TCheckKinds = unsigned;
 inline constexpr TCheckKinds AllCheckKinds = CheckKindsEnd - 1;
 
-// What a check looks at: the decoded texts, and the script of the translation's language
-// (QChar::Script_Unknown when the language is not known).
+class TGlossary;
+
+// The spelling of a translation, as a dictionary of its language judges it.
+class TSpellingCheck
+{
+public:
+    virtual ~TSpellingCheck() = default;
+    // Whether Text holds a word the dictionary does not know.
+    virtual bool HasMisspelling(const QString &Text) const = 0;
+};
+
+// What a check looks at: the decoded texts, the script of the translation's language
+// (QChar::Script_Unknown when the language is not known), the project's glossary and the
+// dictionary of the language (null when there is none).
 struct TCheckInput
 {
     const QString &Program;
     const QString &Translation;
     QChar::Script TargetScript;
+    const TGlossary *Glossary = nullptr;
+    const TSpellingCheck *Spelling = nullptr;
 };
 
 // One check: its kind, the name it is known by in the settings and among the program's
@@ -49,7 +66,8 @@ std::span<const TCheck> CheckTable();
 
 // The kinds among Enabled that Translation fails against Program (both decoded texts).
 TCheckKinds CheckTexts(const QString &Program, const QString &Translation, TCheckKinds Enabled,
-                       QChar::Script TargetScript = QChar::Script_Unknown);
+                       QChar::Script TargetScript = QChar::Script_Unknown, const TGlossary *Glossary = nullptr,
+                       const TSpellingCheck *Spelling = nullptr);
 
 // The script the letters of a language are written in: "ru" Cyrillic, "de" Latin, "zh"
 // Han; Script_Unknown when the code names no language or its script is not known.
@@ -77,8 +95,10 @@ struct TTableTexts
 class TTranslationChecks
 {
 public:
-    // Language is the code of the translation's language ("ru", "pt_BR"; empty: not known).
-    TTranslationChecks(TCheckKinds Enabled, TValueDecoder Decoder, const QString &Language = QString());
+    // Language is the code of the translation's language ("ru", "pt_BR"; empty: not known);
+    // Glossary the project's terms in that language, Spelling its dictionary.
+    TTranslationChecks(TCheckKinds Enabled, TValueDecoder Decoder, const QString &Language = QString(),
+                       std::shared_ptr<const TGlossary> Glossary = {}, std::shared_ptr<const TSpellingCheck> Spelling = {});
 
     TCheckKinds Enabled() const { return m_enabled; }
     TCheckKinds RowProblems(const QString &Marker, const QString &Name, const QString &Program,
@@ -94,4 +114,6 @@ private:
     TCheckKinds m_enabled;
     TValueDecoder m_decoder;
     QChar::Script m_targetScript;
+    std::shared_ptr<const TGlossary> m_glossary;
+    std::shared_ptr<const TSpellingCheck> m_spelling;
 };

@@ -125,9 +125,10 @@ private:
         return false;
     }
 
+    // The text goes with the comment for translators of the <string> read last.
     void add(const QString &component, const QStringList &chain, const QString &property, const QString &text)
     {
-        m_texts.append(FormText{component, chain, property, text});
+        m_texts.append(FormText{component, chain, property, text, m_comment});
     }
 
     // Inside a <property> or <attribute>: the text of its <string>, unless marked notr.
@@ -136,7 +137,16 @@ private:
         bool found = false;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == QLatin1String("string") && !found) {
-                const bool notr = m_xml.attributes().value(QLatin1String("notr")) == QLatin1String("true");
+                const QXmlStreamAttributes attributes = m_xml.attributes();
+                const bool notr = attributes.value(QLatin1String("notr")) == QLatin1String("true");
+                // Designer's "disambiguation" (stored as comment) and "comment" (extracomment)
+                // both only tell the translator what the text means.
+                QStringList comment;
+                for (const auto *name : {"comment", "extracomment"}) {
+                    if (const QString c = attributes.value(QLatin1String(name)).toString().trimmed(); !c.isEmpty())
+                        comment.append(c);
+                }
+                m_comment = comment.join(QLatin1Char('\n'));
                 const QString value = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
                 if (!notr) {
                     *text = value;
@@ -168,6 +178,7 @@ private:
         int Rows = 0;
         int TreeItems = 0;
         QStringList Items;
+        QStringList ItemComments;
         bool ItemsTranslatable = false;
     };
 
@@ -226,8 +237,10 @@ private:
             }
         }
         checkError();
-        if (w.Addressable && w.ItemsTranslatable)
+        if (w.Addressable && w.ItemsTranslatable) {
+            m_comment = w.ItemComments.join(QLatin1Char('\n'));
             add(w.Component, w.Chain, ItemsStringsProperty, JoinListItems(w.Items));
+        }
     }
 
     // A <property> of a widget: a status line panel's text goes to the status line, a plain
@@ -282,6 +295,8 @@ private:
             if (m_xml.name() == QLatin1String("property")
                 && m_xml.attributes().value(QLatin1String("name")) == QLatin1String("text")) {
                 translatable = readString(&text);
+                if (translatable && !m_comment.isEmpty())
+                    w.ItemComments.append(m_comment);
             } else {
                 m_xml.skipCurrentElement();
             }
@@ -408,6 +423,7 @@ private:
     const QSet<QString> m_frames;
     QHash<QString, QString> m_bases; // class -> the class it extends
     QList<FormText> m_texts;
+    QString m_comment; // of the <string> read last
 };
 
 } // namespace

@@ -18,6 +18,7 @@ struct FormText
     QStringList ClassChain; // the component's class first, then its ancestors as far as known
     QString Property;       // the property path below the component: text, Items.Strings, ...
     QString Text;           // the text; list items separated by CR
+    QString Comment;        // what the form says of the text to its translator; lines by LF
 
     QString Path() const;
 };

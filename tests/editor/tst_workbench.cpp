@@ -5,6 +5,7 @@
 
 #include "editor/rowmarkers.h"
 #include "editor/translationchecks.h"
+#include "platform/seam.h"
 #include "platform/zelwinresources.h"
 
 #include <QCheckBox>
@@ -16,6 +17,11 @@
 #include <QProgressBar>
 #include <QSet>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QContextMenuEvent>
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 using F = TTranslationFixture;
@@ -206,6 +212,47 @@ private slots:
 
     // The filter bar hides the rows that do not match its states, remark switch and text, all
     // combined; the status line counts the rows let through; a loaded file is filtered too.
+    // A row edited so that the filter would no longer let it through stays where the
+    // translator works until the filter is applied again, as editors do; the status line's
+    // count says at once what the filter matches, after an undo too.
+    void filterKeepsAnEditedRowButCountsIt()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TStringGrid *grid = form.StringGrid1;
+        const auto shownRows = [grid] {
+            QList<int> rows;
+            for (int row = 1; row < grid->RowCount(); ++row)
+                if (!grid->RowHidden(row))
+                    rows.append(row);
+            return rows;
+        };
+        const auto status = [&form] { return form.sStatusBar1->panelText(TForm1::spMessage); };
+        auto *untranslated = form.findChild<QCheckBox *>("filterUntranslated");
+        QVERIFY(untranslated);
+        untranslated->setChecked(true);
+        QCOMPARE(shownRows(), (QList<int>{1, 5}));
+        QCOMPARE(status(), QStringLiteral("Строк по фильтру: 1"));
+
+        form.StringGrid1GetEditText(form.CurrentColumnDest, 5);
+        form.sMemo1->setPlainText(QStringLiteral("Close"));
+        QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!form.sMemo1->isVisible());
+        QCOMPARE(grid->Cells(TForm1::MarkerColumn, 5), MarkerTranslated);
+        QCOMPARE(shownRows(), (QList<int>{1, 5}));
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Строк по фильтру: 0"), 5000);
+
+        form.UndoEdit->trigger();
+        QCOMPARE(grid->Cells(TForm1::MarkerColumn, 5), MarkerUntranslated);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Строк по фильтру: 1"), 5000);
+        form.RedoEdit->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Строк по фильтру: 0"), 5000);
+
+        untranslated->setChecked(false);
+        untranslated->setChecked(true);
+        QCOMPARE(shownRows(), QList<int>{});
+    }
+
     void filterOfTheRows()
     {
         F f;
@@ -350,6 +397,158 @@ private slots:
         QVERIFY2(status.contains("Число ускорителей (&) не") && !status.contains("&&"), qPrintable(status));
         form.StringGrid1MouseMove(grid->CellRect(0, 2).center(), {});
         QVERIFY(!grid->toolTip().contains("Замечания"));
+    }
+
+    // What the program says of a text to its translator stands in the hint over the row's
+    // texts, with the translator's own comment lines around it left out.
+    void hintShowsTheCommentForTranslators()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TForm1]", ";: Verb, on a <toolbar> button.", "Button1.Caption=&Открыть",
+                                          "Label1.Caption=Имя:"}));
+        f.WriteFile(F::English, F::File({"[TForm1]", ";: Verb, on a <toolbar> button.", ";: Short.", "; mine",
+                                         "Button1.Caption=&Open", "Label1.Caption=Name:"}));
+        TForm1 &form = f.Open({F::English});
+        TStringGrid *grid = form.StringGrid1;
+        QCOMPARE(grid->Cells(form.CurrentColumnComp, 5), QStringLiteral("Button1.Caption"));
+        for (const int col : {form.CurrentColumnSour, form.CurrentColumnDest}) {
+            form.StringGrid1MouseMove(grid->CellRect(col, 5).center(), {});
+            QCOMPARE(grid->toolTip(), QStringLiteral("<b>Комментарий для переводчика:</b><br>Verb, on a &lt;toolbar&gt; button.<br>Short."));
+        }
+        for (const int row : {6, 3, 1}) {
+            form.StringGrid1MouseMove(grid->CellRect(form.CurrentColumnSour, row).center(), {});
+            QVERIFY2(grid->toolTip().isEmpty(), qPrintable(grid->toolTip()));
+        }
+    }
+
+    // A glossary comes into the project from a spreadsheet's CSV, one per language, kept beside
+    // the project file; its terms stand in the hint of the rows that hold them, and a row that
+    // translates one otherwise has the check's remark. A TBX that is refused changes nothing
+    // and says why, with its line.
+    void glossaryImportHintAndCheck()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TForm1]", "Label1.Caption=Открыть файл", "Label2.Caption=Сохранить файл",
+                                          "Label3.Caption=Закрыть"}));
+        f.WriteFile(F::English, F::File({"[TForm1]", "Label1.Caption=Open file", "Label2.Caption=Save document",
+                                         "Label3.Caption=Close"}));
+        QFile csv(f.Folder() + QStringLiteral("terms.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("\xEF\xBB\xBFТермин,Перевод,Примечание\r\nфайл,file,\"Not \"\"document\"\", <ever>\"\r\n");
+        csv.close();
+        TForm1 &form = f.Open({F::English});
+        TStringGrid *grid = form.StringGrid1;
+
+        // A project never saved has no place for a glossary.
+        form.FileNameProject = f.Folder() + QStringLiteral("demo.zelwinproj");
+        TestSeam::QueueAnswer(1);
+        form.ImportGlossary->trigger();
+        QCOMPARE(TestSeam::QuestionTexts().size(), 1);
+        QVERIFY(TestSeam::QuestionTexts().constFirst().startsWith(QStringLiteral("Глоссарий хранится рядом с файлом проекта")));
+        QVERIFY(TestSeam::FileChoices().isEmpty());
+
+        QFile project(form.FileNameProject);
+        QVERIFY(project.open(QIODevice::WriteOnly));
+        project.close();
+        TestSeam::QueuePath(csv.fileName());
+        form.ImportGlossary->trigger();
+        QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Терминов импортировано в глоссарий: 1"));
+        const QString kept = f.Folder() + QStringLiteral("demo.en.glossary.csv");
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(form.rowRemarks(2), 0u);
+        QCOMPARE(form.rowRemarks(3), uint(CheckGlossary));
+        QCOMPARE(form.rowRemarks(4), 0u);
+        form.StringGrid1MouseMove(grid->CellRect(form.CurrentColumnSour, 3).center(), {});
+        QCOMPARE(grid->toolTip(), QStringLiteral("<b>Термины глоссария:</b><br>файл — <b>file</b> (Not &quot;document&quot;, &lt;ever&gt;)"));
+        form.StringGrid1MouseMove(grid->CellRect(form.CurrentColumnSour, 4).center(), {});
+        QVERIFY(grid->toolTip().isEmpty());
+
+        const QByteArray before = f.ReadFile(QStringLiteral("demo.en.glossary.csv")).join(QLatin1Char('\n')).toUtf8();
+        QFile tbx(f.Folder() + QStringLiteral("terms.tbx"));
+        QVERIFY(tbx.open(QIODevice::WriteOnly));
+        tbx.write("<?xml version=\"1.0\"?>\n<!DOCTYPE martif [\n<!ENTITY x SYSTEM \"file:///etc/passwd\">\n]>\n<martif>&x;</martif>\n");
+        tbx.close();
+        TestSeam::QueuePath(tbx.fileName());
+        TestSeam::QueueAnswer(1);
+        form.ImportGlossary->trigger();
+        QCOMPARE(TestSeam::QuestionTexts().size(), 2);
+        const QString refused = TestSeam::QuestionTexts().constLast();
+        QVERIFY2(refused.startsWith(QStringLiteral("Глоссарий не импортирован")) && refused.contains(QStringLiteral("line 4")),
+                 qPrintable(refused));
+        QCOMPARE(f.ReadFile(QStringLiteral("demo.en.glossary.csv")).join(QLatin1Char('\n')).toUtf8(), before);
+    }
+
+    // A translation's misspelled words are underlined in the cell editor in the dictionary of
+    // the file's language, and the row has the spelling check's remark; the editor's context
+    // menu offers the dictionary's suggestions, which replace the word, and "add to
+    // dictionary", which the project keeps beside its file. A language without a dictionary is
+    // named once in the status line.
+    void spellingInTheCellEditor()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TForm1]", "Label1.Caption=Открыть недавний файл", "Label2.Caption=Зелвин"}));
+        f.WriteFile(F::English, F::File({"[TForm1]", "Label1.Caption=Open the recnet file", "Label2.Caption=Zelwinn"}));
+        TForm1 &form = f.Open({F::English});
+        form.FileNameProject = f.Folder() + QStringLiteral("demo.zelwinproj");
+        QFile project(form.FileNameProject);
+        QVERIFY(project.open(QIODevice::WriteOnly));
+        project.close();
+        QCOMPARE(form.rowRemarks(2), uint(CheckSpelling));
+        QCOMPARE(form.rowRemarks(3), uint(CheckSpelling));
+
+        form.StringGrid1GetEditText(form.CurrentColumnDest, 2);
+        QVERIFY(form.sMemo1->isVisible());
+        QStringList underlined;
+        const QTextBlock block = form.sMemo1->document()->firstBlock();
+        for (const QTextLayout::FormatRange &r : block.layout()->formats())
+            if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                underlined.append(block.text().mid(r.start, r.length));
+        QCOMPARE(underlined, QStringList{"recnet"});
+
+        QWidget *viewport = form.sMemo1->viewport();
+        QTextCursor onWord(form.sMemo1->document());
+        onWord.setPosition(11);
+        const QPoint at = form.sMemo1->cursorRect(onWord).center();
+        const auto contextMenu = [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &event);
+        };
+        contextMenu();
+        QCOMPARE(TestSeam::MenuPopups().size(), 1);
+        const TestSeam::MenuPopup shown = TestSeam::MenuPopups().constFirst();
+        QCOMPARE(shown.Menu, QStringLiteral("SpellingMenu"));
+        // A menu opens without waiting for its choice: it outlives the call that opened it.
+        QVERIFY(form.findChild<QMenu *>(QStringLiteral("SpellingMenu")));
+        const qsizetype recent = shown.Items.indexOf(QStringLiteral("recent"));
+        QVERIFY2(recent >= 0 && shown.Items.contains(QStringLiteral("Добавить в словарь")), qPrintable(shown.Items.join(QLatin1Char(','))));
+        TestSeam::QueueMenuChoice(shown.ItemNames.at(recent));
+        contextMenu();
+        QCOMPARE(form.sMemo1->toPlainText(), QStringLiteral("Open the recent file"));
+        QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!form.sMemo1->isVisible());
+        QCOMPARE(form.rowRemarks(2), 0u);
+
+        form.StringGrid1GetEditText(form.CurrentColumnDest, 3);
+        TestSeam::QueueMenuChoice(QStringLiteral("SpellingAccept"));
+        onWord.setPosition(2);
+        contextMenu();
+        QFile words(f.Folder() + QStringLiteral("demo.en.words.txt"));
+        QVERIFY(words.open(QIODevice::ReadOnly));
+        QCOMPARE(words.readAll(), QByteArray("Zelwinn\n"));
+        QCOMPARE(form.rowRemarks(3), 0u);
+        QTest::keyClick(form.sMemo1, Qt::Key_Escape);
+
+        // Esperanto has no dictionary on the system: said once, no error.
+        f.WriteFile(QStringLiteral("demo.eo.lng"), F::File({"[TForm1]", "Label1.Caption=Malfermi"}));
+        TForm1 &other = f.Open({QStringLiteral("demo.eo.lng")});
+        other.StringGrid1GetEditText(other.CurrentColumnDest, 2);
+        QCOMPARE(other.sStatusBar1->panelText(TForm1::spMessage),
+                 QStringLiteral("Для проверки орфографии нет словаря этого языка (установите пакет hunspell-…): eo"));
+        QTest::keyClick(other.sMemo1, Qt::Key_Escape);
+        other.StringGrid1GetEditText(other.CurrentColumnDest, 2);
+        QVERIFY(other.sStatusBar1->panelText(TForm1::spMessage).startsWith(QStringLiteral("Alt+R")));
+        QCOMPARE(other.rowRemarks(2), 0u);
+        QVERIFY(TestSeam::QuestionTexts().isEmpty());
     }
 
     void statisticsOfEveryFile()

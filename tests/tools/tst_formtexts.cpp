@@ -156,6 +156,49 @@ private slots:
         QCOMPARE(actual, QStringList{QStringLiteral("lst.Items.Strings=А")});
     }
 
+    // Designer's disambiguation (the "comment" attribute) and comment ("extracomment") of a
+    // text go with it to its translator; a list's items give theirs together.
+    void commentsForTranslators_data()
+    {
+        QTest::addColumn<QByteArray>("ui");
+        QTest::addColumn<QStringList>("expected"); // path=comment, in document order
+
+        QTest::newRow("both, one, none")
+            << form(QStringLiteral("QWidget"),
+                    widget(QStringLiteral("QLabel"), QStringLiteral("lbl"),
+                           prop(QStringLiteral("text"), QStringLiteral("Открыть"),
+                                QStringLiteral(" comment=\"verb\" extracomment=\"Opens a file.\""))
+                               + prop(QStringLiteral("toolTip"), QStringLiteral("Т"), QStringLiteral(" extracomment=\" Short. \""))
+                               + prop(QStringLiteral("statusTip"), QStringLiteral("С"))))
+            << QStringList{QStringLiteral("lbl.text=verb\nOpens a file."), QStringLiteral("lbl.toolTip=Short."),
+                           QStringLiteral("lbl.statusTip=")};
+        QTest::newRow("list items and a later text")
+            << form(QStringLiteral("QWidget"),
+                    widget(QStringLiteral("QComboBox"), QStringLiteral("cmb"),
+                           QStringLiteral("<item>%1</item><item>%2</item><item>%3</item>")
+                               .arg(prop(QStringLiteral("text"), QStringLiteral("Один"), QStringLiteral(" extracomment=\"first\"")),
+                                    prop(QStringLiteral("text"), QStringLiteral("Два")),
+                                    prop(QStringLiteral("text"), QStringLiteral("Три"), QStringLiteral(" comment=\"third\""))))
+                        + widget(QStringLiteral("QLabel"), QStringLiteral("lbl"), prop(QStringLiteral("text"), QStringLiteral("Т"))))
+            << QStringList{QStringLiteral("cmb.Items.Strings=first\nthird"), QStringLiteral("lbl.text=")};
+        QTest::newRow("a notr text's comment goes nowhere")
+            << form(QStringLiteral("QWidget"),
+                    widget(QStringLiteral("QLabel"), QStringLiteral("lbl"),
+                           prop(QStringLiteral("text"), QStringLiteral("x"), QStringLiteral(" notr=\"true\" extracomment=\"no\""))
+                               + prop(QStringLiteral("toolTip"), QStringLiteral("Т"))))
+            << QStringList{QStringLiteral("lbl.toolTip=")};
+    }
+
+    void commentsForTranslators()
+    {
+        QFETCH(QByteArray, ui);
+        QFETCH(QStringList, expected);
+        QStringList actual;
+        for (const FormText &t : ReadFormTexts(ui, QStringLiteral("TForm"), {}))
+            actual.append(t.Path() + QLatin1Char('=') + t.Comment);
+        QCOMPARE(actual, expected);
+    }
+
     void badXml_data()
     {
         QTest::addColumn<QByteArray>("ui");

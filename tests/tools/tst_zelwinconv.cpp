@@ -976,6 +976,94 @@ private slots:
         roundTrip(dir, FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po"), true);
     }
 
+    // The program's comments for translators (lupdate's "//:", a Designer text's comment and
+    // extracomment) go from the scanner's head file into the language file and follow the
+    // program there, beside the translators' own notes; an export carries them as "#." in PO
+    // and a developer's note in XLIFF, which gettext and Qt's lconvert read as such.
+    void commentsForTranslatorsTravel()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        const QString lang = dir + QStringLiteral("lang/");
+        QVERIFY(QDir().mkpath(lang));
+        QStringList ini = InstalledSettings();
+        ini.replaceInStrings(QRegularExpression(QStringLiteral("^MustHaveChars=.*")), QStringLiteral("MustHaveChars="));
+        const QString tools = MakeToolFolder(dir, ini);
+        const auto scanProgram = [&](const QString &saveComment) {
+            TargetFiles files;
+            files.TrTable = ReadFileBytes(QStringLiteral(ZELWIN_COMMENTS_TS));
+            files.Forms.append({QStringLiteral("TMain"),
+                                QStringLiteral("<ui version=\"4.0\"><class>TMain</class><widget class=\"QWidget\" name=\"TMain\">"
+                                               "<widget class=\"QPushButton\" name=\"btnSave\"><property name=\"text\">"
+                                               "<string comment=\"toolbar\" extracomment=\"%1\">Сохранить</string></property>"
+                                               "</widget></widget></ui>")
+                                    .arg(saveComment)
+                                    .toUtf8()});
+            QString error;
+            if (!BuildTarget(files, dir + QStringLiteral("target"), &error))
+                return ToolRun{-1, error};
+            return RunTool(tools + QStringLiteral("zelwinscan"), {dir + QStringLiteral("target"), lang}, lang);
+        };
+        const auto mergeLanguage = [&] {
+            return RunTool(ToolDir() + QStringLiteral("zelwinmerge"),
+                           {QStringLiteral("target.en.lng"), QStringLiteral("target.lng"), QStringLiteral("-!")}, lang);
+        };
+        ToolRun run = scanProgram(QStringLiteral("Saves the open file."));
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        const QStringList head = ReadLines(lang + QStringLiteral("target.lng"));
+        QCOMPARE(SectionLines(head, QStringLiteral("TMain")),
+                 (QStringList{QStringLiteral(";: toolbar"), QStringLiteral(";: Saves the open file."),
+                              QStringLiteral("btnSave.text=Сохранить")}));
+        const auto key = [](const char *source, const char *disambiguation) {
+            return TrKeyText(TrKey("TWindow", source, disambiguation));
+        };
+        QCOMPARE(SectionLines(head, QStringLiteral("tr TWindow")),
+                 (QStringList{QStringLiteral(";: Opens a file chosen in a dialog."), key("Open", "") + QStringLiteral("=Open"),
+                              QStringLiteral(";: The state of a door; a word of the status line."), QStringLiteral("; adjective"),
+                              key("Open", "adjective") + QStringLiteral("=Open"), key("Close", "") + QStringLiteral("=Close"),
+                              QStringLiteral(";: The files found; %n is their number."),
+                              key("%n file(s) found", "") + QStringLiteral("#n=%n file(s) found")}));
+
+        // The language file made of the head file, a translator's note added to it; then the
+        // program says something else of the text.
+        QVERIFY(QFile::copy(lang + QStringLiteral("target.lng"), lang + QStringLiteral("target.en.lng")));
+        run = mergeLanguage();
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QStringList language = ReadLines(lang + QStringLiteral("target.en.lng"));
+        language.insert(language.indexOf(QStringLiteral("(!)btnSave.text=Сохранить")), QStringLiteral("; проверить длину"));
+        WriteLines(lang + QStringLiteral("target.en.lng"), language);
+        run = scanProgram(QStringLiteral("Saves the file under its name."));
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        run = mergeLanguage();
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        QCOMPARE(SectionLines(ReadLines(lang + QStringLiteral("target.en.lng")), QStringLiteral("TMain")),
+                 (QStringList{QStringLiteral(";: toolbar"), QStringLiteral(";: Saves the file under its name."),
+                              QStringLiteral("; проверить длину"), QStringLiteral("(!)btnSave.text=Сохранить")}));
+
+        run = conv({QStringLiteral("export"), QStringLiteral("target.en.lng"), QStringLiteral("target.lng"), QStringLiteral("target.po")}, lang);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        const QString po = QString::fromUtf8(ReadFileBytes(lang + QStringLiteral("target.po")));
+        for (const char *comment : {"#. toolbar\n#. Saves the file under its name.\n", "#. Opens a file chosen in a dialog.\n",
+                                    "#. The files found; %n is their number.\n"})
+            QVERIFY2(po.contains(QString::fromUtf8(comment)), qPrintable(po));
+        QVERIFY2(!po.contains(QStringLiteral("проверить")), qPrintable(po));
+        checkPeersRead(lang + QStringLiteral("target.po"), reportedEntries(run.Output));
+        const ToolRun lconvert = runProgram(QStringLiteral(ZELWIN_LCONVERT), {QStringLiteral("-i"), lang + QStringLiteral("target.po"),
+                                                                              QStringLiteral("-o"), lang + QStringLiteral("target.ts")});
+        QVERIFY2(lconvert.ExitCode == 0, qPrintable(lconvert.Output));
+        QVERIFY2(ReadFileBytes(lang + QStringLiteral("target.ts")).contains("<extracomment>Opens a file chosen in a dialog.</extracomment>"),
+                 ReadFileBytes(lang + QStringLiteral("target.ts")).constData());
+
+        run = conv({QStringLiteral("export"), QStringLiteral("target.en.lng"), QStringLiteral("target.lng"), QStringLiteral("target.xlf")}, lang);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+        const QByteArray xliff = ReadFileBytes(lang + QStringLiteral("target.xlf"));
+        QVERIFY2(xliff.contains("<note from=\"developer\">Opens a file chosen in a dialog.</note>"), xliff.constData());
+        checkPeersRead(lang + QStringLiteral("target.xlf"), reportedEntries(run.Output));
+        // The round trip through both formats leaves the language file as it is.
+        roundTrip(lang, QStringLiteral("target.en.lng"), QStringLiteral("target.lng"), QStringLiteral("target.po"), false);
+        roundTrip(lang, QStringLiteral("target.en.lng"), QStringLiteral("target.lng"), QStringLiteral("target.xlf"), false);
+    }
+
     // A PO that is not valid UTF-8 is refused with the line of the bad bytes.
     void invalidUtf8PoNamesItsLine()
     {

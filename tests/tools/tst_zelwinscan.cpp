@@ -689,8 +689,9 @@ private slots:
     }
 
     // tr() texts: one section per context, keyed by context, source and disambiguation, a
-    // plural text as one "#n" entry, a disambiguation as the comment before its entry; the
-    // settings skip contexts as classes and texts as any other text.
+    // plural text as one "#n" entry, a disambiguation as the comment before its entry, the
+    // comment for translators before that; the settings skip contexts as classes and texts as
+    // any other text.
     void trTexts()
     {
         QTemporaryDir dir;
@@ -725,7 +726,8 @@ private slots:
             return TrKeyText(TrKey("TWindow", source, disambiguation));
         };
         QCOMPARE(SectionLines(ReadLines(folder + QStringLiteral("target.lng")), QStringLiteral("tr TWindow")),
-                 (QStringList{QStringLiteral("; verb"), key("Open", "verb") + QStringLiteral("=Open"),
+                 (QStringList{QStringLiteral(";: not part of the key"), QStringLiteral("; verb"),
+                              key("Open", "verb") + QStringLiteral("=Open"),
                               key("Open", "") + QStringLiteral("=Open"),
                               key("%n item(s)", "") + QStringLiteral("#n=%n item(s)")}));
         QVERIFY(!ReadLines(folder + QStringLiteral("target.lng")).join(QLatin1Char('\n')).contains(QStringLiteral("Hidden")));
@@ -751,7 +753,8 @@ private slots:
             return TrKeyText(TrKey("TControl", source, disambiguation));
         };
         QCOMPARE(SectionLines(ReadLines(dir.path() + QStringLiteral("/lang/target.lng")), QStringLiteral("tr TControl")),
-                 (QStringList{key("Line\rbreak", "") + QStringLiteral("=Line") + Cr + QStringLiteral("break"),
+                 (QStringList{QStringLiteral(";: Note with a control character"),
+                              key("Line\rbreak", "") + QStringLiteral("=Line") + Cr + QStringLiteral("break"),
                               key("%n file(s)\r", "") + QStringLiteral("#n=%n file(s)") + Cr,
                               QStringLiteral("; verb\x01noun"), key("Open", "verb\x01noun") + QStringLiteral("=Open")}));
     }

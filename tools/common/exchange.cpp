@@ -2,6 +2,7 @@
 
 #include "langfile/FileNames.h"
 #include "langfile/LangDocument.h"
+#include "langfile/TranslatorComments.h"
 #include "langfile/TrTexts.h"
 #include "langfile/ValueEncoding.h"
 #include "tools/common/exchangethreads.h"
@@ -23,7 +24,8 @@ struct KeyedEntry
     bool ResourceStrings = false;
     bool TrSection = false;
     QString Section; // the section's name
-    QString Comment; // the text of a comment line right before the entry
+    QString Disambiguation;    // the text of a comment line "; " right before the entry
+    QString TranslatorComment; // of the ";:" lines among the comment lines before it
     LangEntry Entry;
     QString BaseKey; // section and path without version suffix
     QString Key;     // unique in the file
@@ -67,7 +69,12 @@ QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
             continue;
         KeyedEntry e;
         if (const QString &before = Lines.at(i - 1); before.startsWith(QLatin1String("; ")))
-            e.Comment = before.mid(2);
+            e.Disambiguation = before.mid(2);
+        qsizetype first = i;
+        while (first > 0 && Lines.at(first - 1).startsWith(QLatin1Char(';')))
+            --first;
+        if (first < i)
+            e.TranslatorComment = TranslatorCommentOf(Lines.mid(first, i - first));
         e.Line = i;
         e.ResourceStrings = resourceStrings;
         e.TrSection = trSection;
@@ -355,7 +362,9 @@ ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &Langu
             // lupdate's disambiguation stands on the comment line before the head's tr() text.
             u.Context = e.TrSection ? e.Section.mid(TrSectionPrefix.size()) : e.Section;
             if (program && e.TrSection)
-                u.Disambiguation = program->Comment;
+                u.Disambiguation = program->Disambiguation;
+            if (program)
+                u.TranslatorComment = program->TranslatorComment;
             if (const KeyedEntry *previous = backup.Find(e.BaseKey); previous && previous->Entry.Value != e.Entry.Value) {
                 // What the updater marked "(!)" and nobody translated since is the program's text
                 // of that time, no translation.
@@ -384,6 +393,9 @@ ExchangeFile BuildTemplate(const QString &HeadName, const QStringList &HeadLines
         ExchangeUnit u;
         u.Key = e.Key;
         u.Source = exchangeText(head.Encoding, e);
+        if (e.TrSection)
+            u.Disambiguation = e.Disambiguation;
+        u.TranslatorComment = e.TranslatorComment;
         // A plural text is a plural message, with gettext's two forms of a template.
         if (e.TrSection && e.Key.endsWith(TrPluralHeadSuffix)) {
             u.Key.chop(TrPluralHeadSuffix.size());

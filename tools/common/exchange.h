@@ -52,6 +52,9 @@ struct ExchangeUnit
     // a form text) and a tr() text's disambiguation (the head file's comment before it).
     QString Context;
     QString Disambiguation;
+    // What the program's sources tell the translator about the text (lines by LF), from the
+    // head file; empty when they tell nothing.
+    QString TranslatorComment;
     int Line = 0; // where the unit stands in the exchange file that was read (0: unknown)
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/componentmodel/componentpaths.h"
 #include "platform/componentmodel/uiformreader.h"
+#include "langfile/TranslatorComments.h"
 #include "langfile/TrTexts.h"
 #include "tools/common/elfsection.h"
 
@@ -271,6 +272,7 @@ public:
         entries.reserve(texts.size());
         QSet<QString> names;
         names.reserve(texts.size());
+        int written = 0;
         for (const FormText &t : texts) {
             const QString property = writtenProperty(m_settings, t.Property);
             if (m_filter.skipsComponent(t) || m_filter.skipsProperty(t.Property) || m_filter.skipsProperty(property)
@@ -287,14 +289,16 @@ public:
                 m_report->Warnings.append(QStringLiteral("[%1] %2 appears twice; the second is left out").arg(form.Class, name));
                 continue;
             }
+            entries.append(TranslatorCommentLines(t.Comment));
             entries.append(entry(form.Class, previous, name, t.Text, FormEqualReplacement));
+            ++written;
         }
-        if (entries.isEmpty())
+        if (written == 0)
             return;
         lines->append(QLatin1Char('[') + form.Class + QLatin1Char(']'));
         lines->append(entries);
         ++m_report->Sections;
-        m_report->FormTexts += entries.size();
+        m_report->FormTexts += written;
     }
 
     // One section per context; a plural text has one entry "<key>#n" for all its forms.
@@ -330,6 +334,7 @@ public:
             }
             if (m.Plural)
                 name += TrPluralHeadSuffix;
+            entries.append(TranslatorCommentLines(m.Comment));
             // The translator tells texts with the same source apart by their disambiguation.
             if (!m.Disambiguation.isEmpty())
                 entries.append(QStringLiteral("; ") + m.Disambiguation.simplified());

@@ -24,7 +24,9 @@ struct ScanReport
 // The head file of a target: the signature, a comment naming the program, the kind key and
 // the encoding keys of the settings, then one [Class] section per form or frame class that
 // has texts left, then one [tr <context>] section per context of tr() texts (a disambiguation
-// as a comment line before its entry), then [RESOURCESTRINGS] in ascending identifier order, always with the mark.
+// as a comment line before its entry), then [RESOURCESTRINGS] in ascending identifier order,
+// always with the mark. The comments for translators of form and tr() texts stand before their
+// entries as TranslatorComments.h writes them.
 //
 // Versions: an entry is matched with the previous head file (if any) by its class and name,
 // a resource string by its qualified name. A new entry starts at version 1, written without

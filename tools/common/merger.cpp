@@ -3,6 +3,7 @@
 #include "langfile/FileNames.h"
 #include "langfile/LangDocument.h"
 #include "langfile/LangFile.h"
+#include "langfile/TranslatorComments.h"
 #include "langfile/TrTexts.h"
 #include "langfile/ValueEncoding.h"
 
@@ -21,6 +22,7 @@ using Offset = quint32;
 
 const QByteArray MarkKey = MarkQualifiedName.toUtf8();
 const QByteArray PluralHeadSuffix = TrPluralHeadSuffix.toUtf8();
+const QByteArray TranslatorCommentMark = TranslatorCommentPrefix.trimmed().toUtf8();
 
 QString sectionKey(const QString &name)
 {
@@ -320,13 +322,19 @@ public:
         for (const QString &text : texts)
             line(text);
     }
-    // The non-empty lines of a part of a text: the comment lines that stand there.
-    void comments(QByteArrayView text)
+    enum class Comments { All, FromProgram, OwnOnly };
+
+    // The non-empty lines of a part of a text: the comment lines that stand there; of them only
+    // the program's comments for translators, or only the others.
+    void comments(QByteArrayView text, Comments which = Comments::All)
     {
         LangByteLines cut(text);
         QByteArrayView comment;
         while (cut.Next(&comment)) {
-            if (!comment.isEmpty())
+            if (comment.isEmpty())
+                continue;
+            const bool fromProgram = comment.startsWith(TranslatorCommentMark);
+            if (which == Comments::All || fromProgram == (which == Comments::FromProgram))
                 endLine(comment);
         }
     }
@@ -450,6 +458,7 @@ private:
         const QByteArrayView key = entryKey(res, name);
         QByteArrayView marker;
         QByteArrayView value = he.Value;
+        QByteArrayView ownComments; // the language file's, for an entry it has
         LanguageIndex::Entry *found = m_index.find(section.Id, key);
         if (found)
             found->Used = true;
@@ -461,7 +470,7 @@ private:
         } else {
             const QByteArrayView line = m_index.view(found->Line);
             const EntryParts le(line);
-            comments = m_index.view(found->comments());
+            ownComments = m_index.view(found->comments());
             if (le.Version != he.Version) {
                 ++m_report->Changed;
                 marker = newMarker();
@@ -478,7 +487,13 @@ private:
                     ++m_report->Renumbered;
             }
         }
-        m_out.comments(comments);
+        // What the program says of the text now, then the notes the translators keep.
+        if (ownComments.isNull()) {
+            m_out.comments(comments);
+        } else {
+            m_out.comments(comments, FileWriter::Comments::FromProgram);
+            m_out.comments(ownComments, FileWriter::Comments::OwnOnly);
+        }
         m_out.entry(marker, name, he.Version, value);
     }
 

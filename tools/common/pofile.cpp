@@ -348,6 +348,9 @@ QByteArray WritePo(const ExchangeFile &File)
         }
         if (const QString comments = poComments(u); !comments.isEmpty())
             setText(po_message_set_comments, m, comments);
+        // "#.", the comments that come from the program's sources.
+        if (!u.TranslatorComment.isEmpty())
+            setText(po_message_set_extracted_comments, m, u.TranslatorComment);
         if (!u.PreviousSource.isEmpty()) {
             setText(po_message_set_prev_msgid, m, u.PreviousSource);
             if (!u.Forms.isEmpty())

@@ -96,6 +96,8 @@ bool ReadTrTable(const QByteArray &Ts, QList<TrContext> *Contexts, QString *Erro
                         message.Source = readText(xml);
                     else if (xml.name() == QLatin1String("comment"))
                         message.Disambiguation = readText(xml);
+                    else if (xml.name() == QLatin1String("extracomment"))
+                        message.Comment = readText(xml);
                     else if (xml.name() == QLatin1String("translation"))
                         readTranslation(xml, &message);
                     else

@@ -11,6 +11,7 @@ struct TrMessage
 {
     QString Source;
     QString Disambiguation;
+    QString Comment; // the developer's comment for translators ("//:"), not part of the key
     bool Plural = false;
     // What a translation of the table holds: one translation, or one per plural form.
     QStringList Translations;
@@ -25,9 +26,9 @@ struct TrContext
 };
 
 // Reads a translation table in Qt's TS format: context names, source texts, disambiguations,
-// the plural flag and the translations with their type; locations and comments for the
-// translator are ignored. A text holds the control characters that lupdate writes as
-// <byte value="..."/> elements.
+// the plural flag, the developer's comments for the translator and the translations with their
+// type; locations and the translators' own comments are ignored. A text holds the control
+// characters that lupdate writes as <byte value="..."/> elements.
 // False with the reason in Error for text that is not a well-formed table.
 bool ReadTrTable(const QByteArray &Ts, QList<TrContext> *Contexts, QString *Error);
 

@@ -18,6 +18,8 @@ void writeMessage(QXmlStreamWriter &W, const ExchangeUnit &U)
     W.writeTextElement(QStringLiteral("source"), U.Source);
     if (!U.Disambiguation.isEmpty())
         W.writeTextElement(QStringLiteral("comment"), U.Disambiguation);
+    if (!U.TranslatorComment.isEmpty())
+        W.writeTextElement(QStringLiteral("extracomment"), U.TranslatorComment);
     W.writeStartElement(QStringLiteral("translation"));
     if (U.State == ExchangeState::Untranslated)
         W.writeAttribute(QStringLiteral("type"), QStringLiteral("unfinished"));

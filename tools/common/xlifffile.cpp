@@ -17,6 +17,8 @@ const QString Xliff11Namespace = QStringLiteral("urn:oasis:names:tc:xliff:docume
 const QString UnknownLanguage = QStringLiteral("und");
 const QString DeletedState = QStringLiteral("x-deleted");
 const QString PreviousNote = QStringLiteral("previous");
+// Whose note the comment for translators is, as gettext's and Qt's converters name it.
+const QString DeveloperNote = QStringLiteral("developer");
 const QString HeaderNote = QStringLiteral("language-file-header");
 // What gettext's converters call a plural message, its context and its header.
 const QString PluralGroup = QStringLiteral("x-gettext-plurals");
@@ -214,7 +216,7 @@ void writeNote(QXmlStreamWriter &W, const QString &From, const QString &Text)
 
 // One trans-unit. A translated unit is approved: XLIFF's readers take any other as unfinished.
 void writeUnit(QXmlStreamWriter &W, const QString &Id, const QString &Key, const QString &Source, const QString *Target,
-               ExchangeState State, const QString *Previous)
+               ExchangeState State, const QString *Previous, const QString &TranslatorComment)
 {
     W.writeStartElement(XliffNamespace, QStringLiteral("trans-unit"));
     W.writeAttribute(QStringLiteral("id"), Id);
@@ -229,6 +231,8 @@ void writeUnit(QXmlStreamWriter &W, const QString &Id, const QString &Key, const
         W.writeCharacters(*Target);
         W.writeEndElement();
     }
+    if (!TranslatorComment.isEmpty())
+        writeNote(W, DeveloperNote, TranslatorComment);
     if (Previous)
         writeNote(W, PreviousNote, *Previous);
     W.writeEndElement();
@@ -267,7 +271,8 @@ QByteArray WriteXliff(const ExchangeFile &File)
     for (const ExchangeUnit &u : File.Units) {
         const QString unitId = QString::number(++id);
         if (u.Forms.isEmpty()) {
-            writeUnit(w, unitId, u.Key, u.Source, withTargets ? &u.Target : nullptr, u.State, u.HasPrevious ? &u.Previous : nullptr);
+            writeUnit(w, unitId, u.Key, u.Source, withTargets ? &u.Target : nullptr, u.State, u.HasPrevious ? &u.Previous : nullptr,
+                      u.TranslatorComment);
             continue;
         }
         // A plural text as gettext's converters write a plural message: a group of one unit
@@ -278,7 +283,8 @@ QByteArray WriteXliff(const ExchangeFile &File)
         w.writeAttribute(QStringLiteral("restype"), PluralGroup);
         for (qsizetype f = 0; f < u.Forms.size(); ++f) {
             writeUnit(w, QStringLiteral("%1[%2]").arg(unitId).arg(f), u.Key + QLatin1Char('#') + QString::number(f), u.Source,
-                      withTargets ? &u.Forms.at(f) : nullptr, u.State, u.HasPrevious ? &u.PreviousForms.at(f) : nullptr);
+                      withTargets ? &u.Forms.at(f) : nullptr, u.State, u.HasPrevious ? &u.PreviousForms.at(f) : nullptr,
+                      u.TranslatorComment);
         }
         w.writeEndElement();
     }

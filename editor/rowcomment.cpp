@@ -1,0 +1,17 @@
+#include "editor/rowcomment.h"
+
+#include "langfile/TranslatorComments.h"
+
+#include <QStringList>
+
+QString TranslatorCommentAbove(int Row, const std::function<QString(int Row)> &LineOfRow)
+{
+    QStringList above;
+    for (int r = Row - 1; r >= 1; --r) {
+        QString line = LineOfRow(r);
+        if (!line.startsWith(QLatin1Char(';')))
+            break;
+        above.prepend(std::move(line));
+    }
+    return TranslatorCommentOf(above);
+}
