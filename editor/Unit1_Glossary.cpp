@@ -64,7 +64,7 @@ QString TForm1::glossaryHint(int Row) const
                + m_glossaryFile.Error().toHtmlEscaped();
     if (terms->IsEmpty())
         return {};
-    const QString program = ValueDecoderFromHeader(StringListHeader)(StringGrid1->Cells(CurrentColumnSour, Row));
+    const QString program = ValueDecoderFromHeader(StringListHeader)(StringGrid1->Cells(GridColumns.Sour, Row));
     QStringList lines;
     QList<int> shown;
     for (const TTermMatch &m : terms->Find(program)) {

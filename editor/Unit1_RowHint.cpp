@@ -10,12 +10,12 @@ QString TForm1::rowHint(int Row) const
 {
     if (Row < 1 || Row >= StringGrid1->RowCount())
         return {};
-    const QString name = StringGrid1->Cells(CurrentColumnComp, Row);
+    const QString name = StringGrid1->Cells(GridColumns.Comp, Row);
     if (RowKind(name) != TRowKind::Entry || name.startsWith(QLatin1Char(';')))
         return {};
     const QString comment = TranslatorCommentAbove(Row, [this](int r) {
-        const QString name = StringGrid1->Cells(CurrentColumnComp, r);
-        const QString value = StringGrid1->Cells(CurrentColumnDest, r);
+        const QString name = StringGrid1->Cells(GridColumns.Comp, r);
+        const QString value = StringGrid1->Cells(GridColumns.Dest, r);
         return value.isEmpty() ? name : name + QLatin1Char('=') + value;
     });
     QStringList parts;

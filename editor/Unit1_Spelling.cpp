@@ -46,7 +46,7 @@ std::shared_ptr<TSpeller> TForm1::speller() const
 // a dictionary is named once in the status line.
 void TForm1::prepareSpelling()
 {
-    const bool translation = FCol == CurrentColumnDest && !sMemo1->isReadOnly();
+    const bool translation = FCol == GridColumns.Dest && !sMemo1->isReadOnly();
     const std::shared_ptr<TSpeller> dictionary = translation ? speller() : nullptr;
     m_spellHighlighter->SetSpeller(dictionary);
     const QString language = shownLanguage();

@@ -5,6 +5,7 @@
 #include "langfile/LangDocument.h"
 #include "langfile/StringUtils.h"
 #include "langfile/TrTexts.h"
+#include "langfile/ValueEncoding.h"
 #include "localizer/ComponentModel.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "platform/componentmodel/componentpaths.h"
@@ -337,16 +338,14 @@ bool IsFormSection(const QString &Section)
 
 QList<TPreviewText> PreviewTexts(const QList<TLiveEntry> &Entries, const QStringList &Header)
 {
-    bool humanize = false;
-    QString cr, crlf, lf;
-    TZariRavivivoz::GetEncoding(Header, humanize, cr, crlf, lf);
+    const ValueEncoding encoding = ValueEncoding::FromHeader(Header);
     QList<TPreviewText> texts;
     for (const TLiveEntry &e : Entries) {
         if (e.Deleted || !IsFormSection(e.Section))
             continue;
         try {
             texts.append({e.Section, WithoutNumVersion(e.Name).toString(),
-                          LngToString(e.Value, humanize, cr, crlf, lf, QStringLiteral("\r"))});
+                          encoding.Decode(e.Value, FormEqualReplacement)});
         } catch (const std::exception &) {
             // A value that does not decode is shown by the program as its own text: so here.
         }

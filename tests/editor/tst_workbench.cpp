@@ -234,16 +234,16 @@ private slots:
         QCOMPARE(shownRows(), (QList<int>{1, 5}));
         QCOMPARE(status(), QStringLiteral("Строк по фильтру: 1"));
 
-        form.StringGrid1GetEditText(form.CurrentColumnDest, 5);
+        form.StringGrid1GetEditText(form.GridColumns.Dest, 5);
         form.sMemo1->setPlainText(QStringLiteral("Close"));
         QTest::keyClick(form.sMemo1, Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(!form.sMemo1->isVisible());
-        QCOMPARE(grid->Cells(TForm1::MarkerColumn, 5), MarkerTranslated);
+        QCOMPARE(grid->Cells(TGridColumns::Marker, 5), MarkerTranslated);
         QCOMPARE(shownRows(), (QList<int>{1, 5}));
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Строк по фильтру: 0"), 5000);
 
         form.UndoEdit->trigger();
-        QCOMPARE(grid->Cells(TForm1::MarkerColumn, 5), MarkerUntranslated);
+        QCOMPARE(grid->Cells(TGridColumns::Marker, 5), MarkerUntranslated);
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Строк по фильтру: 1"), 5000);
         form.RedoEdit->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Строк по фильтру: 0"), 5000);
@@ -410,13 +410,13 @@ private slots:
                                          "Button1.Caption=&Open", "Label1.Caption=Name:"}));
         TForm1 &form = f.Open({F::English});
         TStringGrid *grid = form.StringGrid1;
-        QCOMPARE(grid->Cells(form.CurrentColumnComp, 5), QStringLiteral("Button1.Caption"));
-        for (const int col : {form.CurrentColumnSour, form.CurrentColumnDest}) {
+        QCOMPARE(grid->Cells(form.GridColumns.Comp, 5), QStringLiteral("Button1.Caption"));
+        for (const int col : {form.GridColumns.Sour, form.GridColumns.Dest}) {
             form.StringGrid1MouseMove(grid->CellRect(col, 5).center(), {});
             QCOMPARE(grid->toolTip(), QStringLiteral("<b>Комментарий для переводчика:</b><br>Verb, on a &lt;toolbar&gt; button.<br>Short."));
         }
         for (const int row : {6, 3, 1}) {
-            form.StringGrid1MouseMove(grid->CellRect(form.CurrentColumnSour, row).center(), {});
+            form.StringGrid1MouseMove(grid->CellRect(form.GridColumns.Sour, row).center(), {});
             QVERIFY2(grid->toolTip().isEmpty(), qPrintable(grid->toolTip()));
         }
     }
@@ -458,9 +458,9 @@ private slots:
         QCOMPARE(form.rowRemarks(2), 0u);
         QCOMPARE(form.rowRemarks(3), uint(CheckGlossary));
         QCOMPARE(form.rowRemarks(4), 0u);
-        form.StringGrid1MouseMove(grid->CellRect(form.CurrentColumnSour, 3).center(), {});
+        form.StringGrid1MouseMove(grid->CellRect(form.GridColumns.Sour, 3).center(), {});
         QCOMPARE(grid->toolTip(), QStringLiteral("<b>Термины глоссария:</b><br>файл — <b>file</b> (Not &quot;document&quot;, &lt;ever&gt;)"));
-        form.StringGrid1MouseMove(grid->CellRect(form.CurrentColumnSour, 4).center(), {});
+        form.StringGrid1MouseMove(grid->CellRect(form.GridColumns.Sour, 4).center(), {});
         QVERIFY(grid->toolTip().isEmpty());
 
         const QByteArray before = f.ReadFile(QStringLiteral("demo.en.glossary.csv")).join(QLatin1Char('\n')).toUtf8();
@@ -496,7 +496,7 @@ private slots:
         QCOMPARE(form.rowRemarks(2), uint(CheckSpelling));
         QCOMPARE(form.rowRemarks(3), uint(CheckSpelling));
 
-        form.StringGrid1GetEditText(form.CurrentColumnDest, 2);
+        form.StringGrid1GetEditText(form.GridColumns.Dest, 2);
         QVERIFY(form.sMemo1->isVisible());
         QStringList underlined;
         const QTextBlock block = form.sMemo1->document()->firstBlock();
@@ -528,7 +528,7 @@ private slots:
         QVERIFY(!form.sMemo1->isVisible());
         QCOMPARE(form.rowRemarks(2), 0u);
 
-        form.StringGrid1GetEditText(form.CurrentColumnDest, 3);
+        form.StringGrid1GetEditText(form.GridColumns.Dest, 3);
         TestSeam::QueueMenuChoice(QStringLiteral("SpellingAccept"));
         onWord.setPosition(2);
         contextMenu();
@@ -541,11 +541,11 @@ private slots:
         // Esperanto has no dictionary on the system: said once, no error.
         f.WriteFile(QStringLiteral("demo.eo.lng"), F::File({"[TForm1]", "Label1.Caption=Malfermi"}));
         TForm1 &other = f.Open({QStringLiteral("demo.eo.lng")});
-        other.StringGrid1GetEditText(other.CurrentColumnDest, 2);
+        other.StringGrid1GetEditText(other.GridColumns.Dest, 2);
         QCOMPARE(other.sStatusBar1->panelText(TForm1::spMessage),
                  QStringLiteral("Для проверки орфографии нет словаря этого языка (установите пакет hunspell-…): eo"));
         QTest::keyClick(other.sMemo1, Qt::Key_Escape);
-        other.StringGrid1GetEditText(other.CurrentColumnDest, 2);
+        other.StringGrid1GetEditText(other.GridColumns.Dest, 2);
         QVERIFY(other.sStatusBar1->panelText(TForm1::spMessage).startsWith(QStringLiteral("Alt+R")));
         QCOMPARE(other.rowRemarks(2), 0u);
         QVERIFY(TestSeam::QuestionTexts().isEmpty());
