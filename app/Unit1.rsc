@@ -195,3 +195,15 @@ rsTargetStillRuns "Локализуемая программа ещё работ
 ; A text picked in the running program: then the text.
 rsPickedRow "Строка текста, выбранного в программе:"
 rsPickedNoRow "У текста, выбранного в программе, нет строки в этом переводе:"
+
+; Long work in the status line: what runs (then ": " and the file), the button that stops it,
+; and what a stop left.
+rsLoadingTranslation "Загрузка перевода"
+rsCancelWork "Отмена"
+rsLoadingCanceled "Загрузка отменена, перевод остался прежним"
+rsProjectLoadingCanceled "Загрузка отменена, проект не открыт"
+; A tool running in the status line (%1: its name), and a scan its Cancel stopped: the files
+; put back as they were, or not (then the reason).
+rsToolRuns "Работает %1…"
+rsScanCanceled "Сканирование отменено, файлы перевода остались прежними"
+rsScanCanceledFilesChanged "Сканирование отменено, но не все файлы перевода удалось вернуть в прежний вид"

@@ -15,6 +15,7 @@ list(APPEND ZELWINGUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Replace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replacedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/replacedialog.h
   ${CMAKE_CURRENT_LIST_DIR}/rowfilterbar.cpp ${CMAKE_CURRENT_LIST_DIR}/rowfilterbar.h
+  ${CMAKE_CURRENT_LIST_DIR}/progressdisplay.cpp ${CMAKE_CURRENT_LIST_DIR}/progressdisplay.h
 )
 list(APPEND ZELWINGUI_LIBS
   zelwin_editor

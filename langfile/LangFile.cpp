@@ -271,6 +271,7 @@ bool LangLines::Next(QStringView *Line)
             return false;
         }
         m_cutter = LangByteLines(region);
+        ReportBytesRead(region.size());
     }
     // Each line on its own (the decoder keeps no state): invalid bytes become U+FFFD, and a
     // U+FEFF at the start of a line is kept. Decoded into one reused buffer: callers copy what
