@@ -207,3 +207,6 @@ rsProjectLoadingCanceled "Загрузка отменена, проект не �
 rsToolRuns "Работает %1…"
 rsScanCanceled "Сканирование отменено, файлы перевода остались прежними"
 rsScanCanceledFilesChanged "Сканирование отменено, но не все файлы перевода удалось вернуть в прежний вид"
+; "Translate all exact matches" running, and stopped by its Cancel.
+rsTranslatingExactMatches "Перевод точными совпадениями…"
+rsExactMatchesCanceled "Перевод точными совпадениями отменён, перевод не изменился"

@@ -9,6 +9,7 @@
 #include "langfile/FileNames.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 void TForm1::connectSuggestHandlers()
@@ -115,9 +116,36 @@ void TForm1::TranslateExactMatchesClick()
         return;
     if (StringGrid1->RowCount() != m_suggestionRows)
         buildSuggestions();
+    // The index of a large table may still be in the making, and the search for matches takes
+    // seconds of its own: both run beside the window, and a cancel changes nothing.
+    const QString title = ResStr(Unit1::rsTranslatingExactMatches);
+    const QFuture<std::shared_ptr<const TSuggestionIndex>> building = m_suggestions->Building();
+    const auto waitForIndex = [&building](TBackgroundTask::TControl &Control) {
+        // The build has no measure of its own to show; it is waited for in short steps.
+        constexpr int StepMs = 20;
+        while (!building.isFinished()) {
+            Control.CheckCanceled();
+            QThread::msleep(StepMs);
+        }
+    };
+    QList<QPair<int, QString>> matches;
+    const TTableTexts table = tableTexts();
+    const TSuggestionIndex *index = nullptr;
+    const auto findMatches = [&matches, &table, &index](TBackgroundTask::TControl &Control) {
+        matches = index->SingleExactMatches(table);
+        Control.CheckCanceled();
+    };
+    bool done = BackgroundTask->Run(title, waitForIndex) == TBackgroundTask::TOutcome::Done;
+    if (done) {
+        index = &m_suggestions->Index();
+        done = BackgroundTask->Run(title, findMatches) == TBackgroundTask::TOutcome::Done;
+    }
+    if (!done) {
+        StatusBar(ResStr(Unit1::rsExactMatchesCanceled), spMessage);
+        return;
+    }
     // The rows stay marked untranslated: a match is a proposal to review. The column changes
     // as one: a million rows filled one cell at a time would each pay for a cell of their own.
-    const QList<QPair<int, QString>> matches = m_suggestions->Index().SingleExactMatches(tableTexts());
     if (!matches.isEmpty()) {
         QStringList translations = StringGrid1->Cols(CurrentColumnDest);
         for (const auto &[row, text] : matches)

@@ -155,7 +155,8 @@ bool TProgressDisplay::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_active)
         return false;
-    if (watched == m_window && event->type() == QEvent::Close) {
+    // A started program is waited for: its runner refuses the close.
+    if (watched == m_window && event->type() == QEvent::Close && m_task->Running()) {
         m_closeAfter = true;
         cancel();
         event->ignore();

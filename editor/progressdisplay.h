@@ -4,7 +4,7 @@
 // moves by the work's own measure, or a busy bar when the amount is not known) and a Cancel
 // button; Escape cancels too. It shows only for work that lasts, with a busy cursor. While the
 // task runs, the window takes no other input: what the task works on must not change under it.
-// A request to close the window cancels the task and closes the window once the task is gone.
+// A request to close the window cancels a task and closes the window once the task is gone.
 
 #include "editor/backgroundtask.h"
 

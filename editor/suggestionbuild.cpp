@@ -131,3 +131,9 @@ const TSuggestionIndex &TSuggestionBuild::Index()
     }
     return *m_index;
 }
+
+QFuture<std::shared_ptr<const TSuggestionIndex>> TSuggestionBuild::Building()
+{
+    begin();
+    return m_build;
+}
