@@ -210,3 +210,6 @@ rsScanCanceledFilesChanged "Сканирование отменено, но не
 ; "Translate all exact matches" running, and stopped by its Cancel.
 rsTranslatingExactMatches "Перевод точными совпадениями…"
 rsExactMatchesCanceled "Перевод точными совпадениями отменён, перевод не изменился"
+; The counts of the project tab read from the files, and stopped by the Cancel.
+rsCountingRows "Подсчёт строк в файлах перевода…"
+rsCountingCanceled "Подсчёт отменён"

@@ -9,7 +9,6 @@
 #include "langfile/FileNames.h"
 
 #include <QFileInfo>
-#include <QThread>
 #include <QTimer>
 
 void TForm1::connectSuggestHandlers()
@@ -116,31 +115,16 @@ void TForm1::TranslateExactMatchesClick()
         return;
     if (StringGrid1->RowCount() != m_suggestionRows)
         buildSuggestions();
-    // The index of a large table may still be in the making, and the search for matches takes
-    // seconds of its own: both run beside the window, and a cancel changes nothing.
-    const QString title = ResStr(Unit1::rsTranslatingExactMatches);
-    const QFuture<std::shared_ptr<const TSuggestionIndex>> building = m_suggestions->Building();
-    const auto waitForIndex = [&building](TBackgroundTask::TControl &Control) {
-        // The build has no measure of its own to show; it is waited for in short steps.
-        constexpr int StepMs = 20;
-        while (!building.isFinished()) {
-            Control.CheckCanceled();
-            QThread::msleep(StepMs);
-        }
-    };
-    QList<QPair<int, QString>> matches;
+    // The search for matches takes seconds of its own on a large table: it runs beside the
+    // window, and a cancel changes nothing.
+    const TSuggestionIndex &index = m_suggestions->Index();
     const TTableTexts table = tableTexts();
-    const TSuggestionIndex *index = nullptr;
+    QList<QPair<int, QString>> matches;
     const auto findMatches = [&matches, &table, &index](TBackgroundTask::TControl &Control) {
-        matches = index->SingleExactMatches(table);
+        matches = index.SingleExactMatches(table);
         Control.CheckCanceled();
     };
-    bool done = BackgroundTask->Run(title, waitForIndex) == TBackgroundTask::TOutcome::Done;
-    if (done) {
-        index = &m_suggestions->Index();
-        done = BackgroundTask->Run(title, findMatches) == TBackgroundTask::TOutcome::Done;
-    }
-    if (!done) {
+    if (BackgroundTask->Run(ResStr(Unit1::rsTranslatingExactMatches), findMatches) != TBackgroundTask::TOutcome::Done) {
         StatusBar(ResStr(Unit1::rsExactMatchesCanceled), spMessage);
         return;
     }

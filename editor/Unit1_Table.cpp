@@ -52,7 +52,6 @@ int TForm1::LoadTranslate()
         load = ReadTableLoad(files, shared ? &*shared : nullptr, Control);
     };
     const QString title = ResStr(Unit1::rsLoadingTranslation) + QStringLiteral(": ") + sComboBox2->currentText();
-    StatusBar(title, spMessage);
     if (BackgroundTask->Run(title, read) != TBackgroundTask::TOutcome::Done) {
         m_loadCanceled = true;
         StatusBar(ResStr(Unit1::rsLoadingCanceled), spMessage);

@@ -1,6 +1,5 @@
 #include "editor/backgroundtask.h"
 
-#include "platform/exceptions.h"
 #include "platform/fileio.h"
 
 #include <QEventLoop>
@@ -9,7 +8,11 @@
 
 namespace {
 
-ZELWIN_DECLARE_EXCEPTION(ETaskCanceled, Exception)
+// Thrown where a cancelled work looks; of no error class, so that no handler of the work's own
+// errors takes it for one.
+class TTaskCanceled
+{
+};
 
 } // namespace
 
@@ -35,7 +38,7 @@ void TBackgroundTask::TControl::Advance(qint64 Amount)
 void TBackgroundTask::TControl::CheckCanceled() const
 {
     if (m_state.Cancel)
-        throw ETaskCanceled(QStringLiteral("Canceled"));
+        throw TTaskCanceled();
 }
 
 namespace {
@@ -90,7 +93,7 @@ TBackgroundTask::TOutcome TBackgroundTask::Run(const QString &What, std::functio
         const TTaskReads reads(control);
         try {
             work(control);
-        } catch (const ETaskCanceled &) {
+        } catch (const TTaskCanceled &) {
             state->Canceled = true;
         } catch (...) {
             state->Failure = std::current_exception();

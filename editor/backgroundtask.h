@@ -25,7 +25,7 @@ public:
         // The amount of work, in the unit Advance counts (bytes for reading); 0 when not known.
         void SetTotal(qint64 Total);
         void Advance(qint64 Amount);
-        // Throws ETaskCanceled once a cancel was asked: the work unwinds and leaves nothing behind.
+        // Throws once a cancel was asked: the work unwinds and leaves nothing behind.
         void CheckCanceled() const;
 
     private:

@@ -131,9 +131,3 @@ const TSuggestionIndex &TSuggestionBuild::Index()
     }
     return *m_index;
 }
-
-QFuture<std::shared_ptr<const TSuggestionIndex>> TSuggestionBuild::Building()
-{
-    begin();
-    return m_build;
-}

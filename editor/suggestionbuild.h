@@ -45,9 +45,6 @@ public:
     bool IsReady() const;
     // The index of the last build; waits for it when it is still running.
     const TSuggestionIndex &Index();
-    // The build of the last Start, begun now when it waits; a finished one once its index was
-    // taken. Another thread may wait for it, so that Index() then takes no time.
-    QFuture<std::shared_ptr<const TSuggestionIndex>> Building();
 
 signals:
     // The last build has finished.
