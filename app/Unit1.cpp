@@ -57,8 +57,14 @@ TForm1::TForm1(QWidget *parent)
 }
 
 TForm1::TForm1(const QString &ProjectFile, QWidget *parent)
+    : TForm1(ProjectFile, TStartOpening::Made, parent)
+{
+}
+
+TForm1::TForm1(const QString &ProjectFile, TStartOpening Opening, QWidget *parent)
     : QMainWindow(parent)
     , m_startProject(ProjectFile)
+    , m_startOpening(Opening)
 {
     InitInheritedComponent(this, &staticMetaObject, [this] { setupUi(this); });
     CurrentTab = sTabSheet1;
@@ -103,6 +109,7 @@ void TForm1::connectHandlers()
     connect(sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sPageControl1Change);
     connectGridHandlers();
     connectFileWatch();
+    connectBackgroundWork();
     connectMarkerHandlers();
     connectSearchHandlers();
     connectCheckHandlers();

@@ -15,10 +15,12 @@
 #include "editor/gridlook.h"
 #include "editor/livetable.h"
 #include "editor/spelling.h"
+#include "editor/backgroundtask.h"
 #include "editor/loadedfiles.h"
 #include "editor/suggestionbuild.h"
 #include "editor/tableundo.h"
 #include "editor/translationchecks.h"
+#include "editor/translationtable.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -39,6 +41,7 @@ class TAlphaHints;
 class TTargetRun;
 class TFormPreviewPane;
 struct TFormPreviewRequest;
+class TProgressDisplay;
 struct TLineBreakSequences;
 
 // Help, versions and error report
@@ -143,6 +146,12 @@ public:
     // Settings, project and recent projects
     // ProjectFile, when given, is opened at start in place of the last project.
     explicit TForm1(const QString &ProjectFile, QWidget *parent = nullptr);
+    // When the project of the start opens: while the window is made, or once it is on screen,
+    // so that the program shows its window at once however large the project.
+    enum class TStartOpening { Made, Shown };
+    TForm1(const QString &ProjectFile, TStartOpening Opening, QWidget *parent = nullptr);
+    // The project of the start that waits for the window to be on screen; empty when none does.
+    QString startProjectPending() const { return m_startOpening == TStartOpening::Shown ? m_startProject : QString(); }
     TColumnPercents ColumnPercents;
     bool LoadConfig();
     void SaveConfig();
@@ -278,6 +287,12 @@ public:
     // language-file list, then the sum. The file in the grid is counted as the grid holds it.
     void showTranslationStatistics();
 
+    // Long work off the window's thread, shown in the status line with its Cancel.
+    TBackgroundTask *BackgroundTask = nullptr;
+    TProgressDisplay *ProgressDisplay = nullptr;
+    // Whether the last LoadTranslate was cancelled: the table shown before stayed.
+    bool loadCanceled() const { return m_loadCanceled; }
+
     // Translation table, grid and cell editor
     QMenu *PopupMenu5 = nullptr;
     QMenu *PopupMenu6 = nullptr;
@@ -383,6 +398,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Settings, project and recent projects
@@ -414,6 +430,11 @@ private:
     void applyWindowPlacement(const TAppSettings &Settings);
     void syncRecentMenus();
     QString m_startProject;
+    TStartOpening m_startOpening = TStartOpening::Made;
+    // Opens Path as the project of the start, or offers the recent projects.
+    void openStartProject(const QString &Path);
+    // Opens the waiting project of the start once the window is on screen.
+    void openStartProjectWhenExposed(int Tries);
     TProjectState m_projectState = TProjectState::None;
     TNativeLanguageChoice m_nativeLanguage;
     TRecentProjects m_recentProjects;
@@ -441,6 +462,8 @@ private:
     void setSelectedRowMarker(const QString &Marker);
     void restoreTranslation(const QString &Text);
     int selectTranslationFile();
+    // The language-file list names the file the grid shows, none when none is loaded.
+    void showLoadedFileInList();
     QList<QStringList> gridColumns() const;
     QList<bool> searchedColumns() const;
     void showSearchResult(const std::optional<TGridCell> &Found);
@@ -519,6 +542,13 @@ private:
     // Empties the table after a file could not be loaded: no rows of another file stay
     // behind to be saved into it.
     void forgetTranslation(const QString &FileName);
+    void connectBackgroundWork();
+    // The steps of a load that put what was read into the grid.
+    void placeTableRows(TTranslationRows Rows, const QString &FileNameTranslate);
+    void placePreviousColumn(QStringList Previous, const QString &FileNameTranslateBak);
+    void placeProgramColumn(QStringList Programs);
+    void setProgramColumnCaption(const QString &FileNameTranslate);
+    bool m_loadCanceled = false;
     TMoveDown MoveDown;
 
     // Scanner settings and tool runs

@@ -236,3 +236,20 @@ rsSpellingNoDictionary "Для проверки орфографии нет сл
 rsSpellingAccept "Добавить в словарь"
 rsSpellingAcceptedForNow "Слово принято до закрытия программы: сохраните проект, чтобы список принятых слов хранился рядом с ним"
 rsSpellingNotKept "Слово принято, но список принятых слов не сохранён"
+; Long work in the status line: what runs (then ": " and the file), the button that stops it,
+; and what a stop left.
+rsLoadingTranslation "Загрузка перевода"
+rsCancelWork "Отмена"
+rsLoadingCanceled "Загрузка отменена, перевод остался прежним"
+rsProjectLoadingCanceled "Загрузка отменена, проект не открыт"
+; A tool running in the status line (%1: its name), and a scan its Cancel stopped: the files
+; put back as they were, or not (then the reason).
+rsToolRuns "Работает %1…"
+rsScanCanceled "Сканирование отменено, файлы перевода остались прежними"
+rsScanCanceledFilesChanged "Сканирование отменено, но не все файлы перевода удалось вернуть в прежний вид"
+; "Translate all exact matches" running, and stopped by its Cancel.
+rsTranslatingExactMatches "Перевод точными совпадениями…"
+rsExactMatchesCanceled "Перевод точными совпадениями отменён, перевод не изменился"
+; The counts of the project tab read from the files, and stopped by the Cancel.
+rsCountingRows "Подсчёт строк в файлах перевода…"
+rsCountingCanceled "Подсчёт отменён"

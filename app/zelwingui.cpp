@@ -84,8 +84,9 @@ int main(int argc, char *argv[])
     RegisterZelwinResources();
     ZariRavivivoz->SetAutoTranslate(true);
 
-    // A project given is opened in place of the last one.
-    TForm1 form(arguments.ProjectFile.isEmpty() ? QString() : QFileInfo(arguments.ProjectFile).absoluteFilePath());
+    // A project given is opened in place of the last one, once the window is on screen.
+    TForm1 form(arguments.ProjectFile.isEmpty() ? QString() : QFileInfo(arguments.ProjectFile).absoluteFilePath(),
+                TForm1::TStartOpening::Shown);
     // A request during the start ended the start's own event loops; the main one is not run.
     if (termination.Received())
         return 0;

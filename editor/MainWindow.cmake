@@ -21,6 +21,7 @@ list(APPEND ZELWINGUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Unit1_Preview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/formpreview.cpp ${CMAKE_CURRENT_LIST_DIR}/formpreview.h
   ${CMAKE_CURRENT_LIST_DIR}/formpreviewpane.cpp ${CMAKE_CURRENT_LIST_DIR}/formpreviewpane.h
+  ${CMAKE_CURRENT_LIST_DIR}/progressdisplay.cpp ${CMAKE_CURRENT_LIST_DIR}/progressdisplay.h
 )
 list(APPEND ZELWINGUI_LIBS
   zelwin_editor

@@ -225,6 +225,10 @@ void TForm1::sComboBox2Select()
 int TForm1::selectTranslationFile()
 {
     const int lines = LoadTranslate();
+    if (m_loadCanceled) {
+        showLoadedFileInList();
+        return lines;
+    }
     if (sPageControl1->currentWidget() == sTabSheet2) {
         StringGrid1->setFocus();
         // A file that was not loaded keeps the reason in the status line.
@@ -233,6 +237,15 @@ int TForm1::selectTranslationFile()
                           + ResStr(Unit1::rsRowsLoaded) + QStringLiteral(": ") + QString::number(lines), spMessage);
     }
     return lines;
+}
+
+void TForm1::showLoadedFileInList()
+{
+    const QString shown = m_loadedTranslation.Language();
+    const int index = shown.startsWith(Dir_lng)
+        ? sComboBox2->findText(shown.mid(Dir_lng.size()), Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+    const QSignalBlocker blocker(sComboBox2);
+    sComboBox2->setCurrentIndex(index);
 }
 
 // The Save button of the translation tab.

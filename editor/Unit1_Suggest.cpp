@@ -115,9 +115,21 @@ void TForm1::TranslateExactMatchesClick()
         return;
     if (StringGrid1->RowCount() != m_suggestionRows)
         buildSuggestions();
+    // The search for matches takes seconds of its own on a large table: it runs beside the
+    // window, and a cancel changes nothing.
+    const TSuggestionIndex &index = m_suggestions->Index();
+    const TTableTexts table = tableTexts();
+    QList<QPair<int, QString>> matches;
+    const auto findMatches = [&matches, &table, &index](TBackgroundTask::TControl &Control) {
+        matches = index.SingleExactMatches(table);
+        Control.CheckCanceled();
+    };
+    if (BackgroundTask->Run(ResStr(Unit1::rsTranslatingExactMatches), findMatches) != TBackgroundTask::TOutcome::Done) {
+        StatusBar(ResStr(Unit1::rsExactMatchesCanceled), spMessage);
+        return;
+    }
     // The rows stay marked untranslated: a match is a proposal to review. The column changes
     // as one: a million rows filled one cell at a time would each pay for a cell of their own.
-    const QList<QPair<int, QString>> matches = m_suggestions->Index().SingleExactMatches(tableTexts());
     if (!matches.isEmpty()) {
         QStringList translations = StringGrid1->Cols(GridColumns.Dest);
         for (const auto &[row, text] : matches)

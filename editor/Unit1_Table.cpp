@@ -4,6 +4,8 @@
 
 #include "app/Unit1Messages.h"
 #include "app/MyMessage.h"
+#include "editor/progressdisplay.h"
+#include "editor/tableload.h"
 #include "editor/translationtable.h"
 #include "langfile/StringUtils.h"
 #include "langfile/LangFile.h"
@@ -17,48 +19,63 @@
 #include <QTimer>
 
 #include <array>
+#include <optional>
+
+void TForm1::connectBackgroundWork()
+{
+    BackgroundTask = new TBackgroundTask(this);
+    ProgressDisplay = new TProgressDisplay(BackgroundTask, this, sStatusBar1);
+    sStatusBar1->addPermanentWidget(ProgressDisplay);
+}
 
 int TForm1::LoadTranslate()
 {
+    m_loadCanceled = false;
     if (sComboBox2->count() == 0)
         return 0;
-    // The previous table and what keeps it alive — its suggestion index or a build still
-    // making one, the search's copies of its columns, the undo history — go before the files
-    // are read: at a million rows each costs hundreds of megabytes. The grid keeps its rows
-    // and its place until the new table replaces them; a file that gives none clears it below.
+    const QString fileName = Dir_lng + sComboBox2->currentText();
+    const TTableFiles files{fileName, fileName + QStringLiteral(".bak"), Dir_lng + FileName_lng};
+    // What keeps the shown table company — its suggestion index or a build still making one,
+    // the search's copies of its columns — goes before the files are read: at a million rows
+    // each costs hundreds of megabytes. The table itself stays until the new one replaces it,
+    // so that a cancelled load leaves it as it was; the new one shares its equal texts.
     m_suggestions->Stop();
     m_textSearch.Clear();
-    UndoStack->clear();
-    {
-        // One list of empty cells shared by every column, gone before the files are read.
-        const QStringList emptyColumn(StringGrid1->RowCount());
-        for (int col = 0; col < StringGrid1->ColCount(); ++col)
-            StringGrid1->SetCols(col, emptyColumn);
-    }
     ReleaseFreedMemory();
-    const QString fileName = Dir_lng + sComboBox2->currentText();
-    const QString backup = fileName + QStringLiteral(".bak");
-    const QString head = Dir_lng + FileName_lng;
-    // Stamped before reading: a change made while the files are read counts as a change.
-    m_loadedTranslation.Loaded(fileName, {backup, head});
-    int lines = 0;
-    try {
-        if (QFileInfo(fileName).isFile())
-            lines = LoadTranslateFile(fileName);
-    } catch (const EFOpenError &) {
-        lines = 0;
+    const TTableTexts shown = tableTexts();
+    TTableLoad load;
+    const auto read = [&load, &files, &shown](TBackgroundTask::TControl &Control) {
+        std::optional<TSharedColumns> shared;
+        if (shown.Names.size() > 1)
+            shared.emplace(TSharedColumns{TSharedTexts(shown.Names), TSharedTexts(shown.Translations),
+                                          TSharedTexts(shown.Programs)});
+        load = ReadTableLoad(files, shared ? &*shared : nullptr, Control);
+    };
+    const QString title = ResStr(Unit1::rsLoadingTranslation) + QStringLiteral(": ") + sComboBox2->currentText();
+    if (BackgroundTask->Run(title, read) != TBackgroundTask::TOutcome::Done) {
+        m_loadCanceled = true;
+        StatusBar(ResStr(Unit1::rsLoadingCanceled), spMessage);
+        QTimer::singleShot(0, this, &TForm1::PrepareSearch);
+        buildSuggestions();
+        return 0;
     }
     // The table of the previous file must not stay: it would be saved into this one.
-    if (lines == 0) {
+    if (load.Lines == 0) {
         forgetTranslation(fileName);
         return 0;
     }
+    UndoStack->clear();
+    placeTableRows(std::move(load.Rows), fileName);
+    m_loadedTranslation = std::move(load.Stamps);
     // A freshly loaded table holds no unsaved changes, whatever the previous file held.
     setTranslationSaved();
     watchLoadedFiles();
-    if (QFileInfo(backup).isFile())
-        LoadTranslateBakFile(backup);
-    LoadOrigTransFile(head);
+    if (load.HasBackup)
+        placePreviousColumn(std::move(load.Previous), files.Backup);
+    setProgramColumnCaption(files.Head);
+    if (load.HeadFailure)
+        std::rethrow_exception(load.HeadFailure);
+    placeProgramColumn(std::move(load.Programs));
     const QStringList classes = LoadClasses(StringGrid1, HashedStringList);
     sComboBox3->clear();
     sComboBox3->addItems(classes);
@@ -71,7 +88,7 @@ int TForm1::LoadTranslate()
     buildSuggestions();
     // A running target program shows the file the table shows.
     sendLiveChanges();
-    return lines;
+    return load.Lines;
 }
 
 void TForm1::forgetTranslation(const QString &FileName)
@@ -93,34 +110,52 @@ int TForm1::LoadTranslateFile(const QString &FileNameTranslate)
     if (rows.Names.size() <= 1)
         return 0;
     const int lineCount = int(rows.Header.size() + rows.Names.size() - 1);
-    IniStringListHeader(rows.Header);
+    placeTableRows(std::move(rows), FileNameTranslate);
+    return lineCount;
+}
+
+void TForm1::placeTableRows(TTranslationRows Rows, const QString &FileNameTranslate)
+{
+    IniStringListHeader(Rows.Header);
     QList<QStringList> columns(StringGrid1->ColCount());
-    columns[0] = std::move(rows.Markers);
-    columns[GridColumns.Comp] = std::move(rows.Names);
-    columns[GridColumns.Dest] = std::move(rows.Translations);
+    columns[0] = std::move(Rows.Markers);
+    columns[GridColumns.Comp] = std::move(Rows.Names);
+    columns[GridColumns.Dest] = std::move(Rows.Translations);
     StringGrid1->SetTable(std::move(columns));
     StringGrid1->SetCells(GridColumns.Dest, 0, ResStr(Unit1::rsTranslation) + CRLF + QFileInfo(FileNameTranslate).fileName());
     StringGrid1->SetCells(GridColumns.Comp, 0, ResStr(Unit1::rsStringProperties));
-    return lineCount;
 }
 
 int TForm1::LoadTranslateBakFile(const QString &FileNameTranslateBak)
 {
-    StringGrid1->SetCells(GridColumns.Old, 0, ResStr(Unit1::rsPreviousTranslation) + CRLF + QFileInfo(FileNameTranslateBak).fileName());
     int changed = 0;
     QStringList old = PreviousTranslations(StringGrid1->Cols(GridColumns.Comp), StringGrid1->Cols(GridColumns.Dest),
                                            ReadEditorLangLines(FileNameTranslateBak), &changed);
-    old[0] = StringGrid1->Cells(GridColumns.Old, 0);
-    StringGrid1->SetCols(GridColumns.Old, std::move(old));
+    placePreviousColumn(std::move(old), FileNameTranslateBak);
     return changed;
+}
+
+void TForm1::placePreviousColumn(QStringList Previous, const QString &FileNameTranslateBak)
+{
+    Previous[0] = ResStr(Unit1::rsPreviousTranslation) + CRLF + QFileInfo(FileNameTranslateBak).fileName();
+    StringGrid1->SetCols(GridColumns.Old, std::move(Previous));
 }
 
 void TForm1::LoadOrigTransFile(const QString &FileNameTranslate)
 {
+    setProgramColumnCaption(FileNameTranslate);
+    placeProgramColumn(ProgramStrings(StringGrid1->Cols(GridColumns.Comp), ReadEditorLangLines(FileNameTranslate)));
+}
+
+void TForm1::setProgramColumnCaption(const QString &FileNameTranslate)
+{
     StringGrid1->SetCells(GridColumns.Sour, 0, ResStr(Unit1::rsTextInProgram) + CRLF + QFileInfo(FileNameTranslate).fileName());
-    QStringList sour = ProgramStrings(StringGrid1->Cols(GridColumns.Comp), ReadEditorLangLines(FileNameTranslate));
-    sour[0] = StringGrid1->Cells(GridColumns.Sour, 0);
-    StringGrid1->SetCols(GridColumns.Sour, std::move(sour));
+}
+
+void TForm1::placeProgramColumn(QStringList Programs)
+{
+    Programs[0] = StringGrid1->Cells(GridColumns.Sour, 0);
+    StringGrid1->SetCols(GridColumns.Sour, std::move(Programs));
 }
 
 void TForm1::retitleColumnCaptions()
@@ -202,7 +237,7 @@ void TForm1::watchLoadedFiles()
 void TForm1::offerReloadOfChangedFiles()
 {
     // No question in the middle of another one or of a started program: look again later.
-    if (toolCommandRunning || QApplication::activeModalWidget() || QApplication::activePopupWidget()
+    if (toolCommandRunning || BackgroundTask->Running() || QApplication::activeModalWidget() || QApplication::activePopupWidget()
         || sMemo1->isVisible()) {
         m_diskCheck->start();
         return;

@@ -288,6 +288,7 @@ bool LangLines::nextBytes(QByteArrayView *Bytes)
             return false;
         }
         m_cutter = LangByteLines(region);
+        ReportBytesRead(region.size());
     }
     return true;
 }

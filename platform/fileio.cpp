@@ -429,3 +429,26 @@ bool IsSameFile(const QString &A, const QString &B)
     return ::stat(QFile::encodeName(A).constData(), &a) == 0 && ::stat(QFile::encodeName(B).constData(), &b) == 0
         && sameEntry(a, b);
 }
+
+namespace {
+
+thread_local TReadWatcher *t_readWatcher = nullptr;
+
+} // namespace
+
+TReadWatcher::TReadWatcher()
+    : m_outer(t_readWatcher)
+{
+    t_readWatcher = this;
+}
+
+TReadWatcher::~TReadWatcher()
+{
+    t_readWatcher = m_outer;
+}
+
+void ReportBytesRead(qint64 Bytes)
+{
+    if (t_readWatcher)
+        t_readWatcher->Read(Bytes);
+}

@@ -73,3 +73,24 @@ bool FileIsMissing(const QString &Path);
 
 // True when both paths lead to one file (links followed, hard links included).
 bool IsSameFile(const QString &A, const QString &B);
+
+// A long read says how far it got to whoever watches reads on its thread: a background job
+// shows its progress by it, and stops a read it no longer needs by throwing from Read.
+class TReadWatcher
+{
+public:
+    // Watches the reads of the calling thread for its lifetime.
+    TReadWatcher();
+    virtual ~TReadWatcher();
+    TReadWatcher(const TReadWatcher &) = delete;
+    TReadWatcher &operator=(const TReadWatcher &) = delete;
+
+    // Bytes more of a file were taken.
+    virtual void Read(qint64 Bytes) = 0;
+
+private:
+    TReadWatcher *m_outer;
+};
+
+// Tells the watcher of the calling thread, if there is one, that Bytes more were taken.
+void ReportBytesRead(qint64 Bytes);

@@ -48,6 +48,8 @@ TScanOutcome RunScanAndUpdate(const TScanRequest &Request, const TToolRun &Run, 
     // updater must not spread either into the language files.
     int exitCode = 0;
     const TToolRunner::TResult scanned = Run(Request.Scanner, ScannerArguments(Request), outcome.Output, exitCode);
+    if (scanned == TToolRunner::TResult::Canceled)
+        return stop(TScanStop::Canceled);
     outcome.LeftOut = EveryTextLeftOut(exitCode);
     if (scanned == TToolRunner::TResult::Failed && outcome.LeftOut == TLeftOut::Nothing)
         return stop(TScanStop::ScannerFailed);
@@ -71,7 +73,10 @@ TScanOutcome RunScanAndUpdate(const TScanRequest &Request, const TToolRun &Run, 
             if (Events.HeadCopied)
                 Events.HeadCopied(languageFile, copied ? QFileDevice::NoError : copy.error());
         }
-        if (Run(Request.Updater, UpdaterArguments(Request, name), outcome.Output, exitCode) == TToolRunner::TResult::Failed) {
+        const TToolRunner::TResult updated = Run(Request.Updater, UpdaterArguments(Request, name), outcome.Output, exitCode);
+        if (updated == TToolRunner::TResult::Canceled)
+            return stop(TScanStop::Canceled, languageFile);
+        if (updated == TToolRunner::TResult::Failed) {
             if (copied)
                 QFile::remove(languageFile);
             return stop(TScanStop::UpdaterFailed, languageFile);

@@ -41,6 +41,7 @@ enum class TScanStop {
     NoHeadFile,       // Path: the head file the scanner should have made
     UpdaterFailed,    // Path: the language file; Output: the updater's
     UpdaterSilent,    // Path: the language file the updater said nothing on; nothing more is done
+    Canceled,         // a tool was ended by a cancel; nothing more is done
 };
 
 enum class TLeftOut { Nothing, ByRequiredChars, BySkipLists };

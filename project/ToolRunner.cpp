@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStringDecoder>
 
@@ -50,6 +51,9 @@ TToolRunner::TResult TToolRunner::Run(const QString &Program, const QStringList 
     process->start(QIODevice::ReadOnly);
     if (!process->waitForStarted(-1))
         return TResult::NotStarted;
+    m_canceled = false;
+    m_process = process.get();
+    const auto forget = qScopeGuard([this] { m_process = nullptr; });
 
     // Stateful: a character split between two chunks is decoded whole.
     QStringDecoder decoder(QStringDecoder::System);
@@ -80,8 +84,18 @@ TToolRunner::TResult TToolRunner::Run(const QString &Program, const QStringList 
         connect(left, &QProcess::finished, left, &QObject::deleteLater);
         return TResult::Failed;
     }
+    if (m_canceled)
+        return TResult::Canceled;
     m_crashed = process->exitStatus() == QProcess::CrashExit;
     if (!m_crashed)
         m_exitCode = process->exitCode();
     return m_crashed || m_exitCode != 0 ? TResult::Failed : TResult::Ended;
+}
+
+void TToolRunner::Cancel()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    m_canceled = true;
+    m_process->kill();
 }

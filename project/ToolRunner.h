@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 // Runs one program at a time, hidden, and collects what it writes to its standard output and
 // standard error as one text, while the window goes on processing events: it repaints and its
 // clock runs. A second run is refused while one goes on, and so is closing the window, which
@@ -16,7 +18,8 @@ class TToolRunner : public QObject
 public:
     // Ended: the program ended by itself with exit code 0. Failed: it crashed, ended with another
     // exit code or was still running when the wait gave up (ExitCode and Crashed tell which).
-    enum class TResult { Ended, Failed, NotStarted, Busy };
+    // Canceled: Cancel ended the program.
+    enum class TResult { Ended, Failed, NotStarted, Busy, Canceled };
 
     // Output is read in chunks of at most this many bytes, with pending events after each.
     static constexpr qint64 ChunkSize = 1024;
@@ -39,6 +42,9 @@ public:
     TResult Run(const QString &Program, const QStringList &Arguments, const QString &WorkDir, QString &Output,
                 const QProcessEnvironment &Environment = QProcessEnvironment::systemEnvironment());
 
+    // Ends the running program at once; its Run returns Canceled. Nothing when none runs.
+    void Cancel();
+
 signals:
     // The window was asked to close while a program runs.
     void closeRefused();
@@ -49,6 +55,8 @@ protected:
 private:
     QObject *m_window;
     bool m_running = false;
+    QProcess *m_process = nullptr;
+    bool m_canceled = false;
     int m_exitCode = 0;
     bool m_crashed = false;
 };

@@ -74,7 +74,14 @@ bool TForm1::LoadProject(const QString &FileName)
     try {
         const TProjectSettings settings = ReadProjectFile(FileName, AppDir);
         sEdit5->setText(FileName);
+        m_loadCanceled = false;
         applyProjectSettings(settings);
+        // A project whose translation was not loaded to the end is not opened half.
+        if (m_loadCanceled) {
+            CloseInterface();
+            StatusBar(ResStr(Unit1::rsProjectLoadingCanceled), spMessage);
+            return false;
+        }
         FileNameProject = FileName;
         setProjectTitle(TTitle::Opened);
         AddLastProjInMenu(FileName, false);
@@ -110,8 +117,11 @@ void TForm1::applyProjectSettings(const TProjectSettings &Settings)
     FillComboTrans();
     const bool stored = Settings.CurFileInCombo >= 0 && Settings.CurFileInCombo < sComboBox2->count();
     sComboBox2->setCurrentIndex(stored ? Settings.CurFileInCombo : qMin(0, sComboBox2->count() - 1));
-    if (!sComboBox2->currentText().isEmpty())
+    if (!sComboBox2->currentText().isEmpty()) {
         LoadTranslate();
+        if (m_loadCanceled)
+            return;
+    }
 
     const int lastRow = StringGrid1->RowCount() - 1;
     if (Settings.TopRow > lastRow) {

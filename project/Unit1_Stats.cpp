@@ -6,6 +6,7 @@
 #include "platform/exceptions.h"
 #include "platform/freedmemory.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QProgressBar>
 
@@ -44,22 +45,40 @@ void TForm1::showTranslationStatistics()
     const int files = sComboBox2->count();
     StatGrid->setRowCount(files > 0 ? files + 1 : 0);
     const QString shown = m_loadedTranslation.IsLoaded() ? sComboBox2->currentText() : QString();
-    TTranslationStats project;
-    bool readFromDisk = false;
-    for (int i = 0; i < files; ++i) {
-        const QString name = sComboBox2->itemText(i);
-        TTranslationStats stats;
-        QString error;
-        try {
-            // The file in the grid may hold changes not yet saved: they count.
-            readFromDisk = readFromDisk || name != shown;
-            stats = name == shown ? TableStats(tableTexts(), translationChecks())
-                                  : LanguageFileStats(Dir_lng + name, Dir_lng + FileName_lng, enabledChecks());
-        } catch (const Exception &E) {
-            error = E.Message;
+    QStringList names;
+    for (int i = 0; i < files; ++i)
+        names.append(sComboBox2->itemText(i));
+    QList<TTranslationStats> counts(files);
+    QStringList errors(files);
+    // The files not in the grid are read beside the window: a large one takes seconds.
+    const QString folder = Dir_lng;
+    const QString head = Dir_lng + FileName_lng;
+    const TCheckKinds checks = enabledChecks();
+    const auto countFiles = [&](TBackgroundTask::TControl &Control) {
+        qint64 total = 0;
+        for (const QString &name : std::as_const(names))
+            total += name == shown ? 0 : QFileInfo(folder + name).size() + QFileInfo(head).size();
+        Control.SetTotal(total);
+        for (int i = 0; i < files; ++i) {
+            if (names[i] == shown)
+                continue;
+            try {
+                counts[i] = LanguageFileStats(folder + names[i], head, checks);
+            } catch (const Exception &E) {
+                errors[i] = E.Message;
+            }
         }
-        project += stats;
-        setStatRow(StatGrid, i, name, stats, error);
+    };
+    const bool readFromDisk = names.size() > (names.contains(shown) ? 1 : 0);
+    if (readFromDisk && BackgroundTask->Run(ResStr(Unit1::rsCountingRows), countFiles) != TBackgroundTask::TOutcome::Done)
+        errors.fill(ResStr(Unit1::rsCountingCanceled));
+    TTranslationStats project;
+    for (int i = 0; i < files; ++i) {
+        // The file in the grid may hold changes not yet saved: they count.
+        if (names[i] == shown)
+            counts[i] = TableStats(tableTexts(), translationChecks());
+        project += counts[i];
+        setStatRow(StatGrid, i, names[i], counts[i], errors[i]);
     }
     // The tables read for the counts are gone.
     if (readFromDisk)

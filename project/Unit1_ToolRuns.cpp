@@ -8,6 +8,8 @@
 #include "platform/exceptions.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "editor/progressdisplay.h"
+#include "project/FileSnapshot.h"
 #include "project/ProjectFile.h"
 #include "project/ScanCommand.h"
 #include "project/TargetRun.h"
@@ -97,15 +99,11 @@ TToolRunner::TResult TForm1::ExecAndWait(const QString &Exe, const QStringList &
 {
     TToolRunner::TResult result;
     {
-        // The window repaints and its clock runs while the program runs, but takes no input:
-        // an edit, a save or another project would change what the command works on.
-        const QPointer<QWidget> focus = focusWidget();
-        setEnabled(false);
-        const auto resume = qScopeGuard([this, &focus] {
-            setEnabled(true);
-            if (focus)
-                focus->setFocus();
-        });
+        // The window repaints and its clock runs while the program runs, and shows that it
+        // runs, but takes no input but the Cancel: an edit, a save or another project would
+        // change what the command works on.
+        ProgressDisplay->Begin(ResStr(Unit1::rsToolRuns).arg(ExtractFileName(Exe)), [this] { ToolRunner->Cancel(); });
+        const auto resume = qScopeGuard([this] { ProgressDisplay->End(); });
         result = ToolRunner->Run(Exe, Params, WorkDir, Output, Environment);
     }
     if (result == TToolRunner::TResult::NotStarted)
@@ -170,9 +168,23 @@ void TForm1::sButton2Click()
         if (sCheckBox18->isChecked())
             Mess(this, PlainTextMessage(Output), MessageCaption, mbOk);
     };
+    // What the tools may replace, kept so that a cancelled scan puts every file back.
+    QStringList replaced{request.Head()};
+    for (const QString &name : LanguageFilesToUpdate(request))
+        replaced << request.Folder + name << request.Folder + name + QStringLiteral(".bak");
+    TFileSnapshot snapshot(request.Folder, replaced);
     const TScanOutcome outcome = RunScanAndUpdate(request, run, events);
 
     switch (outcome.Stop) {
+    case TScanStop::Canceled: {
+        QString reason;
+        if (snapshot.Ok() && snapshot.Restore(&reason))
+            StatusBar(ResStr(Unit1::rsScanCanceled), spMessage);
+        else
+            Mess(this, ResStr(Unit1::rsScanCanceledFilesChanged) + QStringLiteral("<br><br>") + PlainTextMessage(reason),
+                 MessageCaption, mbOk);
+        return;
+    }
     case TScanStop::ScannerSilent:
     case TScanStop::UpdaterSilent:
         return;
@@ -203,16 +215,25 @@ void TForm1::sButton2Click()
     }
 
     const int loaded = reloadLanguageFiles();
+    if (m_loadCanceled)
+        return;
     StatusBar(ResStr(Unit1::rsRowsLoaded) + QStringLiteral(": ") + QString::number(loaded), spMessage);
     MenuItem1Click();
 }
 
 int TForm1::reloadLanguageFiles()
 {
+    m_loadCanceled = false;
     FillComboTrans();
     if (sComboBox2->currentIndex() < 0 && sComboBox2->count() > 0)
         sComboBox2->setCurrentIndex(0);
-    return sComboBox2->currentText().isEmpty() ? 0 : LoadTranslate();
+    if (sComboBox2->currentText().isEmpty())
+        return 0;
+    const int lines = LoadTranslate();
+    // The table shown before stays, and so does its name in the list.
+    if (m_loadCanceled)
+        showLoadedFileInList();
+    return lines;
 }
 
 // Menu: scan and update the language files (as sButton2).

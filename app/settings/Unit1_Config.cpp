@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <QWindow>
 
 QString SettingsFilePath(const QString &Folder)
 {
@@ -107,11 +109,46 @@ void TForm1::applySettings(const TAppSettings &Settings)
     const QString open = !m_startProject.isEmpty() ? m_startProject
                          : sCheckBox7->isChecked() ? FileNameProject
                                                    : QString();
-    if (!open.isEmpty() && LoadProject(open))
-        DisableCurrentProgectItems(open);
+    if (m_startOpening == TStartOpening::Shown) {
+        m_startProject = open;
+        // Until it is open, the window is as with no project.
+        openStartProject(QString());
+        return;
+    }
+    openStartProject(open);
+}
+
+void TForm1::openStartProject(const QString &Path)
+{
+    if (!Path.isEmpty() && LoadProject(Path))
+        DisableCurrentProgectItems(Path);
     // With no project open, also when the one to open failed, the recent projects are offered.
     else if (m_projectState == TProjectState::None && !N12->actions().isEmpty())
         N12->setEnabled(true);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!startProjectPending().isEmpty())
+        QTimer::singleShot(0, this, [this] { openStartProjectWhenExposed(0); });
+}
+
+void TForm1::openStartProjectWhenExposed(int Tries)
+{
+    const QString path = startProjectPending();
+    if (path.isEmpty())
+        return;
+    // A window manager may take a moment to map the window; the project does not wait long.
+    constexpr int MaxTries = 25;
+    constexpr int TryIntervalMs = 20;
+    if (Tries < MaxTries && !(windowHandle() && windowHandle()->isExposed())) {
+        QTimer::singleShot(TryIntervalMs, this, [this, Tries] { openStartProjectWhenExposed(Tries + 1); });
+        return;
+    }
+    m_startProject.clear();
+    repaint();
+    openStartProject(path);
 }
 
 void TForm1::applyInterfaceLanguage(int Locale)

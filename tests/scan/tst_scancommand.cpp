@@ -3,6 +3,8 @@
 
 #include "app/MyMessage.h"
 #include "app/Unit1.h"
+#include "Unit1.rs.h"
+#include "editor/progressdisplay.h"
 #include "project/TargetRun.h"
 #include "platform/seam.h"
 #include "scanfixture.h"
@@ -10,6 +12,9 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
 #include <QtTest>
 
 using F = TScanFixture;
@@ -406,6 +411,49 @@ private slots:
                  QStringLiteral("Файл перевода не обновлён: ") + f.LangDir() + QStringLiteral("demo.ru.lng"));
     }
 
+    // A scan cancelled while the updater works on the second file: the program is ended, and
+    // every file of the language folder is as before the scan, the first file updated and its
+    // backup included; the table stays as it was.
+    void cancelledScanPutsEveryFileBack()
+    {
+        F f;
+        const QString english = f.LangDir() + QStringLiteral("demo.en.lng");
+        QStringList lines = F::ReadLines(english);
+        QVERIFY(lines.removeOne(QStringLiteral("lblName.text=Your name:")));
+        F::WriteLines(english, lines);
+        const QString realUpdater = f.Root() + QStringLiteral("zelwinmerge.real");
+        const QString working = f.Root() + QStringLiteral("working");
+        QVERIFY(QFile::rename(f.ToolDir() + QStringLiteral("zelwinmerge"), realUpdater));
+        f.ReplaceTool(QStringLiteral("zelwinmerge"),
+                      "#!/bin/sh\nfor a; do [ -n \"$named\" ] && { name=$a; break; }; [ \"$a\" = -- ] && named=1; done\n"
+                      "[ \"$name\" = demo.ru.lng ] && { : > '" + working.toUtf8() + "'; exec sleep 60; }\nexec '"
+                          + realUpdater.toUtf8() + "' \"$@\"\n",
+                      true);
+        auto form = f.OpenDemo(-1);
+        form->ProgressDisplay->setShowDelay(0);
+        const QStringList shown = form->StringGrid1->Cols(form->GridColumns.Dest);
+        const QHash<QString, QByteArray> before = FolderSnapshot(f.LangDir());
+        bool changedMeanwhile = false;
+        QTimer cancel;
+        cancel.setInterval(10);
+        connect(&cancel, &QTimer::timeout, form.get(), [&] {
+            if (!QFileInfo::exists(working) || !form->ProgressDisplay->CancelButton()->isEnabled())
+                return;
+            changedMeanwhile = F::ReadLines(english).contains(QStringLiteral("(!)lblName.text=Ваше имя:"));
+            QTest::mouseClick(form->ProgressDisplay->CancelButton(), Qt::LeftButton);
+        });
+        cancel.start();
+        form->sButton2Click();
+        cancel.stop();
+
+        QVERIFY(changedMeanwhile);
+        QVERIFY(TestSeam::QuestionTexts().isEmpty());
+        QCOMPARE(FolderSnapshot(f.LangDir()), before);
+        QCOMPARE(form->StringGrid1->Cols(form->GridColumns.Dest), shown);
+        QCOMPARE(form->sStatusBar1->panelText(TForm1::spMessage), ResStr(Unit1::rsScanCanceled));
+        QVERIFY(!form->ProgressDisplay->isVisible());
+    }
+
     // Without a target file the run button saves the translation and does nothing else.
     void runWithoutTarget()
     {
@@ -423,8 +471,9 @@ private slots:
         QVERIFY(TestSeam::Questions().isEmpty());
     }
 
-    // While a tool runs, the window repaints and keeps its clock, the commands that would start
-    // another program are refused and the window does not close.
+    // While a tool runs, the window repaints and keeps its clock, says in the status line that
+    // the tool runs, is not greyed but takes no input, the commands that would start another
+    // program are refused and the window does not close.
     void whileAToolRuns()
     {
         F f;
@@ -439,10 +488,18 @@ private slots:
         QString refusedRun;
         QString clockWhileRunning;
         bool closed = true;
-        bool enabledWhileRunning = true;
+        bool enabledWhileRunning = false;
+        bool tabSwitched = true;
+        bool shownRunning = false;
         QTimer::singleShot(500, form.get(), [&] {
             clockWhileRunning = form->sStatusBar1->panelText(TForm1::spClock);
-            enabledWhileRunning = form->isEnabled();
+            enabledWhileRunning = form->isEnabled() && form->sPageControl1->isEnabled();
+            shownRunning = form->ProgressDisplay->isVisible()
+                && form->ProgressDisplay->Title()->text() == QStringLiteral("Работает zelwinscan…");
+            QTabBar *tabs = form->sPageControl1->tabBar();
+            const int tab = form->sPageControl1->currentIndex();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab == 0 ? 2 : 0).center());
+            tabSwitched = form->sPageControl1->currentIndex() != tab;
             form->N20Click();
             refusedRun = form->sStatusBar1->panelText(TForm1::spMessage);
             form->sStatusBar1->setPanelText(TForm1::spMessage, QString());
@@ -451,7 +508,9 @@ private slots:
         form->sButton2Click();
         QVERIFY(clockWhileRunning != clock);
         // Input waits meanwhile: nothing the command works on can change under it.
-        QVERIFY(!enabledWhileRunning);
+        QVERIFY(enabledWhileRunning);
+        QVERIFY(shownRunning);
+        QVERIFY(!tabSwitched);
         QVERIFY(form->isEnabled());
         QCOMPARE(refusedRun, QStringLiteral("Дождитесь завершения запущенной программы"));
         QVERIFY(!form->TargetRun->Running());
