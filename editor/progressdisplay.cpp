@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -45,7 +45,7 @@ TProgressDisplay::TProgressDisplay(TBackgroundTask *Task, QWidget *Window, QWidg
       m_window(Window),
       m_title(new QLabel(this)),
       m_bar(new QProgressBar(this)),
-      m_cancel(new QPushButton(this))
+      m_cancel(new QToolButton(this))
 {
     setObjectName(QStringLiteral("ProgressDisplay"));
     auto *layout = new QHBoxLayout(this);
@@ -55,12 +55,18 @@ TProgressDisplay::TProgressDisplay(TBackgroundTask *Task, QWidget *Window, QWidg
     layout->addWidget(m_cancel);
     m_bar->setFixedWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 16);
     m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->setAutoRaise(true);
+    // The status line takes the height of its widgets even while they are hidden: kept to a
+    // line of text, the display does not take that height from the tabs above.
+    const int lineHeight = fontMetrics().height() + 4;
+    m_bar->setMaximumHeight(lineHeight);
+    m_cancel->setMaximumHeight(lineHeight);
     hide();
 
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(ShowDelayMs);
     connect(&m_showTimer, &QTimer::timeout, this, &TProgressDisplay::appear);
-    connect(m_cancel, &QPushButton::clicked, this, &TProgressDisplay::cancel);
+    connect(m_cancel, &QToolButton::clicked, this, &TProgressDisplay::cancel);
     connect(m_task, &TBackgroundTask::started, this, &TProgressDisplay::started);
     connect(m_task, &TBackgroundTask::progressed, this, &TProgressDisplay::progressed);
     connect(m_task, &TBackgroundTask::finished, this, &TProgressDisplay::finished);

@@ -14,7 +14,7 @@
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
+class QToolButton;
 
 class TProgressDisplay : public QWidget
 {
@@ -31,7 +31,7 @@ public:
 
     QLabel *Title() const { return m_title; }
     QProgressBar *Bar() const { return m_bar; }
-    QPushButton *CancelButton() const { return m_cancel; }
+    QToolButton *CancelButton() const { return m_cancel; }
     // The title of work that is not a task of its own: a started program. Cancel then calls
     // OnCancel; End hides the display again.
     void Begin(const QString &What, std::function<void()> OnCancel);
@@ -52,7 +52,7 @@ private:
     QPointer<QWidget> m_window;
     QLabel *m_title;
     QProgressBar *m_bar;
-    QPushButton *m_cancel;
+    QToolButton *m_cancel;
     QTimer m_showTimer;
     std::function<void()> m_onCancel;
     bool m_active = false;

@@ -14,7 +14,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {

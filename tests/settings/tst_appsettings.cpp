@@ -98,7 +98,7 @@ private slots:
         QTest::newRow("none of an older file") << QByteArray("[GRID]\nTranslationChecks=0\n") << added;
         QTest::newRow("known kinds off") << QByteArray("[GRID]\nTranslationChecks=0\nTranslationChecksKnown=64\n")
                                          << uint(AllCheckKinds & ~64u);
-        QTest::newRow("above") << QByteArray("[GRID]\nTranslationChecks=999\n") << AllCheckKinds;
+        QTest::newRow("above") << QByteArray("[GRID]\nTranslationChecks=99999\n") << AllCheckKinds;
         QTest::newRow("negative") << QByteArray("[GRID]\nTranslationChecks=-3\n" + known) << 0u;
         QTest::newRow("not a number") << QByteArray("[GRID]\nTranslationChecks=x\n") << AllCheckKinds;
     }
