@@ -94,16 +94,17 @@ first=$pid
 # The lock of the single copy exists once the program answers SIGTERM.
 wait_lock "$work/run" "$first"
 
-# A second copy in the same login is refused with a message box that nobody sees here;
+# A second copy in the same login is refused with a message box that nobody sees here, in
+# the interface language the settings hold (or the login's);
 # SIGTERM ends it all the same, and the first copy runs on.
 start "$work/run" "$work/second.log"
 second=$pid
 for _ in $(seq 600); do
-    grep -q "уже запущен" "$work/second.log" && break
+    grep -qE "уже запущен|already running" "$work/second.log" && break
     kill -0 "$second" 2>/dev/null || fail "the second copy ended on its own: $(cat "$work/second.log")"
     sleep 0.1
 done
-grep -q "уже запущен" "$work/second.log" || fail "the second copy did not say that the program runs"
+grep -qE "уже запущен|already running" "$work/second.log" || fail "the second copy did not say that the program runs"
 kill -TERM "$second"
 ends_within "$second" 30 "a refused second copy, on SIGTERM"
 [ "$status" = 0 ] || fail "the refused copy ended with status $status"
