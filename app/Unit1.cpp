@@ -150,11 +150,8 @@ void TForm1::FormCreate()
 {
     // Every window of the program, and the desktop's task list, show the program's icon.
     QApplication::setWindowIcon(QIcon(ZelwinResourcePath(QStringLiteral("icons/zelwingui.svg"))));
-    if (ZelwinVersion(&MyMajor, &MyMinor, &MyRelease, &MyBuild)) {
-        setWindowTitle(VersionTitle());
-    } else {
-        setWindowTitle(ResStr(Unit1::rsProgramTitle));
-    }
+    m_versionKnown = ZelwinVersion(&MyMajor, &MyMinor, &MyRelease, &MyBuild);
+    retitleWindow();
 
     // Cell rectangles are the grid's view coordinates, so the editor lives in the view.
     sMemo1->setParent(StringGrid1->viewport());

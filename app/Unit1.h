@@ -407,6 +407,8 @@ private:
     void connectProjectHandlers();
     void setProjectState(TProjectState State);
     void setProjectTitle(TTitle Title);
+    // The title again, in the interface language now loaded.
+    void retitleWindow();
     // The program's name and its version, as the title shows them.
     QString VersionTitle() const;
     void clearTranslationGrid();
@@ -431,6 +433,10 @@ private:
     void syncRecentMenus();
     QString m_startProject;
     TStartOpening m_startOpening = TStartOpening::Made;
+    // The project title shown; none before a project was opened or closed, when the title is
+    // the program's with its version (when the version is known).
+    std::optional<TTitle> m_shownTitle;
+    bool m_versionKnown = false;
     // Opens Path as the project of the start, or offers the recent projects.
     void openStartProject(const QString &Path);
     // Opens the waiting project of the start once the window is on screen.

@@ -282,8 +282,17 @@ void TForm1::setProjectState(TProjectState State)
     sButton6->setEnabled(!none);
 }
 
+void TForm1::retitleWindow()
+{
+    if (m_shownTitle)
+        setProjectTitle(*m_shownTitle);
+    else
+        setWindowTitle(m_versionKnown ? VersionTitle() : ResStr(Unit1::rsProgramTitle));
+}
+
 void TForm1::setProjectTitle(TTitle Title)
 {
+    m_shownTitle = Title;
     QString title = ResStr(Unit1::rsProgramTitle);
     switch (Title) {
     case TTitle::Closed:

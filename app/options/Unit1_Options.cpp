@@ -109,6 +109,7 @@ bool TForm1::loadInterfaceLanguage(const QString &Name)
     ZariRavivivoz->LoadLanguageFile(Name);
     m_switchingLanguage = false;
     WebBrowser1->SetLanguage(LanguageOfFileName(Name + LangFileExtension));
+    retitleWindow();
     retitleColumnCaptions();
     retitleCheckSwitches();
     m_rowFilter->Retitle();

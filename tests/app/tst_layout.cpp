@@ -128,9 +128,16 @@ private slots:
     void englishTitleAndMessageCaption()
     {
         WriteFileBytes(m_window.SettingsFile(), "[APP]\r\nLocale=1033\r\n[PROJ]\r\nOpenLastProj=0\r\n");
+        const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+        {
+            // The title the window shows at once, while its start project still loads.
+            const TForm1 shownFirst(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"),
+                                    TForm1::TStartOpening::Shown);
+            QVERIFY2(!shownFirst.windowTitle().contains(cyrillic), qPrintable(shownFirst.windowTitle()));
+            QVERIFY(shownFirst.windowTitle().contains(QStringLiteral(" v.")));
+        }
         TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
         QVERIFY(form.sRadioButton3->isChecked());
-        const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
         QVERIFY2(!form.windowTitle().contains(cyrillic), qPrintable(form.windowTitle()));
         QVERIFY(form.windowTitle().contains(QStringLiteral(" v.")));
         TestSeam::Reset();
