@@ -467,6 +467,9 @@ private:
     QList<QStringList> gridColumns() const;
     QList<bool> searchedColumns() const;
     void showSearchResult(const std::optional<TGridCell> &Found);
+    // The jumps to a row pass over the rows the filter hides: see FirstShownRow.
+    int shownRow(int Found, const std::function<int(int)> &Next) const;
+    int firstShownRowMarked(const QString &Marker) const;
     void moveToCell(int Col, int Row, int TopRow);
     bool cellEditorClosed();
     TGridTextSearch m_textSearch;

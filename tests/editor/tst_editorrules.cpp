@@ -516,6 +516,43 @@ private slots:
         QFETCH(int, top);
         QCOMPARE(UntranslatedJumpTopRow(row, rowCount, visible, keptAbove), top);
     }
+
+    // A search over rows 1..9 whose finds are Finds, going round the table when Wraps, started
+    // after row From; the rows in Hidden are passed over.
+    void firstShownRow_data()
+    {
+        QTest::addColumn<QList<int>>("finds");
+        QTest::addColumn<bool>("wraps");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::addColumn<int>("row");
+        QTest::newRow("first find shown") << QList<int>{3, 6} << false << 1 << QList<int>{} << 3;
+        QTest::newRow("first find hidden") << QList<int>{3, 6} << false << 1 << QList<int>{3, 4} << 6;
+        QTest::newRow("every find hidden") << QList<int>{3, 6} << false << 1 << QList<int>{3, 6} << -1;
+        QTest::newRow("no find") << QList<int>{} << false << 1 << QList<int>{} << -1;
+        QTest::newRow("round the end") << QList<int>{2, 5, 8} << true << 4 << QList<int>{5, 8} << 2;
+        QTest::newRow("round the end, every find hidden") << QList<int>{2, 5, 8} << true << 4 << QList<int>{2, 5, 8} << -1;
+        QTest::newRow("one find, hidden, found again") << QList<int>{5} << true << 1 << QList<int>{5} << -1;
+    }
+    void firstShownRow()
+    {
+        QFETCH(QList<int>, finds);
+        QFETCH(bool, wraps);
+        QFETCH(int, from);
+        QFETCH(QList<int>, hidden);
+        QFETCH(int, row);
+        int searches = 0;
+        const auto next = [&](int after) {
+            ++searches;
+            for (const int find : finds)
+                if (find > after)
+                    return find;
+            return wraps && !finds.isEmpty() ? finds.first() : -1;
+        };
+        const int first = next(from);
+        QCOMPARE(FirstShownRow(first, next, [&](int candidate) { return hidden.contains(candidate); }), row);
+        QVERIFY(searches <= finds.size() + 1);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestEditorRules)

@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QContextMenuEvent>
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -314,6 +315,66 @@ private slots:
         QCOMPARE(shownRows(), (QList<int>{1, 2, 3}));
         QCOMPARE(status(), QStringLiteral("Фильтр снят, показаны все строки"));
         QVERIFY(text->text().isEmpty() && !remarks->isChecked());
+    }
+
+    // The commands that jump to a row never land on a row the filter hides: each goes on past
+    // such rows to the next one shown, or says it found none. Rows 2-4 are hidden; each
+    // command's first find from the start row is among them.
+    void jumpsPassOverFilteredRows_data()
+    {
+        QTest::addColumn<QString>("keys"); // pressed; none: the action is triggered, or the search typed
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Alt+A, first untranslated") << "Alt+A" << "" << 1 << 7;
+        QTest::newRow("first deleted") << "" << "Y1" << 1 << 8;
+        QTest::newRow("F3") << "F3" << "" << 1 << 6;
+        QTest::newRow("Shift+F3, none shown") << "Shift+F3" << "" << 5 << 5;
+        QTest::newRow("typed search") << "" << "" << 1 << 6;
+        QTest::newRow("Ctrl+J") << "Ctrl+J" << "" << 1 << 7;
+        QTest::newRow("Ctrl+Shift+J, round the end") << "Ctrl+Shift+J" << "" << 5 << 7;
+        QTest::newRow("Alt+Q, next remark") << "Alt+Q" << "" << 1 << 6;
+    }
+    void jumpsPassOverFilteredRows()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, action);
+        QFETCH(int, startRow);
+        QFETCH(int, row);
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TForm1]", "Hide1.Caption=Файл %1", "Hide2.Caption=Открыть",
+                                          "Keep1.Caption=Имя", "Keep2.Caption=Файл %1", "Keep3.Caption=Закрыть"}));
+        f.WriteFile(F::English, F::File({"[TForm1]", "Hide1.Caption=File", "(!)Hide2.Caption=Открыть",
+                                         "(x)Hide3.Caption=Old", "Keep1.Caption=Name", "Keep2.Caption=File",
+                                         "(!)Keep3.Caption=Закрыть", "(x)Keep4.Caption=Former"}));
+        TForm1 &form = f.Open({F::English});
+        TStringGrid *grid = form.StringGrid1;
+        QCOMPARE(grid->RowCount(), 9);
+        auto *text = form.findChild<QLineEdit *>("filterText");
+        QVERIFY(text);
+        text->setText("Keep");
+        QTest::keyClick(text, Qt::Key_Return);
+        for (int hidden = 2; hidden <= 4; ++hidden)
+            QVERIFY(grid->RowHidden(hidden));
+
+        {
+            const QSignalBlocker blocker(form.sEdit4);
+            form.sEdit4->setText(keys.isEmpty() && action.isEmpty() ? QString() : QStringLiteral("File"));
+        }
+        grid->SetRow(startRow);
+        QCOMPARE(grid->Row(), startRow);
+        grid->setFocus();
+        if (!keys.isEmpty()) {
+            QTest::keySequence(&form, QKeySequence(keys));
+        } else if (!action.isEmpty()) {
+            auto *command = form.findChild<QAction *>(action);
+            QVERIFY(command);
+            command->trigger();
+        } else {
+            form.sEdit4->setText("File");
+        }
+        QVERIFY2(!grid->RowHidden(grid->Row()), qPrintable(QString::number(grid->Row())));
+        QCOMPARE(grid->Row(), row);
     }
 
     // Ctrl+H: every match in the translations is replaced as one step of undo, with a count;
