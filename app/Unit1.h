@@ -247,6 +247,9 @@ public:
     // while the project has no file or no language file is shown).
     std::shared_ptr<const TGlossary> glossary() const;
     QString glossaryPath() const;
+    // The glossary's terms in a cell whose text shows as LookText, marked in the drawing: in
+    // the program's text only.
+    QList<TTermMatch> cellTerms(int Col, int Row, const QString &LookText) const;
     void ImportGlossaryClick();
     void sMemo1ContextPopup(const QPoint &Pos);
 

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QRadioButton>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProgressBar>
@@ -523,6 +524,34 @@ private slots:
         QCOMPARE(grid->toolTip(), QStringLiteral("<b>Термины глоссария:</b><br>файл — <b>file</b> (Not &quot;document&quot;, &lt;ever&gt;)"));
         form.StringGrid1MouseMove(grid->CellRect(form.GridColumns.Sour, 4).center(), {});
         QVERIFY(grid->toolTip().isEmpty());
+        // The drawing marks the term in the program's text, nowhere else.
+        const auto terms = [&](int col, int row) {
+            QList<int> found;
+            for (const TTermMatch &term : form.cellTerms(col, row, grid->Cells(col, row)))
+                found << int(term.Begin) << int(term.Length);
+            return found;
+        };
+        QCOMPARE(terms(form.GridColumns.Sour, 2), (QList<int>{8, 4}));
+        QCOMPARE(terms(form.GridColumns.Sour, 3), (QList<int>{10, 4}));
+        QCOMPARE(terms(form.GridColumns.Sour, 4), QList<int>{});
+        QCOMPARE(terms(form.GridColumns.Dest, 2), QList<int>{});
+        // Drawn: the cell with the term differs from the same cell without a glossary only
+        // under the term, the second half of "Открыть файл".
+        const QRect cell = grid->CellRect(form.GridColumns.Sour, 2);
+        const QImage marked = grid->viewport()->grab(cell).toImage();
+        const QString keptAside = kept + QStringLiteral(".aside");
+        QVERIFY(QFile::rename(kept, keptAside));
+        const QImage plain = grid->viewport()->grab(cell).toImage();
+        QVERIFY(QFile::rename(keptAside, kept));
+        QCOMPARE(marked.size(), plain.size());
+        QRect changed;
+        for (int y = 0; y < marked.height(); ++y)
+            for (int x = 0; x < marked.width(); ++x)
+                if (marked.pixel(x, y) != plain.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2(changed.height() <= 2 && changed.left() > marked.width() / 4,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())));
 
         const QByteArray before = f.ReadFile(QStringLiteral("demo.en.glossary.csv")).join(QLatin1Char('\n')).toUtf8();
         QFile tbx(f.Folder() + QStringLiteral("terms.tbx"));
