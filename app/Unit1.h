@@ -247,6 +247,9 @@ public:
     // while the project has no file or no language file is shown).
     std::shared_ptr<const TGlossary> glossary() const;
     QString glossaryPath() const;
+    // The glossary's terms in a cell whose text shows as LookText, marked in the drawing: in
+    // the program's text only.
+    QList<TTermMatch> cellTerms(int Col, int Row, const QString &LookText) const;
     void ImportGlossaryClick();
     void sMemo1ContextPopup(const QPoint &Pos);
 
@@ -473,6 +476,9 @@ private:
     QList<QStringList> gridColumns() const;
     QList<bool> searchedColumns() const;
     void showSearchResult(const std::optional<TGridCell> &Found);
+    // The jumps to a row pass over the rows the filter hides: see FirstShownRow.
+    int shownRow(int Found, const std::function<int(int)> &Next) const;
+    int firstShownRowMarked(const QString &Marker) const;
     void moveToCell(int Col, int Row, int TopRow);
     bool cellEditorClosed();
     TGridTextSearch m_textSearch;

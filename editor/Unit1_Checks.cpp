@@ -137,7 +137,10 @@ void TForm1::FindRemarkClick()
 {
     if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed())
         return;
-    const int row = translationChecks().NextProblemRow(tableTexts(), StringGrid1->Row());
+    const TTranslationChecks checks = translationChecks();
+    const TTableTexts texts = tableTexts();
+    const int row = shownRow(checks.NextProblemRow(texts, StringGrid1->Row()),
+                             [&](int hiddenRow) { return checks.NextProblemRow(texts, hiddenRow); });
     if (row < 1) {
         StatusBar(ResStr(Unit1::rsNoRemarks), spMessage);
         return;

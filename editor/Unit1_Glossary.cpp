@@ -55,6 +55,13 @@ void TForm1::ImportGlossaryClick()
     StringGrid1->viewport()->update();
 }
 
+QList<TTermMatch> TForm1::cellTerms(int Col, int Row, const QString &LookText) const
+{
+    if (Col != GridColumns.Sour || Row < 1)
+        return {};
+    return TermsInCell(*glossary(), LookText);
+}
+
 QString TForm1::glossaryHint(int Row) const
 {
     const std::shared_ptr<const TGlossary> terms = glossary();

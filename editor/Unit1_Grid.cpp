@@ -130,7 +130,9 @@ void TForm1::StringGrid1DrawCell(QPainter *painter, int ACol, int ARow, const QR
     const QRect textRect = TextRect(Rect);
     const int height = painter->boundingRect(textRect, flags, text).height();
     const int top = TextTop(textRect, height);
-    painter->drawText(QRect(textRect.left(), top, textRect.width(), textRect.bottom() - top + 1), flags, text);
+    const QRect laidOut(textRect.left(), top, textRect.width(), textRect.bottom() - top + 1);
+    painter->drawText(laidOut, flags, text);
+    DrawTermUnderlines(painter, laidOut, flags, LaidOutText(look.Text), cellTerms(ACol, ARow, look.Text));
     // Only a prefix of a very long text is laid out; its cut end would not show in the cell,
     // so the cell's corner says that the text goes on.
     if (look.Shortened && height > textRect.height()) {

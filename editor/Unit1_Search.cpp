@@ -32,7 +32,14 @@ void TForm1::findTextInGrid(const QString &findText, bool atFirst)
         }
         start = *next;
     }
-    showSearchResult(m_textSearch.Forward(gridColumns(), searchedColumns(), findText, start));
+    const QList<QStringList> columns = gridColumns();
+    const QList<bool> searched = searchedColumns();
+    std::optional<TGridCell> found = m_textSearch.Forward(columns, searched, findText, start);
+    const int row = shownRow(found ? found->Row : -1, [&](int hiddenRow) {
+        found = m_textSearch.Forward(columns, searched, findText, {1, hiddenRow + 1});
+        return found ? found->Row : -1;
+    });
+    showSearchResult(row < 0 ? std::nullopt : found);
 }
 
 void TForm1::findRevTextInGrid(const QString &findText)
@@ -44,7 +51,14 @@ void TForm1::findRevTextInGrid(const QString &findText)
         StatusBar(ResStr(Unit1::rsSearchFinished), spMessage);
         return;
     }
-    showSearchResult(m_textSearch.Backward(gridColumns(), searchedColumns(), findText, *start));
+    const QList<QStringList> columns = gridColumns();
+    const QList<bool> searched = searchedColumns();
+    std::optional<TGridCell> found = m_textSearch.Backward(columns, searched, findText, *start);
+    const int row = shownRow(found ? found->Row : -1, [&](int hiddenRow) {
+        found = m_textSearch.Backward(columns, searched, findText, {StringGrid1->ColCount() - 1, hiddenRow - 1});
+        return found ? found->Row : -1;
+    });
+    showSearchResult(row < 0 ? std::nullopt : found);
 }
 
 void TForm1::PrepareSearch()
@@ -77,6 +91,18 @@ void TForm1::showSearchResult(const std::optional<TGridCell> &Found)
     StatusBar(ResStr(Unit1::rsMatchFoundRow) + QLatin1Char(' ') + QString::number(Found->Row) + QStringLiteral(", ")
                   + ResStr(Unit1::rsMatchColumn) + QLatin1Char(' ') + QString::number(Found->Col) + QLatin1Char(')'),
               spMessage);
+}
+
+int TForm1::shownRow(int Found, const std::function<int(int)> &Next) const
+{
+    return FirstShownRow(Found, Next, [this](int row) { return StringGrid1->RowHidden(row); });
+}
+
+// The first shown row with Marker, -1 when there is none.
+int TForm1::firstShownRowMarked(const QString &Marker) const
+{
+    const QStringList markers = StringGrid1->Cols(TGridColumns::Marker);
+    return shownRow(int(markers.indexOf(Marker, 1)), [&](int row) { return int(markers.indexOf(Marker, row + 1)); });
 }
 
 void TForm1::moveToCell(int Col, int Row, int TopRow)
@@ -134,7 +160,7 @@ void TForm1::MenuItem1Click()
 {
     if (!cellEditorClosed())
         return;
-    const int row = int(StringGrid1->Cols(TGridColumns::Marker).indexOf(MarkerUntranslated, 1));
+    const int row = firstShownRowMarked(MarkerUntranslated);
     if (row < 1) {
         StatusBar(ResStr(Unit1::rsNoUntranslatedRows), spMessage);
         return;
@@ -151,7 +177,7 @@ void TForm1::Y1Click()
 {
     if (!cellEditorClosed())
         return;
-    const int row = int(StringGrid1->Cols(TGridColumns::Marker).indexOf(MarkerDeleted, 1));
+    const int row = firstShownRowMarked(MarkerDeleted);
     if (row < 1) {
         StatusBar(ResStr(Unit1::rsNoDeletedRows), spMessage);
         return;

@@ -20,15 +20,9 @@ void TForm1::goToUnfinished(bool Forward)
 {
     if (sPageControl1->currentWidget() != sTabSheet2 || !cellEditorClosed())
         return;
-    // Rows the filter hides are passed over, as the keys pass over them.
     const TTableTexts texts = tableTexts();
-    const int first = UnfinishedRow(texts, StringGrid1->Row(), Forward);
-    int row = first;
-    while (row >= 1 && StringGrid1->RowHidden(row)) {
-        row = UnfinishedRow(texts, row, Forward);
-        if (row == first)
-            row = -1;
-    }
+    const int row = shownRow(UnfinishedRow(texts, StringGrid1->Row(), Forward),
+                             [&](int hiddenRow) { return UnfinishedRow(texts, hiddenRow, Forward); });
     if (row < 1) {
         StatusBar(ResStr(Unit1::rsNoUntranslatedRows), spMessage);
         return;

@@ -3,6 +3,9 @@
 #include "editor/translationtable.h"
 #include "langfile/StringUtils.h"
 
+#include <QPainter>
+#include <QTextLayout>
+
 namespace {
 
 // The Old column's highlight reaches this far into the grid line on its left.
@@ -80,4 +83,73 @@ int TextTop(const QRect &TextRect, int TextHeight)
     if (TextHeight >= TextRect.height())
         return TextRect.top();
     return TextRect.top() + (TextRect.height() - TextHeight) / 2;
+}
+
+QString LaidOutText(const QString &LookText)
+{
+    QString text;
+    text.reserve(LookText.size());
+    for (qsizetype at = 0; at < LookText.size(); ++at) {
+        const QChar ch = LookText.at(at);
+        if (ch == QLatin1Char('&')) {
+            // The drawing drops a prefix at the very end too.
+            if (++at < LookText.size())
+                text.append(LookText.at(at));
+        } else if (ch == QLatin1Char('\r') && at + 1 < LookText.size() && LookText.at(at + 1) == QLatin1Char('\n')) {
+            text.append(QChar(QChar::LineSeparator));
+            ++at;
+        } else {
+            text.append(ch);
+        }
+    }
+    return text;
+}
+
+QList<TTermMatch> TermsInCell(const TGlossary &Glossary, const QString &LookText)
+{
+    if (Glossary.IsEmpty())
+        return {};
+    return Glossary.Find(LaidOutText(LookText));
+}
+
+void DrawTermUnderlines(QPainter *Painter, const QRect &TextRect, int Flags, const QString &Text,
+                        const QList<TTermMatch> &Terms)
+{
+    if (Terms.isEmpty())
+        return;
+    // The lines are laid out as QPainter::drawText lays out a word-wrapped text.
+    QTextLayout layout(Text, Painter->font(), Painter->device());
+    QTextOption option(Qt::Alignment(Flags & Qt::AlignHorizontal_Mask));
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(TextRect.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+
+    Painter->save();
+    QPen pen(Painter->pen().color(), 1, Qt::DotLine);
+    Painter->setPen(pen);
+    for (int index = 0; index < layout.lineCount(); ++index) {
+        const QTextLine line = layout.lineAt(index);
+        const qsizetype lineBegin = line.textStart();
+        const qsizetype lineEnd = lineBegin + line.textLength();
+        const int y = TextRect.top() + qRound(line.y() + line.ascent()) + 1;
+        if (y > TextRect.bottom())
+            break;
+        for (const TTermMatch &term : Terms) {
+            const qsizetype begin = qMax(term.Begin, lineBegin);
+            const qsizetype end = qMin(term.Begin + term.Length, lineEnd);
+            if (begin >= end)
+                continue;
+            const qreal left = line.cursorToX(int(begin));
+            const qreal right = line.cursorToX(int(end));
+            Painter->drawLine(QPointF(TextRect.left() + qMin(left, right), y), QPointF(TextRect.left() + qMax(left, right), y));
+        }
+    }
+    Painter->restore();
 }

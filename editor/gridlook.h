@@ -7,7 +7,10 @@
 #include <QRect>
 #include <QString>
 
+#include "editor/glossary.h"
 #include "editor/gridcolumns.h"
+
+class QPainter;
 
 #include <optional>
 
@@ -62,3 +65,15 @@ QRect TextRect(const QRect &CellRect);
 // The top of a text TextHeight high in TextRect: centred when it fits (half the spare
 // height, rounded down), at the top when it does not.
 int TextTop(const QRect &TextRect, int TextHeight);
+
+// A cell's text as it is laid out: CR LF pairs as line separators and the mnemonic prefixes
+// taken out ("&&" shows one "&"), so that places in it are places in the drawn lines.
+QString LaidOutText(const QString &LookText);
+
+// Where the glossary's terms stand in a cell's text as laid out (see LaidOutText).
+QList<TTermMatch> TermsInCell(const TGlossary &Glossary, const QString &LookText);
+
+// Draws a dotted line under each of Terms in Text (laid out) as the cell's drawing wraps it
+// into TextRect with the painter's font and Flags' horizontal alignment.
+void DrawTermUnderlines(QPainter *Painter, const QRect &TextRect, int Flags, const QString &Text,
+                        const QList<TTermMatch> &Terms);

@@ -288,6 +288,19 @@ std::optional<TGridCell> TGridTextSearch::Backward(const QList<QStringList> &Col
     return found;
 }
 
+int FirstShownRow(int Found, const std::function<int(int)> &Next, const std::function<bool(int)> &Hidden)
+{
+    const int first = Found;
+    while (Found >= 0 && Hidden(Found)) {
+        const int next = Next(Found);
+        // Back at the first find, or stuck on the same one: every find is hidden.
+        if (next == first || next == Found)
+            return -1;
+        Found = next;
+    }
+    return Found;
+}
+
 int UntranslatedJumpTopRow(int Row, int RowCount, int VisibleRows, int RowsKeptAbove)
 {
     if (VisibleRows > RowCount - Row)

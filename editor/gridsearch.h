@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 struct TGridCell
@@ -100,6 +101,12 @@ public:
 private:
     TUpperCaseColumns m_upper;
 };
+
+// The first find of a search that lies on a shown row, -1 when none does. Found is the
+// search's first find (-1: none); Next runs the search once more on from the row it is handed
+// and gives its find, -1 when there is no more. A search that goes round the table ends when it
+// comes back to its first find.
+int FirstShownRow(int Found, const std::function<int(int)> &Next, const std::function<bool(int)> &Hidden);
 
 // The top row after the jump to the first untranslated row Row: the row's last screenful
 // of the table is shown whole, otherwise RowsKeptAbove rows stay in view above the row.

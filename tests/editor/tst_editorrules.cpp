@@ -2,6 +2,8 @@
 // rows, the untranslated-entry check, the marker menus, the search over columns with its
 // upper-cased copies, and the arithmetic of the cells and the jumps.
 #include "editor/celledit.h"
+#include "editor/glossary.h"
+#include "editor/gridlook.h"
 #include "editor/gridsearch.h"
 #include "editor/rowmarkers.h"
 #include "editor/translationsave.h"
@@ -515,6 +517,77 @@ private slots:
         QFETCH(int, keptAbove);
         QFETCH(int, top);
         QCOMPARE(UntranslatedJumpTopRow(row, rowCount, visible, keptAbove), top);
+    }
+
+    // The glossary's terms are looked for in a cell's text as it is drawn: mnemonic prefixes
+    // out, CR LF as one line separator; places are places in that text.
+    void termsInCell_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("laidOut");
+        QTest::addColumn<QList<int>>("ranges"); // begin, length, ...
+        QTest::newRow("mnemonic before the text") << "&Открыть файл" << "Открыть файл" << QList<int>{8, 4};
+        QTest::newRow("mnemonic inside the term") << "Фа&йл" << "Файл" << QList<int>{0, 4};
+        QTest::newRow("doubled ampersand") << "Файл && папка" << "Файл & папка" << QList<int>{0, 4, 7, 5};
+        QTest::newRow("prefix at the end") << "папка&" << "папка" << QList<int>{0, 5};
+        QTest::newRow("after a line break") << "Новый\r\nфайл" << QStringLiteral("Новый\u2028файл") << QList<int>{6, 4};
+        QTest::newRow("not a whole word") << "Файлы" << "Файлы" << QList<int>{};
+        QTest::newRow("empty") << "" << "" << QList<int>{};
+    }
+    void termsInCell()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, laidOut);
+        QFETCH(QList<int>, ranges);
+        TGlossary glossary;
+        QCOMPARE(glossary.Add({{QStringLiteral("файл"), QStringLiteral("file"), {}},
+                               {QStringLiteral("папка"), QStringLiteral("folder"), {}}}),
+                 2);
+        QCOMPARE(LaidOutText(cell), laidOut);
+        QList<int> found;
+        for (const TTermMatch &term : TermsInCell(glossary, cell)) {
+            QCOMPARE(laidOut.mid(term.Begin, term.Length).toLower(), glossary.Terms().at(term.Term).Source);
+            found << int(term.Begin) << int(term.Length);
+        }
+        QCOMPARE(found, ranges);
+        QVERIFY(TermsInCell(TGlossary(), cell).isEmpty());
+    }
+
+    // A search over rows 1..9 whose finds are Finds, going round the table when Wraps, started
+    // after row From; the rows in Hidden are passed over.
+    void firstShownRow_data()
+    {
+        QTest::addColumn<QList<int>>("finds");
+        QTest::addColumn<bool>("wraps");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::addColumn<int>("row");
+        QTest::newRow("first find shown") << QList<int>{3, 6} << false << 1 << QList<int>{} << 3;
+        QTest::newRow("first find hidden") << QList<int>{3, 6} << false << 1 << QList<int>{3, 4} << 6;
+        QTest::newRow("every find hidden") << QList<int>{3, 6} << false << 1 << QList<int>{3, 6} << -1;
+        QTest::newRow("no find") << QList<int>{} << false << 1 << QList<int>{} << -1;
+        QTest::newRow("round the end") << QList<int>{2, 5, 8} << true << 4 << QList<int>{5, 8} << 2;
+        QTest::newRow("round the end, every find hidden") << QList<int>{2, 5, 8} << true << 4 << QList<int>{2, 5, 8} << -1;
+        QTest::newRow("one find, hidden, found again") << QList<int>{5} << true << 1 << QList<int>{5} << -1;
+    }
+    void firstShownRow()
+    {
+        QFETCH(QList<int>, finds);
+        QFETCH(bool, wraps);
+        QFETCH(int, from);
+        QFETCH(QList<int>, hidden);
+        QFETCH(int, row);
+        int searches = 0;
+        const auto next = [&](int after) {
+            ++searches;
+            for (const int find : finds)
+                if (find > after)
+                    return find;
+            return wraps && !finds.isEmpty() ? finds.first() : -1;
+        };
+        const int first = next(from);
+        QCOMPARE(FirstShownRow(first, next, [&](int candidate) { return hidden.contains(candidate); }), row);
+        QVERIFY(searches <= finds.size() + 1);
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QRadioButton>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProgressBar>
@@ -20,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QContextMenuEvent>
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -316,6 +318,66 @@ private slots:
         QVERIFY(text->text().isEmpty() && !remarks->isChecked());
     }
 
+    // The commands that jump to a row never land on a row the filter hides: each goes on past
+    // such rows to the next one shown, or says it found none. Rows 2-4 are hidden; each
+    // command's first find from the start row is among them.
+    void jumpsPassOverFilteredRows_data()
+    {
+        QTest::addColumn<QString>("keys"); // pressed; none: the action is triggered, or the search typed
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Alt+A, first untranslated") << "Alt+A" << "" << 1 << 7;
+        QTest::newRow("first deleted") << "" << "Y1" << 1 << 8;
+        QTest::newRow("F3") << "F3" << "" << 1 << 6;
+        QTest::newRow("Shift+F3, none shown") << "Shift+F3" << "" << 5 << 5;
+        QTest::newRow("typed search") << "" << "" << 1 << 6;
+        QTest::newRow("Ctrl+J") << "Ctrl+J" << "" << 1 << 7;
+        QTest::newRow("Ctrl+Shift+J, round the end") << "Ctrl+Shift+J" << "" << 5 << 7;
+        QTest::newRow("Alt+Q, next remark") << "Alt+Q" << "" << 1 << 6;
+    }
+    void jumpsPassOverFilteredRows()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, action);
+        QFETCH(int, startRow);
+        QFETCH(int, row);
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TForm1]", "Hide1.Caption=Файл %1", "Hide2.Caption=Открыть",
+                                          "Keep1.Caption=Имя", "Keep2.Caption=Файл %1", "Keep3.Caption=Закрыть"}));
+        f.WriteFile(F::English, F::File({"[TForm1]", "Hide1.Caption=File", "(!)Hide2.Caption=Открыть",
+                                         "(x)Hide3.Caption=Old", "Keep1.Caption=Name", "Keep2.Caption=File",
+                                         "(!)Keep3.Caption=Закрыть", "(x)Keep4.Caption=Former"}));
+        TForm1 &form = f.Open({F::English});
+        TStringGrid *grid = form.StringGrid1;
+        QCOMPARE(grid->RowCount(), 9);
+        auto *text = form.findChild<QLineEdit *>("filterText");
+        QVERIFY(text);
+        text->setText("Keep");
+        QTest::keyClick(text, Qt::Key_Return);
+        for (int hidden = 2; hidden <= 4; ++hidden)
+            QVERIFY(grid->RowHidden(hidden));
+
+        {
+            const QSignalBlocker blocker(form.sEdit4);
+            form.sEdit4->setText(keys.isEmpty() && action.isEmpty() ? QString() : QStringLiteral("File"));
+        }
+        grid->SetRow(startRow);
+        QCOMPARE(grid->Row(), startRow);
+        grid->setFocus();
+        if (!keys.isEmpty()) {
+            QTest::keySequence(&form, QKeySequence(keys));
+        } else if (!action.isEmpty()) {
+            auto *command = form.findChild<QAction *>(action);
+            QVERIFY(command);
+            command->trigger();
+        } else {
+            form.sEdit4->setText("File");
+        }
+        QVERIFY2(!grid->RowHidden(grid->Row()), qPrintable(QString::number(grid->Row())));
+        QCOMPARE(grid->Row(), row);
+    }
+
     // Ctrl+H: every match in the translations is replaced as one step of undo, with a count;
     // the selection limits it; a broken expression changes nothing and says why.
     void findAndReplaceInTranslations()
@@ -462,6 +524,34 @@ private slots:
         QCOMPARE(grid->toolTip(), QStringLiteral("<b>Термины глоссария:</b><br>файл — <b>file</b> (Not &quot;document&quot;, &lt;ever&gt;)"));
         form.StringGrid1MouseMove(grid->CellRect(form.GridColumns.Sour, 4).center(), {});
         QVERIFY(grid->toolTip().isEmpty());
+        // The drawing marks the term in the program's text, nowhere else.
+        const auto terms = [&](int col, int row) {
+            QList<int> found;
+            for (const TTermMatch &term : form.cellTerms(col, row, grid->Cells(col, row)))
+                found << int(term.Begin) << int(term.Length);
+            return found;
+        };
+        QCOMPARE(terms(form.GridColumns.Sour, 2), (QList<int>{8, 4}));
+        QCOMPARE(terms(form.GridColumns.Sour, 3), (QList<int>{10, 4}));
+        QCOMPARE(terms(form.GridColumns.Sour, 4), QList<int>{});
+        QCOMPARE(terms(form.GridColumns.Dest, 2), QList<int>{});
+        // Drawn: the cell with the term differs from the same cell without a glossary only
+        // under the term, the second half of "Открыть файл".
+        const QRect cell = grid->CellRect(form.GridColumns.Sour, 2);
+        const QImage marked = grid->viewport()->grab(cell).toImage();
+        const QString keptAside = kept + QStringLiteral(".aside");
+        QVERIFY(QFile::rename(kept, keptAside));
+        const QImage plain = grid->viewport()->grab(cell).toImage();
+        QVERIFY(QFile::rename(keptAside, kept));
+        QCOMPARE(marked.size(), plain.size());
+        QRect changed;
+        for (int y = 0; y < marked.height(); ++y)
+            for (int x = 0; x < marked.width(); ++x)
+                if (marked.pixel(x, y) != plain.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2(changed.height() <= 2 && changed.left() > marked.width() / 4,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())));
 
         const QByteArray before = f.ReadFile(QStringLiteral("demo.en.glossary.csv")).join(QLatin1Char('\n')).toUtf8();
         QFile tbx(f.Folder() + QStringLiteral("terms.tbx"));
