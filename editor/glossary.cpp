@@ -218,14 +218,10 @@ QByteArray TGlossary::ToCsv() const
 bool TGlossary::Load(const QString &Path, QString *Error)
 {
     m_terms.clear();
-    if (FileIsMissing(Path))
-        return true;
     QByteArray bytes;
-    QString reason;
-    if (!ReadRegularFile(Path, MaxFileSize, &bytes, &reason)) {
-        *Error = QStringLiteral("\"%1\": %2").arg(Path, reason);
+    if (!ReadFileIfPresent(Path, MaxFileSize, &bytes, Error))
         return false;
-    }
+    QString reason;
     QList<TGlossaryTerm> terms;
     if (!ReadGlossaryCsv(bytes, &terms, &reason)) {
         *Error = QStringLiteral("\"%1\": %2").arg(Path, reason);

@@ -271,14 +271,9 @@ void TSpellHighlighter::highlightBlock(const QString &Text)
 bool TAcceptedWords::Load(const QString &Path, QString *Error)
 {
     m_words.clear();
-    if (FileIsMissing(Path))
-        return true;
     QByteArray bytes;
-    QString reason;
-    if (!ReadRegularFile(Path, MaxFileSize, &bytes, &reason)) {
-        *Error = QStringLiteral("\"%1\": %2").arg(Path, reason);
+    if (!ReadFileIfPresent(Path, MaxFileSize, &bytes, Error))
         return false;
-    }
     QStringDecoder decoder(QStringConverter::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {

@@ -417,6 +417,18 @@ bool AppendToOwnFile(const QString &Path, QByteArrayView Bytes, QString *Reason)
     return true;
 }
 
+bool ReadFileIfPresent(const QString &Path, qint64 MaxSize, QByteArray *Bytes, QString *Error)
+{
+    Bytes->clear();
+    if (FileIsMissing(Path))
+        return true;
+    QString reason;
+    if (ReadRegularFile(Path, MaxSize, Bytes, &reason))
+        return true;
+    *Error = QStringLiteral("\"%1\": %2").arg(Path, reason);
+    return false;
+}
+
 bool FileIsMissing(const QString &Path)
 {
     struct stat st;

@@ -35,6 +35,10 @@ bool OpenRegularFile(QFile &File, const QString &Path, qint64 MaxSize, QString *
 // while it is read is refused too). False with *Reason on failure.
 bool ReadRegularFile(const QString &Path, qint64 MaxSize, QByteArray *Bytes, QString *Reason);
 
+// ReadRegularFile for a file that may not be there yet (a list the program keeps beside a
+// project): a missing file reads as no bytes. False with *Error, which names Path, on failure.
+bool ReadFileIfPresent(const QString &Path, qint64 MaxSize, QByteArray *Bytes, QString *Error);
+
 // What a write does with a symbolic link at the path it replaces.
 enum class WriteTarget
 {
