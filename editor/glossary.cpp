@@ -148,6 +148,18 @@ bool sameLanguage(QString Code, QString Wanted)
     return !Wanted.isEmpty() && primary(std::move(Code)) == primary(std::move(Wanted));
 }
 
+// The text a term beginning at Begin must start with to be found there: the word that begins
+// at Begin, or its one character when that is no word character; case-folded.
+QString leadAt(QStringView Text, qsizetype Begin)
+{
+    qsizetype end = Begin + 1;
+    if (isWordChar(Text.at(Begin))) {
+        while (end < Text.size() && isWordChar(Text.at(end)))
+            ++end;
+    }
+    return Text.sliced(Begin, end - Begin).toString().toCaseFolded();
+}
+
 } // namespace
 
 int TGlossary::Add(const QList<TGlossaryTerm> &Terms)
@@ -170,17 +182,24 @@ int TGlossary::Add(const QList<TGlossaryTerm> &Terms)
         bySource.insert(key, m_terms.size());
         m_terms.append(term);
     }
+    index();
     return taken;
 }
 
 QList<TTermMatch> TGlossary::Find(const QString &Text) const
 {
     QList<TTermMatch> found;
-    for (int t = 0; t < m_terms.size(); ++t) {
-        const QString &source = m_terms.at(t).Source;
-        for (qsizetype at = Text.indexOf(source, 0, Qt::CaseInsensitive); at >= 0;
-             at = Text.indexOf(source, at + 1, Qt::CaseInsensitive)) {
-            if (wholeWordAt(Text, at, source.size()))
+    if (m_byLead.isEmpty())
+        return found;
+    for (qsizetype at = 0; at < Text.size(); ++at) {
+        if (at > 0 && isWordChar(Text.at(at - 1)))
+            continue; // a term stands only where a word begins
+        const auto it = m_byLead.constFind(leadAt(Text, at));
+        if (it == m_byLead.cend())
+            continue;
+        for (int t : *it) {
+            const QString &source = m_terms.at(t).Source;
+            if (QStringView(Text).sliced(at).startsWith(source, Qt::CaseInsensitive) && wholeWordAt(Text, at, source.size()))
                 found.append({at, source.size(), t});
         }
     }
@@ -215,9 +234,17 @@ QByteArray TGlossary::ToCsv() const
     return text.toUtf8();
 }
 
+void TGlossary::index()
+{
+    m_byLead.clear();
+    for (int t = 0; t < m_terms.size(); ++t)
+        m_byLead[leadAt(m_terms.at(t).Source, 0)].append(t);
+}
+
 bool TGlossary::Load(const QString &Path, QString *Error)
 {
     m_terms.clear();
+    m_byLead.clear();
     QByteArray bytes;
     if (!ReadFileIfPresent(Path, MaxFileSize, &bytes, Error))
         return false;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -56,7 +57,12 @@ public:
     bool Save(const QString &Path, QString *Error) const;
 
 private:
+    void index();
+
     QList<TGlossaryTerm> m_terms;
+    // The terms by the case-folded word they begin with (or their first character when that is
+    // no word character), so that Find looks only at the terms that can begin where a word does.
+    QHash<QString, QList<int>> m_byLead;
 };
 
 // The terms of a CSV file (RFC 4180, UTF-8 with or without a byte-order mark, commas or

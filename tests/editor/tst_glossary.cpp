@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,11 @@ TGlossary glossaryOf(const QList<TGlossaryTerm> &Terms)
     TGlossary g;
     g.Add(Terms);
     return g;
+}
+
+bool isWord(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.category() == QChar::Mark_NonSpacing;
 }
 
 } // namespace
@@ -177,6 +185,52 @@ private slots:
         for (const TTermMatch &m : g.Find(text))
             found.append(text.mid(m.Begin, m.Length) + QLatin1Char('=') + g.Terms().at(m.Term).Translation);
         QCOMPARE(found, expected);
+    }
+
+    // Found where each term stands as a whole word, whatever the other terms: the same as
+    // looking for every term over the whole text, over texts mixing words, terms that begin or
+    // end with punctuation, underscores, digits, combining marks and letters of two scripts.
+    void findsWhatEveryTermAloneFinds()
+    {
+        const QStringList pieces{"file", "File", "files", "C++", ".NET", "save as", "Save", "as", "_x", "x_",
+                                 "окно", "ОКНО", "e\u0301", "9", " ", " ", ", ", ".", "-", "(", ")", "\t"};
+        const QList<TGlossaryTerm> terms{{"file", "файл", {}},  {"Save As", "Сохранить как", {}}, {"save", "сохранить", {}},
+                                         {"C++", "Си++", {}},    {".NET", ".NET", {}},               {"_x", "икс", {}},
+                                         {"окно", "window", {}}, {"e\u0301", "é", {}},              {"as", "как", {}},
+                                         {"(", "скобка", {}},    {"files, file", "файлы", {}}};
+        const TGlossary g = glossaryOf(terms);
+        QRandomGenerator random(20261214);
+        for (int round = 0; round < 2000; ++round) {
+            QString text;
+            for (int n = random.bounded(12); n >= 0; --n)
+                text += pieces.at(random.bounded(int(pieces.size())));
+            QList<TTermMatch> alone;
+            for (int t = 0; t < g.Terms().size(); ++t) {
+                const QString &source = g.Terms().at(t).Source;
+                for (qsizetype at = text.indexOf(source, 0, Qt::CaseInsensitive); at >= 0;
+                     at = text.indexOf(source, at + 1, Qt::CaseInsensitive)) {
+                    const bool left = at == 0 || !isWord(text.at(at - 1));
+                    const bool right = at + source.size() == text.size() || !isWord(text.at(at + source.size()));
+                    if (left && right)
+                        alone.append({at, source.size(), t});
+                }
+            }
+            std::sort(alone.begin(), alone.end(), [](const TTermMatch &a, const TTermMatch &b) {
+                return a.Begin != b.Begin ? a.Begin < b.Begin : a.Length > b.Length;
+            });
+            QList<TTermMatch> expected;
+            for (const TTermMatch &m : alone) {
+                if (expected.isEmpty() || m.Begin >= expected.constLast().Begin + expected.constLast().Length)
+                    expected.append(m);
+            }
+            const QList<TTermMatch> found = g.Find(text);
+            QVERIFY2(found.size() == expected.size(), qPrintable(text));
+            for (qsizetype i = 0; i < found.size(); ++i) {
+                QVERIFY2(found.at(i).Begin == expected.at(i).Begin && found.at(i).Length == expected.at(i).Length
+                             && found.at(i).Term == expected.at(i).Term,
+                         qPrintable(text));
+            }
+        }
     }
 
     // One row of the checks table: a term of the program's text whose translation the
