@@ -45,15 +45,15 @@ QString Key(const QByteArray &Context, const QByteArray &Source)
     return TrKeyText(TrKey(Context, Source, ""));
 }
 
-// A Russian file of TextCount tr() texts in two runs of tr() sections with a form section and
-// the resource strings between them and around them, with every kind of entry the reader
-// treats apart: plural forms, repeated entries, marked ones, bad keys, the head file's "#n",
-// empty values and values with line breaks. Tag goes into every text, so that two files differ.
-QStringList BigBody(const QString &Tag)
+// TextCount tr() texts with every kind of entry the reader treats apart: plural forms,
+// repeated entries, marked ones, bad keys, the head file's "#n", empty values and values with
+// line breaks. Tag goes into every text, so that two files differ.
+//
+// BigBody: a Russian file of them in two runs of tr() sections with a form section and
+// the resource strings between them and around them.
+QStringList GeneratedSection(const QString &Tag)
 {
-    QStringList body{QStringLiteral("Language=ru"), QStringLiteral("[TTestForm]"),
-                     QStringLiteral("Caption=Форма ") + Tag, QStringLiteral("Label1.Caption=Метка\\nв две строки")};
-    body.append(QStringLiteral("[tr ") + QString::fromLatin1(Context) + QLatin1Char(']'));
+    QStringList body{QStringLiteral("[tr ") + QString::fromLatin1(Context) + QLatin1Char(']')};
     for (int i = 0; i < TextCount; ++i) {
         const QString key = Key(Context, Source(i));
         switch (i % 97) {
@@ -92,7 +92,14 @@ QStringList BigBody(const QString &Tag)
             body << key + QStringLiteral("=Текст %1 ").arg(i) + Tag;
         }
     }
-    body << QStringLiteral("[RESOURCESTRINGS]") << MarkEntry();
+    return body;
+}
+
+QStringList BigBody(const QString &Tag)
+{
+    QStringList body{QStringLiteral("Language=ru"), QStringLiteral("[TTestForm]"),
+                     QStringLiteral("Caption=Форма ") + Tag, QStringLiteral("Label1.Caption=Метка\\nв две строки")};
+    body << GeneratedSection(Tag) << QStringLiteral("[RESOURCESTRINGS]") << MarkEntry();
     for (const ResStringEntry &e : ProgramStringTable()) {
         if (e.QualifiedName() != MarkQualifiedName)
             body << QString::number(e.Identifier) + QLatin1Char('_') + e.QualifiedName() + QStringLiteral("=Перевод ") + Tag;
@@ -398,6 +405,34 @@ private slots:
         compareWithWhole(LoadAndShow(m_file), m_whole);
         compareWithWhole(LoadAndShow(m_file), m_whole);
         setCacheFolder(m_dir.filePath(QStringLiteral("cache")));
+    }
+
+    // The program's own language files, with many texts added: their forms, resource strings
+    // (of another program: reported) and reports through the index are those of the file.
+    void programsOwnLanguageFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Russian") << QStringLiteral("zelwingui.ru.lng");
+        QTest::newRow("English") << QStringLiteral("zelwingui.en.lng");
+    }
+
+    void programsOwnLanguageFiles()
+    {
+        QFETCH(QString, name);
+        const QString path = m_dir.filePath(name);
+        bool read = false;
+        const QStringList own = ReadRuntimeLangFile(qEnvironmentVariable("ZELWIN_SOURCE_DIR") + QStringLiteral("/app/lang/") + name, &read);
+        QVERIFY(read);
+        WriteLangFile(path, own + GeneratedSection(name));
+        setCacheFolder(m_file + QStringLiteral("/cache"));
+        const TShown whole = LoadAndShow(path);
+        setCacheFolder(m_dir.filePath(QStringLiteral("cache")));
+        QCOMPARE(whole.Forms.size(), 4);
+        QVERIFY(!whole.Reports.isEmpty());
+        QVERIFY(whole.TrTexts.contains(QStringLiteral("Текст 500 ") + name));
+        compareWithWhole(LoadAndShow(path), whole);
+        QVERIFY(QFileInfo::exists(LangFileIndexPath(path)));
+        compareWithWhole(LoadAndShow(path), whole);
     }
 
     // The texts in force stay answered from the index they were mapped from while the file and
