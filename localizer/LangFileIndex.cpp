@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstring>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 // The parts of an index that QDataStream writes.
@@ -143,6 +144,23 @@ bool RunsFit(const QList<TTrRun> &Runs, qint64 Size)
     return true;
 }
 
+// A mapping of a whole file, unmapped when the last table over it is gone, on whatever thread
+// lets go of it last.
+struct TMapping
+{
+    void *At = MAP_FAILED;
+    std::size_t Size = 0;
+
+    TMapping(int File, std::size_t Size) : At(::mmap(nullptr, Size, PROT_READ, MAP_SHARED, File, 0)), Size(Size) {}
+    ~TMapping()
+    {
+        if (At != MAP_FAILED)
+            ::munmap(At, Size);
+    }
+    TMapping(const TMapping &) = delete;
+    TMapping &operator=(const TMapping &) = delete;
+};
+
 bool ReadFully(QFile &File, qint64 At, char *Out, qint64 Size)
 {
     return File.seek(At) && File.read(Out, Size) == Size;
@@ -224,13 +242,13 @@ bool WriteLangFileIndex(const QString &IndexPath, const TLangFileIndex &Index, c
 
 bool ReadLangFileIndex(const QString &IndexPath, const TLangFileStamp &Stamp, TLangFileIndex *Index, TTrTextTable *Table)
 {
-    auto file = std::make_shared<QFile>();
+    QFile file;
     QString reason;
-    if (!OpenRegularFile(*file, IndexPath, MaxIndexSize, &reason))
+    if (!OpenRegularFile(file, IndexPath, MaxIndexSize, &reason))
         return false;
     THeader h;
-    const qint64 size = file->size();
-    if (size < qint64(sizeof h) || !ReadFully(*file, 0, reinterpret_cast<char *>(&h), sizeof h))
+    const qint64 size = file.size();
+    if (size < qint64(sizeof h) || !ReadFully(file, 0, reinterpret_cast<char *>(&h), sizeof h))
         return false;
     const std::optional<TLayout> layout = LayoutOf(h);
     if (std::memcmp(h.Magic, Magic, sizeof Magic) != 0 || h.ByteOrder != ByteOrder || h.Version != Version
@@ -242,7 +260,7 @@ bool ReadLangFileIndex(const QString &IndexPath, const TLangFileStamp &Stamp, TL
     QByteArray block;
     for (qint64 from = sizeof h; from < size; from += ChecksumBlock) {
         block.resize(qMin<qint64>(ChecksumBlock, size - from));
-        if (!ReadFully(*file, from, block.data(), block.size()))
+        if (!ReadFully(file, from, block.data(), block.size()))
             return false;
         sum = Checksum(sum, block);
     }
@@ -252,7 +270,7 @@ bool ReadLangFileIndex(const QString &IndexPath, const TLangFileStamp &Stamp, TL
     TLangFileIndex index;
     index.Stamp = Stamp;
     QByteArray extra(qsizetype(h.ExtraSize), '\0');
-    if (!ReadFully(*file, sizeof h, extra.data(), extra.size()))
+    if (!ReadFully(file, sizeof h, extra.data(), extra.size()))
         return false;
     QDataStream in(extra);
     in >> index.KeyLines >> index.Runs;
@@ -264,9 +282,11 @@ bool ReadLangFileIndex(const QString &IndexPath, const TLangFileStamp &Stamp, TL
         *Table = TTrTextTable();
         return true;
     }
-    const uchar *map = file->map(0, size);
-    if (!map)
+    // The mapping outlives the file's descriptor, which is closed on return.
+    auto mapping = std::make_shared<TMapping>(file.handle(), std::size_t(size));
+    if (mapping->At == MAP_FAILED)
         return false;
+    const uchar *map = static_cast<const uchar *>(mapping->At);
     TTrTextTable::TArrays arrays;
     arrays.Slots = reinterpret_cast<const quint32 *>(map + layout->Slots);
     arrays.SlotCount = h.SlotCount;
@@ -274,8 +294,7 @@ bool ReadLangFileIndex(const QString &IndexPath, const TLangFileStamp &Stamp, TL
     arrays.FormCount = h.FormCount;
     arrays.Values = reinterpret_cast<const QChar *>(map + layout->Values);
     arrays.ValueCount = h.ValueCount;
-    // The file stays open while the table lives; closing it unmaps it.
-    std::optional<TTrTextTable> table = TTrTextTable::Over(arrays, file);
+    std::optional<TTrTextTable> table = TTrTextTable::Over(arrays, mapping);
     if (!table)
         return false;
     *Index = std::move(index);
