@@ -179,6 +179,9 @@ QString TTrTranslator::Translation(quint64 Key, int N) const
     const QStringView value = texts->Table.Value(*text, form);
     if (value.isEmpty())
         return QString();
+    // Most values hold no line break: they are their own text, and need no decoding.
+    if (texts->Encoding.IsOwnText(value))
+        return value.toString();
     QString decoded = texts->Encoding.Decode(value.toString(), CRLF);
     return decoded.isEmpty() ? QString() : decoded;
 }

@@ -104,7 +104,8 @@ QStringList BigBody(const QString &Tag)
         if (e.QualifiedName() != MarkQualifiedName)
             body << QString::number(e.Identifier) + QLatin1Char('_') + e.QualifiedName() + QStringLiteral("=Перевод ") + Tag;
     }
-    body << QStringLiteral("[TTestFrame]") << QStringLiteral("Caption=Рамка ") + Tag;
+    body << QStringLiteral("[TTestFrame]") << QStringLiteral("Caption=Рамка ") + Tag
+         << QStringLiteral("(!)Label1.Caption=не переведено");
     body << QStringLiteral("[tr ") + QString::fromLatin1(SecondContext) + QLatin1Char(']');
     for (int i = 0; i < 50; ++i)
         body << Key(SecondContext, Source(i)) + QStringLiteral("=Второй %1 ").arg(i) + Tag;
@@ -311,6 +312,8 @@ private slots:
         QVERIFY(std::any_of(m_whole.Reports.cbegin(), m_whole.Reports.cend(),
                             [](const QString &r) { return r.contains(QLatin1String("Duplicate line")); }));
         QVERIFY(m_whole.Reports.last().contains(QStringLiteral("=повтор")));
+        // Reports of the parts between runs of tr() sections name their lines too.
+        QVERIFY(m_whole.Reports[m_whole.Reports.size() - 2].contains(QStringLiteral("Untranslated line")));
         QCOMPARE(m_whole.Forms.size(), 2);
         QVERIFY(m_whole.Strings.contains(QStringLiteral("Перевод один")));
 
