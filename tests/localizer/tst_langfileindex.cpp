@@ -12,6 +12,7 @@
 #include "langfile/TrTexts.h"
 #include "langfile/ValueEncoding.h"
 #include "localizer/LangFileIndex.h"
+#include "localizer/TrTextTable.h"
 #include "localizer/ZELWIN.Localizer.h"
 #include "localizer/ZELWIN.Localizer_p.h"
 #include "localizer/ZELWIN.TrTranslator.h"
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
+
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -436,6 +439,64 @@ private slots:
         compareWithWhole(LoadAndShow(path), whole);
         QVERIFY(QFileInfo::exists(LangFileIndexPath(path)));
         compareWithWhole(LoadAndShow(path), whole);
+    }
+
+    // A table whose arrays an index forged (its checksum made to fit) gives no text where its
+    // indexes lead out of its arrays or round in a circle, and never reads outside them.
+    void forgedTableStaysInsideItsArrays_data()
+    {
+        // What is left sound still answers: the number of values found.
+        QTest::addColumn<QString>("forgery");
+        QTest::addColumn<int>("answers");
+        QTest::newRow("every slot naming the first form") << QStringLiteral("full") << 2;
+        QTest::newRow("slots past the forms") << QStringLiteral("past") << 0;
+        QTest::newRow("values cut short") << QStringLiteral("values") << 0;
+        QTest::newRow("each form its own next one") << QStringLiteral("circle") << 100;
+    }
+
+    void forgedTableStaysInsideItsArrays()
+    {
+        QFETCH(QString, forgery);
+        QFETCH(int, answers);
+        TTrTextTable built;
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(built.Add(TrKey(Context, Source(i), ""), 0, false, QStringLiteral("Текст %1").arg(i)));
+        QVERIFY(built.Add(TrKey(Context, Source(0), ""), 1, true, QStringLiteral("Тексты")));
+        const TTrTextTable::TArrays a = built.Arrays();
+        std::vector<quint32> slotArray(a.Slots, a.Slots + a.SlotCount);
+        QByteArray forms(reinterpret_cast<const char *>(a.Forms), qsizetype(a.FormCount * sizeof(TTrTextTable::TText)));
+        TTrTextTable::TArrays forged = a;
+        if (forgery == QLatin1String("full")) {
+            std::fill(slotArray.begin(), slotArray.end(), 1);
+        } else if (forgery == QLatin1String("past")) {
+            for (quint32 &slot : slotArray)
+                slot = slot ? quint32(a.FormCount + 1 + slot) : 0;
+        } else if (forgery == QLatin1String("values")) {
+            forged.ValueCount = 3;
+        } else {
+            // Each form's link to the next form of its text (bytes 16 to 19 of its 24, an index
+            // plus one) leads back to the form itself.
+            for (quint32 f = 0; f < a.FormCount; ++f) {
+                const quint32 self = f + 1;
+                std::memcpy(forms.data() + f * sizeof(TTrTextTable::TText) + 16, &self, sizeof self);
+            }
+        }
+        forged.Slots = slotArray.data();
+        forged.Forms = reinterpret_cast<const TTrTextTable::TText *>(forms.constData());
+        std::optional<TTrTextTable> table = TTrTextTable::Over(forged, std::make_shared<int>(0));
+        QVERIFY(table);
+        int found = 0;
+        for (int i = 0; i < 200; ++i) {
+            const TTrTextTable::TText *text = table->Find(TrKey(Context, Source(i), ""));
+            if (!text)
+                continue;
+            for (int form = 0; form < 3; ++form) {
+                const QStringView value = table->Value(*text, form);
+                QVERIFY(value.isEmpty() || (value.data() >= forged.Values && value.data() + value.size() <= forged.Values + forged.ValueCount));
+                found += value.isEmpty() ? 0 : 1;
+            }
+        }
+        QCOMPARE(found, answers);
     }
 
     // The texts in force stay answered from the index they were mapped from while the file and
