@@ -41,6 +41,11 @@ TLangReader::TLangReader(LangLines Lines) : m_lines(std::move(Lines))
 {
 }
 
+TLangReader::TLangReader(LangLines Lines, qsizetype LinesBefore) : m_lines(std::move(Lines)), m_inHeader(LinesBefore == 0)
+{
+    m_line.Number = LinesBefore;
+}
+
 bool TLangReader::Next(TLangLine *Line)
 {
     if (m_pending) {

@@ -67,6 +67,8 @@ class TLangReader
 {
 public:
     explicit TLangReader(LangLines Lines);
+    // Lines that a file has from line LinesBefore + 1 on, numbered so; the header is before them.
+    TLangReader(LangLines Lines, qsizetype LinesBefore);
 
     // The next line, whatever it is; false at the end.
     bool Next(TLangLine *Line);

@@ -10,6 +10,10 @@ add_library(zelwin_localizer STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ComponentModel.h
   ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.TrTranslator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZELWIN.TrTranslator.h
+  ${CMAKE_CURRENT_LIST_DIR}/TrTextTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LangFileIndex.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LangFileIndex.h
+  ${CMAKE_CURRENT_LIST_DIR}/TrTextTable.h
   ${CMAKE_CURRENT_LIST_DIR}/ZelwinLiveReload.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZelwinLiveReload.h
   ${CMAKE_CURRENT_LIST_DIR}/ZelwinLiveChannel.cpp
@@ -18,5 +22,5 @@ add_library(zelwin_localizer STATIC
 target_link_libraries(zelwin_localizer PUBLIC zelwin_detours zelwin_langfile zelwin_platform zelwin_componentmodel)
 zelwin_resource_header(zelwin_localizer ${ZELWIN_RUNTIME_SCRIPT})
 zelwin_runtime_library(zelwin_localizer localizer)
-zelwin_install_headers(zelwin_localizer INTERNAL Published.h ComponentModel.h ZELWIN.TrTranslator.h
+zelwin_install_headers(zelwin_localizer INTERNAL Published.h ComponentModel.h ZELWIN.TrTranslator.h TrTextTable.h LangFileIndex.h
                        ZelwinLiveReload.h ZelwinLiveChannel.h)

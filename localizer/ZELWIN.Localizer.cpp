@@ -8,6 +8,7 @@
 #include "langfile/TrTexts.h"
 #include "langfile/ValueEncoding.h"
 #include "localizer/ComponentModel.h"
+#include "localizer/LangFileIndex.h"
 #include "localizer/ZELWIN.Detours.h"
 #include "localizer/ZELWIN.TrTranslator.h"
 #include "localizer/ZelwinLiveChannel.h"
@@ -29,6 +30,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -434,13 +436,66 @@ void SetZelwinResStringNote(TResStringNote Note)
 
 namespace {
 
+// What a language file says before its sections are read: whether it is signed, the lines that
+// state how its values are written, and its language.
+struct TFileHead
+{
+    bool Signed = false;
+    QStringList KeyLines;
+    QString Language;
+};
+
+// Reads the head of a file's lines. The encoding's keys count wherever they stand, as
+// ValueEncoding::FromHeader finds them in all of a file's lines: the first line of each key is
+// kept, and the reading ends at the first section line once every key has been met, as it has
+// in the header of every file the tools write.
+TFileHead ReadFileHead(LangLines Lines, const QString &Path)
+{
+    static const std::array<QString, 5> keys{QStringLiteral("Humanize"), QStringLiteral("HumanizeDivider"),
+                                             QStringLiteral("HumanizedCR"), QStringLiteral("HumanizedCRLF"),
+                                             QStringLiteral("HumanizedLF")};
+    TFileHead head;
+    QStringList header;
+    QStringList keyLines;
+    std::array<bool, keys.size()> met{};
+    bool inHeader = true;
+    QStringView line;
+    for (bool first = true; Lines.Next(&line); first = false) {
+        if (first) {
+            if (line != LangSignature)
+                return head;
+            head.Signed = true;
+        }
+        if (inHeader && IsSectionLine(line))
+            inHeader = false;
+        if (inHeader)
+            header.append(line.toString());
+        if (const qsizetype eq = line.indexOf(u'='); eq >= 0) {
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                if (!met[k] && line.first(eq).compare(keys[k], Qt::CaseInsensitive) == 0) {
+                    met[k] = true;
+                    keyLines.append(line.toString());
+                }
+            }
+        }
+        if (!inHeader && std::all_of(met.cbegin(), met.cend(), [](bool m) { return m; }))
+            break;
+    }
+    head.KeyLines = keyLines;
+    head.Language = LangFileLanguage(header, Path);
+    return head;
+}
+
 // Reads the sections of one language file: the form sections into the runtime's forms, the
 // resource strings and the tr() texts into their translators.
 class TSectionLoader
 {
 public:
-    TSectionLoader(TZariRavivivoz::TPrivate &Runtime, QList<TResForm> &Forms, const QString &Path, const ValueEncoding &Encoding)
-        : Runtime(Runtime), Forms(Forms), Path(Path), Encoding(Encoding)
+    // Runs, when given, gets the lines of the runs of tr() sections read (LangFileIndex.h); a
+    // run that goes on to the file's end has LinesAfter -1.
+    TSectionLoader(TZariRavivivoz::TPrivate &Runtime, QList<TResForm> &Forms, const QString &Path, const ValueEncoding &Encoding,
+                   QList<TTrRun> *Runs = nullptr)
+        : Runtime(Runtime), Forms(Forms), Path(Path), Encoding(Encoding), Runs(Runs)
     {
     }
 
@@ -449,9 +504,12 @@ public:
     {
         for (TLangLine section; Reader.NextSection(&section);) {
             const QString name = section.Section().toString();
-            if (section.Text.toString().toUpper() == QLatin1Char('[') + ResourceStringsSection + QLatin1Char(']'))
+            const bool resStrings = section.Text.toString().toUpper() == QLatin1Char('[') + ResourceStringsSection + QLatin1Char(']');
+            const bool tr = !resStrings && !TrSectionContext(name).isNull();
+            NoteSection(section.Number, tr);
+            if (resStrings)
                 Runtime.Stringer().LoadResStrings(Reader, Encoding);
-            else if (!TrSectionContext(name).isNull())
+            else if (tr)
                 Runtime.TrTranslator().LoadSection(Reader, Encoding);
             else if (!LoadForm(Reader, section, name))
                 return false;
@@ -460,6 +518,17 @@ public:
     }
 
 private:
+    void NoteSection(qsizetype Number, bool Tr)
+    {
+        if (!Runs)
+            return;
+        const bool inRun = !Runs->isEmpty() && Runs->last().LinesAfter < 0;
+        if (Tr && !inRun)
+            Runs->append(TTrRun{0, 0, Number - 1, -1, {}});
+        else if (!Tr && inRun)
+            Runs->last().LinesAfter = Number - 1;
+    }
+
     bool LoadForm(TLangReader &Reader, const TLangLine &Section, const QString &ClassName)
     {
         if (ClassName.startsWith(DeletedPrefix)) {
@@ -527,8 +596,109 @@ private:
     QList<TResForm> &Forms;
     const QString &Path;
     const ValueEncoding &Encoding;
+    QList<TTrRun> *Runs;
     QSet<QString> Seen;
 };
+
+// A language file at least this large keeps an index of its tr() texts (LangFileIndex.h); a
+// smaller one is read whole at every load, which costs less than checking an index.
+constexpr qint64 IndexedLangFileSize = qint64(1) << 20;
+
+// A part of a language file: bytes to read line by line, the lines of the file before them
+// given, or a run of tr() sections whose texts an index holds.
+struct TFilePart
+{
+    QByteArray Bytes;
+    qsizetype LinesBefore = 0;
+    const TTrRun *Run = nullptr;
+};
+
+// The parts of the file at Path between the runs of Index, read from the file Index was made
+// from; none when the file cannot be read or is not that file any more.
+std::optional<QList<TFilePart>> ReadBetweenRuns(const QString &Path, const TLangFileIndex &Index)
+{
+    QFile file;
+    QString reason;
+    if (!OpenRegularFile(file, Path, MaxLangFileSize, &reason))
+        return std::nullopt;
+    QList<TFilePart> parts;
+    qint64 at = 0;
+    qsizetype lines = 0;
+    const auto readTo = [&](qint64 End) {
+        if (End == at)
+            return true;
+        QByteArray bytes(End - at, '\0');
+        if (!file.seek(at) || file.read(bytes.data(), bytes.size()) != bytes.size())
+            return false;
+        parts.append({std::move(bytes), lines, nullptr});
+        return true;
+    };
+    for (const TTrRun &run : Index.Runs) {
+        if (!readTo(run.Begin))
+            return std::nullopt;
+        parts.append({QByteArray(), run.LinesBefore, &run});
+        at = run.End;
+        lines = run.LinesAfter;
+    }
+    if (!readTo(Index.Stamp.Size) || parts.isEmpty() || parts.first().Run || LangFileStampOf(Path) != Index.Stamp)
+        return std::nullopt;
+    return parts;
+}
+
+// Gives the runs, whose lines the loader noted, their places in Bytes, the file's bytes: the
+// lines are cut as LangLines cuts them.
+void PlaceRuns(QList<TTrRun> &Runs, const QByteArray &Bytes)
+{
+    const qsizetype mark = Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    LangByteLines cutter(QByteArrayView(Bytes).sliced(mark));
+    // The byte each line begins at, asked for in order of the lines.
+    qsizetype number = 0;
+    QByteArrayView line;
+    const auto startOf = [&](qsizetype Line) {
+        while (number < Line - 1 && cutter.Next(&line))
+            ++number;
+        if (number == Line - 1 && cutter.Next(&line)) {
+            ++number;
+            return qint64(line.data() - Bytes.constData());
+        }
+        return qint64(Bytes.size());
+    };
+    for (TTrRun &run : Runs) {
+        run.Begin = startOf(run.LinesBefore + 1);
+        if (run.LinesAfter < 0) {
+            while (cutter.Next(&line))
+                ++number;
+            run.End = Bytes.size();
+            run.LinesAfter = number;
+        } else {
+            run.End = startOf(run.LinesAfter + 1);
+        }
+    }
+}
+
+// Writes the index of the file at Path, just read whole from Bytes, and puts its mapped table in
+// force in place of the one read, which is then freed. An index only saves time: when it cannot
+// be written or read back, the table read stays in force and nothing is reported.
+void KeepIndex(TTrTranslator &Translator, const QString &Path, TLangFileIndex Index, const QList<TKeptReport> &Reports,
+               const QByteArray &Bytes, const ValueEncoding &Encoding)
+{
+    PlaceRuns(Index.Runs, Bytes);
+    // Both in the order of the lines.
+    auto report = Reports.cbegin();
+    for (TTrRun &run : Index.Runs) {
+        while (report != Reports.cend() && report->Line <= run.LinesBefore)
+            ++report;
+        for (; report != Reports.cend() && report->Line <= run.LinesAfter; ++report)
+            run.Reports.append(*report);
+    }
+    const QString indexPath = LangFileIndexPath(Path);
+    QString reason;
+    TLangFileIndex written;
+    TTrTextTable mapped;
+    if (WriteLangFileIndex(indexPath, Index, Translator.LoadedTable(), &reason)
+        && ReadLangFileIndex(indexPath, Index.Stamp, &written, &mapped))
+        Translator.UseTable(std::move(mapped), Encoding);
+}
 
 } // namespace
 
@@ -538,7 +708,11 @@ TZariRavivivoz::TPrivate::TPrivate(TZariRavivivoz &Face)
     : Face(Face),
       fStringer(new TResStringer(*this)),
       fTrTranslator(std::make_unique<TTrTranslator>(
-          [this](qsizetype Line, const QString &Text) { ErrorAt(fReportFile, Line, Text); }))
+          [this](qsizetype Line, const QString &Text) {
+              if (fTrReports)
+                  fTrReports->append({Line, Text});
+              ErrorAt(fReportFile, Line, Text);
+          }))
 {
     fStringer->SetEnabled(true);
 }
@@ -626,7 +800,14 @@ void TZariRavivivoz::TPrivate::LoadLanguage(const QString &Name, const QStringLi
         ClearResForms();
         fSectionsFile = path;
 
-        QStringList read;
+        // The file's text: all of it, or the parts between the runs of tr() sections that its
+        // index holds. Its lines are decoded as they are read, once for the head and once for
+        // the sections: the text of a large file is never held whole.
+        QByteArray bytes;
+        std::optional<TLangFileStamp> stamp;
+        std::optional<TLangFileIndex> index;
+        TTrTextTable indexedTable;
+        QList<TFilePart> parts;
         if (!Given) {
             // A file whose first bytes are no language file's is refused before it is read: it
             // may be a huge file of anything.
@@ -636,23 +817,57 @@ void TZariRavivivoz::TPrivate::LoadLanguage(const QString &Name, const QStringLi
                 ErrorAt(path, 1, QStringLiteral("Bad signature in language file ") + Quoted(path));
                 return;
             }
-            bool readable = false;
-            read = ReadRuntimeLangFile(path, &readable, &reason);
-            if (!readable)
-                throw EFOpenError(QStringLiteral("Cannot open file ") + Quoted(path) + QStringLiteral(". ") + reason);
+            if (QFileInfo(path).size() >= IndexedLangFileSize && (stamp = LangFileStampOf(path))) {
+                if (TLangFileIndex read; ReadLangFileIndex(LangFileIndexPath(path), *stamp, &read, &indexedTable)) {
+                    index = std::move(read);
+                    if (std::optional<QList<TFilePart>> between = ReadBetweenRuns(path, *index))
+                        parts = std::move(*between);
+                    else
+                        index.reset();
+                }
+            }
+            if (!index) {
+                if (!ReadLangFileBytes(path, &bytes, &reason))
+                    throw EFOpenError(QStringLiteral("Cannot open file ") + Quoted(path) + QStringLiteral(". ") + reason);
+                parts = {TFilePart{bytes, 0, nullptr}};
+            }
         }
-        const QStringList &lines = Given ? *Given : read;
-        if (lines.isEmpty() || lines.first() != LangSignature) {
+        const TFileHead head = ReadFileHead(Given ? LangLines(*Given) : LangLines::Runtime(parts.first().Bytes), path);
+        if (!head.Signed) {
             ErrorAt(path, 1, QStringLiteral("Bad signature in language file ") + Quoted(path));
             return;
         }
 
-        const ValueEncoding encoding = ValueEncoding::FromHeader(lines);
-        const QString language = LangFileLanguage(lines, path);
+        const ValueEncoding encoding = ValueEncoding::FromHeader(index ? index->KeyLines : head.KeyLines);
+        const QString &language = head.Language;
         fTrTranslator->BeginLoad(language);
-        TLangReader reader{LangLines(lines)};
-        if (!TSectionLoader(*this, fResForms, path, encoding).Load(reader))
-            return;
+        // A large file read whole is read for its index as well: the runs of its tr() sections
+        // and the reports they gave are noted.
+        const bool indexing = stamp && !index;
+        QList<TTrRun> runs;
+        QList<TKeptReport> trReports;
+        const auto noting = qScopeGuard([this] { fTrReports = nullptr; });
+        fTrReports = indexing ? &trReports : nullptr;
+        TSectionLoader loader(*this, fResForms, path, encoding, indexing ? &runs : nullptr);
+        if (Given) {
+            TLangReader reader{LangLines(*Given)};
+            if (!loader.Load(reader))
+                return;
+        }
+        for (const TFilePart &part : std::as_const(parts)) {
+            if (part.Run) {
+                for (const TKeptReport &report : part.Run->Reports)
+                    ErrorAt(fReportFile, report.Line, report.Text);
+                continue;
+            }
+            TLangReader reader{LangLines::Runtime(part.Bytes), part.LinesBefore};
+            if (!loader.Load(reader))
+                return;
+        }
+        if (index)
+            fTrTranslator->UseTable(std::move(indexedTable), encoding);
+        else if (indexing && LangFileStampOf(path) == stamp)
+            KeepIndex(*fTrTranslator, path, TLangFileIndex{*stamp, head.KeyLines, std::move(runs)}, trReports, bytes, encoding);
 
         fLanguageFile = Name;
         const bool catalogueChanged = SetQtCatalogue(language);

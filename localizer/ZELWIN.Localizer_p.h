@@ -12,6 +12,7 @@
 #include <atomic>
 
 class TFuncReplacement;
+struct TKeptReport;
 class TLangReader;
 class TOwnedIndex;
 class TPersistent;
@@ -147,6 +148,8 @@ public:
     QStringList MatchedForms;
     QString fLanguageFolder;
     quint8 fErrorMode = emIgnore;
+    // While a file is read for its index: the reports its tr() sections give, kept.
+    QList<TKeptReport> *fTrReports = nullptr;
     std::unique_ptr<TResStringer> fStringer;
     std::unique_ptr<TTrTranslator> fTrTranslator;
 };

@@ -55,8 +55,7 @@ TTrTranslator::~TTrTranslator()
 
 void TTrTranslator::BeginLoad(const QString &Language)
 {
-    Loading = TTexts{{}, PluralRuleOf(Language)};
-    LoadingSeen.clear();
+    Loading = TTexts{{}, PluralRuleOf(Language), {}};
 }
 
 void TTrTranslator::LoadSection(TLangReader &Reader, const ValueEncoding &Encoding)
@@ -81,30 +80,35 @@ void TTrTranslator::LoadSection(TLangReader &Reader, const ValueEncoding &Encodi
         if (form < 0 && entry.Name.contains(u'#'))
             continue;
         const qsizetype at = form < 0 ? 0 : form;
-        if (LoadingSeen.contains({key, at})) {
+        if (!Loading.Table.Add(key, int(at), form >= 0, entry.Value)) {
             Report(line.Number, DuplicateLineReport(line.Text.toString()));
             continue;
         }
-        LoadingSeen.insert({key, at});
-        const QString text = Encoding.Decode(entry.Value.toString(), CRLF);
-        TForms &forms = Loading.Forms[key];
-        if (forms.Texts.size() <= at)
-            forms.Texts.resize(at + 1);
-        forms.Texts[at] = text;
-        forms.Plural = forms.Plural || form >= 0;
+        // A humanized value always decodes; one in the source-literal form is decoded now as
+        // well, so that a file with a value that does not decode fails to load as a whole.
+        if (!Encoding.Humanize)
+            Encoding.Decode(entry.Value.toString(), CRLF);
     }
+    Loading.Encoding = Encoding;
+}
+
+void TTrTranslator::UseTable(TTrTextTable Table, const ValueEncoding &Encoding)
+{
+    Loading.Table = std::move(Table);
+    Loading.Encoding = Encoding;
 }
 
 void TTrTranslator::Publish()
 {
-    fTexts.Publish(std::make_shared<const TTexts>(std::exchange(Loading, TTexts{{}, PluralRuleOf(QString())})));
+    Loading.Table.Squeeze();
+    fTexts.Publish(std::make_shared<const TTexts>(std::exchange(Loading, TTexts{{}, PluralRuleOf(QString()), {}})));
     Announce();
 }
 
 bool TTrTranslator::isEmpty() const
 {
     const TTexts *texts = fTexts.Current();
-    return !texts || texts->Forms.isEmpty();
+    return !texts || texts->Table.IsEmpty();
 }
 
 void TTrTranslator::InstallAtStart()
@@ -164,15 +168,20 @@ QString TTrTranslator::translate(const char *Context, const char *SourceText, co
 QString TTrTranslator::Translation(quint64 Key, int N) const
 {
     const TTexts *texts = fTexts.Current();
-    if (!texts || texts->Forms.isEmpty())
+    if (!texts)
         return QString();
-    const auto it = texts->Forms.constFind(Key);
-    if (it == texts->Forms.cend())
+    const TTrTextTable::TText *text = texts->Table.Find(Key);
+    if (!text)
         return QString();
     // A plural text lacking the form a count needs shows the program's own text, whichever form
     // is missing.
-    const qsizetype form = N >= 0 && it->Plural ? PluralFormIndex(texts->Rule, N) : 0;
-    if (form >= it->Texts.size() || it->Texts.at(form).isEmpty())
+    const qsizetype form = N >= 0 && text->Plural() ? PluralFormIndex(texts->Rule, N) : 0;
+    const QStringView value = texts->Table.Value(*text, form);
+    if (value.isEmpty())
         return QString();
-    return it->Texts.at(form);
+    // Most values hold no line break: they are their own text, and need no decoding.
+    if (texts->Encoding.IsOwnText(value))
+        return value.toString();
+    QString decoded = texts->Encoding.Decode(value.toString(), CRLF);
+    return decoded.isEmpty() ? QString() : decoded;
 }

@@ -11,17 +11,15 @@
 
 #include "langfile/LangReader.h"
 #include "langfile/TrTexts.h"
+#include "langfile/ValueEncoding.h"
 #include "localizer/Published.h"
+#include "localizer/TrTextTable.h"
 
-#include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <QTranslator>
 
 #include <atomic>
 #include <functional>
-
-struct ValueEncoding;
 
 // The report of an entry that repeats one read before it: of every kind of entry (form, tr()
 // text, resource string) the first one counts.
@@ -46,6 +44,10 @@ public:
     // Reads the entries of the tr() section whose section line Reader gave last, up to the next
     // section line.
     void LoadSection(TLangReader &Reader, const ValueEncoding &Encoding);
+    // The texts read since BeginLoad, and the texts to put in force instead: those of the same
+    // file, read earlier and kept (LangFileIndex.h), their values written in Encoding.
+    const TTrTextTable &LoadedTable() const { return Loading.Table; }
+    void UseTable(TTrTextTable Table, const ValueEncoding &Encoding);
     // Puts the texts read since BeginLoad in force and, when tr() texts are or were in force,
     // lets every window know (LanguageChange), so that programs that retranslate their texts
     // follow; the events are delivered before this returns (or, before the application object
@@ -68,17 +70,13 @@ private:
     void Announce();
     static void InstallAtStart();
 
-    // The translations of one text: one for a text without plural, else one per plural form.
-    struct TForms
-    {
-        QStringList Texts;
-        bool Plural = false;
-    };
-    // What one file says; never changed once published.
+    // What one file says; never changed once published. The values stay as written in the file
+    // and are decoded with the file's encoding when a text is asked for.
     struct TTexts
     {
-        QHash<quint64, TForms> Forms;
+        TTrTextTable Table;
         TPluralRule Rule = TPluralRule::NotOne;
+        ValueEncoding Encoding;
     };
 
     // Whether the translator is wanted among the application's.
@@ -89,7 +87,5 @@ private:
     std::atomic<TShownNote> fShownNote{nullptr};
     TPublished<TTexts> fTexts;
     TTexts Loading;
-    // The text and form of every entry read since BeginLoad.
-    QSet<std::pair<quint64, qsizetype>> LoadingSeen;
     bool Installed = false;
 };

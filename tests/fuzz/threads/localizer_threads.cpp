@@ -63,6 +63,10 @@ QStringList Body(const TLanguage &L)
                      Key("Hello") + QLatin1Char('=') + L.Hello};
     for (int form = 0; form < L.Forms.size(); ++form)
         body.append(Key(PluralSource) + QLatin1Char('#') + QString::number(form) + QLatin1Char('=') + L.Forms[form]);
+    // Texts enough for the runtime to keep an index of the file and map it at each switch.
+    body.append(QStringLiteral("[tr Filler]"));
+    for (int i = 0; i < 40000; ++i)
+        body.append(TrKeyText(TrKey("Filler", QByteArray::number(i), "")) + QLatin1Char('=') + L.Hello + QString::number(i));
     return body;
 }
 
@@ -125,6 +129,7 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     if (!folder.isValid())
         return 2;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("cache"))));
     for (const TLanguage *l : {&Russian, &German})
         WriteLang(folder.filePath(QStringLiteral("threads.") + l->Code + QStringLiteral(".lng")), Body(*l));
     ZariRavivivoz->SetErrorMode(TZariRavivivoz::emCollect);
