@@ -1,6 +1,7 @@
 #include "langfile/FileNames.h"
 
 #include "langfile/LangFile.h"
+#include "langfile/LangReader.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
@@ -69,7 +70,7 @@ QString LanguageOfFileName(const QString &FileName)
 QString LangFileLanguage(const QStringList &Lines, const QString &Path)
 {
     const auto firstSection =
-        std::find_if(Lines.cbegin(), Lines.cend(), [](const QString &Line) { return Line.startsWith(QLatin1Char('[')); });
+        std::find_if(Lines.cbegin(), Lines.cend(), [](const QString &Line) { return IsSectionLine(Line); });
     const QString value = LangHeaderValue(QStringList(Lines.cbegin(), firstSection), LanguageKey).trimmed();
     return IsLanguageCode(value) ? value : LanguageOfFileName(Path);
 }
