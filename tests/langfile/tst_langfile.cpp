@@ -4,6 +4,7 @@
 // entry line in text and in UTF-8.
 #include "langfile/LangDocument.h"
 #include "langfile/LangFile.h"
+#include "langfile/LangReader.h"
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
 #include "testfiles.h"
@@ -111,6 +112,7 @@ private slots:
     void entryParts_data();
     void entryParts();
     void entryCutOfRandomLines();
+    void documentReadAsTheReaderReads();
     void resourceNameInUtf8_data();
     void resourceNameInUtf8();
 };
@@ -838,6 +840,48 @@ void TestLangFile::entryParts()
     QCOMPARE(part(p.NameBegin, p.VersionBegin), name);
     QCOMPARE(part(p.VersionBegin, p.NameEnd), version);
     QCOMPARE(p.ValueBegin < 0 ? QString() : part(p.ValueBegin, utf8.size()), value);
+}
+
+void TestLangFile::documentReadAsTheReaderReads()
+{
+    // Documents of lines of every kind, in any order: the tools' document holds the header,
+    // sections, comments and entries the shared reader gives.
+    const QStringList vocabulary{"", "; c", ";", "[A]", "[", "[(x)B]", "[a=b]", "x=1", "(!)x=2", "(ab)c=d", "(", "(=v",
+                                 "y{2}=v=w", "no equals", " ", "(x)z{12}"};
+    QRandomGenerator random(3737);
+    for (int round = 0; round < 3000; ++round) {
+        QStringList lines;
+        for (int n = random.bounded(12); n > 0; --n)
+            lines.append(vocabulary[random.bounded(vocabulary.size())]);
+        const LangDocument document = ParseLangDocument(lines);
+        QStringList header;
+        QStringList sections;
+        QStringList entries;
+        TLangReader reader{LangLines(lines)};
+        for (TLangLine line; reader.Next(&line);) {
+            if (line.InHeader) {
+                header.append(line.Text.toString());
+            } else if (line.Kind == TLangLineKind::Section) {
+                sections.append(line.Section().toString());
+            } else if (line.Kind == TLangLineKind::Entry) {
+                const TLangEntry entry = line.Entry();
+                entries.append(QString(entry.Marker()) + QLatin1Char('|') + entry.Name.toString() + QLatin1Char('|')
+                               + entry.Value.toString());
+            }
+        }
+        QStringList documentSections;
+        QStringList documentEntries;
+        for (const LangSection &section : document.Sections) {
+            documentSections.append(section.Name);
+            for (const LangEntry &entry : section.Entries)
+                documentEntries.append(QString(entry.Marker) + QLatin1Char('|') + entry.NamePart() + QLatin1Char('|')
+                                       + entry.Value);
+        }
+        const QString context = lines.join(QLatin1Char('\n'));
+        QVERIFY2(document.Header == header, qPrintable(context));
+        QVERIFY2(documentSections == sections, qPrintable(context));
+        QVERIFY2(documentEntries == entries, qPrintable(context));
+    }
 }
 
 void TestLangFile::resourceNameInUtf8_data()
