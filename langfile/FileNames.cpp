@@ -8,13 +8,12 @@
 
 #include <algorithm>
 
-namespace {
-
-// The name without a final ".lng" (any letter case).
 QString WithoutLangExtension(const QString &Name)
 {
     return Name.endsWith(LangFileExtension, Qt::CaseInsensitive) ? Name.chopped(LangFileExtension.size()) : Name;
 }
+
+namespace {
 
 // Where the language code of Name starts (at its dot), or -1.
 qsizetype LanguageCodeDot(const QString &Name)
