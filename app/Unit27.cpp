@@ -1,6 +1,7 @@
 #include "app/Unit27.h"
 
 #include "app/Unit1Messages.h"
+#include "platform/errorlog.h"
 #include "platform/forms.h"
 #include "platform/seam.h"
 
@@ -10,17 +11,11 @@
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 // The desktop tells no reason when it cannot open a link; the usual one is that no program
 // handles mail links, which the shell reports as "no association".
 constexpr int SE_ERR_NOASSOC = 31;
 // The error text's memo starts this high; the splitter gives the rest to the call stack.
 constexpr int MessageMemoHeight = 67;
-
-QString withCrLf(QString text)
-{
-    return text.replace(QLatin1Char('\n'), CrLf);
-}
 
 // A label's text as it reads: without the "&" that marks its mnemonic ("&&" is one "&").
 QString shownText(const QString &text)
@@ -39,8 +34,8 @@ QString shownText(const QString &text)
 QString ErrorReportText(const QString &Caption, const QString &MessageLabel, const QString &Message,
                         const QString &StackLabel, const QString &Stack)
 {
-    const QString gap = CrLf + CrLf;
-    return Caption + gap + MessageLabel + gap + Message + gap + StackLabel + gap + Stack;
+    const QString gap = QStringLiteral("\n\n");
+    return WithCrLf(Caption + gap + MessageLabel + gap + Message + gap + StackLabel + gap + Stack);
 }
 
 QUrl ErrorReportMailLink(const QString &Address)
@@ -64,8 +59,8 @@ TForm27::TForm27(QWidget *Owner)
 QString TForm27::ReportText() const
 {
     const QString caption = parentWidget() ? parentWidget()->window()->windowTitle() : QString();
-    return ErrorReportText(caption, shownText(sLabel1->text()), withCrLf(sMemo1->toPlainText()), shownText(sLabel2->text()),
-                           withCrLf(sMemo2->toPlainText()));
+    return ErrorReportText(caption, shownText(sLabel1->text()), sMemo1->toPlainText(), shownText(sLabel2->text()),
+                           sMemo2->toPlainText());
 }
 
 void TForm27::sBitBtn1Click()

@@ -4,6 +4,7 @@
 #include "Unit1.rs.h"
 #include "editor/rowcomment.h"
 #include "editor/translationtable.h"
+#include "langfile/LangReader.h"
 #include "platform/resstrings.h"
 
 QString TForm1::rowHint(int Row) const
@@ -11,7 +12,7 @@ QString TForm1::rowHint(int Row) const
     if (Row < 1 || Row >= StringGrid1->RowCount())
         return {};
     const QString name = StringGrid1->Cells(GridColumns.Comp, Row);
-    if (RowKind(name) != TRowKind::Entry || name.startsWith(QLatin1Char(';')))
+    if (LangLineKind(name) != TLangLineKind::Entry)
         return {};
     const QString comment = TranslatorCommentAbove(Row, [this](int r) {
         const QString name = StringGrid1->Cells(GridColumns.Comp, r);

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 
 #include "app/Unit1Messages.h"
+#include "langfile/LangReader.h"
 #include "project/SkipList.h"
 
 void TForm1::addToSkipList(QPlainTextEdit *List, const QString &Noun, const QString &Name, const QString &AddedText)
@@ -21,7 +22,7 @@ void TForm1::addToSkipList(QPlainTextEdit *List, const QString &Noun, const QStr
 void TForm1::E1Click()
 {
     const QString nameCell = StringGrid1->Cells(GridColumns.Comp, StringGrid1->Row());
-    if (nameCell.startsWith(QLatin1Char('[')))
+    if (IsSectionLine(nameCell))
         addToSkipList(sMemo5, ResStr(Unit1::rsClass), SkipClassName(nameCell), ResStr(Unit1::rsAddedToSkipList));
     else
         addToSkipList(sMemo3, ResStr(Unit1::rsProperty), SkipPropertyName(nameCell), ResStr(Unit1::rsAddedToSkipListNeuter));

@@ -1,5 +1,6 @@
 #include "editor/rowcomment.h"
 
+#include "langfile/LangReader.h"
 #include "langfile/TranslatorComments.h"
 
 #include <QStringList>
@@ -9,7 +10,7 @@ QString TranslatorCommentAbove(int Row, const std::function<QString(int Row)> &L
     QStringList above;
     for (int r = Row - 1; r >= 1; --r) {
         QString line = LineOfRow(r);
-        if (!line.startsWith(QLatin1Char(';')))
+        if (LangLineKind(line) != TLangLineKind::Comment)
             break;
         above.prepend(std::move(line));
     }

@@ -1,6 +1,7 @@
 #include "editor/translationsave.h"
 
 #include "editor/translationtable.h"
+#include "langfile/LangReader.h"
 #include "langfile/StringUtils.h"
 
 QString TranslationFileValue(const QString &Translation, const TLineBreakSequences &Sequences)
@@ -40,8 +41,8 @@ QStringList TranslationFileLines(const QStringList &Header, const QStringList &M
 bool HasUntranslatedEntries(const QStringList &Lines)
 {
     for (qsizetype i = qMax(LastHeaderLine(Lines), 0); i < Lines.size(); ++i) {
-        const QString &line = Lines.at(i);
-        if (line.startsWith(QLatin1String("(!")) && line.indexOf(QLatin1Char('=')) >= 2)
+        const TLangEntry entry = LangEntryOf(Lines.at(i));
+        if (entry.IsUntranslated() && entry.HasValue)
             return true;
     }
     return false;

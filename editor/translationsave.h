@@ -34,8 +34,8 @@ QString TranslationFileLine(const QString &Marker, const QString &Name, const QS
 QStringList TranslationFileLines(const QStringList &Header, const QStringList &Markers, const QStringList &Names,
                                  const QStringList &Translations, const TLineBreakSequences &Sequences);
 
-// True when a body line of the file is an entry marked untranslated: it contains "=" and
-// the text before the first "=" begins with "(!". The search starts at the last header line.
+// True when a body line of the file is an entry marked untranslated: its name part begins
+// with the prefix "(!)" and a value follows. The search starts at the last header line.
 bool HasUntranslatedEntries(const QStringList &Lines);
 
 // The bytes of a language file with the untranslated marker "(!)" taken off every entry from

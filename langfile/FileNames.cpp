@@ -1,19 +1,19 @@
 #include "langfile/FileNames.h"
 
 #include "langfile/LangFile.h"
+#include "langfile/LangReader.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 
-namespace {
-
-// The name without a final ".lng" (any letter case).
 QString WithoutLangExtension(const QString &Name)
 {
     return Name.endsWith(LangFileExtension, Qt::CaseInsensitive) ? Name.chopped(LangFileExtension.size()) : Name;
 }
+
+namespace {
 
 // Where the language code of Name starts (at its dot), or -1.
 qsizetype LanguageCodeDot(const QString &Name)
@@ -69,7 +69,7 @@ QString LanguageOfFileName(const QString &FileName)
 QString LangFileLanguage(const QStringList &Lines, const QString &Path)
 {
     const auto firstSection =
-        std::find_if(Lines.cbegin(), Lines.cend(), [](const QString &Line) { return Line.startsWith(QLatin1Char('[')); });
+        std::find_if(Lines.cbegin(), Lines.cend(), [](const QString &Line) { return IsSectionLine(Line); });
     const QString value = LangHeaderValue(QStringList(Lines.cbegin(), firstSection), LanguageKey).trimmed();
     return IsLanguageCode(value) ? value : LanguageOfFileName(Path);
 }

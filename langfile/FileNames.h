@@ -10,6 +10,8 @@
 
 inline const QString LangFileExtension = QStringLiteral(".lng");
 
+// Name without a final ".lng" (in any letter case): a head file's name gives the program's.
+QString WithoutLangExtension(const QString &Name);
 // The head file's name for the program at ProgramPath (the file name only, no folder).
 QString HeadFileName(const QString &ProgramPath);
 // The language file of Code beside the head file HeadFile ("demo.lng", "ru" -> "demo.ru.lng");

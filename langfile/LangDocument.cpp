@@ -2,77 +2,54 @@
 
 #include "langfile/LangFile.h"
 
-#include <cstring>
-
 namespace {
 
-char16_t unitAt(QStringView s, qsizetype i) { return s[i].unicode(); }
-char16_t unitAt(QByteArrayView s, qsizetype i) { return uchar(s[i]); }
+using LangGrammar::UnitAt;
 
-// The code units of the character at the start of s when it is one UTF-16 unit; 0 otherwise.
-qsizetype singleUnitCharLength(QStringView) { return 1; }
-qsizetype singleUnitCharLength(QByteArrayView s)
-{
-    const uchar lead = uchar(s.front());
-    return lead < 0x80 ? 1 : lead >= 0xC0 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : 0;
-}
-
-qsizetype firstEqual(QStringView s) { return s.indexOf(QLatin1Char('=')); }
-qsizetype firstEqual(QByteArrayView s)
-{
-    const void *found = s.isEmpty() ? nullptr : memchr(s.data(), '=', size_t(s.size()));
-    return found ? static_cast<const char *>(found) - s.data() : -1;
-}
-
+// Where the version suffix Name ends with begins: "{", at least one digit 0-9, "}" at the end;
+// Name.size() when it ends with none.
 template <typename View>
-LangEntryParts splitEntry(View line)
+qsizetype versionBegin(View Name)
 {
-    LangEntryParts p;
-    const qsizetype eq = firstEqual(line);
-    p.NameEnd = eq < 0 ? line.size() : eq;
-    p.ValueBegin = eq < 0 ? -1 : eq + 1;
-    if (p.NameEnd >= 3 && unitAt(line, 0) == u'(') {
-        const qsizetype marker = singleUnitCharLength(line.sliced(1));
-        if (marker > 0 && p.NameEnd >= marker + 2 && unitAt(line, marker + 1) == u')') {
-            p.MarkerBegin = 1;
-            p.NameBegin = marker + 2;
-        }
-    }
-    p.VersionBegin = p.NameEnd;
-    // A version suffix: "{", at least one digit 0-9, "}" at the end.
-    if (p.NameEnd > p.NameBegin && unitAt(line, p.NameEnd - 1) == u'}') {
-        qsizetype open = p.NameEnd - 2;
-        while (open >= p.NameBegin && unitAt(line, open) >= u'0' && unitAt(line, open) <= u'9')
-            --open;
-        if (open >= p.NameBegin && open < p.NameEnd - 2 && unitAt(line, open) == u'{')
-            p.VersionBegin = open;
-    }
-    return p;
+    const qsizetype end = Name.size();
+    if (end == 0 || UnitAt(Name, end - 1) != u'}')
+        return end;
+    qsizetype open = end - 2;
+    while (open >= 0 && UnitAt(Name, open) >= u'0' && UnitAt(Name, open) <= u'9')
+        --open;
+    return open >= 0 && open < end - 2 && UnitAt(Name, open) == u'{' ? open : end;
 }
 
 } // namespace
 
-LangEntryParts SplitLangEntry(QStringView Line)
+TVersionedName VersionedName(const TLangEntry &Entry)
 {
-    return splitEntry(Line);
+    const qsizetype version = versionBegin(Entry.Name);
+    return {Entry.Name.first(version), Entry.Name.sliced(version)};
 }
 
 LangEntryParts SplitLangEntry(QByteArrayView Utf8Line)
 {
-    return splitEntry(Utf8Line);
+    LangEntryParts p;
+    const qsizetype eq = Utf8Line.indexOf('=');
+    p.NameEnd = eq < 0 ? Utf8Line.size() : eq;
+    p.ValueBegin = eq < 0 ? -1 : eq + 1;
+    p.NameBegin = LangGrammar::MarkerPrefixSize(Utf8Line.first(p.NameEnd));
+    if (p.NameBegin > 0)
+        p.MarkerBegin = 1;
+    p.VersionBegin = p.NameBegin + versionBegin(Utf8Line.sliced(p.NameBegin, p.NameEnd - p.NameBegin));
+    return p;
 }
 
-LangEntry ParseLangEntry(const QString &line)
+LangEntry ParseLangEntry(const QString &Line)
 {
-    const LangEntryParts p = SplitLangEntry(line);
+    const TLangEntry entry = LangEntryOf(Line);
+    const TVersionedName name = VersionedName(entry);
     LangEntry e;
-    if (p.MarkerBegin >= 0)
-        e.Marker = line.at(p.MarkerBegin);
-    e.Name = line.mid(p.NameBegin, p.VersionBegin - p.NameBegin);
-    if (p.VersionBegin < p.NameEnd)
-        e.Version = line.mid(p.VersionBegin, p.NameEnd - p.VersionBegin);
-    if (p.ValueBegin >= 0)
-        e.Value = line.mid(p.ValueBegin);
+    e.Marker = entry.Marker();
+    e.Name = name.Name.toString();
+    e.Version = name.Version.toString();
+    e.Value = entry.Value.toString();
     return e;
 }
 
@@ -135,15 +112,16 @@ LangDocument ParseLangDocument(QStringList Lines)
     // Each line is taken out of the list as it is parsed: a large file is not held twice.
     for (QString &lineInList : Lines) {
         const QString line = std::exchange(lineInList, QString());
-        if (line.startsWith(QLatin1Char('['))) {
+        const TLangLineKind kind = LangLineKind(line);
+        if (kind == TLangLineKind::Section) {
             if (!doc.Sections.isEmpty())
                 doc.Sections.last().TrailingComments = std::exchange(comments, {});
-            doc.Sections.append(LangSection{line.mid(1, line.size() - 2), {}, {}});
+            doc.Sections.append(LangSection{SectionName(line).toString(), {}, {}});
         } else if (doc.Sections.isEmpty()) {
             doc.Header.append(line);
-        } else if (line.startsWith(QLatin1Char(';'))) {
+        } else if (kind == TLangLineKind::Comment) {
             comments.append(line);
-        } else if (!line.isEmpty()) {
+        } else if (kind == TLangLineKind::Entry) {
             LangEntry e = ParseLangEntry(line);
             e.Comments = std::exchange(comments, {});
             doc.Sections.last().Entries.append(std::move(e));
@@ -159,7 +137,7 @@ QStringList LangHeaderLines(QByteArrayView Utf8Text)
     QStringList header;
     LangByteLines lines(Utf8Text);
     QByteArrayView line;
-    while (lines.Next(&line) && !line.startsWith('['))
+    while (lines.Next(&line) && !IsSectionLine(line))
         header.append(QString::fromUtf8(line));
     return header;
 }

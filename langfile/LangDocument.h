@@ -1,6 +1,7 @@
 #pragma once
 
 #include "langfile/LangFile.h"
+#include "langfile/LangReader.h"
 
 #include <QList>
 #include <QString>
@@ -51,12 +52,21 @@ struct LangDocument
 // The line of a section: "[Name]".
 QString SectionLine(const QString &Name);
 
-// One entry line: an optional "(c)" marker prefix, the name, an optional version suffix, and
-// the value after the first "=" (empty when there is none).
+// An entry's name apart from the version suffix it may end with: "{", decimal digits, "}"
+// ("Btn.Caption{2}" -> "Btn.Caption" and "{2}"). The tools number the versions of a text that
+// changed in the program by it.
+struct TVersionedName
+{
+    QStringView Name;
+    QStringView Version; // with its braces; empty when there is none
+};
+TVersionedName VersionedName(const TLangEntry &Entry);
+
+// One entry line as LangEntryOf cuts it, with the version suffix apart from the name.
 LangEntry ParseLangEntry(const QString &Line);
 
-// Where the parts of an entry line stand, as ParseLangEntry cuts it: positions in the code
-// units of the line.
+// Where the parts of an entry line in valid UTF-8 stand, in bytes: the cut of LangEntryOf and
+// VersionedName, for the tools that read a file's bytes without decoding every line.
 struct LangEntryParts
 {
     qsizetype MarkerBegin = -1; // the marker character, which ends at NameBegin - 1; -1: no marker
@@ -65,13 +75,10 @@ struct LangEntryParts
     qsizetype NameEnd = 0;      // where the suffix ends: the first "=", or the end of the line
     qsizetype ValueBegin = -1;  // after the first "="; -1 when there is none
 };
-LangEntryParts SplitLangEntry(QStringView Line);
-// The same cut of a line in valid UTF-8 (positions in bytes): the marker is one character that
-// is one UTF-16 code unit, as in the decoded line.
 LangEntryParts SplitLangEntry(QByteArrayView Utf8Line);
 
-// Splits file lines into a document. Inside a section, empty lines are dropped, lines that begin
-// with ";" are comments, and a line without "=" is an entry with an empty value.
+// Splits file lines into a document by the kinds LangLineKind gives them. Inside a section,
+// blank lines are dropped, and a line without "=" is an entry with an empty value.
 LangDocument ParseLangDocument(QStringList Lines);
 
 // The value of the ZelwinFile key of a file's header lines, trimmed; empty when there is none.

@@ -7,7 +7,7 @@ QStringView SectionName(QStringView Line)
 
 QStringView MarkerPrefix(QStringView Text)
 {
-    return Text.startsWith(u'(') ? Text.first(qMin(MarkerPrefixLength, Text.size())) : QStringView();
+    return Text.first(LangGrammar::MarkerPrefixSize(Text));
 }
 
 TLangEntry LangEntryOf(QStringView Line)
@@ -25,16 +25,7 @@ TLangEntry LangEntryOf(QStringView Line)
 
 TLangLineKind LangLineKind(QStringView Line)
 {
-    if (Line.isEmpty())
-        return TLangLineKind::Blank;
-    switch (Line.front().unicode()) {
-    case u';':
-        return TLangLineKind::Comment;
-    case u'[':
-        return TLangLineKind::Section;
-    default:
-        return TLangLineKind::Entry;
-    }
+    return LangGrammar::LineKind(Line);
 }
 
 TLangReader::TLangReader(LangLines Lines) : m_lines(std::move(Lines))

@@ -6,23 +6,82 @@
 
 #include "langfile/LangFile.h"
 
+#include <QByteArrayView>
 #include <QStringView>
 
 // The length of a marker prefix: "(", the marker character, ")".
 inline constexpr qsizetype MarkerPrefixLength = 3;
 
+enum class TLangLineKind {
+    Blank,
+    Comment, // begins with ";"
+    Section, // begins with "["
+    Entry,   // anything else
+};
+
+// The grammar's rules over the code units of a line, for a line in UTF-16 and for a line in
+// valid UTF-8, so that the tools, which read bytes, cut a line exactly where the readers do.
+namespace LangGrammar {
+
+inline char16_t UnitAt(QStringView Text, qsizetype I) { return Text[I].unicode(); }
+inline char16_t UnitAt(QByteArrayView Text, qsizetype I) { return uchar(Text[I]); }
+
+// The code units of the character at the start of Text when it is a character of one UTF-16
+// code unit; 0 for a character of two (it can be no marker).
+inline qsizetype BmpCharLength(QStringView) { return 1; }
+inline qsizetype BmpCharLength(QByteArrayView Text)
+{
+    const uchar lead = uchar(Text.front());
+    return lead < 0x80 ? 1 : lead >= 0xC0 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : 0;
+}
+
+// The length in code units of the marker prefix "(c)" Text begins with; 0 when it begins with
+// none. The marker c is one character of one UTF-16 code unit and no "=", which ends a name
+// part: the prefix is the same whether it is looked for in the name part or in the whole line.
+// Any other text that begins with "(" has no prefix and is kept whole, so that it is written
+// back as it was read.
+template <typename View>
+qsizetype MarkerPrefixSize(View Text)
+{
+    if (Text.size() < MarkerPrefixLength || UnitAt(Text, 0) != u'(' || UnitAt(Text, 1) == u'=')
+        return 0;
+    const qsizetype marker = BmpCharLength(Text.sliced(1));
+    return marker > 0 && Text.size() > marker + 1 && UnitAt(Text, marker + 1) == u')' ? marker + 2 : 0;
+}
+
+template <typename View>
+TLangLineKind LineKind(View Line)
+{
+    if (Line.isEmpty())
+        return TLangLineKind::Blank;
+    switch (UnitAt(Line, 0)) {
+    case u';':
+        return TLangLineKind::Comment;
+    case u'[':
+        return TLangLineKind::Section;
+    default:
+        return TLangLineKind::Entry;
+    }
+}
+
+} // namespace LangGrammar
+
 // Whether Line is a section line: it begins with "[".
 inline bool IsSectionLine(QStringView Line)
 {
-    return Line.startsWith(u'[');
+    return LangGrammar::LineKind(Line) == TLangLineKind::Section;
+}
+inline bool IsSectionLine(QByteArrayView Utf8Line)
+{
+    return LangGrammar::LineKind(Utf8Line) == TLangLineKind::Section;
 }
 
 // The text inside a section line's brackets: the line without its first and last character,
 // whatever they are ("[TForm1]" -> "TForm1").
 QStringView SectionName(QStringView Line);
 
-// The marker prefix Text begins with: its first MarkerPrefixLength characters (all of a shorter
-// text) when it begins with "(", else nothing.
+// The marker prefix "(c)" Text begins with (LangGrammar::MarkerPrefixSize); empty when it
+// begins with none.
 QStringView MarkerPrefix(QStringView Text);
 
 // An entry line's parts: the text before the first "=" is the name, the text after it the
@@ -38,16 +97,17 @@ struct TLangEntry
     QChar Marker() const { return Prefix.size() > 1 ? Prefix[1] : QChar(); }
     bool IsUntranslated() const { return Prefix == UntranslatedPrefix; }
     bool IsDeleted() const { return Prefix == DeletedPrefix; }
+    // Whether the name part begins with "(", with a marker prefix or without one ("(ab)c"): the
+    // runtime reads no such entry.
+    bool BeginsWithParenthesis() const { return !Prefix.isEmpty() || Name.startsWith(u'('); }
 };
 TLangEntry LangEntryOf(QStringView Line);
 
-enum class TLangLineKind {
-    Blank,
-    Comment, // begins with ";"
-    Section, // begins with "["
-    Entry,   // anything else
-};
 TLangLineKind LangLineKind(QStringView Line);
+inline TLangLineKind LangLineKind(QByteArrayView Utf8Line)
+{
+    return LangGrammar::LineKind(Utf8Line);
+}
 
 // One line as the reader hands it out. Its text lasts until the reader's next call.
 struct TLangLine

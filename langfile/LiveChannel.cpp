@@ -1,6 +1,7 @@
 #include "langfile/LiveChannel.h"
 
 #include "langfile/LangFile.h"
+#include "langfile/LangReader.h"
 
 #include <QHash>
 #include <QSet>
@@ -176,19 +177,17 @@ QStringList LinesWithLiveEntries(const QStringList &Lines, const QList<TLiveEntr
         }
     };
     for (const QString &line : Lines) {
-        if (line.startsWith(QLatin1Char('['))) {
+        const TLangLineKind kind = LangLineKind(line);
+        if (kind == TLangLineKind::Section) {
             closeSection();
-            section = line.mid(1, line.size() - 2);
+            section = SectionName(line).toString();
             inSection = true;
             out.append(line);
             continue;
         }
-        if (inSection && !line.isEmpty() && !line.startsWith(QLatin1Char(';'))) {
-            QStringView name(line);
-            if (name.startsWith(DeletedPrefix) || name.startsWith(UntranslatedPrefix))
-                name = name.mid(3);
-            name = name.left(name.indexOf(QLatin1Char('=')));
-            if (const auto it = wanted.constFind(key(section, name.toString())); it != wanted.cend()) {
+        if (inSection && kind == TLangLineKind::Entry) {
+            const QString name = LangEntryOf(line).Name.toString();
+            if (const auto it = wanted.constFind(key(section, name)); it != wanted.cend()) {
                 if (!placed.contains(*it)) {
                     out.append(lineOf(Entries[*it]));
                     placed.insert(*it);

@@ -336,7 +336,7 @@ void TResStringer::LoadResStrings(TLangReader &Reader, const ValueEncoding &Enco
     QSet<int> seen;
     for (TLangLine line; Reader.NextEntry(&line);) {
         const TLangEntry entry = line.Entry();
-        if (!entry.Prefix.isEmpty()) {
+        if (entry.BeginsWithParenthesis()) {
             if (const QString report = MarkedLineReport(line.Text, entry, QStringLiteral("You have to delete it!"));
                 !report.isEmpty())
                 Report(line.Number, report);
@@ -556,7 +556,7 @@ private:
         if (Form >= Forms.size()) // cleared while a report was shown
             return true;
         const TLangEntry entry = Line.Entry();
-        if (!entry.Prefix.isEmpty()) {
+        if (entry.BeginsWithParenthesis()) {
             if (const QString report = MarkedLineReport(Line.Text, entry, QStringLiteral("You have to remove it!"));
                 !report.isEmpty())
                 Runtime.ErrorAt(Path, Line.Number, report);

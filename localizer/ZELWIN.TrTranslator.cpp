@@ -62,7 +62,7 @@ void TTrTranslator::LoadSection(TLangReader &Reader, const ValueEncoding &Encodi
 {
     for (TLangLine line; Reader.NextEntry(&line);) {
         const TLangEntry entry = line.Entry();
-        if (!entry.Prefix.isEmpty()) {
+        if (entry.BeginsWithParenthesis()) {
             if (const QString report = MarkedLineReport(line.Text, entry, QStringLiteral("You have to remove it!"));
                 !report.isEmpty())
                 Report(line.Number, report);

@@ -8,16 +8,16 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString withCrLf(const QString &text)
+} // namespace
+
+QString WithCrLf(const QString &Text)
 {
-    QString result = text;
+    QString result = Text;
     result.replace(CrLf, QStringLiteral("\n"));
     result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     result.replace(QLatin1Char('\n'), CrLf);
     return result;
 }
-
-} // namespace
 
 QChar LocaleTimeSeparator()
 {
@@ -55,7 +55,7 @@ QString ErrorLogText(const QString &Message, const QStringList &Trace)
 bool AppendErrorLog(const QString &FileName, const QString &Text, const QDateTime &When)
 {
     QString reason;
-    return AppendToOwnFile(FileName, (ErrorLogStamp(When) + withCrLf(Text) + CrLf).toUtf8(), &reason);
+    return AppendToOwnFile(FileName, (ErrorLogStamp(When) + WithCrLf(Text) + CrLf).toUtf8(), &reason);
 }
 
 ErrorDisposition SortError(const QString &Message, const QStringList &Trace)

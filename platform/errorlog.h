@@ -14,6 +14,10 @@ QChar LocaleTimeSeparator();
 // "yyyy.mm.dd - hh:mm:ss " for When, with TimeSeparator between the parts of the time.
 QString ErrorLogStamp(const QDateTime &When, QChar TimeSeparator = LocaleTimeSeparator());
 
+// Text with every line break (CR LF, CR or LF) as CR LF, the line end of the error log and of
+// the error report.
+QString WithCrLf(const QString &Text);
+
 // The text of an entry: Message, an empty line, then the lines of Trace, each line ended by
 // CR LF.
 QString ErrorLogText(const QString &Message, const QStringList &Trace);

@@ -1,5 +1,6 @@
 #include "project/ProjectFile.h"
 
+#include "langfile/FileNames.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 
@@ -132,8 +133,8 @@ bool IsBareFileName(const QString &name)
 
 bool IsLanguageFileName(const QString &name)
 {
-    return IsBareFileName(name) && name.size() > LanguageFileExtension.size()
-           && name.endsWith(LanguageFileExtension, Qt::CaseInsensitive);
+    return IsBareFileName(name) && name.size() > LangFileExtension.size()
+           && name.endsWith(LangFileExtension, Qt::CaseInsensitive);
 }
 
 QStringList ExistingLanguageFiles(const QList<TProjectLanguageName> &names, const QString &folder,

@@ -38,8 +38,6 @@ struct TProjectSettings
     bool operator==(const TProjectSettings &) const = default;
 };
 
-inline const QString LanguageFileExtension = QStringLiteral(".lng");
-
 // Reads a project file; relative paths are resolved against its folder (PathFromProject).
 // Missing folder keys give AppDir; a missing duplicate folder gives the
 // language folder unless that is AppDir. Names that are no language file names

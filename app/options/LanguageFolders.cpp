@@ -1,5 +1,7 @@
 #include "app/options/LanguageFolders.h"
 
+#include "langfile/FileNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,7 +31,7 @@ QStringList InterfaceLanguageFolders(const QString &AppDir, const QString &Curre
 QString FolderWithLanguageFile(const QStringList &Folders, const QString &Name)
 {
     for (const QString &folder : Folders) {
-        if (QFileInfo(folder + Name + QStringLiteral(".lng")).isFile())
+        if (QFileInfo(folder + Name + LangFileExtension).isFile())
             return folder;
     }
     return QString();

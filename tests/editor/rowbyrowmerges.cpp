@@ -19,7 +19,10 @@ QStringList RowByRowPreviousTranslations(const QStringList &names, const QString
         if (line.startsWith(QLatin1Char('['))) {
             section = line;
         } else if (!line.isEmpty()) {
-            keys.append(section + (line.startsWith(QLatin1Char('(')) ? line.mid(3) : line));
+            // A marker prefix: "(", a character other than "=", ")".
+            const bool marked = line.size() >= 3 && line[0] == QLatin1Char('(') && line[1] != QLatin1Char('=')
+                                && line[2] == QLatin1Char(')');
+            keys.append(section + (marked ? line.mid(3) : line));
         }
     }
     QStringList old(names.size());

@@ -135,8 +135,10 @@ private slots:
         QTest::newRow("no equals") << QStringList{"; h", "Humanize=1", "[T]", "(!)x"} << false;
         QTest::newRow("equals before the mark") << QStringList{"; h", "[T]", "a=(!)x"} << false;
         QTest::newRow("deleted only") << QStringList{"; h", "[T]", "(x)a=b", "a=b"} << false;
-        QTest::newRow("(! without closing") << QStringList{"; h", "[T]", "(!a=b"} << true;
-        QTest::newRow("bare (!=") << QStringList{"; h", "[T]", "(!=b"} << true;
+        // The table shows no marker for these lines: no red line stops a scan.
+        QTest::newRow("(! without closing") << QStringList{"; h", "[T]", "(!a=b"} << false;
+        QTest::newRow("bare (!=") << QStringList{"; h", "[T]", "(!=b"} << false;
+        QTest::newRow("empty name") << QStringList{"; h", "[T]", "(!)=b"} << true;
         QTest::newRow("( alone") << QStringList{"; h", "[T]", "(=b"} << false;
         QTest::newRow("last header line counts") << QStringList{"; h", "(!)Key=1", "[T]", "a=b"} << true;
         QTest::newRow("earlier header lines do not") << QStringList{"(!)Key=1", "; h", "[T]", "a=b"} << false;

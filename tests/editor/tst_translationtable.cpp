@@ -13,7 +13,8 @@ const QString Mark = QStringLiteral("\u2021");
 QStringList generatedFile(QRandomGenerator &random)
 {
     static const QStringList sections{"[A]", "[B]", "[A", "[C=1]", "[(x)A]"};
-    static const QStringList names{"x", "y", "x{1}", "x{12}", "y{123}", "(!)x", "(x)y", "(!)", "ab}", "}", "[A]x", "x(!)", "(!)(!)y", ""};
+    static const QStringList names{"x",   "y",  "x{1}", "x{12}", "y{123}", "(!)x", "(x)y", "(!)", "ab}",  "}",
+                                   "[A]x", "x(!)", "(!)(!)y", "",   "(",      "(!x", "(ab)x", "()x", "(=)x"};
     static const QStringList values{"", "v", "w", "v=w", "\u2021v", "x"};
     QStringList lines;
     const int header = random.bounded(3);
@@ -158,7 +159,14 @@ private slots:
         QTest::newRow("no =") << "; a comment" << "" << "; a comment" << "";
         QTest::newRow("section") << "[TForm1]" << "" << "[TForm1]" << "";
         QTest::newRow("empty line") << "" << "" << "" << "";
-        QTest::newRow("lone parenthesis") << "(=v" << "" << "" << "v";
+        // A name that begins with "(" but not with a whole "(c)" is kept whole: saved, the row
+        // gives back the line it was read from.
+        QTest::newRow("lone parenthesis") << "(=v" << "" << "(" << "v";
+        QTest::newRow("two letters in the brackets") << "(ab)c=d" << "" << "(ab)c" << "d";
+        QTest::newRow("marker without its bracket") << "(!a=b" << "" << "(!a" << "b";
+        QTest::newRow("empty brackets") << "()=x" << "" << "()" << "x";
+        QTest::newRow("character of two UTF-16 units")
+            << QStringLiteral("(\U0001F600)X=1") << "" << QStringLiteral("(\U0001F600)X") << "1";
     }
     void rows()
     {

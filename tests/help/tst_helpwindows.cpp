@@ -264,6 +264,22 @@ private slots:
         QTRY_VERIFY(report.isNull());
     }
 
+    // The report goes out with CR LF line ends whatever line breaks the error's text has.
+    void reportTextLineEnds_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("LF") << QStringLiteral("a\nb");
+        QTest::newRow("CR") << QStringLiteral("a\rb");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb");
+    }
+    void reportTextLineEnds()
+    {
+        QFETCH(QString, message);
+        QCOMPARE(ErrorReportText(QStringLiteral("T"), QStringLiteral("M:"), message, QStringLiteral("S:"),
+                                 QStringLiteral("f\nmain")),
+                 QStringLiteral("T\r\n\r\nM:\r\n\r\na\r\nb\r\n\r\nS:\r\n\r\nf\r\nmain"));
+    }
+
     void eachErrorOpensItsOwnWindow()
     {
         TForm1 form;

@@ -57,6 +57,24 @@ private slots:
         QCOMPARE(LanguageOfFileName(language), QStringLiteral("ru"));
     }
 
+    void withoutLangExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("without");
+        QTest::newRow("head file") << "demo.lng" << "demo";
+        QTest::newRow("any letter case") << "demo.LnG" << "demo";
+        QTest::newRow("language file") << "my.v2.ru.lng" << "my.v2.ru";
+        QTest::newRow("no extension") << "demo" << "demo";
+        QTest::newRow("other extension") << "demo.lngx" << "demo.lngx";
+        QTest::newRow("extension alone") << ".lng" << "";
+    }
+    void withoutLangExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, without);
+        QCOMPARE(WithoutLangExtension(name), without);
+    }
+
     void headFileOfANameWithoutLanguage()
     {
         QCOMPARE(HeadFileOfLanguageFile(QStringLiteral("demo")), QStringLiteral("demo.lng"));

@@ -4,11 +4,13 @@
 // entry line in text and in UTF-8.
 #include "langfile/LangDocument.h"
 #include "langfile/LangFile.h"
+#include "langfile/LangReader.h"
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
 #include "testfiles.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +24,11 @@
 namespace {
 QByteArray B(const char *s, qsizetype n = -1) { return n < 0 ? QByteArray(s) : QByteArray(s, n); }
 QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+// Bytes decoded as they are, a byte-order mark at the start included (fromUtf8 drops it).
+QString Utf8Text(QByteArrayView Utf8)
+{
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(Utf8);
+}
 
 QByteArray ReadBytes(const QString &path)
 {
@@ -104,6 +111,8 @@ private slots:
 
     void entryParts_data();
     void entryParts();
+    void entryCutOfRandomLines();
+    void documentReadAsTheReaderReads();
     void resourceNameInUtf8_data();
     void resourceNameInUtf8();
 };
@@ -752,6 +761,61 @@ void TestLangFile::entryParts_data()
     QTest::newRow("marker, then braces of the marker") << "(1)}=x" << "1" << "}" << "" << "x";
     QTest::newRow("Cyrillic name and value") << U("\xD0\x98\xD0\xBC\xD1\x8F{2}=\xD0\x94\xD0\xB0")
                                              << "" << U("\xD0\x98\xD0\xBC\xD1\x8F") << "{2}" << U("\xD0\x94\xD0\xB0");
+    QTest::newRow("two letters in the brackets") << "(ab)c{2}=d" << "" << "(ab)c" << "{2}" << "d";
+    QTest::newRow("marker without its bracket") << "(!a=b" << "" << "(!a" << "" << "b";
+    QTest::newRow("bracket and a letter") << "(a=b" << "" << "(a" << "" << "b";
+    QTest::newRow("bracket alone") << "(" << "" << "(" << "" << "";
+    QTest::newRow("bracket alone, value") << "(=v" << "" << "(" << "" << "v";
+    QTest::newRow("marker alone") << "(!)" << "!" << "" << "" << "";
+    QTest::newRow("empty name") << "=x" << "" << "" << "" << "x";
+    QTest::newRow("byte-order mark before the bracket")
+        << QStringLiteral("\uFEFF(!)a=b") << "" << QStringLiteral("\uFEFF(!)a") << "" << "b";
+    QTest::newRow("version of three digits") << "(x)a{123}=b" << "x" << "a" << "{123}" << "b";
+}
+
+void TestLangFile::entryCutOfRandomLines()
+{
+    // Lines of the characters that matter to the cut, and of characters of one, two, three and
+    // four bytes in UTF-8: the tools' cut of the bytes and the readers' cut of the text agree.
+    const QStringList pieces{"(", ")", "=", "{", "}", "!", "x", "1", "2", ";", "[", " ", U("\xC3\xA9"),
+                             U("\xE2\x9C\x93"), U("\xF0\x9F\x98\x80"), QStringLiteral("\uFEFF")};
+    QRandomGenerator random(37);
+    int marked = 0, versioned = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const auto some = [&](int most) {
+            QString text;
+            for (int n = random.bounded(most + 1); n > 0; --n)
+                text += pieces[random.bounded(pieces.size())];
+            return text;
+        };
+        // Often the shape of an entry: a bracket, marker, bracket, a name, a version, "=".
+        QString line;
+        if (random.bounded(2))
+            line += QLatin1Char('(') + some(1) + (random.bounded(3) ? QStringLiteral(")") : QString());
+        line += some(4);
+        if (random.bounded(2))
+            line += QLatin1Char('{') + QString::number(random.bounded(200)).left(random.bounded(4)) + QLatin1Char('}');
+        if (random.bounded(2))
+            line += QLatin1Char('=') + some(3);
+        const QByteArray utf8 = line.toUtf8();
+        QCOMPARE(LangLineKind(QByteArrayView(utf8)), LangLineKind(line));
+        QCOMPARE(IsSectionLine(QByteArrayView(utf8)), IsSectionLine(line));
+        const TLangEntry entry = LangEntryOf(line);
+        const TVersionedName name = VersionedName(entry);
+        const LangEntryParts p = SplitLangEntry(QByteArrayView(utf8));
+        const auto part = [&](qsizetype begin, qsizetype end) { return Utf8Text(QByteArrayView(utf8).first(end).sliced(begin)); };
+        const QString context = QStringLiteral("line \"%1\"").arg(line);
+        QVERIFY2((p.MarkerBegin < 0 ? QString() : part(0, p.NameBegin)) == entry.Prefix, qPrintable(context));
+        QVERIFY2(part(p.NameBegin, p.VersionBegin) == name.Name, qPrintable(context));
+        QVERIFY2(part(p.VersionBegin, p.NameEnd) == name.Version, qPrintable(context));
+        QVERIFY2((p.ValueBegin >= 0) == entry.HasValue, qPrintable(context));
+        QVERIFY2((p.ValueBegin < 0 ? QString() : part(p.ValueBegin, utf8.size())) == entry.Value, qPrintable(context));
+        marked += !entry.Prefix.isEmpty();
+        versioned += !name.Version.isEmpty();
+    }
+    // The lines held both parts often enough to tell.
+    QVERIFY2(marked > 2000, qPrintable(QString::number(marked)));
+    QVERIFY2(versioned > 2000, qPrintable(QString::number(versioned)));
 }
 
 void TestLangFile::entryParts()
@@ -771,11 +835,53 @@ void TestLangFile::entryParts()
     // The same line in UTF-8 is cut at the same places.
     const QByteArray utf8 = line.toUtf8();
     const LangEntryParts p = SplitLangEntry(QByteArrayView(utf8));
-    const auto part = [&](qsizetype begin, qsizetype end) { return QString::fromUtf8(utf8.mid(begin, end - begin)); };
+    const auto part = [&](qsizetype begin, qsizetype end) { return Utf8Text(QByteArrayView(utf8).first(end).sliced(begin)); };
     QCOMPARE(p.MarkerBegin < 0 ? QString() : part(p.MarkerBegin, p.NameBegin - 1), marker);
     QCOMPARE(part(p.NameBegin, p.VersionBegin), name);
     QCOMPARE(part(p.VersionBegin, p.NameEnd), version);
     QCOMPARE(p.ValueBegin < 0 ? QString() : part(p.ValueBegin, utf8.size()), value);
+}
+
+void TestLangFile::documentReadAsTheReaderReads()
+{
+    // Documents of lines of every kind, in any order: the tools' document holds the header,
+    // sections, comments and entries the shared reader gives.
+    const QStringList vocabulary{"", "; c", ";", "[A]", "[", "[(x)B]", "[a=b]", "x=1", "(!)x=2", "(ab)c=d", "(", "(=v",
+                                 "y{2}=v=w", "no equals", " ", "(x)z{12}"};
+    QRandomGenerator random(3737);
+    for (int round = 0; round < 3000; ++round) {
+        QStringList lines;
+        for (int n = random.bounded(12); n > 0; --n)
+            lines.append(vocabulary[random.bounded(vocabulary.size())]);
+        const LangDocument document = ParseLangDocument(lines);
+        QStringList header;
+        QStringList sections;
+        QStringList entries;
+        TLangReader reader{LangLines(lines)};
+        for (TLangLine line; reader.Next(&line);) {
+            if (line.InHeader) {
+                header.append(line.Text.toString());
+            } else if (line.Kind == TLangLineKind::Section) {
+                sections.append(line.Section().toString());
+            } else if (line.Kind == TLangLineKind::Entry) {
+                const TLangEntry entry = line.Entry();
+                entries.append(QString(entry.Marker()) + QLatin1Char('|') + entry.Name.toString() + QLatin1Char('|')
+                               + entry.Value.toString());
+            }
+        }
+        QStringList documentSections;
+        QStringList documentEntries;
+        for (const LangSection &section : document.Sections) {
+            documentSections.append(section.Name);
+            for (const LangEntry &entry : section.Entries)
+                documentEntries.append(QString(entry.Marker) + QLatin1Char('|') + entry.NamePart() + QLatin1Char('|')
+                                       + entry.Value);
+        }
+        const QString context = lines.join(QLatin1Char('\n'));
+        QVERIFY2(document.Header == header, qPrintable(context));
+        QVERIFY2(documentSections == sections, qPrintable(context));
+        QVERIFY2(documentEntries == entries, qPrintable(context));
+    }
 }
 
 void TestLangFile::resourceNameInUtf8_data()

@@ -45,11 +45,26 @@ private slots:
         QTest::newRow("no value") << "Label1.Caption" << "|Label1.Caption|-" << QChar();
         QTest::newRow("no value, marked") << "(!)Name" << "(!)|Name|-" << QChar(u'!');
         QTest::newRow("empty name") << "=x" << "||x" << QChar();
-        // The prefix is the first three characters of the name, whatever they are.
-        QTest::newRow("prefix without its bracket") << "(xy=1" << "(xy||1" << QChar(u'x');
-        QTest::newRow("prefix cut by the =") << "(=)a=b" << "(||)a=b" << QChar();
-        QTest::newRow("two characters") << "(x=v" << "(x||v" << QChar(u'x');
         QTest::newRow("a bracket later") << "a(!)=v" << "|a(!)|v" << QChar();
+        QTest::newRow("marker only") << "(!)" << "(!)||-" << QChar(u'!');
+        QTest::newRow("marker and empty name") << "(!)=v" << "(!)||v" << QChar(u'!');
+        QTest::newRow("a bracket as the marker") << "())=x" << "())||x" << QChar(u')');
+        QTest::newRow("Cyrillic marker") << QStringLiteral("(\u0436)a=b") << QStringLiteral("(\u0436)|a|b")
+                                         << QChar(u'\u0436');
+        // A name part that begins with "(" but with no whole "(c)" has no prefix: it is kept,
+        // so that the editor writes the line back as it was read.
+        QTest::newRow("prefix without its bracket") << "(xy=1" << "|(xy|1" << QChar();
+        QTest::newRow("two brackets, two letters") << "(ab)c=d" << "|(ab)c|d" << QChar();
+        QTest::newRow("marker without its bracket") << "(!a=b" << "|(!a|b" << QChar();
+        QTest::newRow("two characters") << "(x=v" << "|(x|v" << QChar();
+        QTest::newRow("empty brackets") << "()=x" << "|()|x" << QChar();
+        QTest::newRow("prefix cut by the =") << "(=)a=b" << "|(|)a=b" << QChar();
+        QTest::newRow("bracket alone") << "(" << "|(|-" << QChar();
+        QTest::newRow("bracket alone, value") << "(=v" << "|(|v" << QChar();
+        QTest::newRow("character of two UTF-16 units")
+            << QStringLiteral("(\U0001F600)X=1") << QStringLiteral("|(\U0001F600)X|1") << QChar();
+        QTest::newRow("byte-order mark before the bracket")
+            << QStringLiteral("\uFEFF(!)a=b") << QStringLiteral("|\uFEFF(!)a|b") << QChar();
     }
 
     void entryParts()
@@ -62,6 +77,13 @@ private slots:
         QCOMPARE(entry.Marker(), marker);
         QCOMPARE(entry.IsUntranslated(), entry.Prefix == u"(!)");
         QCOMPARE(entry.IsDeleted(), entry.Prefix == u"(x)");
+        QCOMPARE(entry.BeginsWithParenthesis(), line.startsWith(u'('));
+        // The editor writes an entry as its marker in brackets, its name, "=" and its value.
+        if (entry.HasValue) {
+            const QString written = (marker.isNull() ? QString() : QLatin1Char('(') + marker + QLatin1Char(')'))
+                                    + entry.Name.toString() + QLatin1Char('=') + entry.Value.toString();
+            QCOMPARE(written, line);
+        }
     }
 
     void lineKinds_data()

@@ -154,17 +154,20 @@ private slots:
         const QStringList lines{QStringLiteral("; Zelwin Language File."), QStringLiteral("Humanize=1"),
                                 QStringLiteral("[TMainForm]"), QStringLiteral("windowTitle{1}=Demo"),
                                 QStringLiteral("(!)btnHello.text=Привет"), QStringLiteral("; a comment"),
-                                QStringLiteral("[RESOURCESTRINGS]"), QStringLiteral("65535_Main_rsHello=Hello")};
+                                QStringLiteral("(?)lblOld.text=Q"), QStringLiteral("[RESOURCESTRINGS]"),
+                                QStringLiteral("65535_Main_rsHello=Hello")};
         const QList<TLiveEntry> entries{
             {QStringLiteral("TMainForm"), QStringLiteral("btnHello.text"), QStringLiteral("first"), false},
             {QStringLiteral("TMainForm"), QStringLiteral("btnHello.text"), QStringLiteral("Hello"), false},
             {QStringLiteral("TMainForm"), QStringLiteral("lblNew.text"), QStringLiteral("New"), false},
+            {QStringLiteral("TMainForm"), QStringLiteral("lblOld.text"), QStringLiteral("R"), false},
             {QStringLiteral("TOther"), QStringLiteral("windowTitle"), QStringLiteral("Other"), false},
             {QStringLiteral("RESOURCESTRINGS"), QStringLiteral("65535_Main_rsHello"), QStringLiteral("Hi"), true}};
         const QStringList expected{QStringLiteral("; Zelwin Language File."), QStringLiteral("Humanize=1"),
                                    QStringLiteral("[TMainForm]"), QStringLiteral("windowTitle{1}=Demo"),
                                    QStringLiteral("btnHello.text=Hello"), QStringLiteral("; a comment"),
-                                   QStringLiteral("lblNew.text=New"), QStringLiteral("[RESOURCESTRINGS]"),
+                                   QStringLiteral("lblOld.text=R"), QStringLiteral("lblNew.text=New"),
+                                   QStringLiteral("[RESOURCESTRINGS]"),
                                    QStringLiteral("(x)65535_Main_rsHello=Hi"), QStringLiteral("[TOther]"),
                                    QStringLiteral("windowTitle=Other")};
         QCOMPARE(LinesWithLiveEntries(lines, entries), expected);

@@ -277,7 +277,8 @@ private slots:
             << QStringList{QStringLiteral("Bad line in language file: \"{2}=x\"")};
         QTest::newRow("marked entries are skipped")
             << QStringList{sig, frame, QStringLiteral("(!)Button1.text='y'"), QStringLiteral("(x)Label1.text='z'"),
-                           QStringLiteral("(?)Label1.text='w'"), entry}
+                           QStringLiteral("(?)Label1.text='w'"), QStringLiteral("(ab)Label1.text='w'"),
+                           QStringLiteral("(Label1.text='w'"), entry}
             << QStringList{"TTestFrame"} << true
             << QStringList{QStringLiteral("Untranslated line in language file:\r\n\"(!)Button1.text='y'\"\r\nYou have to translate it!"),
                            QStringLiteral("Obsolete line in language file:\r\n\"(x)Label1.text='z'\"\r\nYou have to remove it!")};

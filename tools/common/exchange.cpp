@@ -56,8 +56,9 @@ QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
     bool inSection = false, resourceStrings = false, trSection = false;
     for (qsizetype i = 0; i < Lines.size(); ++i) {
         const QString &line = Lines.at(i);
-        if (line.startsWith(QLatin1Char('['))) {
-            const QStringView section = QStringView(line).mid(1, line.size() - 2);
+        const TLangLineKind kind = LangLineKind(line);
+        if (kind == TLangLineKind::Section) {
+            const QStringView section = SectionName(line);
             sectionName = section.toString();
             sectionPrefix = sectionName + QLatin1Char('.');
             inSection = true;
@@ -65,13 +66,13 @@ QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
             trSection = section.startsWith(TrSectionPrefix);
             continue;
         }
-        if (!inSection || line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        if (!inSection || kind != TLangLineKind::Entry)
             continue;
         KeyedEntry e;
         if (const QString &before = Lines.at(i - 1); before.startsWith(QLatin1String("; ")))
             e.Disambiguation = before.mid(2);
         qsizetype first = i;
-        while (first > 0 && Lines.at(first - 1).startsWith(QLatin1Char(';')))
+        while (first > 0 && LangLineKind(Lines.at(first - 1)) == TLangLineKind::Comment)
             --first;
         if (first < i)
             e.TranslatorComment = TranslatorCommentOf(Lines.mid(first, i - first));
@@ -162,7 +163,7 @@ QStringList headerLines(const QStringList &Lines)
 {
     QStringList header;
     for (const QString &line : Lines) {
-        if (line.startsWith(QLatin1Char('[')))
+        if (IsSectionLine(line))
             break;
         header.append(line);
     }
@@ -197,7 +198,7 @@ QList<QPair<QString, QString>> headerKeys(const QStringList &Lines)
     const QStringList header = headerLines(Lines);
     for (const QString &line : header) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && !line.startsWith(QLatin1Char(';')))
+        if (eq > 0 && LangLineKind(line) != TLangLineKind::Comment)
             keys.append({line.left(eq), line.mid(eq + 1)});
     }
     return keys;

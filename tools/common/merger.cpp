@@ -43,8 +43,7 @@ QByteArrayView entryKey(bool resourceStrings, QByteArrayView name)
 // The name of a section line: the text between its first and its last character.
 QString sectionNameOf(QByteArrayView line)
 {
-    const QString text = QString::fromUtf8(line);
-    return text.mid(1, text.size() - 2);
+    return SectionName(QString::fromUtf8(line)).toString();
 }
 
 // A range of a text's bytes.
@@ -69,13 +68,14 @@ public:
         QByteArrayView line;
         while (m_lines.Next(&line)) {
             m_line = line;
-            if (line.startsWith('[')) {
+            const TLangLineKind kind = LangLineKind(line);
+            if (kind == TLangLineKind::Section) {
                 m_inSections = true;
                 return Section;
             }
             if (!m_inSections)
                 return Header;
-            if (!line.isEmpty() && line.front() != ';')
+            if (kind == TLangLineKind::Entry)
                 return Entry;
         }
         m_line = QByteArrayView(m_text.data() + m_text.size(), 0);

@@ -3,6 +3,7 @@
 
 #include "tools/common/exchangeformats.h"
 
+#include "langfile/FileNames.h"
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
@@ -200,10 +201,7 @@ QString headerText(const ExchangeFile &File)
 {
     QString h;
     auto field = [&h](const QString &Name, const QString &Value) { h += Name + QStringLiteral(": ") + Value + QLatin1Char('\n'); };
-    QString program = File.HeadFile;
-    if (program.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive))
-        program.chop(4);
-    field(QStringLiteral("Project-Id-Version"), program);
+    field(QStringLiteral("Project-Id-Version"), WithoutLangExtension(File.HeadFile));
     if (!File.Language.isEmpty())
         field(QStringLiteral("Language"), File.Language);
     field(QStringLiteral("MIME-Version"), QStringLiteral("1.0"));

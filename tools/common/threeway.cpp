@@ -48,8 +48,9 @@ MergeFile splitFile(const QStringList &Lines)
     MergeFile file;
     QHash<QString, int> seen;
     for (const QString &line : Lines) {
-        if (line.startsWith(QLatin1Char('['))) {
-            file.Sections.append({line.mid(1, line.size() - 2), line, {}});
+        const TLangLineKind kind = LangLineKind(line);
+        if (kind == TLangLineKind::Section) {
+            file.Sections.append({SectionName(line).toString(), line, {}});
             continue;
         }
         if (file.Sections.isEmpty()) {
@@ -57,7 +58,7 @@ MergeFile splitFile(const QStringList &Lines)
             continue;
         }
         MergeSection &section = file.Sections.last();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) {
+        if (kind != TLangLineKind::Entry) {
             section.Lines.append({QString(), line});
             continue;
         }
@@ -98,7 +99,7 @@ QString conflictName(const QString &Key)
 QString headerKey(const QString &Line)
 {
     const qsizetype eq = Line.indexOf(QLatin1Char('='));
-    return eq > 0 && !Line.startsWith(QLatin1Char(';')) ? Line.left(eq) : QString();
+    return eq > 0 && LangLineKind(Line) != TLangLineKind::Comment ? Line.left(eq) : QString();
 }
 
 QStringList mergeHeader(const QStringList &Base, const QStringList &Ours, const QStringList &Theirs)
