@@ -84,7 +84,7 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
         languageRead = RunAside([Language] { return LangFileLines(Language, ReadSignedLangFile(Language)); });
     if (withBackup)
         backupRead = RunAside([backup] { return SplitLangLines(DecodeEditorLangBytes(ReadLangFileBytes(backup))); });
-    const QStringList headLines = LangFileLines(Head, ReadSignedLangFile(Head));
+    QStringList headLines = LangFileLines(Head, ReadSignedLangFile(Head));
     const QString headName = QFileInfo(Head).fileName();
     ExchangeFile exchange;
     if (!withLanguage) {
@@ -92,11 +92,13 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
     } else {
         if (IsSameFile(Language, Head))
             throw EFOpenError(QStringLiteral("The language file and the head file are the same file \"%1\"").arg(Head));
-        const QStringList languageLines = languageRead.get();
-        const QStringList backupLines = withBackup ? backupRead.get() : QStringList();
-        exchange = BuildExchange(QFileInfo(Language).fileName(), languageLines, headName, headLines, backupLines);
+        QStringList languageLines = languageRead.get();
+        QStringList backupLines = withBackup ? backupRead.get() : QStringList();
+        const bool hadBackup = !backupLines.isEmpty();
+        exchange = BuildExchange(QFileInfo(Language).fileName(), std::move(languageLines), headName, std::move(headLines),
+                                 std::move(backupLines));
         PrintReport(QStringLiteral("Language file: %1").arg(Language));
-        PrintReport(backupLines.isEmpty() ? QStringLiteral("Backup: none") : QStringLiteral("Backup: %1").arg(backup));
+        PrintReport(hadBackup ? QStringLiteral("Backup: %1").arg(backup) : QStringLiteral("Backup: none"));
     }
     PrintReport(QStringLiteral("Head file: %1").arg(Head));
     // The texts are checked while the file is made; a text the format cannot carry is the
