@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -104,22 +105,30 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
     // The texts are checked while the file is made; a text the format cannot carry is the
     // reason given, whatever else went wrong in the making.
     auto unwritable = RunAside([&exchange, OutFormat] { return UnwritableText(exchange, OutFormat == Format::Xliff || OutFormat == Format::Ts); });
+    std::optional<QString> bad;
     const auto refuseUnwritable = [&] {
-        if (const QString bad = unwritable.get(); !bad.isEmpty())
-            throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, bad));
+        if (!bad)
+            bad = unwritable.get();
+        if (!bad->isEmpty())
+            throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, *bad));
     };
-    QByteArray bytes;
+    // The file is made straight into its place; it takes the place of the old one only when
+    // it was made whole. The exchange file is the tool's own: a link in its place is replaced,
+    // not written through.
     try {
-        bytes = OutFormat == Format::Xliff ? WriteXliff(exchange)
-              : OutFormat == Format::Ts    ? WriteTs(exchange)
-                                           : WritePo(exchange);
+        WriteLangFileBytes(Out, [&](const ByteSink &Write) {
+            if (OutFormat == Format::Xliff)
+                WriteXliff(exchange, Write);
+            else if (OutFormat == Format::Ts)
+                WriteTs(exchange, Write);
+            else
+                WritePo(exchange, Write);
+            refuseUnwritable();
+        }, WriteTarget::OwnFile);
     } catch (...) {
         refuseUnwritable();
         throw;
     }
-    refuseUnwritable();
-    // The exchange file is the tool's own: a link in its place is replaced, not written through.
-    WriteLangFileBytes(Out, bytes, WriteTarget::OwnFile);
     int untranslated = 0, deleted = 0, previous = 0;
     for (const ExchangeUnit &u : std::as_const(exchange.Units)) {
         untranslated += u.State == ExchangeState::Untranslated;
