@@ -247,10 +247,12 @@ public:
     {
         m_places.reserve(m_lines.size());
         forEachEntryLine(m_lines, [this](qsizetype I, const SectionState &Section) {
+            if (m_sections.isEmpty() || m_sections.constLast().Line != Section.Line)
+                m_sections.append(Section);
             const LangEntryParts parts = SplitLangEntry(m_lines.at(I));
             const QString path = exchangedPath(m_lines.at(I).mid(parts.NameBegin, parts.VersionBegin - parts.NameBegin), Section);
             if (!path.isNull())
-                m_places.insert(Section.Prefix + path, {I, Section.Line});
+                m_places.insert(Section.Prefix + path, {I, m_sections.size() - 1});
         });
     }
     std::optional<KeyedEntry> Find(const QString &BaseKey) const
@@ -258,14 +260,15 @@ public:
         const auto it = m_places.constFind(BaseKey);
         if (it == m_places.cend())
             return std::nullopt;
-        return keyedEntry(m_lines, it->first, sectionOf(m_lines, it->second));
+        return keyedEntry(m_lines, it->first, m_sections.at(it->second));
     }
 
     const ValueEncoding Encoding;
 
 private:
     QStringList m_lines;
-    QHash<QString, QPair<qsizetype, qsizetype>> m_places; // the line of the entry, and of its section
+    QList<SectionState> m_sections;
+    QHash<QString, QPair<qsizetype, qsizetype>> m_places; // the line of the entry, and its section
 };
 
 QList<QPair<QString, QString>> headerKeys(const QStringList &Lines)
