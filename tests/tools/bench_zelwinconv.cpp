@@ -56,12 +56,15 @@ qint64 threadCpuMs()
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// The best CPU time of five runs of Run in this thread.
+// Runs of each figure below the processes' (--runs).
+int floorRuns = 5;
+
+// The best CPU time of floorRuns runs of Run in this thread.
 template <typename Run>
 qint64 bestCpuOf(Run run)
 {
     qint64 best = -1;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < floorRuns; ++i) {
         const qint64 start = threadCpuMs();
         run();
         const qint64 used = threadCpuMs() - start;
@@ -221,6 +224,9 @@ int main(int argc, char **argv)
     const int entries = option(QStringLiteral("--entries"), QStringLiteral("100000")).toInt();
     const int runs = std::max(1, option(QStringLiteral("--runs"), QStringLiteral("5")).toInt());
     const QString before = option(QStringLiteral("--before"), QString());
+    floorRuns = runs;
+    // Each line as soon as it is measured: a run at a million entries takes a while.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir temporary;
     const QString kept = args.isEmpty() ? QString() : QDir(args.at(0)).absolutePath();
     if (!kept.isEmpty() && !QDir().mkpath(kept)) {
