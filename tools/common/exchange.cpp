@@ -118,8 +118,25 @@ std::optional<KeyedEntry> keyedEntry(const QStringList &Lines, qsizetype I, cons
     return e;
 }
 
-// The entries below the first section line. A key that stands twice gets "#2", "#3", ... in
-// file order, so that the same file always gives the same keys. Without WithKeys only the
+// The key of an entry, unique in its file: a key that stands twice gets "#2", "#3", ... in
+// file order (Taken holds the keys of the entries before it), so that the same file always
+// gives the same keys.
+QString uniqueKey(const KeyedEntry &E, QSet<QString> *Taken)
+{
+    QString key = E.Entry.Version.isEmpty() ? E.BaseKey : E.BaseKey + E.Entry.Version;
+    const qsizetype count = Taken->size();
+    Taken->insert(key);
+    if (Taken->size() == count) { // taken before
+        int n = 2;
+        while (Taken->contains(key + QLatin1Char('#') + QString::number(n)))
+            ++n;
+        key += QLatin1Char('#') + QString::number(n);
+        Taken->insert(key);
+    }
+    return key;
+}
+
+// The entries below the first section line, with their unique keys. Without WithKeys only the
 // base keys are made (Key stays empty), which is all a file needs that is only looked up by
 // them.
 QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
@@ -133,19 +150,8 @@ QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
         std::optional<KeyedEntry> e = keyedEntry(Lines, I, Section);
         if (!e)
             return;
-        if (WithKeys) {
-            QString key = e->Entry.Version.isEmpty() ? e->BaseKey : e->BaseKey + e->Entry.Version;
-            const qsizetype count = taken.size();
-            taken.insert(key);
-            if (taken.size() == count) { // taken before
-                int n = 2;
-                while (taken.contains(key + QLatin1Char('#') + QString::number(n)))
-                    ++n;
-                key += QLatin1Char('#') + QString::number(n);
-                taken.insert(key);
-            }
-            e->Key = std::move(key);
-        }
+        if (WithKeys)
+            e->Key = uniqueKey(*e, &taken);
         entries.append(std::move(*e));
     });
     return entries;
@@ -341,9 +347,10 @@ QString badCharacter(const QString &Text, bool Xml)
 
 // The units with the forms of each plural tr() text made one unit, where the forms stand
 // together in their order and share one state (the exchange formats give a message one state).
-// Units[i] is the unit of Entries[i]. The units are merged in place: a second list of them
-// would double the largest part of an export's memory.
-QList<ExchangeUnit> pluralUnits(const QList<KeyedEntry> &Entries, QList<ExchangeUnit> Units)
+// FormOf(i, &textKey) is pluralForm of the entry of Units[i]. The units are merged in place: a
+// second list of them would double the largest part of an export's memory.
+template <typename F>
+QList<ExchangeUnit> pluralUnits(F FormOf, QList<ExchangeUnit> Units)
 {
     QSet<QString> keys;
     keys.reserve(Units.size());
@@ -352,7 +359,7 @@ QList<ExchangeUnit> pluralUnits(const QList<KeyedEntry> &Entries, QList<Exchange
     qsizetype kept = 0; // Units[0, kept) are the merged units; kept never passes i
     for (qsizetype i = 0; i < Units.size();) {
         QString textKey, next;
-        if (pluralForm(Entries.at(i), &textKey) != 0 || keys.contains(textKey)) {
+        if (FormOf(i, &textKey) != 0 || keys.contains(textKey)) {
             if (kept != i)
                 Units[kept] = std::move(Units[i]);
             ++kept;
@@ -360,7 +367,7 @@ QList<ExchangeUnit> pluralUnits(const QList<KeyedEntry> &Entries, QList<Exchange
             continue;
         }
         qsizetype end = i + 1;
-        while (end < Units.size() && pluralForm(Entries.at(end), &next) == end - i && next == textKey
+        while (end < Units.size() && FormOf(end, &next) == end - i && next == textKey
                && Units.at(end).State == Units.at(i).State)
             ++end;
         ExchangeUnit plural = Units.at(i);
@@ -421,8 +428,7 @@ ExchangeFile BuildExchange(const QString &LanguageName, QStringList LanguageLine
                            QStringList HeadLines, QStringList BackupLines)
 {
     // The head file and the backup are indexed on other threads while the language file's
-    // entries are keyed here. Those entries hold what they need of the language file's lines,
-    // which go as soon as the entries are made; the other two files are looked up in theirs.
+    // entries are keyed here; the lines of each file go as soon as nothing needs them.
     auto headIndex = RunAside([&] { return EntryLookup(std::move(HeadLines)); });
     auto backupIndex = RunAside([&] { return EntryLookup(std::move(BackupLines)); });
     ExchangeFile file;
@@ -431,23 +437,44 @@ ExchangeFile BuildExchange(const QString &LanguageName, QStringList LanguageLine
     file.Language = LanguageOfFileName(LanguageName);
     file.HeaderKeys = headerKeys(LanguageLines);
     const ValueEncoding encoding = ValueEncoding::FromHeader(LanguageLines);
-    const QList<KeyedEntry> entries = keyedEntries(LanguageLines, true);
-    LanguageLines = QStringList();
+    // The keys are made in file order; each unit is then made from its entry's line again, on
+    // two threads, so that no entry is held beside its unit.
+    QList<SectionState> sections;
+    std::vector<QPair<qsizetype, qsizetype>> places; // the line of each unit's entry, and its section
+    {
+        QSet<QString> taken;
+        taken.reserve(LanguageLines.size());
+        forEachEntryLine(LanguageLines, [&](qsizetype I, const SectionState &Section) {
+            if (sections.isEmpty() || sections.constLast().Line != Section.Line)
+                sections.append(Section);
+            const std::optional<KeyedEntry> e = keyedEntry(LanguageLines, I, Section);
+            if (!e)
+                return;
+            ExchangeUnit u;
+            u.Key = uniqueKey(*e, &taken);
+            file.Units.append(std::move(u));
+            places.push_back({I, sections.size() - 1});
+        });
+    }
+    const auto entryOf = [&](qsizetype Unit) {
+        const auto [line, section] = places[size_t(Unit)];
+        return *keyedEntry(LanguageLines, line, sections.at(section));
+    };
     // The indexes of the head file and the backup go before the plural texts are merged.
     std::optional<EntryLookup> headHolder(headIndex.get()), backupHolder(backupIndex.get());
     const EntryLookup &head = *headHolder, &backup = *backupHolder;
-    file.Units.resize(entries.size());
-    InTwoHalves(entries.size(), [&](qsizetype From, qsizetype To) {
+    std::vector<int> forms(places.size());
+    InTwoHalves(file.Units.size(), [&](qsizetype From, qsizetype To) {
         for (qsizetype i = From; i < To; ++i) {
-            const KeyedEntry &e = entries.at(i);
+            const KeyedEntry e = entryOf(i);
             ExchangeUnit &u = file.Units[i];
-            u.Key = e.Key;
             u.Target = exchangeText(encoding, e);
             u.State = stateOf(e.Entry.Marker);
             // The head file names a plural text once, for all of its forms.
             QString textKey;
+            forms[size_t(i)] = pluralForm(e, &textKey);
             const std::optional<KeyedEntry> program =
-                pluralForm(e, &textKey) >= 0 ? head.Find(textKey + TrPluralHeadSuffix) : head.Find(e.BaseKey);
+                forms[size_t(i)] >= 0 ? head.Find(textKey + TrPluralHeadSuffix) : head.Find(e.BaseKey);
             u.Source = program ? exchangeText(head.Encoding, *program) : u.Target;
             // lupdate's disambiguation stands on the comment line before the head's tr() text.
             u.Context = e.TrSection ? e.Section.mid(TrSectionPrefix.size()) : e.Section;
@@ -470,7 +497,11 @@ ExchangeFile BuildExchange(const QString &LanguageName, QStringList LanguageLine
     });
     headHolder.reset();
     backupHolder.reset();
-    file.Units = pluralUnits(entries, std::move(file.Units));
+    // Only the forms of plural texts are looked at again.
+    const auto formOf = [&](qsizetype Unit, QString *TextKey) {
+        return forms[size_t(Unit)] < 0 ? -1 : pluralForm(entryOf(Unit), TextKey);
+    };
+    file.Units = pluralUnits(formOf, std::move(file.Units));
     return file;
 }
 
