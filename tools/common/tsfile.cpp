@@ -47,11 +47,17 @@ void WriteTs(const ExchangeFile &File, const ByteSink &Write)
     // and disambiguation, so entries with one program text and one translation are one message.
     // The tables hold views of the units' texts, which outlive them.
     using Text = QPair<QStringView, QStringView>; // context and source
-    QHash<Text, QSet<QStringView>> translations;
+    QHash<Text, QStringView> firstTranslation;
+    QSet<Text> translatedTwice; // texts with different translations
     const auto textOf = [](const ExchangeUnit &u) { return Text(u.Context, u.Source); };
     for (const ExchangeUnit &u : File.Units) {
-        if (u.Forms.isEmpty() && u.Disambiguation.isEmpty())
-            translations[textOf(u)].insert(u.Target);
+        if (!u.Forms.isEmpty() || !u.Disambiguation.isEmpty())
+            continue;
+        const auto first = firstTranslation.constFind(textOf(u));
+        if (first == firstTranslation.cend())
+            firstTranslation.insert(textOf(u), u.Target);
+        else if (*first != u.Target)
+            translatedTwice.insert(textOf(u));
     }
     QList<QStringView> order; // the contexts in the order they first appear
     QHash<QStringView, QList<qsizetype>> byContext; // the units written in each
@@ -60,7 +66,7 @@ void WriteTs(const ExchangeFile &File, const ByteSink &Write)
     for (qsizetype i = 0; i < File.Units.size(); ++i) {
         const ExchangeUnit &u = File.Units.at(i);
         QStringView disambiguation = u.Disambiguation;
-        if (u.Forms.isEmpty() && u.Disambiguation.isEmpty() && translations.value(textOf(u)).size() > 1)
+        if (u.Forms.isEmpty() && u.Disambiguation.isEmpty() && translatedTwice.contains(textOf(u)))
             disambiguation = pathDisambiguations[i] = u.Key.mid(u.Context.size() + 1);
         const qsizetype before = written.size();
         written.insert({textOf(u), disambiguation});
