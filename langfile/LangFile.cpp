@@ -466,8 +466,13 @@ bool LangFileStartIsSigned(QByteArrayView Start)
 
 void WriteLangFileBytes(const QString &Path, QByteArrayView Bytes, WriteTarget Target, const QString &PermissionsOf)
 {
+    WriteLangFileBytes(Path, [Bytes](const ByteSink &Write) { Write(Bytes); }, Target, PermissionsOf);
+}
+
+void WriteLangFileBytes(const QString &Path, const ByteProducer &Produce, WriteTarget Target, const QString &PermissionsOf)
+{
     QString reason;
-    if (!WriteFileAtomically(Path, Bytes, &reason, Target, PermissionsOf))
+    if (!WriteFileAtomically(Path, Produce, &reason, Target, PermissionsOf))
         throw EFCreateError(FileErrorText(QStringLiteral("Cannot create file"), Path, reason));
 }
 

@@ -168,6 +168,10 @@ QByteArray ReadLangFileBytes(const QString &Path);
 // file, if any, is then left intact.
 void WriteLangFileBytes(const QString &Path, QByteArrayView Bytes, WriteTarget Target = WriteTarget::UsersFile,
                         const QString &PermissionsOf = QString());
+// The same for a file made piece by piece (WriteFileAtomically); an exception of Produce ends
+// the write and passes on.
+void WriteLangFileBytes(const QString &Path, const ByteProducer &Produce, WriteTarget Target = WriteTarget::UsersFile,
+                        const QString &PermissionsOf = QString());
 
 // The editor's reader: the lines of the file as SplitLangLines(DecodeEditorLangBytes(bytes))
 // gives them. The file is opened as ReadLangFileBytes opens it and read a block at a time;

@@ -326,6 +326,12 @@ bool ReadRegularFile(const QString &Path, qint64 MaxSize, QByteArray *Bytes, QSt
 bool WriteFileAtomically(const QString &Path, QByteArrayView Bytes, QString *Reason, WriteTarget Target,
                          const QString &PermissionsOf)
 {
+    return WriteFileAtomically(Path, [Bytes](const ByteSink &Write) { Write(Bytes); }, Reason, Target, PermissionsOf);
+}
+
+bool WriteFileAtomically(const QString &Path, const ByteProducer &Produce, QString *Reason, WriteTarget Target,
+                         const QString &PermissionsOf)
+{
     auto fail = [Reason](int error) {
         *Reason = SystemErrorText(error);
         return false;
@@ -378,7 +384,24 @@ bool WriteFileAtomically(const QString &Path, QByteArrayView Bytes, QString *Rea
         if (::fchmod(fd.get(), model.st_mode & 07777) != 0)
             return abandon(errno);
     }
-    if (!writeAll(fd.get(), Bytes) || ::fsync(fd.get()) != 0)
+    int writeError = 0;
+    const ByteSink write = [&](QByteArrayView Piece) {
+        if (writeError == 0 && !writeAll(fd.get(), Piece))
+            writeError = errno;
+        return writeError == 0;
+    };
+    try {
+        Produce(write);
+    } catch (...) {
+        // A failed write is the reason, whatever the producer made of it.
+        if (writeError != 0)
+            return abandon(writeError);
+        ::unlink(temporary.constData());
+        throw;
+    }
+    if (writeError != 0)
+        return abandon(writeError);
+    if (::fsync(fd.get()) != 0)
         return abandon(errno);
     // The file stays open, and locked, until it has its name: a sweep of stale temporaries
     // must not take it for one.

@@ -16,6 +16,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 class QFile;
 
 // The largest settings or project file the readers take; no real one comes near it.
@@ -63,6 +65,16 @@ QString ForeignLinkText();
 // are removed first. On failure the temporary file is removed, the target is unchanged and
 // *Reason says why.
 bool WriteFileAtomically(const QString &Path, QByteArrayView Bytes, QString *Reason,
+                         WriteTarget Target = WriteTarget::UsersFile, const QString &PermissionsOf = QString());
+
+// Where a file made piece by piece goes: each piece in turn; false once the file could not
+// take one (the writer then stops, and the write fails with the system's reason).
+using ByteSink = std::function<bool(QByteArrayView)>;
+// Makes a file's bytes piece by piece into the sink it is handed, so that a large file need
+// not be held whole. An exception it throws ends the write, which changes nothing.
+using ByteProducer = std::function<void(const ByteSink &)>;
+// WriteFileAtomically for a file that Produce makes piece by piece into the temporary file.
+bool WriteFileAtomically(const QString &Path, const ByteProducer &Produce, QString *Reason,
                          WriteTarget Target = WriteTarget::UsersFile, const QString &PermissionsOf = QString());
 
 // Appends Bytes to the program's own file at Path (a log), creating it when it is missing. A

@@ -12,6 +12,9 @@
 #include <QTest>
 
 #include <cerrno>
+#include <optional>
+#include <stdexcept>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -70,6 +73,8 @@ private slots:
     void failedWriteLeavesOldFileAndNoTemporary_data();
     void failedWriteLeavesOldFileAndNoTemporary();
     void fullDiskLeavesOldFile();
+    void writesPieceByPiece_data();
+    void writesPieceByPiece();
     void ownFileReplacesLinkInItsPlace();
     void followsLinksWhereTheSystemWould_data();
     void followsLinksWhereTheSystemWould();
@@ -275,6 +280,58 @@ void TestFileIo::fullDiskLeavesOldFile()
     QCOMPARE(reason, SystemErrorText(ENOSPC));
     QCOMPARE(kept, QByteArray("old content"));
     QCOMPARE(left, (QStringList{QStringLiteral("a.lng"), QStringLiteral("filler")}));
+}
+
+void TestFileIo::writesPieceByPiece_data()
+{
+    QTest::addColumn<int>("limit");  // the file size limit; 0: none
+    QTest::addColumn<bool>("thrown"); // the producer throws after its pieces
+    QTest::addColumn<QString>("reason"); // of a failed write; empty: the write succeeds or throws
+    QTest::newRow("made whole") << 0 << false << QString();
+    QTest::newRow("producer gives up") << 0 << true << QString();
+    QTest::newRow("file cannot take a piece") << 1500 << false << SystemErrorText(EFBIG);
+    // The failed write is the reason, not what the producer made of it.
+    QTest::newRow("file cannot take a piece, producer throws") << 1500 << true << SystemErrorText(EFBIG);
+}
+
+// A file made piece by piece is the pieces in order; a producer that throws, or a file that
+// cannot take a piece, leaves the old file and no temporary file, and the producer is told to
+// stop at the first piece that was not taken.
+void TestFileIo::writesPieceByPiece()
+{
+    QFETCH(int, limit);
+    QFETCH(bool, thrown);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = WriteFileBytes(dir.filePath(QStringLiteral("a.lng")), "old content");
+    int offered = 0;
+    const ByteProducer produce = [&](const ByteSink &Write) {
+        for (const char c : {'a', 'b', 'c'}) {
+            ++offered;
+            if (!Write(QByteArray(1000, c)))
+                break;
+        }
+        if (thrown)
+            throw std::runtime_error("given up");
+    };
+    QString why;
+    bool written = false, threw = false;
+    try {
+        std::optional<TFileSizeLimit> limited;
+        if (limit > 0)
+            limited.emplace(rlim_t(limit));
+        written = WriteFileAtomically(path, produce, &why);
+    } catch (const std::runtime_error &) {
+        threw = true;
+    }
+    const bool succeeds = !thrown && reason.isEmpty();
+    QCOMPARE(written, succeeds);
+    QCOMPARE(threw, thrown && reason.isEmpty());
+    QCOMPARE(why, reason);
+    QCOMPARE(offered, reason.isEmpty() ? 3 : 2);
+    QCOMPARE(ReadFileBytes(path), succeeds ? QByteArray(1000, 'a') + QByteArray(1000, 'b') + QByteArray(1000, 'c')
+                                           : QByteArray("old content"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.lng")});
 }
 
 // A backup, an export or a head file is the program's own: a link planted in its place is

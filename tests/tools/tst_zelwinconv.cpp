@@ -976,6 +976,56 @@ private slots:
         roundTrip(dir, FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po"), true);
     }
 
+    // A PO file of many more messages than gettext's writer is handed at a time is still byte
+    // for byte what msgcat makes of it: the obsolete messages, spread over the language file,
+    // all stand at its end, after every live one, and nothing is lost or doubled at the seams.
+    void largePoIsGettextsOwn()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        QStringList language{"; Zelwin Language File.", "Humanize=1", "HumanizedCRLF=\\r\\n"};
+        QStringList head = language, backup = language;
+        int obsolete = 0, dropped = 0;
+        for (int s = 0; s < 250; ++s) {
+            const QString section = QStringLiteral("[TForm%1]").arg(s);
+            language << section;
+            head << section;
+            backup << section;
+            for (int e = 0; e < 100; ++e) {
+                const QString name = QStringLiteral("lbl%1.text=").arg(e);
+                // Every 7th deleted, a third of them without a translation, which gettext leaves out.
+                const bool deleted = (s * 100 + e) % 7 == 3;
+                const bool empty = deleted && e % 3 == 0;
+                obsolete += deleted;
+                dropped += empty;
+                const QString marker = deleted ? QStringLiteral("(x)") : e % 5 == 0 ? QStringLiteral("(!)") : QString();
+                language << marker + name + (empty ? QString() : QStringLiteral("Перевод %1 формы %2").arg(e).arg(s));
+                head << name + QStringLiteral("Text %1 of form %2\\r\\nsecond line").arg(e).arg(s);
+                backup << name + QStringLiteral("Прежний перевод %1").arg(e);
+            }
+        }
+        WriteLangFile(dir + FixtureName, language);
+        WriteLangFile(dir + FixtureName + QStringLiteral(".bak"), backup);
+        WriteLangFile(dir + QStringLiteral("prog.lng"), head);
+        const ToolRun out = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po")}, dir);
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Output));
+        const QByteArray po = ReadFileBytes(dir + QStringLiteral("prog.po"));
+        QCOMPARE(po.count("\nmsgctxt \""), 25000 - obsolete);
+        QCOMPARE(po.count("\n#~ msgctxt \""), obsolete - dropped);
+        QVERIFY(po.lastIndexOf("\nmsgctxt \"") < po.indexOf("\n#~ msgctxt \""));
+        const ToolRun msgcat = runProgram(QStringLiteral(ZELWIN_MSGCAT), {QStringLiteral("-o"), dir + QStringLiteral("cat.po"),
+                                                                          dir + QStringLiteral("prog.po")});
+        QVERIFY2(msgcat.ExitCode == 0, qPrintable(msgcat.Output));
+        QVERIFY(po == ReadFileBytes(dir + QStringLiteral("cat.po")));
+        QFile::remove(dir + QStringLiteral("cat.po"));
+        const QHash<QString, QByteArray> before = FolderSnapshot(dir);
+        const ToolRun in = conv({QStringLiteral("import"), QStringLiteral("prog.po"), FixtureName}, dir);
+        QVERIFY2(in.ExitCode == 0
+                     && in.Output.contains(QStringLiteral("Changed: 0; unchanged: %1; not imported: 0").arg(25000 - dropped)),
+                 qPrintable(in.Output));
+        QVERIFY(FolderSnapshot(dir) == before);
+    }
+
     // The program's comments for translators (lupdate's "//:", a Designer text's comment and
     // extracomment) go from the scanner's head file into the language file and follow the
     // program there, beside the translators' own notes; an export carries them as "#." in PO

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -40,11 +41,103 @@ ExchangeState stateOf(QChar Marker)
     return ExchangeState::Translated;
 }
 
-// The entries below the first section line. A resource string is named by its qualified name,
-// which stays when a rebuild of the program gives it another identifier. A key that stands
-// twice gets "#2", "#3", ... in file order, so that the same file always gives the same keys.
-// Without WithKeys only the base keys are made (Key stays empty), which is all a file needs
-// that is only looked up by them.
+// The section an entry stands in.
+struct SectionState
+{
+    qsizetype Line = -1; // of the section line
+    QString Name, Prefix; // the section's name, and it with "."
+    bool ResourceStrings = false;
+    bool TrSection = false;
+};
+
+SectionState sectionOf(const QStringList &Lines, qsizetype Line)
+{
+    const QStringView name = SectionName(Lines.at(Line));
+    SectionState s;
+    s.Line = Line;
+    s.Name = name.toString();
+    s.Prefix = s.Name + QLatin1Char('.');
+    s.ResourceStrings = IsResourceStringsSection(name);
+    s.TrSection = name.startsWith(TrSectionPrefix);
+    return s;
+}
+
+// Calls Entry(I, Section) for every entry line below the first section line.
+template <typename F>
+void forEachEntryLine(const QStringList &Lines, F Entry)
+{
+    SectionState section;
+    for (qsizetype i = 0; i < Lines.size(); ++i) {
+        const TLangLineKind kind = LangLineKind(Lines.at(i));
+        if (kind == TLangLineKind::Section) {
+            section = sectionOf(Lines, i);
+            continue;
+        }
+        if (section.Line < 0 || kind != TLangLineKind::Entry)
+            continue;
+        Entry(i, std::as_const(section));
+    }
+}
+
+// The path an entry is exchanged under: a resource string's qualified name, which stays when a
+// rebuild of the program gives it another identifier. Null for the runtime's check of the
+// file, which is no text to translate.
+QString exchangedPath(const QString &Name, const SectionState &Section)
+{
+    if (!Section.ResourceStrings)
+        return Name;
+    QString path = Name;
+    quint32 identifier = 0;
+    QString qualified;
+    if (SplitResourceName(path, &identifier, &qualified))
+        path = qualified;
+    return path == MarkQualifiedName ? QString() : path;
+}
+
+// The entry on line I of Lines, which stands in Section; nothing for the runtime's check.
+std::optional<KeyedEntry> keyedEntry(const QStringList &Lines, qsizetype I, const SectionState &Section)
+{
+    KeyedEntry e;
+    e.Entry = ParseLangEntry(Lines.at(I));
+    const QString path = exchangedPath(e.Entry.Name, Section);
+    if (path.isNull())
+        return std::nullopt;
+    if (const QString &before = Lines.at(I - 1); before.startsWith(QLatin1String("; ")))
+        e.Disambiguation = before.mid(2);
+    qsizetype first = I;
+    while (first > 0 && LangLineKind(Lines.at(first - 1)) == TLangLineKind::Comment)
+        --first;
+    if (first < I)
+        e.TranslatorComment = TranslatorCommentOf(Lines.mid(first, I - first));
+    e.Line = I;
+    e.ResourceStrings = Section.ResourceStrings;
+    e.TrSection = Section.TrSection;
+    e.Section = Section.Name;
+    e.BaseKey = Section.Prefix + path;
+    return e;
+}
+
+// The key of an entry, unique in its file: a key that stands twice gets "#2", "#3", ... in
+// file order (Taken holds the keys of the entries before it), so that the same file always
+// gives the same keys.
+QString uniqueKey(const KeyedEntry &E, QSet<QString> *Taken)
+{
+    QString key = E.Entry.Version.isEmpty() ? E.BaseKey : E.BaseKey + E.Entry.Version;
+    const qsizetype count = Taken->size();
+    Taken->insert(key);
+    if (Taken->size() == count) { // taken before
+        int n = 2;
+        while (Taken->contains(key + QLatin1Char('#') + QString::number(n)))
+            ++n;
+        key += QLatin1Char('#') + QString::number(n);
+        Taken->insert(key);
+    }
+    return key;
+}
+
+// The entries below the first section line, with their unique keys. Without WithKeys only the
+// base keys are made (Key stays empty), which is all a file needs that is only looked up by
+// them.
 QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
 {
     QList<KeyedEntry> entries;
@@ -52,58 +145,14 @@ QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
     QSet<QString> taken;
     if (WithKeys)
         taken.reserve(Lines.size());
-    QString sectionName, sectionPrefix; // the section's name, and it with "."
-    bool inSection = false, resourceStrings = false, trSection = false;
-    for (qsizetype i = 0; i < Lines.size(); ++i) {
-        const QString &line = Lines.at(i);
-        const TLangLineKind kind = LangLineKind(line);
-        if (kind == TLangLineKind::Section) {
-            const QStringView section = SectionName(line);
-            sectionName = section.toString();
-            sectionPrefix = sectionName + QLatin1Char('.');
-            inSection = true;
-            resourceStrings = IsResourceStringsSection(section);
-            trSection = section.startsWith(TrSectionPrefix);
-            continue;
-        }
-        if (!inSection || kind != TLangLineKind::Entry)
-            continue;
-        KeyedEntry e;
-        if (const QString &before = Lines.at(i - 1); before.startsWith(QLatin1String("; ")))
-            e.Disambiguation = before.mid(2);
-        qsizetype first = i;
-        while (first > 0 && LangLineKind(Lines.at(first - 1)) == TLangLineKind::Comment)
-            --first;
-        if (first < i)
-            e.TranslatorComment = TranslatorCommentOf(Lines.mid(first, i - first));
-        e.Line = i;
-        e.ResourceStrings = resourceStrings;
-        e.TrSection = trSection;
-        e.Section = sectionName;
-        e.Entry = ParseLangEntry(line);
-        QString path = e.Entry.Name;
-        quint32 identifier = 0;
-        QString qualified;
-        if (resourceStrings && SplitResourceName(path, &identifier, &qualified))
-            path = qualified;
-        if (resourceStrings && path == MarkQualifiedName)
-            continue; // the runtime's check of the file, not a text to translate
-        e.BaseKey = sectionPrefix + path;
-        if (WithKeys) {
-            QString key = e.Entry.Version.isEmpty() ? e.BaseKey : e.BaseKey + e.Entry.Version;
-            const qsizetype count = taken.size();
-            taken.insert(key);
-            if (taken.size() == count) { // taken before
-                int n = 2;
-                while (taken.contains(key + QLatin1Char('#') + QString::number(n)))
-                    ++n;
-                key += QLatin1Char('#') + QString::number(n);
-                taken.insert(key);
-            }
-            e.Key = std::move(key);
-        }
-        entries.append(std::move(e));
-    }
+    forEachEntryLine(Lines, [&](qsizetype I, const SectionState &Section) {
+        std::optional<KeyedEntry> e = keyedEntry(Lines, I, Section);
+        if (!e)
+            return;
+        if (WithKeys)
+            e->Key = uniqueKey(*e, &taken);
+        entries.append(std::move(*e));
+    });
     return entries;
 }
 
@@ -192,6 +241,40 @@ struct EntryIndex
     }
 };
 
+// The entries of a file by their key without version, the last one deciding, as EntryIndex
+// finds them; the index holds the file's lines and where each key stands, and an entry is
+// made when it is looked up, so that a file only looked up costs little more than its lines.
+class EntryLookup
+{
+public:
+    explicit EntryLookup(QStringList Lines)
+        : Encoding(ValueEncoding::FromHeader(Lines)), m_lines(std::move(Lines))
+    {
+        m_places.reserve(m_lines.size());
+        forEachEntryLine(m_lines, [this](qsizetype I, const SectionState &Section) {
+            if (m_sections.isEmpty() || m_sections.constLast().Line != Section.Line)
+                m_sections.append(Section);
+            const QString path = exchangedPath(VersionedName(LangEntryOf(m_lines.at(I))).Name.toString(), Section);
+            if (!path.isNull())
+                m_places.insert(Section.Prefix + path, {I, m_sections.size() - 1});
+        });
+    }
+    std::optional<KeyedEntry> Find(const QString &BaseKey) const
+    {
+        const auto it = m_places.constFind(BaseKey);
+        if (it == m_places.cend())
+            return std::nullopt;
+        return keyedEntry(m_lines, it->first, m_sections.at(it->second));
+    }
+
+    const ValueEncoding Encoding;
+
+private:
+    QStringList m_lines;
+    QList<SectionState> m_sections;
+    QHash<QString, QPair<qsizetype, qsizetype>> m_places; // the line of the entry, and its section
+};
+
 QList<QPair<QString, QString>> headerKeys(const QStringList &Lines)
 {
     QList<QPair<QString, QString>> keys;
@@ -262,22 +345,27 @@ QString badCharacter(const QString &Text, bool Xml)
 
 // The units with the forms of each plural tr() text made one unit, where the forms stand
 // together in their order and share one state (the exchange formats give a message one state).
-// Units[i] is the unit of Entries[i].
-QList<ExchangeUnit> pluralUnits(const QList<KeyedEntry> &Entries, QList<ExchangeUnit> Units)
+// FormOf(i, &textKey) is pluralForm of the entry of Units[i]. The units are merged in place: a
+// second list of them would double the largest part of an export's memory.
+template <typename F>
+QList<ExchangeUnit> pluralUnits(F FormOf, QList<ExchangeUnit> Units)
 {
-    QList<ExchangeUnit> out;
-    out.reserve(Units.size());
     QSet<QString> keys;
+    keys.reserve(Units.size());
     for (const ExchangeUnit &u : std::as_const(Units))
         keys.insert(u.Key);
+    qsizetype kept = 0; // Units[0, kept) are the merged units; kept never passes i
     for (qsizetype i = 0; i < Units.size();) {
         QString textKey, next;
-        if (pluralForm(Entries.at(i), &textKey) != 0 || keys.contains(textKey)) {
-            out.append(std::move(Units[i++]));
+        if (FormOf(i, &textKey) != 0 || keys.contains(textKey)) {
+            if (kept != i)
+                Units[kept] = std::move(Units[i]);
+            ++kept;
+            ++i;
             continue;
         }
         qsizetype end = i + 1;
-        while (end < Units.size() && pluralForm(Entries.at(end), &next) == end - i && next == textKey
+        while (end < Units.size() && FormOf(end, &next) == end - i && next == textKey
                && Units.at(end).State == Units.at(i).State)
             ++end;
         ExchangeUnit plural = Units.at(i);
@@ -294,10 +382,11 @@ QList<ExchangeUnit> pluralUnits(const QList<KeyedEntry> &Entries, QList<Exchange
                 plural.PreviousForms.append(Units.at(f).HasPrevious ? Units.at(f).Previous : Units.at(f).Target);
             plural.Previous = plural.PreviousForms.constFirst();
         }
-        out.append(std::move(plural));
+        Units[kept++] = std::move(plural);
         i = end;
     }
-    return out;
+    Units.resize(kept);
+    return Units;
 }
 
 } // namespace
@@ -333,32 +422,57 @@ QString PluralFormsHeader(const QString &Language, int Forms)
     return QStringLiteral("nplurals=%1; plural=%2;").arg(qMax(Forms, 1)).arg(expression);
 }
 
-ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &LanguageLines, const QString &HeadName,
-                           const QStringList &HeadLines, const QStringList &BackupLines)
+ExchangeFile BuildExchange(const QString &LanguageName, QStringList LanguageLines, const QString &HeadName,
+                           QStringList HeadLines, QStringList BackupLines)
 {
     // The head file and the backup are indexed on other threads while the language file's
-    // entries are keyed here.
-    auto headIndex = RunAside([&HeadLines] { return EntryIndex(HeadLines, false); });
-    auto backupIndex = RunAside([&BackupLines] { return EntryIndex(BackupLines, false); });
+    // entries are keyed here; the lines of each file go as soon as nothing needs them.
+    auto headIndex = RunAside([&] { return EntryLookup(std::move(HeadLines)); });
+    auto backupIndex = RunAside([&] { return EntryLookup(std::move(BackupLines)); });
     ExchangeFile file;
     file.LanguageFile = LanguageName;
     file.HeadFile = HeadName;
     file.Language = LanguageOfFileName(LanguageName);
     file.HeaderKeys = headerKeys(LanguageLines);
     const ValueEncoding encoding = ValueEncoding::FromHeader(LanguageLines);
-    const QList<KeyedEntry> entries = keyedEntries(LanguageLines, true);
-    const EntryIndex head = headIndex.get(), backup = backupIndex.get();
-    file.Units.resize(entries.size());
-    InTwoHalves(entries.size(), [&](qsizetype From, qsizetype To) {
+    // The keys are made in file order; each unit is then made from its entry's line again, on
+    // two threads, so that no entry is held beside its unit.
+    QList<SectionState> sections;
+    std::vector<QPair<qsizetype, qsizetype>> places; // the line of each unit's entry, and its section
+    {
+        QSet<QString> taken;
+        taken.reserve(LanguageLines.size());
+        forEachEntryLine(LanguageLines, [&](qsizetype I, const SectionState &Section) {
+            if (sections.isEmpty() || sections.constLast().Line != Section.Line)
+                sections.append(Section);
+            const std::optional<KeyedEntry> e = keyedEntry(LanguageLines, I, Section);
+            if (!e)
+                return;
+            ExchangeUnit u;
+            u.Key = uniqueKey(*e, &taken);
+            file.Units.append(std::move(u));
+            places.push_back({I, sections.size() - 1});
+        });
+    }
+    const auto entryOf = [&](qsizetype Unit) {
+        const auto [line, section] = places[size_t(Unit)];
+        return *keyedEntry(LanguageLines, line, sections.at(section));
+    };
+    // The indexes of the head file and the backup go before the plural texts are merged.
+    std::optional<EntryLookup> headHolder(headIndex.get()), backupHolder(backupIndex.get());
+    const EntryLookup &head = *headHolder, &backup = *backupHolder;
+    std::vector<int> forms(places.size());
+    InTwoHalves(file.Units.size(), [&](qsizetype From, qsizetype To) {
         for (qsizetype i = From; i < To; ++i) {
-            const KeyedEntry &e = entries.at(i);
+            const KeyedEntry e = entryOf(i);
             ExchangeUnit &u = file.Units[i];
-            u.Key = e.Key;
             u.Target = exchangeText(encoding, e);
             u.State = stateOf(e.Entry.Marker);
             // The head file names a plural text once, for all of its forms.
             QString textKey;
-            const KeyedEntry *program = pluralForm(e, &textKey) >= 0 ? head.Find(textKey + TrPluralHeadSuffix) : head.Find(e.BaseKey);
+            forms[size_t(i)] = pluralForm(e, &textKey);
+            const std::optional<KeyedEntry> program =
+                forms[size_t(i)] >= 0 ? head.Find(textKey + TrPluralHeadSuffix) : head.Find(e.BaseKey);
             u.Source = program ? exchangeText(head.Encoding, *program) : u.Target;
             // lupdate's disambiguation stands on the comment line before the head's tr() text.
             u.Context = e.TrSection ? e.Section.mid(TrSectionPrefix.size()) : e.Section;
@@ -366,7 +480,7 @@ ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &Langu
                 u.Disambiguation = program->Disambiguation;
             if (program)
                 u.TranslatorComment = program->TranslatorComment;
-            if (const KeyedEntry *previous = backup.Find(e.BaseKey); previous && previous->Entry.Value != e.Entry.Value) {
+            if (const std::optional<KeyedEntry> previous = backup.Find(e.BaseKey); previous && previous->Entry.Value != e.Entry.Value) {
                 // What the updater marked "(!)" and nobody translated since is the program's text
                 // of that time, no translation.
                 const QString text = exchangeText(backup.Encoding, *previous);
@@ -379,7 +493,13 @@ ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &Langu
             }
         }
     });
-    file.Units = pluralUnits(entries, std::move(file.Units));
+    headHolder.reset();
+    backupHolder.reset();
+    // Only the forms of plural texts are looked at again.
+    const auto formOf = [&](qsizetype Unit, QString *TextKey) {
+        return forms[size_t(Unit)] < 0 ? -1 : pluralForm(entryOf(Unit), TextKey);
+    };
+    file.Units = pluralUnits(formOf, std::move(file.Units));
     return file;
 }
 

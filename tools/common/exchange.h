@@ -75,9 +75,10 @@ struct ExchangeFile
 QString PluralFormsHeader(const QString &Language, int Forms);
 
 // The exchange file of a language file with its head file and, when there is one, its backup
-// (BackupLines empty). The names are file names without folders.
-ExchangeFile BuildExchange(const QString &LanguageName, const QStringList &LanguageLines, const QString &HeadName,
-                           const QStringList &HeadLines, const QStringList &BackupLines);
+// (BackupLines empty). The names are file names without folders. The lines are taken, and let
+// go as soon as they are read: handed over with std::move, they take no memory beyond that.
+ExchangeFile BuildExchange(const QString &LanguageName, QStringList LanguageLines, const QString &HeadName,
+                           QStringList HeadLines, QStringList BackupLines);
 // The template of a head file: every entry with an empty translation.
 ExchangeFile BuildTemplate(const QString &HeadName, const QStringList &HeadLines);
 

@@ -1,26 +1,28 @@
 #pragma once
 
+#include "platform/fileio.h"
 #include "tools/common/exchange.h"
 
 #include <QByteArray>
 #include <QString>
 
-// The exchange formats of translators' tools. Writers return the file's bytes; readers take a
-// file by path and throw EConvertError with the line for a file that is not well formed or was
+// The exchange formats of translators' tools. Writers hand the file's bytes to a sink piece by
+// piece, so that a large file is never held whole, and stop with EFCreateError when the sink
+// cannot take a piece; readers take a file by path and throw EConvertError with the line for a file that is not well formed or was
 // not made from a language file of this suite.
 
 // Gettext PO (a template when File names no language file), through GNU gettext's libgettextpo.
-QByteArray WritePo(const ExchangeFile &File);
+void WritePo(const ExchangeFile &File, const ByteSink &Write);
 ExchangeFile ReadPo(const QString &Path);
 
 // XLIFF 1.2.
-QByteArray WriteXliff(const ExchangeFile &File);
+void WriteXliff(const ExchangeFile &File, const ByteSink &Write);
 ExchangeFile ReadXliff(const QString &Path);
 
 // Qt's TS format: one context per tr() context and per section of forms, one message per text;
 // entries of one section with one program text and different translations have their path as
 // the disambiguation. Read with ReadTrTable and made units by ExchangeOfQtTranslation.
-QByteArray WriteTs(const ExchangeFile &File);
+void WriteTs(const ExchangeFile &File, const ByteSink &Write);
 
 // The header field and property that name the files an exchange file was made from.
 inline const char LanguageFileField[] = "X-Zelwin-Language-File";

@@ -323,16 +323,29 @@ QString entryName(const QString &Path, qsizetype Number)
 
 } // namespace
 
-QByteArray WritePo(const ExchangeFile &File)
+namespace {
+
+// Messages per call of the library's writer, which holds every message of the file it
+// writes: a large file is written a part at a time, each part with the header.
+constexpr qsizetype PoPartSize = 8192;
+
+// The library's file of the header and the units Units[From, To) that Take chooses, written
+// into Memory and read back.
+template <typename F>
+QByteArray writtenPart(const QString &Header, const QList<ExchangeUnit> &Units, qsizetype From, qsizetype To, F Take,
+                       const MemoryFile &Memory)
 {
     PoFile po(po_file_create(), &po_file_free);
     po_message_iterator_t it = po_message_iterator(po.get(), nullptr);
     Utf8Setter setText;
     po_message_t header = po_message_create();
     po_message_set_msgid(header, "");
-    setText(po_message_set_msgstr, header, headerText(File));
+    setText(po_message_set_msgstr, header, Header);
     po_message_insert(it, header);
-    for (const ExchangeUnit &u : File.Units) {
+    for (qsizetype i = From; i < To; ++i) {
+        const ExchangeUnit &u = Units.at(i);
+        if (!Take(u))
+            continue;
         po_message_t m = po_message_create();
         setText(po_message_set_msgctxt, m, u.Key);
         setText(po_message_set_msgid, m, u.Source);
@@ -361,17 +374,15 @@ QByteArray WritePo(const ExchangeFile &File)
     po_message_iterator_free(it);
 
     // The library writes to a named file only: a file in memory stands for it, and the caller
-    // puts the bytes in place safely.
-    const MemoryFile memory;
-    const int fd = memory.Handle();
-    const QByteArray name = memory.Name();
+    // puts the bytes in place safely. Opened by name, it starts empty each time.
+    const int fd = Memory.Handle();
+    const QByteArray name = Memory.Name();
     PoProblems problems;
-    // Every text came from a QString as UTF-8, and so did the header that declares UTF-8.
-    const ByteCharacters bytewise("OLD_PO_FILE_OUTPUT");
     const bool finished = guarded(problems, [&] { po_file_write(po.get(), name.constData(), &problemHandler); });
     if (!finished || !problems.Errors.empty())
         throw EFCreateError(QStringLiteral("The PO file could not be written: %1")
                                 .arg(problems.Errors.empty() ? QString() : problemText(problems.Errors.front())));
+    po.reset();
     QByteArray bytes;
     char buffer[65536];
     for (off_t offset = 0;;) {
@@ -385,18 +396,60 @@ QByteArray WritePo(const ExchangeFile &File)
     }
     // The library does not report a failed write. A file in memory fails only at the size
     // limit of the process (or without memory, where the library itself ends the process):
-    // a file that reached the limit may have been cut off. Every message must be there, too.
+    // a file that reached the limit may have been cut off.
     rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(bytes.size()) >= limit.rlim_cur)
         throw EFCreateError(QStringLiteral("The PO file could not be written whole: it reached the size limit of the process"));
+    return bytes;
+}
+
+} // namespace
+
+void WritePo(const ExchangeFile &File, const ByteSink &Write)
+{
+    const QString header = headerText(File);
+    const MemoryFile memory;
+    // Every text came from a QString as UTF-8, and so did the header that declares UTF-8.
+    const ByteCharacters bytewise("OLD_PO_FILE_OUTPUT");
+    // Every part begins with the header as the file does; the parts after the first are
+    // written without it, from the blank line before their first message on.
+    const auto none = [](const ExchangeUnit &) { return false; };
+    const QByteArray headerOnly = writtenPart(header, File.Units, 0, 0, none, memory);
+    qsizetype written = 0;
+    QByteArray last = headerOnly;
+    bool first = true;
+    const auto put = [&](QByteArray Part) {
+        if (!first) {
+            if (!Part.startsWith(headerOnly))
+                throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
+            Part.remove(0, headerOnly.size());
+        }
+        first = false;
+        written += contextLines(Part);
+        if (!Part.isEmpty()) {
+            last = Part;
+            if (!Write(Part))
+                throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
+        }
+    };
+    // gettext writes the obsolete messages after all others; so do the parts.
+    const auto live = [](const ExchangeUnit &u) { return u.State != ExchangeState::Deleted; };
+    const auto obsolete = [](const ExchangeUnit &u) { return u.State == ExchangeState::Deleted; };
+    const qsizetype count = File.Units.size();
+    for (qsizetype from = 0; from < count || from == 0; from += PoPartSize)
+        put(writtenPart(header, File.Units, from, std::min(from + PoPartSize, count), live, memory));
+    for (qsizetype from = 0; from < count; from += PoPartSize) {
+        const auto end = File.Units.cbegin() + std::min(from + PoPartSize, count);
+        if (std::any_of(File.Units.cbegin() + from, end, obsolete))
+            put(writtenPart(header, File.Units, from, std::min(from + PoPartSize, count), obsolete, memory));
+    }
     // gettext leaves out obsolete messages without a translation; the import leaves their
-    // entries as they are.
+    // entries as they are. Every other message must be there.
     const qsizetype expected = std::count_if(File.Units.cbegin(), File.Units.cend(), [](const ExchangeUnit &u) {
         return u.State != ExchangeState::Deleted || !u.Target.isEmpty();
     });
-    if (contextLines(bytes) != expected || !bytes.endsWith("\"\n"))
+    if (written != expected || !last.endsWith("\"\n"))
         throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
-    return bytes;
 }
 
 namespace {

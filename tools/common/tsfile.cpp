@@ -3,6 +3,7 @@
 #include "tools/common/exchangeformats.h"
 
 #include "platform/exceptions.h"
+#include "tools/common/sinkdevice.h"
 
 #include <QHash>
 #include <QSet>
@@ -10,14 +11,14 @@
 
 namespace {
 
-void writeMessage(QXmlStreamWriter &W, const ExchangeUnit &U)
+void writeMessage(QXmlStreamWriter &W, const ExchangeUnit &U, const QString &Disambiguation)
 {
     W.writeStartElement(QStringLiteral("message"));
     if (!U.Forms.isEmpty())
         W.writeAttribute(QStringLiteral("numerus"), QStringLiteral("yes"));
     W.writeTextElement(QStringLiteral("source"), U.Source);
-    if (!U.Disambiguation.isEmpty())
-        W.writeTextElement(QStringLiteral("comment"), U.Disambiguation);
+    if (!Disambiguation.isEmpty())
+        W.writeTextElement(QStringLiteral("comment"), Disambiguation);
     if (!U.TranslatorComment.isEmpty())
         W.writeTextElement(QStringLiteral("extracomment"), U.TranslatorComment);
     W.writeStartElement(QStringLiteral("translation"));
@@ -39,34 +40,47 @@ void writeMessage(QXmlStreamWriter &W, const ExchangeUnit &U)
 
 // Every text was checked to be one XML carries (UnwritableText), so none needs lupdate's
 // <byte value="..."/> for a control character.
-QByteArray WriteTs(const ExchangeFile &File)
+void WriteTs(const ExchangeFile &File, const ByteSink &Write)
 {
     // Entries of a form with one program text but different translations are told apart by
     // their path as the disambiguation; Qt's tools hold one message per context, source text
     // and disambiguation, so entries with one program text and one translation are one message.
-    QHash<QString, QSet<QString>> translations; // context and source -> the translations
-    const auto textOf = [](const ExchangeUnit &u) { return u.Context + QChar(0) + u.Source; };
+    // The tables hold views of the units' texts, which outlive them.
+    using Text = QPair<QStringView, QStringView>; // context and source
+    QHash<Text, QStringView> firstTranslation;
+    QSet<Text> translatedTwice; // texts with different translations
+    const auto textOf = [](const ExchangeUnit &u) { return Text(u.Context, u.Source); };
     for (const ExchangeUnit &u : File.Units) {
-        if (u.Forms.isEmpty() && u.Disambiguation.isEmpty())
-            translations[textOf(u)].insert(u.Target);
-    }
-    QStringList order; // the contexts in the order they first appear
-    QHash<QString, QList<ExchangeUnit>> byContext;
-    QSet<QString> written;
-    for (const ExchangeUnit &unit : File.Units) {
-        ExchangeUnit u = unit;
-        if (u.Forms.isEmpty() && u.Disambiguation.isEmpty() && translations.value(textOf(u)).size() > 1)
-            u.Disambiguation = u.Key.mid(u.Context.size() + 1);
-        const QString identity = textOf(u) + QChar(0) + u.Disambiguation;
-        if (written.contains(identity))
+        if (!u.Forms.isEmpty() || !u.Disambiguation.isEmpty())
             continue;
-        written.insert(identity);
-        if (!byContext.contains(u.Context))
-            order.append(u.Context);
-        byContext[u.Context].append(std::move(u));
+        const auto first = firstTranslation.constFind(textOf(u));
+        if (first == firstTranslation.cend())
+            firstTranslation.insert(textOf(u), u.Target);
+        else if (*first != u.Target)
+            translatedTwice.insert(textOf(u));
     }
-    QByteArray bytes;
-    QXmlStreamWriter w(&bytes);
+    QList<QStringView> order; // the contexts in the order they first appear
+    QHash<QStringView, QList<qsizetype>> byContext; // the units written in each
+    QHash<qsizetype, QString> pathDisambiguations;
+    QSet<QPair<Text, QStringView>> written;
+    for (qsizetype i = 0; i < File.Units.size(); ++i) {
+        const ExchangeUnit &u = File.Units.at(i);
+        QStringView disambiguation = u.Disambiguation;
+        if (u.Forms.isEmpty() && u.Disambiguation.isEmpty() && translatedTwice.contains(textOf(u)))
+            disambiguation = pathDisambiguations[i] = u.Key.mid(u.Context.size() + 1);
+        const qsizetype before = written.size();
+        written.insert({textOf(u), disambiguation});
+        if (written.size() == before)
+            continue;
+        auto context = byContext.find(u.Context);
+        if (context == byContext.end()) {
+            order.append(u.Context);
+            context = byContext.insert(u.Context, {});
+        }
+        context->append(i);
+    }
+    SinkDevice device(Write);
+    QXmlStreamWriter w(&device);
     w.setAutoFormatting(true);
     w.writeStartDocument();
     w.writeDTD(QStringLiteral("<!DOCTYPE TS>"));
@@ -74,15 +88,16 @@ QByteArray WriteTs(const ExchangeFile &File)
     w.writeAttribute(QStringLiteral("version"), QStringLiteral("2.1"));
     if (!File.Language.isEmpty())
         w.writeAttribute(QStringLiteral("language"), File.Language);
-    for (const QString &context : std::as_const(order)) {
+    for (const QStringView context : std::as_const(order)) {
         w.writeStartElement(QStringLiteral("context"));
-        w.writeTextElement(QStringLiteral("name"), context);
-        for (const ExchangeUnit &u : byContext.value(context))
-            writeMessage(w, u);
+        w.writeTextElement(QStringLiteral("name"), context.toString());
+        for (const qsizetype i : std::as_const(byContext[context])) {
+            const ExchangeUnit &u = File.Units.at(i);
+            writeMessage(w, u, pathDisambiguations.contains(i) ? pathDisambiguations.value(i) : u.Disambiguation);
+        }
         w.writeEndElement();
     }
     w.writeEndDocument();
-    if (w.hasError())
+    if (w.hasError() || !device.Finish())
         throw EFCreateError(QStringLiteral("The TS file could not be written"));
-    return bytes;
 }

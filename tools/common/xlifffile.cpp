@@ -2,6 +2,7 @@
 
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
+#include "tools/common/sinkdevice.h"
 #include "tools/common/toolconsole.h"
 
 #include <QSet>
@@ -240,10 +241,10 @@ void writeUnit(QXmlStreamWriter &W, const QString &Id, const QString &Key, const
 
 } // namespace
 
-QByteArray WriteXliff(const ExchangeFile &File)
+void WriteXliff(const ExchangeFile &File, const ByteSink &Write)
 {
-    QByteArray bytes;
-    QXmlStreamWriter w(&bytes);
+    SinkDevice device(Write);
+    QXmlStreamWriter w(&device);
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(1);
     w.writeStartDocument();
@@ -289,9 +290,8 @@ QByteArray WriteXliff(const ExchangeFile &File)
         w.writeEndElement();
     }
     w.writeEndDocument();
-    if (w.hasError())
+    if (w.hasError() || !device.Finish())
         throw EFCreateError(QStringLiteral("The XLIFF file could not be written"));
-    return bytes;
 }
 
 namespace {

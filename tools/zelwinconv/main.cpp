@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -84,7 +85,7 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
         languageRead = RunAside([Language] { return LangFileLines(Language, ReadSignedLangFile(Language)); });
     if (withBackup)
         backupRead = RunAside([backup] { return SplitLangLines(DecodeEditorLangBytes(ReadLangFileBytes(backup))); });
-    const QStringList headLines = LangFileLines(Head, ReadSignedLangFile(Head));
+    QStringList headLines = LangFileLines(Head, ReadSignedLangFile(Head));
     const QString headName = QFileInfo(Head).fileName();
     ExchangeFile exchange;
     if (!withLanguage) {
@@ -92,32 +93,42 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
     } else {
         if (IsSameFile(Language, Head))
             throw EFOpenError(QStringLiteral("The language file and the head file are the same file \"%1\"").arg(Head));
-        const QStringList languageLines = languageRead.get();
-        const QStringList backupLines = withBackup ? backupRead.get() : QStringList();
-        exchange = BuildExchange(QFileInfo(Language).fileName(), languageLines, headName, headLines, backupLines);
+        QStringList languageLines = languageRead.get();
+        QStringList backupLines = withBackup ? backupRead.get() : QStringList();
+        const bool hadBackup = !backupLines.isEmpty();
+        exchange = BuildExchange(QFileInfo(Language).fileName(), std::move(languageLines), headName, std::move(headLines),
+                                 std::move(backupLines));
         PrintReport(QStringLiteral("Language file: %1").arg(Language));
-        PrintReport(backupLines.isEmpty() ? QStringLiteral("Backup: none") : QStringLiteral("Backup: %1").arg(backup));
+        PrintReport(hadBackup ? QStringLiteral("Backup: %1").arg(backup) : QStringLiteral("Backup: none"));
     }
     PrintReport(QStringLiteral("Head file: %1").arg(Head));
     // The texts are checked while the file is made; a text the format cannot carry is the
     // reason given, whatever else went wrong in the making.
     auto unwritable = RunAside([&exchange, OutFormat] { return UnwritableText(exchange, OutFormat == Format::Xliff || OutFormat == Format::Ts); });
+    std::optional<QString> bad;
     const auto refuseUnwritable = [&] {
-        if (const QString bad = unwritable.get(); !bad.isEmpty())
-            throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, bad));
+        if (!bad)
+            bad = unwritable.get();
+        if (!bad->isEmpty())
+            throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, *bad));
     };
-    QByteArray bytes;
+    // The file is made straight into its place; it takes the place of the old one only when
+    // it was made whole. The exchange file is the tool's own: a link in its place is replaced,
+    // not written through.
     try {
-        bytes = OutFormat == Format::Xliff ? WriteXliff(exchange)
-              : OutFormat == Format::Ts    ? WriteTs(exchange)
-                                           : WritePo(exchange);
+        WriteLangFileBytes(Out, [&](const ByteSink &Write) {
+            if (OutFormat == Format::Xliff)
+                WriteXliff(exchange, Write);
+            else if (OutFormat == Format::Ts)
+                WriteTs(exchange, Write);
+            else
+                WritePo(exchange, Write);
+            refuseUnwritable();
+        }, WriteTarget::OwnFile);
     } catch (...) {
         refuseUnwritable();
         throw;
     }
-    refuseUnwritable();
-    // The exchange file is the tool's own: a link in its place is replaced, not written through.
-    WriteLangFileBytes(Out, bytes, WriteTarget::OwnFile);
     int untranslated = 0, deleted = 0, previous = 0;
     for (const ExchangeUnit &u : std::as_const(exchange.Units)) {
         untranslated += u.State == ExchangeState::Untranslated;
