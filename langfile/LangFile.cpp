@@ -36,14 +36,60 @@ qsizetype WidenAscii(QByteArrayView Bytes, char16_t *Out)
     const __m128i zero = _mm_setzero_si128();
     for (; i + 16 <= n; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
-        if (_mm_movemask_epi8(chunk) != 0)
-            break;
+        if (const int high = _mm_movemask_epi8(chunk)) {
+            // The ASCII bytes before the first high one still go in one store.
+            const int ascii = __builtin_ctz(unsigned(high));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(Out + i), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(Out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+            return i + ascii;
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i *>(Out + i), _mm_unpacklo_epi8(chunk, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(Out + i + 8), _mm_unpackhi_epi8(chunk, zero));
     }
 #endif
     for (; i < n && uchar(in[i]) < 0x80; ++i)
         Out[i] = char16_t(in[i]);
+    return i;
+}
+
+// Decodes the well-formed UTF-8 Bytes begins with into Out: ASCII runs, and the two- and
+// three-byte characters that are not surrogates. Stops at the first byte that begins anything
+// else (a four-byte character, an invalid or cut sequence), which is a character's start;
+// returns how many bytes it decoded and sets *Written to the characters written. What it
+// decodes is what any UTF-8 decoder makes of it, so the rest can go to one that knows the
+// rules for everything else. Out has room for as many characters as Bytes has bytes.
+qsizetype DecodeCommonUtf8(QByteArrayView Bytes, char16_t *Out, qsizetype *Written)
+{
+    const uchar *in = reinterpret_cast<const uchar *>(Bytes.data());
+    const qsizetype n = Bytes.size();
+    qsizetype i = 0;
+    char16_t *out = Out;
+    while (i < n) {
+        const uchar b = in[i];
+        if (b < 0x80) {
+            const qsizetype ascii = WidenAscii(Bytes.sliced(i), out);
+            i += ascii;
+            out += ascii;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (in[i + 1] & 0xC0) == 0x80) {
+            *out++ = char16_t(((b & 0x1F) << 6) | (in[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
+        if ((b & 0xF0) == 0xE0 && i + 2 < n && (in[i + 1] & 0xC0) == 0x80 && (in[i + 2] & 0xC0) == 0x80) {
+            const char16_t c = char16_t(((b & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F));
+            const bool overlong = c < 0x800;
+            const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+            if (!overlong && !surrogate) {
+                *out++ = c;
+                i += 3;
+                continue;
+            }
+        }
+        break;
+    }
+    *Written = out - Out;
     return i;
 }
 
@@ -296,12 +342,13 @@ bool LangLines::nextBytes(QByteArrayView *Bytes)
 QChar *LangLines::decode(QByteArrayView Bytes, QChar *Out)
 {
     // Each line on its own (the decoder keeps no state): invalid bytes become U+FFFD, and a
-    // U+FEFF at the start of a line is kept. The ASCII run most lines are, or begin with, is
-    // widened here; the decoder takes the rest, from a character's start.
-    const qsizetype ascii = WidenAscii(Bytes, reinterpret_cast<char16_t *>(Out));
-    if (ascii == Bytes.size())
-        return Out + ascii;
-    return m_decoder.appendToBuffer(Out + ascii, Bytes.sliced(ascii));
+    // U+FEFF at the start of a line is kept. The ASCII, Cyrillic, Greek, CJK... text of almost
+    // every line is decoded here; the decoder takes the rest, from a character's start.
+    qsizetype written = 0;
+    const qsizetype done = DecodeCommonUtf8(Bytes, reinterpret_cast<char16_t *>(Out), &written);
+    if (done == Bytes.size())
+        return Out + written;
+    return m_decoder.appendToBuffer(Out + written, Bytes.sliced(done));
 }
 
 bool LangLines::Next(QStringView *Line)
