@@ -5,7 +5,11 @@
 #include "editor/translationchecks.h"
 #include "editor/translationtable.h"
 
+#include <QHash>
 #include <QString>
+
+#include <exception>
+#include <utility>
 
 struct TTranslationStats
 {
@@ -48,8 +52,53 @@ struct TTableReading
 // Throws the reader's EFOpenError for a language file that cannot be read.
 TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFile, const TTableReading &How = {});
 
-// The statistics of a language file read from disk; Enabled selects the checks counted. Throws
-// the reader's EFOpenError, and EConvertError for a file without a section.
+// The program's texts of a head file as the rows of a language file take them, found by section
+// line and name: read once, they serve the counts of every language file of the project.
+class THeadTexts
+{
+public:
+    // No head file: no program text is known.
+    THeadTexts() = default;
+    // The texts of HeadFile when it is a file; a file that cannot be read is kept as a failure,
+    // which Check throws.
+    explicit THeadTexts(const QString &HeadFile);
+
+    // Whether a head file was read: then a row that it gives no text has an empty one.
+    bool Exists() const { return m_exists; }
+    // Throws the reader's EFOpenError of a head file that could not be read.
+    void Check() const;
+
+    // A text of the head file: the index of its line, -1 for none, and the text.
+    struct TText
+    {
+        int Line = -1;
+        QStringView Text;
+    };
+    // The head file's section with the line Line, -1 when it has none.
+    int Section(QStringView Line) const { return m_sections.value(Line, -1); }
+    // The text of the last entry of Section named Name.
+    TText Entry(int Section, QStringView Name) const;
+    // The text of the last plural text of Section whose forms are named Forms + "#<n>".
+    TText Plural(int Section, QStringView Forms) const;
+
+private:
+    TText text(const QHash<std::pair<int, QStringView>, int> &Index, int Section, QStringView Name) const;
+
+    bool m_exists = false;
+    std::exception_ptr m_failure;
+    QStringList m_lines; // the keys of the indexes point into these lines
+    QHash<QStringView, int> m_sections;
+    QHash<std::pair<int, QStringView>, int> m_entries;
+    QHash<std::pair<int, QStringView>, int> m_plurals;
+};
+
+// The statistics of a language file read from disk, taken line by line as the file is read:
+// no table of the file is built and none of its texts is kept. Head gives the program's texts;
+// the previous translations come from "<file>.bak" when it exists. Enabled selects the checks
+// counted. Throws the reader's EFOpenError (the language file's, the backup's, then the head
+// file's), and EConvertError for a file without a section.
+TTranslationStats LanguageFileStats(const QString &LanguageFile, const THeadTexts &Head, TCheckKinds Enabled);
+// The same with the head file read for this file alone.
 TTranslationStats LanguageFileStats(const QString &LanguageFile, const QString &HeadFile, TCheckKinds Enabled);
 
 // The line "zelwinmerge --stat" prints for a file: the name, a tab, then "key=value" counts
