@@ -11,6 +11,9 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QStringEncoder>
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -144,39 +147,172 @@ TTableTexts LanguageFileTable(const QString &LanguageFile, const QString &HeadFi
     return table;
 }
 
+TTextPairs::TTextPairs(qsizetype ExpectedBytes)
+{
+    m_bytes.reserve(ExpectedBytes);
+}
+
+void TTextPairs::Insert(int Tag, QStringView Key, QStringView Value, int Order)
+{
+    if (2 * (m_count + 1) > m_slots.size())
+        grow();
+    const quint32 hash = hashOf(Tag, Key);
+    const qsizetype at = m_bytes.size();
+    m_bytes.append(reinterpret_cast<const char *>(&Tag), sizeof Tag);
+    m_bytes.append(reinterpret_cast<const char *>(&Order), sizeof Order);
+    append(Key);
+    append(Value);
+    // A later pair of the same key takes the earlier one's place.
+    quint64 &slot = m_slots[find(hash, Tag, Key)];
+    m_count += slot == 0;
+    slot = (quint64(hash) << 32) | quint64(at + 1);
+}
+
+bool TTextPairs::Find(int Tag, QStringView Key, TStoredText *Value, int *Order) const
+{
+    if (m_slots.isEmpty())
+        return false;
+    const quint64 slot = m_slots[find(hashOf(Tag, Key), Tag, Key)];
+    if (slot == 0)
+        return false;
+    const char *entry = m_bytes.constData() + (slot & 0xFFFFFFFFu) - 1;
+    if (Order)
+        memcpy(Order, entry + sizeof(int), sizeof(int));
+    *Value = textAt(textAt(entry + 2 * sizeof(int)).End);
+    return true;
+}
+
+bool TTextPairs::TStoredText::operator==(QStringView Text) const
+{
+    // The UTF-16 of a text is stored at any byte offset: compared and copied byte by byte.
+    if (Utf16)
+        return Size == Text.size() * 2 && memcmp(Data, Text.utf16(), size_t(Size)) == 0;
+    return QAnyStringView::compare(QUtf8StringView(Data, Size), Text) == 0;
+}
+
+bool TTextPairs::TStoredText::StartsWith(const QString &Text) const
+{
+    return ToString().startsWith(Text);
+}
+
+QString TTextPairs::TStoredText::ToString() const
+{
+    if (!Utf16)
+        return QString::fromUtf8(Data, Size);
+    QString text(Size / 2, Qt::Uninitialized);
+    memcpy(text.data(), Data, size_t(Size));
+    return text;
+}
+
+quint32 TTextPairs::hashOf(int Tag, QStringView Key)
+{
+    return quint32(qHash(Key, size_t(Tag)));
+}
+
+qsizetype TTextPairs::find(quint32 Hash, int Tag, QStringView Key) const
+{
+    const qsizetype mask = m_slots.size() - 1;
+    for (qsizetype i = Hash & mask;; i = (i + 1) & mask) {
+        const quint64 slot = m_slots[i];
+        if (slot == 0)
+            return i;
+        if (quint32(slot >> 32) != Hash)
+            continue;
+        const char *entry = m_bytes.constData() + (slot & 0xFFFFFFFFu) - 1;
+        int tag;
+        memcpy(&tag, entry, sizeof tag);
+        if (tag == Tag && textAt(entry + 2 * sizeof tag) == Key)
+            return i;
+    }
+}
+
+void TTextPairs::grow()
+{
+    QList<quint64> old = std::exchange(m_slots, QList<quint64>(qMax<qsizetype>(1024, 2 * m_slots.size()), 0));
+    const qsizetype mask = m_slots.size() - 1;
+    for (const quint64 slot : std::as_const(old)) {
+        if (slot == 0)
+            continue;
+        qsizetype i = qsizetype(slot >> 32) & mask;
+        while (m_slots[i] != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+void TTextPairs::append(QStringView Text)
+{
+    // UTF-8, which most texts take half the room in, unless it would lose an unpaired surrogate.
+    const bool utf16 = !Text.isValidUtf16();
+    const qsizetype at = m_bytes.size();
+    const qsizetype room = 1 + sizeof(qint32) + (utf16 ? 2 : 3) * Text.size();
+    m_bytes.resize(at + room);
+    char *data = m_bytes.data() + at + 1 + sizeof(qint32);
+    qint32 size;
+    if (utf16) {
+        size = qint32(Text.size() * 2);
+        memcpy(data, Text.utf16(), size_t(size));
+    } else {
+        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        size = qint32(encoder.appendToBuffer(data, Text) - data);
+    }
+    m_bytes[at] = utf16 ? 1 : 0;
+    memcpy(m_bytes.data() + at + 1, &size, sizeof size);
+    m_bytes.truncate(at + 1 + sizeof(qint32) + size);
+}
+
+TTextPairs::TStoredText TTextPairs::textAt(const char *At)
+{
+    TStoredText text;
+    text.Utf16 = At[0] != 0;
+    qint32 size;
+    memcpy(&size, At + 1, sizeof size);
+    text.Data = At + 1 + sizeof size;
+    text.Size = size;
+    text.End = text.Data + size;
+    return text;
+}
+
 THeadTexts::THeadTexts(const QString &HeadFile)
 {
     if (!QFileInfo(HeadFile).isFile())
         return;
+    LangLines lines = QStringList();
     try {
-        m_lines = ReadEditorLangFile(HeadFile);
+        lines = ReadEditorLangLines(HeadFile);
     } catch (const EFOpenError &) {
         m_failure = std::current_exception();
         return;
     }
     m_exists = true;
+    m_texts = TTextPairs(QFileInfo(HeadFile).size());
     // The texts of a section go to every row of the language file's section of that line; a
     // later entry of the same name replaces an earlier one, as it overwrites the row's text.
     int section = -1;
     bool trSection = false;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const QStringView line = m_lines[i];
-        if (LangLineKind(line) == TLangLineKind::Section) {
-            auto known = m_sections.constFind(line);
-            if (known == m_sections.cend())
-                known = m_sections.insert(line, int(m_sections.size()));
-            section = *known;
-            trSection = !TrSectionContext(SectionName(line).toString()).isNull();
-            continue;
+    int number = 0;
+    try {
+        for (QStringView line; lines.Next(&line); ++number) {
+            if (LangLineKind(line) == TLangLineKind::Section) {
+                auto known = m_sections.constFind(line.toString());
+                if (known == m_sections.cend())
+                    known = m_sections.insert(line.toString(), int(m_sections.size()));
+                section = *known;
+                trSection = !TrSectionContext(SectionName(line).toString()).isNull();
+                continue;
+            }
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq < 0 || section < 0)
+                continue;
+            const QStringView name = line.first(eq);
+            const QStringView text = line.sliced(eq + 1);
+            if (trSection && name.endsWith(TrPluralHeadSuffix))
+                m_texts.Insert(PluralTag(section), name.chopped(TrPluralHeadSuffix.size()), text, number);
+            else
+                m_texts.Insert(EntryTag(section), name, text, number);
         }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0 || section < 0)
-            continue;
-        const QStringView name = line.first(eq);
-        if (trSection && name.endsWith(TrPluralHeadSuffix))
-            m_plurals.insert({section, name.chopped(TrPluralHeadSuffix.size())}, i);
-        else
-            m_entries.insert({section, name}, i);
+    } catch (const EFOpenError &) {
+        m_failure = std::current_exception();
     }
 }
 
@@ -188,22 +324,21 @@ void THeadTexts::Check() const
 
 THeadTexts::TText THeadTexts::Entry(int Section, QStringView Name) const
 {
-    return text(m_entries, Section, Name);
+    return text(EntryTag(Section), Name);
 }
 
 THeadTexts::TText THeadTexts::Plural(int Section, QStringView Forms) const
 {
-    return text(m_plurals, Section, Forms);
+    return text(PluralTag(Section), Forms);
 }
 
-THeadTexts::TText THeadTexts::text(const QHash<std::pair<int, QStringView>, int> &Index, int Section,
-                                   QStringView Name) const
+THeadTexts::TText THeadTexts::text(int Tag, QStringView Name) const
 {
-    const auto found = Index.constFind({Section, Name});
-    if (found == Index.cend())
-        return {};
-    const QStringView line = m_lines[*found];
-    return {*found, line.sliced(line.indexOf(u'=') + 1)};
+    TText found;
+    TTextPairs::TStoredText text;
+    if (m_texts.Find(Tag, Name, &text, &found.Line))
+        found.Text = text.ToString();
+    return found;
 }
 
 namespace {
@@ -217,6 +352,7 @@ public:
         if (!QFileInfo(BackupFile).isFile())
             return;
         TLangReader backup(ReadEditorLangLines(BackupFile));
+        m_values = TTextPairs(QFileInfo(BackupFile).size());
         QString section, key, joined;
         for (TLangLine read; backup.Next(&read);) {
             if (read.Kind == TLangLineKind::Section) {
@@ -225,7 +361,7 @@ public:
             }
             QStringView value;
             if (BackupKeyLine(section, read.Text, &key, &joined, &value))
-                m_values.insert(key, value.toString());
+                m_values.Insert(0, key, value);
         }
     }
 
@@ -233,12 +369,12 @@ public:
     // it differs from Translation, or is the same text and begins with the mark itself.
     bool Changed(const QString &Key, QStringView Translation) const
     {
-        const auto found = m_values.constFind(Key);
-        return found != m_values.cend() && (*found != Translation || found->startsWith(ChangedTranslationMark));
+        TTextPairs::TStoredText value;
+        return m_values.Find(0, Key, &value) && (!(value == Translation) || value.StartsWith(ChangedTranslationMark));
     }
 
 private:
-    QHash<QString, QString> m_values;
+    TTextPairs m_values;
 };
 
 // The number of a plural form named Name, "<forms>#<n>" as ProgramStrings names the forms: sets
@@ -317,7 +453,7 @@ public:
             m_pending.append({cells.Marker, name, cells.Translation.toString(), changed, form, entry, plural});
             return;
         }
-        count(cells.Marker, name, cells.Translation, first ? entry.Text : QStringView(), changed);
+        count(cells.Marker, name, cells.Translation, first ? QStringView(entry.Text) : QStringView(), changed);
     }
 
     TTranslationStats Finish()

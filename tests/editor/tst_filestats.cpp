@@ -185,6 +185,15 @@ private slots:
         QTest::newRow("a translation that begins with the changed mark")
             << Lines(Header + QStringList{"[TForm1]", "A.Caption=\u2021Open", "B.Caption=Close"}) << head
             << Lines(Header + QStringList{"[TForm1]", "A.Caption=\u2021Open", "B.Caption=Close"});
+        // An unpaired surrogate, which UTF-16 files may hold, is no U+FFFD.
+        const auto utf16Lines = [](const QStringList &Lines) {
+            QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+            return QByteArray(encoder.encode(Lines.join("\r\n")));
+        };
+        const QString lone(QChar(0xD800));
+        QTest::newRow("unpaired surrogates")
+            << utf16Lines(Header + QStringList{"[TForm1]", "A.Caption=x" + lone, "B.Caption=" + lone}) << head
+            << utf16Lines(Header + QStringList{"[TForm1]", "A.Caption=x\uFFFD", "B.Caption=" + lone});
         QTest::newRow("backup section with =") << Lines(language) << head
                                                << Lines(Header + QStringList{"[TForm1]A.Caption=Open", "x"});
     }
