@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <sys/mman.h>
 #include <optional>
 #include <unistd.h>
 
@@ -91,6 +92,16 @@ qsizetype DecodeCommonUtf8(QByteArrayView Bytes, char16_t *Out, qsizetype *Writt
     }
     *Written = out - Out;
     return i;
+}
+
+// Asks for huge pages for the whole 2 MiB pages of a block of memory not touched yet.
+void AdviseHugePages(void *Data, qsizetype Bytes)
+{
+    constexpr quintptr hugePage = quintptr(1) << 21;
+    const quintptr start = (quintptr(Data) + hugePage - 1) & ~(hugePage - 1);
+    const quintptr end = (quintptr(Data) + quintptr(Bytes)) & ~(hugePage - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
 }
 
 // The length of the UTF-8 mark Bytes begin with: 3, or 0 without one.
@@ -383,16 +394,32 @@ QStringList LangLines::TakeAll()
         return lines;
     }
     // The lines are decoded one after another into blocks that they share, each line followed
-    // by its terminating null: one allocation serves a thousand lines instead of one each, and
-    // a line kept alone keeps no more than its block. A line changed later detaches from it as
-    // any shared string does. A line longer than a block gets a block of its own.
-    constexpr qsizetype blockSize = qsizetype(1) << 15;
+    // by its terminating null: one allocation serves thousands of lines instead of one each,
+    // and a line kept alone keeps no more than its block. A line changed later detaches from it
+    // as any shared string does. A line longer than a block gets a block of its own.
+    // The blocks grow with the file, from 64 KiB to 6 MiB: a large file's lines then lie
+    // mostly on huge pages, which cost one page fault where small pages cost 512.
+    constexpr qsizetype largestBlock = qsizetype(3) << 20;
+    qsizetype blockSize = qsizetype(1) << 15;
     QString block;
     qsizetype used = 0;
+    // The list is reserved once from the length of the first lines and the size of the file,
+    // rather than grown by copies; never for an average line shorter than 16 bytes, as the
+    // first lines may be much shorter than the rest.
+    constexpr qsizetype sampleLines = 4096;
+    qsizetype sampleBytes = 0;
     for (QByteArrayView bytes; nextBytes(&bytes);) {
+        if (lines.size() < sampleLines) {
+            sampleBytes += bytes.size() + 2;
+        } else if (lines.size() == sampleLines) {
+            const qint64 total = m_file ? m_file->File.size() : m_utf8.size();
+            lines.reserve(qsizetype(qMin(total * 17 / 16 * sampleLines / sampleBytes, total / 16)));
+        }
         const qsizetype need = m_decoder.requiredSpace(bytes.size()) + 1;
         if (block.isNull() || block.size() - used < need) {
             block = QString(qMax(need, blockSize), Qt::Uninitialized);
+            AdviseHugePages(block.data(), block.size() * qsizetype(sizeof(QChar)));
+            blockSize = qMin(2 * blockSize, largestBlock);
             used = 0;
         }
         QString::DataPointer shared = block.data_ptr(); // one more owner of the block

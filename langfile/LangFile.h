@@ -88,8 +88,9 @@ public:
 
     // The next line; the view lasts until the next call. False when no line is left.
     bool Next(QStringView *Line);
-    // The lines left. Decoded from bytes or a file, they share blocks of 64 KiB, a few hundred
-    // lines each: a line kept long after the others keeps its block.
+    // The lines left. Decoded from bytes or a file, they share blocks of 64 KiB growing to
+    // 6 MiB in a large file, a few hundred to tens of thousands of lines each: a line kept long
+    // after the others keeps its block.
     QStringList TakeAll();
     // Why a file's lines ended early; empty when they did not.
     QString Failure() const;
