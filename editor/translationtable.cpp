@@ -71,6 +71,16 @@ namespace {
 
 const QChar Equals = QLatin1Char('=');
 
+// Part of Line, which holds it, as a string that shares Line's data. It must end with Line, or
+// at a character of Line made the terminating null.
+QString LinePart(const QString &Line, QStringView Part)
+{
+    QString::DataPointer shared = Line.data_ptr();
+    shared.ptr = const_cast<char16_t *>(Part.utf16());
+    shared.size = Part.size();
+    return QString(std::move(shared));
+}
+
 // Text as a string of its own, or the one Shared holds.
 QString SharedText(const TSharedTexts *Shared, QStringView Text)
 {
@@ -92,19 +102,24 @@ TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared)
     const TSharedTexts *names = Shared ? &Shared->Names : nullptr;
     const TSharedTexts *translations = Shared ? &Shared->Translations : nullptr;
     TTranslationRows rows;
-    TLangReader reader(std::move(Lines));
-    TLangLine line;
+    QString line;
     bool more = false;
-    while ((more = reader.Next(&line)) && line.InHeader)
-        rows.Header.append(line.Text.toString());
+    while ((more = Lines.NextShared(&line)) && !IsSectionLine(line))
+        rows.Header.append(line);
     // The caption row, then a row per line.
     rows.Markers.append(QString());
     rows.Names.append(QString());
     rows.Translations.append(QString());
     // A million rows hold a handful of different markers: each row shares one string per marker.
     QHash<QChar, QString> markers;
-    for (; more; more = reader.Next(&line)) {
-        const TRowCells cells = RowCellsOf(line.Text);
+    for (; more; more = Lines.NextShared(&line)) {
+        if (rows.Names.size() == LangLines::SampleLines) {
+            const qsizetype expected = LangLines::SampleLines + Lines.ExpectedLines();
+            rows.Markers.reserve(expected);
+            rows.Names.reserve(expected);
+            rows.Translations.reserve(expected);
+        }
+        const TRowCells cells = RowCellsOf(line);
         QString marker;
         if (!cells.Marker.isNull()) {
             auto shared = markers.find(cells.Marker);
@@ -113,8 +128,16 @@ TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared)
             marker = *shared;
         }
         rows.Markers.append(marker);
-        rows.Names.append(SharedText(names, cells.Name));
-        rows.Translations.append(SharedText(translations, cells.Translation));
+        if (Shared) {
+            rows.Names.append(SharedText(names, cells.Name));
+            rows.Translations.append(SharedText(translations, cells.Translation));
+            continue;
+        }
+        // The cells share the line's block: the name ends where its "=" was.
+        if (!cells.Translation.isNull())
+            const_cast<QChar *>(cells.Name.constEnd())[0] = QChar(u'\0');
+        rows.Names.append(LinePart(line, cells.Name));
+        rows.Translations.append(cells.Translation.isNull() ? QString() : LinePart(line, cells.Translation));
     }
     return rows;
 }

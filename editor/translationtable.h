@@ -75,7 +75,8 @@ struct TRowCells
 };
 TRowCells RowCellsOf(QStringView Line);
 
-// Read from a file, the lines are decoded one at a time as their rows are made. Names and
+// Read from a file, the lines are decoded one at a time as their rows are made, into blocks that
+// the cells of many rows share (LangLines::NextShared). Names and
 // translations equal to texts of Shared, when given, share their strings.
 TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared = nullptr);
 

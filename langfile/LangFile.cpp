@@ -347,6 +347,10 @@ bool LangLines::nextBytes(QByteArrayView *Bytes)
         m_cutter = LangByteLines(region);
         ReportBytesRead(region.size());
     }
+    if (m_sampleLines < SampleLines) {
+        ++m_sampleLines;
+        m_sampleBytes += Bytes->size() + 2;
+    }
     return true;
 }
 
@@ -385,14 +389,18 @@ bool LangLines::Next(QStringView *Line)
     return true;
 }
 
-QStringList LangLines::TakeAll()
+bool LangLines::NextShared(QString *Line)
 {
-    QStringList lines;
     if (!m_decodes) {
-        for (QStringView line; Next(&line);)
-            lines.append(line.toString());
-        return lines;
+        QStringView line;
+        if (!Next(&line))
+            return false;
+        *Line = line.toString();
+        return true;
     }
+    QByteArrayView bytes;
+    if (!nextBytes(&bytes))
+        return false;
     // The lines are decoded one after another into blocks that they share, each line followed
     // by its terminating null: one allocation serves thousands of lines instead of one each,
     // and a line kept alone keeps no more than its block. A line changed later detaches from it
@@ -400,36 +408,42 @@ QStringList LangLines::TakeAll()
     // The blocks grow with the file, from 64 KiB to 6 MiB: a large file's lines then lie
     // mostly on huge pages, which cost one page fault where small pages cost 512.
     constexpr qsizetype largestBlock = qsizetype(3) << 20;
-    qsizetype blockSize = qsizetype(1) << 15;
-    QString block;
-    qsizetype used = 0;
-    // The list is reserved once from the length of the first lines and the size of the file,
-    // rather than grown by copies; never for an average line shorter than 16 bytes, as the
-    // first lines may be much shorter than the rest.
-    constexpr qsizetype sampleLines = 4096;
-    qsizetype sampleBytes = 0;
-    for (QByteArrayView bytes; nextBytes(&bytes);) {
-        if (lines.size() < sampleLines) {
-            sampleBytes += bytes.size() + 2;
-        } else if (lines.size() == sampleLines) {
-            const qint64 total = m_file ? m_file->File.size() : m_utf8.size();
-            lines.reserve(qsizetype(qMin(total * 17 / 16 * sampleLines / sampleBytes, total / 16)));
-        }
-        const qsizetype need = m_decoder.requiredSpace(bytes.size()) + 1;
-        if (block.isNull() || block.size() - used < need) {
-            block = QString(qMax(need, blockSize), Qt::Uninitialized);
-            AdviseHugePages(block.data(), block.size() * qsizetype(sizeof(QChar)));
-            blockSize = qMin(2 * blockSize, largestBlock);
-            used = 0;
-        }
-        QString::DataPointer shared = block.data_ptr(); // one more owner of the block
-        char16_t *start = shared.data() + used;
-        const qsizetype size = decode(bytes, reinterpret_cast<QChar *>(start)) - reinterpret_cast<QChar *>(start);
-        start[size] = u'\0';
-        used += size + 1;
-        shared.ptr = start;
-        shared.size = size;
-        lines.append(QString(std::move(shared)));
+    const qsizetype need = m_decoder.requiredSpace(bytes.size()) + 1;
+    if (m_block.isNull() || m_block.size() - m_blockUsed < need) {
+        m_block = QString(qMax(need, m_blockSize), Qt::Uninitialized);
+        AdviseHugePages(m_block.data(), m_block.size() * qsizetype(sizeof(QChar)));
+        m_blockSize = qMin(2 * m_blockSize, largestBlock);
+        m_blockUsed = 0;
+    }
+    QString::DataPointer shared = m_block.data_ptr(); // one more owner of the block
+    char16_t *start = shared.data() + m_blockUsed;
+    const qsizetype size = decode(bytes, reinterpret_cast<QChar *>(start)) - reinterpret_cast<QChar *>(start);
+    start[size] = u'\0';
+    m_blockUsed += size + 1;
+    shared.ptr = start;
+    shared.size = size;
+    *Line = QString(std::move(shared));
+    return true;
+}
+
+qsizetype LangLines::ExpectedLines() const
+{
+    if (m_sampleLines < SampleLines)
+        return 0;
+    // Never for an average line shorter than 16 bytes: the first lines may be much shorter
+    // than the rest.
+    const qint64 total = m_file ? m_file->File.size() : m_utf8.size();
+    return qsizetype(qMin(total * 17 / 16 * SampleLines / qMax<qint64>(m_sampleBytes, 1), total / 16));
+}
+
+QStringList LangLines::TakeAll()
+{
+    QStringList lines;
+    for (QString line; NextShared(&line);) {
+        // Reserved once from the first lines rather than grown by copies.
+        if (lines.size() == SampleLines)
+            lines.reserve(ExpectedLines());
+        lines.append(std::move(line));
     }
     return lines;
 }

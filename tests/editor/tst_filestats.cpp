@@ -98,6 +98,37 @@ TRandomFiles RandomFiles(QRandomGenerator &Random)
     return {lines(false), lines(true), lines(false)};
 }
 
+// The rows of a language file's lines by the plain rules: the lines before the first one that
+// begins with "[" are the header; every other line splits at its first "=", a "(c)" prefix of
+// the name apart (a NUL inside it is no marker).
+TTranslationRows RowsByTheRules(const QStringList &Lines)
+{
+    TTranslationRows rows;
+    qsizetype i = 0;
+    for (; i < Lines.size() && !Lines[i].startsWith(u'['); ++i)
+        rows.Header << Lines[i];
+    rows.Markers << QString();
+    rows.Names << QString();
+    rows.Translations << QString();
+    for (; i < Lines.size(); ++i) {
+        const QString &line = Lines[i];
+        const qsizetype eq = line.indexOf(u'=');
+        QString name = eq < 0 ? line : line.left(eq);
+        const QString prefix = eq >= 0 && name.startsWith(u'(') ? name.left(3) : QString();
+        rows.Markers << (prefix.size() > 1 && !prefix[1].isNull() ? QString(prefix[1]) : QString());
+        rows.Names << name.mid(prefix.size());
+        rows.Translations << (eq < 0 ? QString() : line.mid(eq + 1));
+    }
+    return rows;
+}
+
+// Every cell ends with a null, as a string's data must.
+bool NullTerminated(const QStringList &Cells)
+{
+    return std::all_of(Cells.cbegin(), Cells.cend(),
+                       [](const QString &Cell) { return Cell.isNull() || Cell.utf16()[Cell.size()] == 0; });
+}
+
 } // namespace
 
 class TestFileStats : public QObject
@@ -224,6 +255,38 @@ private slots:
         CompareCounts(language, dir.filePath("folder.lng"));
         QVERIFY(QDir(dir.path()).rmdir("demo.ru.lng.bak"));
         CompareCounts(language, dir.filePath("folder.lng"));
+    }
+
+    // The table's reader against the plain rules, in every encoding and over random bytes.
+    void tableRowsFollowTheRules()
+    {
+        QRandomGenerator random(20261215);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("demo.ru.lng");
+        const QByteArray pieces[] = {"[TForm1]", "[A=B]", "(!)", "(x)", "(", "=", "Name", "\xD0\x98\xD0\xBC\xD1\x8F",
+                                     "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xFF", QByteArray("\0", 1),
+                                     "\r\n", "\r", "\n", "\n[", "\xEF\xBB\xBF", " ", QByteArray(300, 'w')};
+        for (int round = 0; round < 300; ++round) {
+            QByteArray bytes = round % 3 == 0 ? QByteArray("\xEF\xBB\xBF") : round % 3 == 1 ? QByteArray("\xFF\xFE") : QByteArray();
+            const int count = random.bounded(round % 20 == 0 ? 30000 : 200);
+            for (int i = 0; i < count; ++i)
+                bytes += random.bounded(10) == 0 ? QByteArray(1, char(random.bounded(256))) : pieces[random.bounded(int(std::size(pieces)))];
+            WriteBytes(path, bytes);
+            const TTranslationRows expected = RowsByTheRules(SplitLangLines(DecodeEditorLangBytes(bytes, 1251)));
+            SetAnsiCodePageForTesting(1251);
+            const TTranslationRows read = TranslationRows(ReadEditorLangLines(path));
+            const TTableTexts loaded{read.Markers, read.Names, {}, read.Translations, {}};
+            const TSharedColumns shared{TSharedTexts(loaded.Names), TSharedTexts(loaded.Translations), TSharedTexts({})};
+            const TTranslationRows beside = TranslationRows(ReadEditorLangLines(path), &shared);
+            SetAnsiCodePageForTesting(0);
+            for (const TTranslationRows &rows : {read, beside}) {
+                QCOMPARE(rows.Header, expected.Header);
+                QCOMPARE(rows.Markers, expected.Markers);
+                QCOMPARE(rows.Names, expected.Names);
+                QCOMPARE(rows.Translations, expected.Translations);
+                QVERIFY(NullTerminated(rows.Header) && NullTerminated(rows.Names) && NullTerminated(rows.Translations));
+            }
+        }
     }
 
     void randomFiles()
