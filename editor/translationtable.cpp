@@ -71,6 +71,16 @@ namespace {
 
 const QChar Equals = QLatin1Char('=');
 
+// Part of Line, which holds it, as a string that shares Line's data. It must end with Line, or
+// at a character of Line made the terminating null.
+QString LinePart(const QString &Line, QStringView Part)
+{
+    QString::DataPointer shared = Line.data_ptr();
+    shared.ptr = const_cast<char16_t *>(Part.utf16());
+    shared.size = Part.size();
+    return QString(std::move(shared));
+}
+
 // Text as a string of its own, or the one Shared holds.
 QString SharedText(const TSharedTexts *Shared, QStringView Text)
 {
@@ -79,41 +89,55 @@ QString SharedText(const TSharedTexts *Shared, QStringView Text)
 
 } // namespace
 
+TRowCells RowCellsOf(QStringView Line)
+{
+    const TLangEntry entry = LangEntryOf(Line);
+    if (!entry.HasValue)
+        return {QChar(), Line, QStringView()};
+    return {entry.Marker(), entry.Name, entry.Value};
+}
+
 TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared)
 {
     const TSharedTexts *names = Shared ? &Shared->Names : nullptr;
     const TSharedTexts *translations = Shared ? &Shared->Translations : nullptr;
     TTranslationRows rows;
-    TLangReader reader(std::move(Lines));
-    TLangLine line;
+    QString line;
     bool more = false;
-    while ((more = reader.Next(&line)) && line.InHeader)
-        rows.Header.append(line.Text.toString());
+    while ((more = Lines.NextShared(&line)) && !IsSectionLine(line))
+        rows.Header.append(line);
     // The caption row, then a row per line.
     rows.Markers.append(QString());
     rows.Names.append(QString());
     rows.Translations.append(QString());
     // A million rows hold a handful of different markers: each row shares one string per marker.
     QHash<QChar, QString> markers;
-    for (; more; more = reader.Next(&line)) {
-        // Every line splits at its first "=", section lines and comments too.
-        const TLangEntry entry = line.Entry();
-        if (!entry.HasValue) {
-            rows.Markers.append(QString());
-            rows.Names.append(SharedText(names, line.Text));
-            rows.Translations.append(QString());
-            continue;
+    for (; more; more = Lines.NextShared(&line)) {
+        if (rows.Names.size() == LangLines::SampleLines) {
+            const qsizetype expected = LangLines::SampleLines + Lines.ExpectedLines();
+            rows.Markers.reserve(expected);
+            rows.Names.reserve(expected);
+            rows.Translations.reserve(expected);
         }
+        const TRowCells cells = RowCellsOf(line);
         QString marker;
-        if (const QChar c = entry.Marker(); !c.isNull()) {
-            auto shared = markers.find(c);
+        if (!cells.Marker.isNull()) {
+            auto shared = markers.find(cells.Marker);
             if (shared == markers.end())
-                shared = markers.insert(c, QString(c));
+                shared = markers.insert(cells.Marker, QString(cells.Marker));
             marker = *shared;
         }
         rows.Markers.append(marker);
-        rows.Names.append(SharedText(names, entry.Name));
-        rows.Translations.append(SharedText(translations, entry.Value));
+        if (Shared) {
+            rows.Names.append(SharedText(names, cells.Name));
+            rows.Translations.append(SharedText(translations, cells.Translation));
+            continue;
+        }
+        // The cells share the line's block: the name ends where its "=" was.
+        if (!cells.Translation.isNull())
+            const_cast<QChar *>(cells.Name.constEnd())[0] = QChar(u'\0');
+        rows.Names.append(LinePart(line, cells.Name));
+        rows.Translations.append(cells.Translation.isNull() ? QString() : LinePart(line, cells.Translation));
     }
     return rows;
 }
@@ -206,25 +230,9 @@ QStringList PreviousTranslations(const QStringList &Names, const QStringList &Tr
             section = line.toString();
             continue;
         }
-        if (section.isEmpty() || line.isEmpty())
-            continue;
-        // The marker prefix goes from the line, before the line is split at its "=".
-        const QStringView entry = line.sliced(MarkerPrefix(line).size());
-        // The key is the joined text before its first "=", the value the text after it.
         QStringView value;
-        key.truncate(0);
-        if (const qsizetype eq = section.indexOf(Equals); eq >= 0) {
-            key.append(QStringView(section).left(eq));
-            joinedValue.truncate(0);
-            joinedValue.append(QStringView(section).sliced(eq + 1)).append(entry);
-            value = joinedValue;
-        } else if (const qsizetype entryEq = entry.indexOf(Equals); entryEq >= 0) {
-            key.append(section).append(entry.left(entryEq));
-            value = entry.sliced(entryEq + 1);
-        } else {
+        if (!BackupKeyLine(section, line, &key, &joinedValue, &value))
             continue;
-        }
-        key.truncate(WithoutNumVersion(key).size());
         for (int r = rows.First(key); r != 0; r = rows.Next(r)) {
             // Every key line counts; the last one decides the cell. The same text as the
             // translation shares its string.
@@ -237,6 +245,34 @@ QStringList PreviousTranslations(const QStringList &Names, const QStringList &Tr
     if (Changed)
         *Changed = changed;
     return old;
+}
+
+bool BackupKeyLine(QStringView Section, QStringView Line, QString *Key, QString *Joined, QStringView *Value)
+{
+    if (Section.isEmpty() || Line.isEmpty())
+        return false;
+    // The marker prefix goes from the line, before the line is split at its "=".
+    const QStringView entry = Line.sliced(MarkerPrefix(Line).size());
+    // The key is the joined text before its first "=", the value the text after it.
+    Key->truncate(0);
+    if (const qsizetype eq = Section.indexOf(Equals); eq >= 0) {
+        Key->append(Section.left(eq));
+        Joined->truncate(0);
+        Joined->append(Section.sliced(eq + 1)).append(entry);
+        *Value = *Joined;
+    } else if (const qsizetype entryEq = entry.indexOf(Equals); entryEq >= 0) {
+        Key->append(Section).append(entry.left(entryEq));
+        *Value = entry.sliced(entryEq + 1);
+    } else {
+        return false;
+    }
+    Key->truncate(WithoutNumVersion(*Key).size());
+    return true;
+}
+
+QString BackupRowKey(QStringView SectionName, QStringView Name)
+{
+    return SectionName.toString().append(WithoutNumVersion(Name));
 }
 
 namespace {
@@ -273,11 +309,7 @@ public:
     }
 
 private:
-    QString entryName(int Row) const
-    {
-        const QString &cell = m_names[Row];
-        return cell.contains(UntranslatedPrefix) ? QString(cell).remove(UntranslatedPrefix) : cell;
-    }
+    QString entryName(int Row) const { return HeadEntryName(m_names[Row]); }
     bool is(int Row, int SectionRow, const QString &Name) const
     {
         return m_section[Row] == SectionRow && entryName(Row) == Name;
@@ -290,6 +322,11 @@ private:
 };
 
 } // namespace
+
+QString HeadEntryName(const QString &Name)
+{
+    return Name.contains(UntranslatedPrefix) ? QString(Name).remove(UntranslatedPrefix) : Name;
+}
 
 QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines, const TSharedTexts *Shared)
 {

@@ -65,7 +65,18 @@ struct TTranslationRows
     QStringList Names;        // the name without prefix; the whole line when it has no "="
     QStringList Translations; // the text after the first "="
 };
-// Read from a file, the lines are decoded one at a time as their rows are made. Names and
+// The cells of the row of one line: every line splits at its first "=", section lines and
+// comments too; a line without "=" is all name.
+struct TRowCells
+{
+    QChar Marker;            // the character inside a "(c)" prefix of the name, else null
+    QStringView Name;        // the name without prefix; the whole line when it has no "="
+    QStringView Translation; // the text after the first "="
+};
+TRowCells RowCellsOf(QStringView Line);
+
+// Read from a file, the lines are decoded one at a time as their rows are made, into blocks that
+// the cells of many rows share (LangLines::NextShared). Names and
 // translations equal to texts of Shared, when given, share their strings.
 TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared = nullptr);
 
@@ -76,9 +87,22 @@ TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared =
 QStringList PreviousTranslations(const QStringList &Names, const QStringList &Translations, LangLines BackupLines,
                                  int *Changed);
 
+// A key line of a backup file: Line, the section line seen last being Section, read as a key
+// (the joined text before its first "=", without version suffix) and a value (the text after
+// that "="). Key receives the key and Value the value, which may point into Joined. False for a
+// line that is no key line.
+bool BackupKeyLine(QStringView Section, QStringView Line, QString *Key, QString *Joined, QStringView *Value);
+
+// The key of a table's entry row in a backup file: its section row's name followed by its name
+// without version suffix.
+QString BackupRowKey(QStringView SectionName, QStringView Name);
+
 // The string-in-program column from the lines of the head file. Each head entry fills the
 // first row of its section (the rows up to the next section row) whose name, without any
 // "(!)", equals the entry's name; a section the table lacks fills nothing. A plural tr() text,
 // "<key>#n" in the head file, fills every row of its forms, "<key>#0", "<key>#1", ...
 // Texts equal to texts of Shared, when given, share their strings.
 QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines, const TSharedTexts *Shared = nullptr);
+
+// The name a head entry is matched with: a row's name without any "(!)" in it.
+QString HeadEntryName(const QString &Name);

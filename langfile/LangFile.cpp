@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <sys/mman.h>
 #include <optional>
 #include <unistd.h>
 
@@ -36,8 +37,13 @@ qsizetype WidenAscii(QByteArrayView Bytes, char16_t *Out)
     const __m128i zero = _mm_setzero_si128();
     for (; i + 16 <= n; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
-        if (_mm_movemask_epi8(chunk) != 0)
-            break;
+        if (const int high = _mm_movemask_epi8(chunk)) {
+            // The ASCII bytes before the first high one still go in one store.
+            const int ascii = __builtin_ctz(unsigned(high));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(Out + i), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(Out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+            return i + ascii;
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i *>(Out + i), _mm_unpacklo_epi8(chunk, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(Out + i + 8), _mm_unpackhi_epi8(chunk, zero));
     }
@@ -45,6 +51,57 @@ qsizetype WidenAscii(QByteArrayView Bytes, char16_t *Out)
     for (; i < n && uchar(in[i]) < 0x80; ++i)
         Out[i] = char16_t(in[i]);
     return i;
+}
+
+// Decodes the well-formed UTF-8 Bytes begins with into Out: ASCII runs, and the two- and
+// three-byte characters that are not surrogates. Stops at the first byte that begins anything
+// else (a four-byte character, an invalid or cut sequence), which is a character's start;
+// returns how many bytes it decoded and sets *Written to the characters written. What it
+// decodes is what any UTF-8 decoder makes of it, so the rest can go to one that knows the
+// rules for everything else. Out has room for as many characters as Bytes has bytes.
+qsizetype DecodeCommonUtf8(QByteArrayView Bytes, char16_t *Out, qsizetype *Written)
+{
+    const uchar *in = reinterpret_cast<const uchar *>(Bytes.data());
+    const qsizetype n = Bytes.size();
+    qsizetype i = 0;
+    char16_t *out = Out;
+    while (i < n) {
+        const uchar b = in[i];
+        if (b < 0x80) {
+            const qsizetype ascii = WidenAscii(Bytes.sliced(i), out);
+            i += ascii;
+            out += ascii;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (in[i + 1] & 0xC0) == 0x80) {
+            *out++ = char16_t(((b & 0x1F) << 6) | (in[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
+        if ((b & 0xF0) == 0xE0 && i + 2 < n && (in[i + 1] & 0xC0) == 0x80 && (in[i + 2] & 0xC0) == 0x80) {
+            const char16_t c = char16_t(((b & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F));
+            const bool overlong = c < 0x800;
+            const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+            if (!overlong && !surrogate) {
+                *out++ = c;
+                i += 3;
+                continue;
+            }
+        }
+        break;
+    }
+    *Written = out - Out;
+    return i;
+}
+
+// Asks for huge pages for the whole 2 MiB pages of a block of memory not touched yet.
+void AdviseHugePages(void *Data, qsizetype Bytes)
+{
+    constexpr quintptr hugePage = quintptr(1) << 21;
+    const quintptr start = (quintptr(Data) + hugePage - 1) & ~(hugePage - 1);
+    const quintptr end = (quintptr(Data) + quintptr(Bytes)) & ~(hugePage - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
 }
 
 // The length of the UTF-8 mark Bytes begin with: 3, or 0 without one.
@@ -290,18 +347,23 @@ bool LangLines::nextBytes(QByteArrayView *Bytes)
         m_cutter = LangByteLines(region);
         ReportBytesRead(region.size());
     }
+    if (m_sampleLines < SampleLines) {
+        ++m_sampleLines;
+        m_sampleBytes += Bytes->size() + 2;
+    }
     return true;
 }
 
 QChar *LangLines::decode(QByteArrayView Bytes, QChar *Out)
 {
     // Each line on its own (the decoder keeps no state): invalid bytes become U+FFFD, and a
-    // U+FEFF at the start of a line is kept. The ASCII run most lines are, or begin with, is
-    // widened here; the decoder takes the rest, from a character's start.
-    const qsizetype ascii = WidenAscii(Bytes, reinterpret_cast<char16_t *>(Out));
-    if (ascii == Bytes.size())
-        return Out + ascii;
-    return m_decoder.appendToBuffer(Out + ascii, Bytes.sliced(ascii));
+    // U+FEFF at the start of a line is kept. The ASCII, Cyrillic, Greek, CJK... text of almost
+    // every line is decoded here; the decoder takes the rest, from a character's start.
+    qsizetype written = 0;
+    const qsizetype done = DecodeCommonUtf8(Bytes, reinterpret_cast<char16_t *>(Out), &written);
+    if (done == Bytes.size())
+        return Out + written;
+    return m_decoder.appendToBuffer(Out + written, Bytes.sliced(done));
 }
 
 bool LangLines::Next(QStringView *Line)
@@ -327,35 +389,61 @@ bool LangLines::Next(QStringView *Line)
     return true;
 }
 
+bool LangLines::NextShared(QString *Line)
+{
+    if (!m_decodes) {
+        QStringView line;
+        if (!Next(&line))
+            return false;
+        *Line = line.toString();
+        return true;
+    }
+    QByteArrayView bytes;
+    if (!nextBytes(&bytes))
+        return false;
+    // The lines are decoded one after another into blocks that they share, each line followed
+    // by its terminating null: one allocation serves thousands of lines instead of one each,
+    // and a line kept alone keeps no more than its block. A line changed later detaches from it
+    // as any shared string does. A line longer than a block gets a block of its own.
+    // The blocks grow with the file, from 64 KiB to 6 MiB: a large file's lines then lie
+    // mostly on huge pages, which cost one page fault where small pages cost 512.
+    constexpr qsizetype largestBlock = qsizetype(3) << 20;
+    const qsizetype need = m_decoder.requiredSpace(bytes.size()) + 1;
+    if (m_block.isNull() || m_block.size() - m_blockUsed < need) {
+        m_block = QString(qMax(need, m_blockSize), Qt::Uninitialized);
+        AdviseHugePages(m_block.data(), m_block.size() * qsizetype(sizeof(QChar)));
+        m_blockSize = qMin(2 * m_blockSize, largestBlock);
+        m_blockUsed = 0;
+    }
+    QString::DataPointer shared = m_block.data_ptr(); // one more owner of the block
+    char16_t *start = shared.data() + m_blockUsed;
+    const qsizetype size = decode(bytes, reinterpret_cast<QChar *>(start)) - reinterpret_cast<QChar *>(start);
+    start[size] = u'\0';
+    m_blockUsed += size + 1;
+    shared.ptr = start;
+    shared.size = size;
+    *Line = QString(std::move(shared));
+    return true;
+}
+
+qsizetype LangLines::ExpectedLines() const
+{
+    if (m_sampleLines < SampleLines)
+        return 0;
+    // Never for an average line shorter than 16 bytes: the first lines may be much shorter
+    // than the rest.
+    const qint64 total = m_file ? m_file->File.size() : m_utf8.size();
+    return qsizetype(qMin(total * 17 / 16 * SampleLines / qMax<qint64>(m_sampleBytes, 1), total / 16));
+}
+
 QStringList LangLines::TakeAll()
 {
     QStringList lines;
-    if (!m_decodes) {
-        for (QStringView line; Next(&line);)
-            lines.append(line.toString());
-        return lines;
-    }
-    // The lines are decoded one after another into blocks that they share, each line followed
-    // by its terminating null: one allocation serves a thousand lines instead of one each, and
-    // a line kept alone keeps no more than its block. A line changed later detaches from it as
-    // any shared string does. A line longer than a block gets a block of its own.
-    constexpr qsizetype blockSize = qsizetype(1) << 15;
-    QString block;
-    qsizetype used = 0;
-    for (QByteArrayView bytes; nextBytes(&bytes);) {
-        const qsizetype need = m_decoder.requiredSpace(bytes.size()) + 1;
-        if (block.isNull() || block.size() - used < need) {
-            block = QString(qMax(need, blockSize), Qt::Uninitialized);
-            used = 0;
-        }
-        QString::DataPointer shared = block.data_ptr(); // one more owner of the block
-        char16_t *start = shared.data() + used;
-        const qsizetype size = decode(bytes, reinterpret_cast<QChar *>(start)) - reinterpret_cast<QChar *>(start);
-        start[size] = u'\0';
-        used += size + 1;
-        shared.ptr = start;
-        shared.size = size;
-        lines.append(QString(std::move(shared)));
+    for (QString line; NextShared(&line);) {
+        // Reserved once from the first lines rather than grown by copies.
+        if (lines.size() == SampleLines)
+            lines.reserve(ExpectedLines());
+        lines.append(std::move(line));
     }
     return lines;
 }

@@ -88,8 +88,15 @@ public:
 
     // The next line; the view lasts until the next call. False when no line is left.
     bool Next(QStringView *Line);
-    // The lines left. Decoded from bytes or a file, they share blocks of 64 KiB, a few hundred
-    // lines each: a line kept long after the others keeps its block.
+    // The next line as TakeAll hands it out, in a block it shares with the lines around it.
+    bool NextShared(QString *Line);
+    // How many lines the whole file has, guessed from its size and its first SampleLines lines
+    // once they are taken; 0 before.
+    static constexpr qsizetype SampleLines = 4096;
+    qsizetype ExpectedLines() const;
+    // The lines left. Decoded from bytes or a file, they share blocks of 64 KiB growing to
+    // 6 MiB in a large file, a few hundred to tens of thousands of lines each: a line kept long
+    // after the others keeps its block.
     QStringList TakeAll();
     // Why a file's lines ended early; empty when they did not.
     QString Failure() const;
@@ -116,6 +123,11 @@ private:
     QStringDecoder m_decoder{QStringConverter::Utf8,
                              QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
     QList<QChar> m_scratch;
+    QString m_block; // the block NextShared decodes into
+    qsizetype m_blockUsed = 0;
+    qsizetype m_blockSize = qsizetype(1) << 15;
+    qsizetype m_sampleLines = 0;
+    qint64 m_sampleBytes = 0; // of the first SampleLines lines, a CR LF counted for each
 };
 
 // Decodes the bytes of a file the way the editor reads it:

@@ -55,15 +55,19 @@ void TForm1::showTranslationStatistics()
     const QString head = Dir_lng + FileName_lng;
     const TCheckKinds checks = enabledChecks();
     const auto countFiles = [&](TBackgroundTask::TControl &Control) {
-        qint64 total = 0;
-        for (const QString &name : std::as_const(names))
-            total += name == shown ? 0 : QFileInfo(folder + name).size() + QFileInfo(head).size();
+        // Each file is counted as it is read; the head file is read once for all of them.
+        qint64 total = QFileInfo(head).size();
+        for (const QString &name : std::as_const(names)) {
+            if (name != shown)
+                total += QFileInfo(folder + name).size() + QFileInfo(folder + name + QStringLiteral(".bak")).size();
+        }
         Control.SetTotal(total);
+        const THeadTexts headTexts(head);
         for (int i = 0; i < files; ++i) {
             if (names[i] == shown)
                 continue;
             try {
-                counts[i] = LanguageFileStats(folder + names[i], head, checks);
+                counts[i] = LanguageFileStats(folder + names[i], headTexts, checks);
             } catch (const Exception &E) {
                 errors[i] = E.Message;
             }
@@ -80,7 +84,7 @@ void TForm1::showTranslationStatistics()
         project += counts[i];
         setStatRow(StatGrid, i, names[i], counts[i], errors[i]);
     }
-    // The tables read for the counts are gone.
+    // The head file's texts read for the counts are gone.
     if (readFromDisk)
         ReleaseFreedMemory();
     if (files > 0)
