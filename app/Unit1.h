@@ -295,6 +295,8 @@ public:
     TProgressDisplay *ProgressDisplay = nullptr;
     // Whether the last LoadTranslate was cancelled: the table shown before stayed.
     bool loadCanceled() const { return m_loadCanceled; }
+    // The suggestion index of the shown table is built.
+    bool suggestionsReady() const;
 
     // Translation table, grid and cell editor
     QMenu *PopupMenu5 = nullptr;

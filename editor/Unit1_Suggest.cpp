@@ -9,6 +9,7 @@
 #include "langfile/FileNames.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 void TForm1::connectSuggestHandlers()
@@ -57,6 +58,11 @@ void TForm1::buildSuggestions()
     m_suggestions->Start(tableTexts(), suggestionSources(), Dir_lng + FileName_lng);
     m_suggestionRows = StringGrid1->RowCount();
     showSuggestions();
+}
+
+bool TForm1::suggestionsReady() const
+{
+    return m_suggestions->IsReady();
 }
 
 void TForm1::showSuggestions()
@@ -115,8 +121,23 @@ void TForm1::TranslateExactMatchesClick()
         return;
     if (StringGrid1->RowCount() != m_suggestionRows)
         buildSuggestions();
+    const QString title = ResStr(Unit1::rsTranslatingExactMatches);
+    // An index still being built, seconds at a large table, is waited for beside the window.
+    if (!m_suggestions->IsReady()) {
+        const std::function<bool()> built = m_suggestions->BuildEnded();
+        const auto waitForIndex = [&built](TBackgroundTask::TControl &Control) {
+            while (!built()) {
+                Control.CheckCanceled();
+                QThread::msleep(20);
+            }
+        };
+        if (BackgroundTask->Run(title, waitForIndex) != TBackgroundTask::TOutcome::Done) {
+            StatusBar(ResStr(Unit1::rsExactMatchesCanceled), spMessage);
+            return;
+        }
+    }
     // The search for matches takes seconds of its own on a large table: it runs beside the
-    // window, and a cancel changes nothing.
+    // window too, and a cancel changes nothing.
     const TSuggestionIndex &index = m_suggestions->Index();
     const TTableTexts table = tableTexts();
     QList<QPair<int, QString>> matches;
@@ -124,7 +145,7 @@ void TForm1::TranslateExactMatchesClick()
         matches = index.SingleExactMatches(table);
         Control.CheckCanceled();
     };
-    if (BackgroundTask->Run(ResStr(Unit1::rsTranslatingExactMatches), findMatches) != TBackgroundTask::TOutcome::Done) {
+    if (BackgroundTask->Run(title, findMatches) != TBackgroundTask::TOutcome::Done) {
         StatusBar(ResStr(Unit1::rsExactMatchesCanceled), spMessage);
         return;
     }

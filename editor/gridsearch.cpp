@@ -1,5 +1,7 @@
 #include "editor/gridsearch.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -242,10 +244,44 @@ void TUpperCaseColumns::Clear()
     m_columns.clear();
 }
 
+TGridTextSearch::~TGridTextSearch()
+{
+    Clear();
+}
+
 void TGridTextSearch::Prepare(const QList<QStringList> &Columns)
 {
-    for (int col = 1; col < Columns.size(); ++col)
-        m_upper.Column(col, Columns.at(col));
+    Clear();
+    m_stopPreparation = std::make_shared<std::atomic<bool>>(false);
+    // The worker has its own handles of the columns: the grid's lists are shared, not copied,
+    // until the window writes to them.
+    m_preparation = QtConcurrent::run([Columns, stop = m_stopPreparation] {
+        TUpperCaseColumns upper;
+        for (int col = 1; col < Columns.size() && !stop->load(); ++col)
+            upper.Column(col, Columns.at(col));
+        return upper;
+    });
+}
+
+void TGridTextSearch::Clear()
+{
+    if (m_stopPreparation)
+        *m_stopPreparation = true;
+    m_stopPreparation.reset();
+    m_preparation = {};
+    m_upper.Clear();
+}
+
+TUpperCaseColumns &TGridTextSearch::upperCaseColumns()
+{
+    if (m_stopPreparation) {
+        // Making the copies here too would only take longer and hold both.
+        m_preparation.waitForFinished();
+        m_upper = m_preparation.takeResult();
+        m_preparation = {};
+        m_stopPreparation.reset();
+    }
+    return m_upper;
 }
 
 std::optional<TGridCell> TGridTextSearch::Forward(const QList<QStringList> &Columns, const QList<bool> &Searched,
@@ -262,7 +298,7 @@ std::optional<TGridCell> TGridTextSearch::Forward(const QList<QStringList> &Colu
             continue;
         const int fromRow = col >= Start.Col ? Start.Row : Start.Row + 1;
         const int toRow = found ? found->Row - 1 : int(Columns.at(col).size()) - 1;
-        const int row = m_upper.Column(col, Columns.at(col)).FirstRowContaining(needle, qMax(fromRow, 1), toRow);
+        const int row = upperCaseColumns().Column(col, Columns.at(col)).FirstRowContaining(needle, qMax(fromRow, 1), toRow);
         if (row >= 0)
             found = TGridCell{col, row};
     }
@@ -281,7 +317,7 @@ std::optional<TGridCell> TGridTextSearch::Backward(const QList<QStringList> &Col
             continue;
         const int toRow = col <= Start.Col ? Start.Row : Start.Row - 1;
         const int fromRow = found ? found->Row + 1 : 1;
-        const int row = m_upper.Column(col, Columns.at(col)).LastRowContaining(needle, fromRow, toRow);
+        const int row = upperCaseColumns().Column(col, Columns.at(col)).LastRowContaining(needle, fromRow, toRow);
         if (row >= 0)
             found = TGridCell{col, row};
     }

@@ -4,12 +4,15 @@
 // Cells are grid positions: columns 1 .. ColCount - 1, rows 1 .. RowCount - 1; column 0 and
 // row 0 are the marker column and the caption row and are never searched.
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct TGridCell
@@ -86,11 +89,19 @@ private:
 class TGridTextSearch
 {
 public:
+    TGridTextSearch() = default;
+    TGridTextSearch(const TGridTextSearch &) = delete;
+    TGridTextSearch &operator=(const TGridTextSearch &) = delete;
+    ~TGridTextSearch();
+
     // Prepares the copies of every data column ahead of a search, so that its first keystroke
-    // is as quick as the next ones.
+    // is as quick as the next ones. Upper-casing a million rows takes seconds: the copies are
+    // made on a worker thread from the columns as they are now, and a search that comes
+    // before they are done waits for them; texts changed meanwhile are then brought up to date.
     void Prepare(const QList<QStringList> &Columns);
-    // Drops the prepared copies, and with them the texts they keep alive.
-    void Clear() { m_upper.Clear(); }
+    // Drops the prepared copies, and with them the texts they keep alive; a preparation still
+    // running stops and is forgotten.
+    void Clear();
     // The first match from Start (included) to the last cell, in reading order.
     std::optional<TGridCell> Forward(const QList<QStringList> &Columns, const QList<bool> &Searched,
                                      const QString &Text, TGridCell Start);
@@ -99,7 +110,13 @@ public:
                                       const QString &Text, TGridCell Start);
 
 private:
+    // The copies, taking those of a preparation once it is done.
+    TUpperCaseColumns &upperCaseColumns();
+
     TUpperCaseColumns m_upper;
+    QFuture<TUpperCaseColumns> m_preparation;
+    // Asks the running preparation to stop; each preparation has its own.
+    std::shared_ptr<std::atomic<bool>> m_stopPreparation;
 };
 
 // The first find of a search that lies on a shown row, -1 when none does. Found is the

@@ -5,6 +5,7 @@
 #include "platform/exceptions.h"
 #include "platform/freedmemory.h"
 
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
@@ -14,8 +15,10 @@ namespace {
 using TIndexPointer = std::shared_ptr<const TSuggestionIndex>;
 
 void BuildIndex(QPromise<TIndexPointer> &Promise, const TTableTexts &Table, const QList<TMemorySource> &Sources,
-                const QString &HeadFile, const std::shared_ptr<const std::atomic<bool>> &Stop)
+                const QString &HeadFile, const std::shared_ptr<const std::atomic<bool>> &Stop,
+                const std::shared_ptr<std::atomic<bool>> &Ended)
 {
+    const auto end = qScopeGuard([&Ended] { *Ended = true; });
     const auto stopped = [&Stop] { return Stop->load(); };
     QList<TMemoryFile> memory;
     if (!Sources.isEmpty()) {
@@ -87,8 +90,9 @@ void TSuggestionBuild::begin()
     TPending pending = std::move(*m_pending);
     m_pending.reset();
     m_stop = std::make_shared<std::atomic<bool>>(false);
+    m_ended = std::make_shared<std::atomic<bool>>(false);
     m_build = QtConcurrent::run(BuildIndex, std::move(pending.Table), std::move(pending.Sources),
-                                std::move(pending.HeadFile), std::shared_ptr<const std::atomic<bool>>(m_stop));
+                                std::move(pending.HeadFile), std::shared_ptr<const std::atomic<bool>>(m_stop), m_ended);
     m_watcher.setFuture(m_build);
 }
 
@@ -118,6 +122,16 @@ std::shared_ptr<const TSuggestionIndex> TSuggestionBuild::takeBuiltIndex()
 bool TSuggestionBuild::IsReady() const
 {
     return m_taken || (!m_pending && m_build.isFinished());
+}
+
+std::function<bool()> TSuggestionBuild::BuildEnded()
+{
+    begin();
+    // Not the build's future: once the window takes its index, that future is no finished one
+    // any more. An index taken already has ended its build.
+    if (m_taken)
+        return [] { return true; };
+    return [ended = m_ended] { return ended->load(); };
 }
 
 const TSuggestionIndex &TSuggestionBuild::Index()

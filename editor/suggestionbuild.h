@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,9 @@ public:
     // loaded needs the memory that both hold. Until the next Start the index is empty.
     void Stop();
     bool IsReady() const;
+    // Whether the last build has ended, for another thread to ask while it waits there, so
+    // that the window's thread need not: the build begins now when it has not begun yet.
+    std::function<bool()> BuildEnded();
     // The index of the last build; waits for it when it is still running.
     const TSuggestionIndex &Index();
 
@@ -67,6 +71,8 @@ private:
     QFuture<std::shared_ptr<const TSuggestionIndex>> m_build;
     // Asks the running build to stop; each build has its own.
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
+    // Set by the running build when it ends, whether with an index or stopped.
+    std::shared_ptr<std::atomic<bool>> m_ended = std::make_shared<std::atomic<bool>>(true);
     QFutureWatcher<std::shared_ptr<const TSuggestionIndex>> m_watcher;
     // The index of the last build once taken from it; before the first build an empty one.
     std::shared_ptr<const TSuggestionIndex> m_index;

@@ -36,7 +36,8 @@ int main(int argc, char **argv)
     QTest::keyClick(form.sEdit4, Qt::Key_Q);
     const double cold = ElapsedMs(timer);
 
-    // As after a load: the copies are prepared while the window is idle.
+    // As after a load: the copies are prepared beside the window, and the first keystrokes
+    // wait for what is left of that.
     form.StringGrid1->SetTable(GeneratedGridTable(Rows));
     timer.restart();
     form.PrepareSearch();
@@ -64,7 +65,7 @@ int main(int argc, char **argv)
     const bool noMatch = form.sStatusBar1->panelText(2) == QStringLiteral("Поиск закончен, совпадений больше нет");
     std::printf("incremental search over %d rows, no match%s\n", Rows, noMatch ? "" : " (unexpected match!)");
     std::printf("  first keystroke on a table never searched nor prepared: %.1f ms\n", cold);
-    std::printf("  preparing the table after a load, while the window is idle: %.1f ms\n", prepare);
+    std::printf("  starting the preparation of the table after a load: %.1f ms\n", prepare);
     std::printf("  first two keystrokes after it: %.1f ms\n", first);
     std::printf("  keystrokes after it: median %.1f ms, worst %.1f ms (%lld keystrokes)\n", times.at(times.size() / 2),
                 times.last(), qlonglong(times.size()));

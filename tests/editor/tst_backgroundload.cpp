@@ -196,6 +196,38 @@ private slots:
         QCOMPARE(form.sComboBox2->currentText(), F::English);
     }
 
+    // "Translate all exact matches" right after a large load, before the suggestion index is
+    // built: the window goes on with its events, showing the work, while the index is waited
+    // for, and the rows get what the built index gives them.
+    void exactMatchesWaitForTheIndexBesideTheWindow()
+    {
+        F f;
+        TForm1 &form = open(f);
+        TSeen seen;
+        loadLarge(form, f, seen);
+        form.sPageControl1->setCurrentWidget(form.sTabSheet2);
+        TStringGrid *grid = form.StringGrid1;
+        const QStringList loaded = grid->Cols(form.GridColumns.Dest);
+        QVERIFY(!form.suggestionsReady());
+        bool ranBeforeTheIndex = false;
+        QString title;
+        QTimer::singleShot(0, &form, [&] {
+            ranBeforeTheIndex = !form.suggestionsReady();
+            title = form.ProgressDisplay->Title()->text();
+        });
+        form.TranslateExactMatches->trigger();
+        QVERIFY(ranBeforeTheIndex);
+        QCOMPARE(title, ResStr(Unit1::rsTranslatingExactMatches));
+        QVERIFY(form.suggestionsReady());
+        const QStringList waited = grid->Cols(form.GridColumns.Dest);
+        QVERIFY(waited != loaded);
+        // Once more on the built index: the same translations.
+        form.UndoEdit->trigger();
+        QCOMPARE(grid->Cols(form.GridColumns.Dest), loaded);
+        form.TranslateExactMatches->trigger();
+        QCOMPARE(grid->Cols(form.GridColumns.Dest), waited);
+    }
+
     // Closing the window during the load stops the load and then closes it.
     void closeDuringTheLoad()
     {

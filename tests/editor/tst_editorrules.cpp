@@ -495,6 +495,30 @@ private slots:
         QCOMPARE(search.Forward(table, AllColumns, "three", {1, 1}), std::optional<TGridCell>());
     }
 
+    void preparedSearchSeesLaterEdits_data()
+    {
+        QTest::addColumn<bool>("clearedFirst");
+        QTest::newRow("prepared") << false;
+        QTest::newRow("preparation dropped") << true;
+    }
+    void preparedSearchSeesLaterEdits()
+    {
+        // The copies are made beside from the table as it was; the search finds what the table
+        // holds when it runs.
+        QFETCH(bool, clearedFirst);
+        QList<QStringList> table = Table({{"", "A.Caption", "", "one", ""}, {"", "B.Caption", "", "Straße", ""}});
+        TGridTextSearch search;
+        search.Prepare(table);
+        table[3][1] = QStringLiteral("three");
+        table[1].append(QStringLiteral("C.Caption"));
+        if (clearedFirst)
+            search.Clear();
+        QCOMPARE(search.Forward(table, AllColumns, "ONE", {1, 1}), std::optional<TGridCell>());
+        QCOMPARE(search.Forward(table, AllColumns, "three", {1, 1}), std::optional(TGridCell{3, 1}));
+        QCOMPARE(search.Forward(table, AllColumns, "strasse", {1, 1}), std::optional(TGridCell{3, 2}));
+        QCOMPARE(search.Backward(table, AllColumns, "c.cap", {4, 3}), std::optional(TGridCell{1, 3}));
+    }
+
     void untranslatedJumpTopRow_data()
     {
         QTest::addColumn<int>("row");
