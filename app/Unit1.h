@@ -312,6 +312,10 @@ public:
     void SetColumnWidth(double Comp, double Sour, double Dest, double Old);
     void ColWidthsChanged();
     void StringGrid1Resize();
+    // The width the widest name of the table needs in its cell.
+    int namesColumnNeed() const;
+    // The default widths again for a newly placed table, unless the user changed them.
+    void fitDefaultColumnWidths();
     void MenuItem2Click();
     void StringGrid1MouseDown(int ACol, int ARow, const QPoint &GlobalPos);
     void StringGrid1MouseMove(const QPoint &Pos, Qt::KeyboardModifiers Shift);
@@ -545,6 +549,9 @@ private:
     // renames them and keeps the file names below.
     void retitleColumnCaptions();
     bool ColumnWidthGuard = false;
+    // The data columns have the default widths, not changed since: a table placed later
+    // gets the names column its names need.
+    bool ColumnWidthsDefault = false;
     // The files of the loaded translation, watched for changes by other programs.
     TLoadedTranslation m_loadedTranslation;
     QFileSystemWatcher *m_fileWatcher = nullptr;
