@@ -3,6 +3,7 @@
 #include "app/Unit1Messages.h"
 #include "platform/forms.h"
 #include "platform/seam.h"
+#include "platform/widgets/mnemonics.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,18 +21,6 @@ constexpr int MessageMemoHeight = 67;
 QString withCrLf(QString text)
 {
     return text.replace(QLatin1Char('\n'), CrLf);
-}
-
-// A label's text as it reads: without the "&" that marks its mnemonic ("&&" is one "&").
-QString shownText(const QString &text)
-{
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && ++i == text.size())
-            break;
-        shown += text[i];
-    }
-    return shown;
 }
 
 } // namespace
@@ -64,7 +53,7 @@ TForm27::TForm27(QWidget *Owner)
 QString TForm27::ReportText() const
 {
     const QString caption = parentWidget() ? parentWidget()->window()->windowTitle() : QString();
-    return ErrorReportText(caption, shownText(sLabel1->text()), withCrLf(sMemo1->toPlainText()), shownText(sLabel2->text()),
+    return ErrorReportText(caption, WithoutMnemonic(sLabel1->text()), withCrLf(sMemo1->toPlainText()), WithoutMnemonic(sLabel2->text()),
                            withCrLf(sMemo2->toPlainText()));
 }
 

@@ -1,12 +1,15 @@
 // The main window without a mouse: Tab reaches every control of every tab, the picker buttons
 // of the path fields included, and the translation table lets Tab and the tab-switching keys
 // through; in both interface languages the mnemonics of a tab are unique, together with the
-// menu bar's and the window's Alt keys, and a label's mnemonic moves to its field.
+// menu bar's and the window's Alt keys, and a label's mnemonic moves to its field; the message
+// window's buttons answer their mnemonics.
 
 #include "app/Unit1.h"
 #include "testfiles.h"
 #include "windowtest.h"
 #include "localizer/ZELWIN.Localizer.h"
+#include "app/Unit2.h"
+#include "platform/widgets/mnemonics.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -330,6 +333,68 @@ private slots:
             }
         }
         QVERIFY2(moves >= 15, qPrintable(QString::number(moves)));
+    }
+
+    void messageButtonsAnswerTheirMnemonics_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("set");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<int>>("results");
+        for (const bool english : {false, true}) {
+            const char *language = english ? "English" : "Russian";
+            QTest::addRow("%s OK", language) << english << int(mbOk) << QStringList{english ? "OK" : "ОК"} << QList<int>{mrOk};
+            QTest::addRow("%s OK/Cancel", language)
+                << english << int(mbOkCancel) << (english ? QStringList{"OK", "Cancel"} : QStringList{"ОК", "Отмена"})
+                << QList<int>{mrOk, mrCancel};
+            QTest::addRow("%s Yes/No/Cancel", language)
+                << english << int(mbYesNoCancel)
+                << (english ? QStringList{"Yes", "No", "Cancel"} : QStringList{"Да", "Нет", "Отмена"})
+                << QList<int>{mrYes, mrNo, mrCancel};
+            QTest::addRow("%s Yes/No", language) << english << int(mbYesNo)
+                                                << (english ? QStringList{"Yes", "No"} : QStringList{"Да", "Нет"})
+                                                << QList<int>{mrYes, mrNo};
+        }
+    }
+
+    // Each button of the message window has a mnemonic of its own and answers Alt with it,
+    // as the keyboard sends the letter, whichever button has the focus.
+    void messageButtonsAnswerTheirMnemonics()
+    {
+        QFETCH(bool, english);
+        QFETCH(int, set);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<int>, results);
+        QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZELWIN_BIN_DIR")));
+        TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
+        (english ? form.sRadioButton3 : form.sRadioButton2)->setChecked(true);
+        for (int pressed = 0; pressed < captions.size(); ++pressed) {
+            TForm2 message(&form);
+            message.sText = QStringLiteral("Text");
+            message.sCaption = MessageCaption;
+            message.ButtonsFlag = MessButtons(set);
+            message.show();
+            QApplication::setActiveWindow(&message);
+            QVERIFY(QTest::qWaitForWindowActive(&message));
+            QCoreApplication::processEvents();
+            QCOMPARE(message.VisibleButtonCaptions(), captions);
+            QList<QPushButton *> shown;
+            QSet<QKeyCombination> keys;
+            for (QPushButton *b : {message.sButton3, message.sButton2, message.sButton1}) {
+                if (b->isHidden())
+                    continue;
+                shown << b;
+                const QKeyCombination key = Mnemonic(b->text());
+                QVERIFY2(key != QKeyCombination() && !keys.contains(key), qPrintable(b->text()));
+                keys.insert(key);
+            }
+            const QKeyCombination key = Mnemonic(shown[pressed]->text());
+            const QString letter = QKeySequence(key.key()).toString().toLower();
+            QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), key.key(), letter, Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), key.key(), letter, Qt::AltModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(!message.isVisible(), 5000);
+            QCOMPARE(message.result(), results[pressed]);
+        }
     }
 };
 
