@@ -200,6 +200,11 @@ public:
     void DoAllTranslated(const QString &FileName);
     bool TestNoTranslate(const QString &FileNameTranslate);
     void StringGrid1FixedCellClick(int ACol, int ARow);
+    // The marker column's menu of Row; none where the column has no menu.
+    QMenu *markerMenuFor(int Row) const;
+    // A key of an item of the grid's menus: the item of the current row's menu that shows the
+    // key runs on that row, as if chosen from the menu; nothing where no menu of the row has it.
+    void gridMenuKey(const QKeySequence &Key);
     void N5Click();
     void N6Click();
     void N8Click();
@@ -455,6 +460,8 @@ private:
 
     // Saving, row markers and search
     void connectMarkerHandlers();
+    // The keys shown in the grid's menus work on the translation tab.
+    void connectGridMenuKeys();
     void connectSearchHandlers();
     void drawMarkerSwatches();
     bool checkOtherTranslations(bool AskToContinue);
