@@ -200,6 +200,11 @@ public:
     void DoAllTranslated(const QString &FileName);
     bool TestNoTranslate(const QString &FileNameTranslate);
     void StringGrid1FixedCellClick(int ACol, int ARow);
+    // The marker column's menu of Row; none where the column has no menu.
+    QMenu *markerMenuFor(int Row) const;
+    // A key of an item of the grid's menus: the item of the current row's menu that shows the
+    // key runs on that row, as if chosen from the menu; nothing where no menu of the row has it.
+    void gridMenuKey(const QKeySequence &Key);
     void N5Click();
     void N6Click();
     void N8Click();
@@ -314,6 +319,10 @@ public:
     void SetColumnWidth(double Comp, double Sour, double Dest, double Old);
     void ColWidthsChanged();
     void StringGrid1Resize();
+    // The width the widest name of the table needs in its cell.
+    int namesColumnNeed() const;
+    // The default widths again for a newly placed table, unless the user changed them.
+    void fitDefaultColumnWidths();
     void MenuItem2Click();
     void StringGrid1MouseDown(int ACol, int ARow, const QPoint &GlobalPos);
     void StringGrid1MouseMove(const QPoint &Pos, Qt::KeyboardModifiers Shift);
@@ -453,6 +462,8 @@ private:
 
     // Saving, row markers and search
     void connectMarkerHandlers();
+    // The keys shown in the grid's menus work on the translation tab.
+    void connectGridMenuKeys();
     void connectSearchHandlers();
     void drawMarkerSwatches();
     bool checkOtherTranslations(bool AskToContinue);
@@ -547,6 +558,9 @@ private:
     // renames them and keeps the file names below.
     void retitleColumnCaptions();
     bool ColumnWidthGuard = false;
+    // The data columns have the default widths, not changed since: a table placed later
+    // gets the names column its names need.
+    bool ColumnWidthsDefault = false;
     // The files of the loaded translation, watched for changes by other programs.
     TLoadedTranslation m_loadedTranslation;
     QFileSystemWatcher *m_fileWatcher = nullptr;

@@ -167,7 +167,7 @@ rsFilterDeleted "удалённые"
 rsFilterTranslated "переведённые"
 rsFilterRemarks "с замечаниями"
 rsFilterText "текст в любом столбце"
-rsFilterClear "Сбросить"
+rsFilterClear "Сброс&ить"
 rsFilterShown "Строк по фильтру"
 rsFilterOff "Фильтр снят, показаны все строки"
 ; The find-and-replace window of the translations: its title, fields, switches, the two scopes

@@ -2,6 +2,7 @@
 
 #include "app/Unit1Messages.h"
 #include "platform/forms.h"
+#include "platform/widgets/mnemonics.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -103,6 +104,18 @@ void TForm2::setCaptions()
         setButton(sButton1, true, 7, ResStr(Unit1::rsNo));
         break;
     }
+    // Each button answers Alt and a letter of its own, in any interface language.
+    QList<QPushButton *> shown;
+    QStringList captions;
+    for (QPushButton *b : {sButton3, sButton2, sButton1}) {
+        if (!b->isHidden()) {
+            shown << b;
+            captions << b->text();
+        }
+    }
+    const QStringList marked = WithUniqueMnemonics(captions);
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        shown[i]->setText(marked[i]);
 }
 
 void TForm2::focusFirstButton()
@@ -142,7 +155,7 @@ QStringList TForm2::VisibleButtonCaptions() const
     QStringList captions;
     for (const QPushButton *b : {sButton3, sButton2, sButton1}) {
         if (!b->isHidden())
-            captions.append(b->text());
+            captions.append(WithoutMnemonic(b->text()));
     }
     return captions;
 }

@@ -24,7 +24,7 @@ public:
     void FormShow();
     // The result codes of the buttons, sButton1..sButton3.
     int ButtonResult(const QPushButton *button) const;
-    // Captions of the visible buttons, left to right.
+    // Captions of the visible buttons as they read (without the mnemonic mark), left to right.
     QStringList VisibleButtonCaptions() const;
     // What the window can answer: the visible buttons' results and 2 for its close button.
     QList<int> PossibleResults() const;

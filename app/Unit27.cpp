@@ -4,6 +4,7 @@
 #include "platform/errorlog.h"
 #include "platform/forms.h"
 #include "platform/seam.h"
+#include "platform/widgets/mnemonics.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,18 +17,6 @@ namespace {
 constexpr int SE_ERR_NOASSOC = 31;
 // The error text's memo starts this high; the splitter gives the rest to the call stack.
 constexpr int MessageMemoHeight = 67;
-
-// A label's text as it reads: without the "&" that marks its mnemonic ("&&" is one "&").
-QString shownText(const QString &text)
-{
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && ++i == text.size())
-            break;
-        shown += text[i];
-    }
-    return shown;
-}
 
 } // namespace
 
@@ -59,7 +48,7 @@ TForm27::TForm27(QWidget *Owner)
 QString TForm27::ReportText() const
 {
     const QString caption = parentWidget() ? parentWidget()->window()->windowTitle() : QString();
-    return ErrorReportText(caption, shownText(sLabel1->text()), sMemo1->toPlainText(), shownText(sLabel2->text()),
+    return ErrorReportText(caption, WithoutMnemonic(sLabel1->text()), sMemo1->toPlainText(), WithoutMnemonic(sLabel2->text()),
                            sMemo2->toPlainText());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/seam.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 
@@ -168,7 +169,7 @@ void TForm1::SetColumnWidth(double Comp, double Sour, double Dest, double Old)
         return;
     const TColumnShares shares{Comp, Sour, Dest, Old};
     const bool defaults = AreDefaultShares(shares);
-    const TColumnWidths widths = defaults ? DefaultColumnWidths(StringGrid1->width())
+    const TColumnWidths widths = defaults ? DefaultColumnWidths(StringGrid1->width(), namesColumnNeed())
                                           : ColumnWidthsFromShares(shares, StringGrid1->width());
     // Default widths are stored as the new percentages; widths set from the percentages
     // leave them as they are.
@@ -177,12 +178,36 @@ void TForm1::SetColumnWidth(double Comp, double Sour, double Dest, double Old)
     for (size_t i = 0; i < columns.size(); ++i)
         StringGrid1->SetColWidth(columns[i], widths[i]);
     ColumnWidthGuard = false;
+    if (defaults)
+        ColumnWidthsDefault = true;
+}
+
+int TForm1::namesColumnNeed() const
+{
+    QFont bold = StringGrid1->font();
+    bold.setBold(true);
+    const QFontMetrics plain(StringGrid1->font());
+    const QFontMetrics sections(bold);
+    // The text's room is the cell less its margins.
+    const int margins = -TextRect(QRect(0, 0, 0, 0)).width();
+    return margins + NamesColumnNeed(StringGrid1->Cols(GridColumns.Comp), [&](const QString &Name) {
+        return (RowKind(Name) == TRowKind::Section ? sections : plain).horizontalAdvance(Name);
+    });
+}
+
+void TForm1::fitDefaultColumnWidths()
+{
+    if (ColumnWidthsDefault)
+        SetColumnWidth(0, 0, 0, 0);
 }
 
 void TForm1::ColWidthsChanged()
 {
-    if (!ColumnWidthGuard)
-        getColumnProcent(ColumnPercents.Comp, ColumnPercents.Sour, ColumnPercents.Dest, ColumnPercents.Old);
+    if (ColumnWidthGuard)
+        return;
+    // A width the user set stays; defaults being set come here too and mark themselves after.
+    ColumnWidthsDefault = false;
+    getColumnProcent(ColumnPercents.Comp, ColumnPercents.Sour, ColumnPercents.Dest, ColumnPercents.Old);
 }
 
 // The grid was resized: the data columns keep their shares of the width.

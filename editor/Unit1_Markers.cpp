@@ -52,6 +52,78 @@ void TForm1::connectMarkerHandlers()
     connect(sComboBox2, &QComboBox::activated, this, &TForm1::sComboBox2Select);
     connect(sButton3, &QPushButton::clicked, this, &TForm1::sButton3Click);
     connect(C2, &QAction::triggered, this, &TForm1::C2Click);
+    connectGridMenuKeys();
+}
+
+void TForm1::connectGridMenuKeys()
+{
+    // The grid's menus teach their keys, whatever the desktop's habit for context menus.
+    for (QMenu *menu : {PopupMenu1, PopupMenu2, PopupMenu3, PopupMenu4, PopupMenu5, PopupMenu7}) {
+        for (QAction *item : menu->actions())
+            item->setShortcutVisibleInContextMenu(true);
+    }
+    // The commands of the whole table are keys of the tab as they are.
+    sTabSheet2->addActions({Y1, G4, TranslateExactMatches, MenuItem2});
+    // The row commands act on the row the menu is for: their keys ask the current row's menus.
+    // An item with the same key in another row's menu (the marker commands of deleted rows,
+    // the class of a section row) is reached by the same key.
+    QList<QKeySequence> keys;
+    for (QAction *command : {N5, N6, N8, N9, N4, E1, L1, N21, N24}) {
+        if (command->shortcut().isEmpty() || keys.contains(command->shortcut()))
+            continue;
+        keys << command->shortcut();
+        auto *key = new QAction(sTabSheet2);
+        key->setShortcut(command->shortcut());
+        key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QAction::triggered, this, [this, sequence = command->shortcut()] { gridMenuKey(sequence); });
+        sTabSheet2->addAction(key);
+    }
+}
+
+void TForm1::gridMenuKey(const QKeySequence &Key)
+{
+    if (!translationGridShowing() || !cellEditorClosed())
+        return;
+    const auto itemWithKey = [&Key](const QMenu *Menu) -> QAction * {
+        for (QAction *item : Menu->actions()) {
+            if (item->shortcut() == Key && item->isEnabled())
+                return item;
+        }
+        return nullptr;
+    };
+    const int row = StringGrid1->Row();
+    if (QMenu *menu = markerMenuFor(row); menu && row > 0) {
+        if (QAction *item = itemWithKey(menu)) {
+            // The marker commands work on the selection's top row, as after a click on the marker;
+            // the cursor stays in its cell.
+            const QPoint cell(StringGrid1->Col(), row);
+            StringGrid1->SetSelection(QRect(cell, cell));
+            item->trigger();
+            return;
+        }
+    }
+    // The menu of a translation cell, for the current row wherever the cursor stands in it.
+    if (RowKind(StringGrid1->Cells(GridColumns.Comp, row)) == TRowKind::Entry) {
+        if (QAction *item = itemWithKey(PopupMenu5))
+            item->trigger();
+    }
+}
+
+QMenu *TForm1::markerMenuFor(int Row) const
+{
+    switch (MarkerMenuFor(Row, StringGrid1->Cells(GridColumns.Comp, Row), StringGrid1->Cells(TGridColumns::Marker, Row))) {
+    case TMarkerMenu::Corner:
+        return PopupMenu4;
+    case TMarkerMenu::Section:
+        return PopupMenu3;
+    case TMarkerMenu::Deleted:
+        return PopupMenu1;
+    case TMarkerMenu::Entry:
+        return PopupMenu2;
+    case TMarkerMenu::None:
+        break;
+    }
+    return nullptr;
 }
 
 void TForm1::drawMarkerSwatches()
@@ -79,24 +151,7 @@ void TForm1::StringGrid1FixedCellClick(int ACol, int ARow)
     // The caption row has no data cells to select; the current cell stays where it is.
     if (ARow > 0)
         StringGrid1->SetSelection(QRect(QPoint(1, ARow), QPoint(StringGrid1->ColCount() - 1, ARow)));
-    QMenu *menu = nullptr;
-    switch (MarkerMenuFor(ARow, StringGrid1->Cells(GridColumns.Comp, ARow), StringGrid1->Cells(TGridColumns::Marker, ARow))) {
-    case TMarkerMenu::Corner:
-        menu = PopupMenu4;
-        break;
-    case TMarkerMenu::Section:
-        menu = PopupMenu3;
-        break;
-    case TMarkerMenu::Deleted:
-        menu = PopupMenu1;
-        break;
-    case TMarkerMenu::Entry:
-        menu = PopupMenu2;
-        break;
-    case TMarkerMenu::None:
-        break;
-    }
-    if (menu)
+    if (QMenu *menu = markerMenuFor(ARow))
         PopupMenuAt(menu, QCursor::pos());
 }
 

@@ -124,6 +124,7 @@ void TForm1::placeTableRows(TTranslationRows Rows, const QString &FileNameTransl
     StringGrid1->SetTable(std::move(columns));
     StringGrid1->SetCells(GridColumns.Dest, 0, ResStr(Unit1::rsTranslation) + CRLF + QFileInfo(FileNameTranslate).fileName());
     StringGrid1->SetCells(GridColumns.Comp, 0, ResStr(Unit1::rsStringProperties));
+    fitDefaultColumnWidths();
 }
 
 int TForm1::LoadTranslateBakFile(const QString &FileNameTranslateBak)

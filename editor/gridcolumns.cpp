@@ -61,11 +61,39 @@ TColumnWidths ColumnWidthsFromShares(const TColumnShares &Shares, int GridWidth)
     return widths;
 }
 
-TColumnWidths DefaultColumnWidths(int GridWidth)
+TColumnWidths DefaultColumnWidths(int GridWidth, int NamesNeed)
 {
-    const double unit = (GridWidth - ColumnWidthReserve) / 8.0;
-    const int other = RoundHalfEven(2 * unit + unit / 3);
-    return {RoundHalfEven(unit), other, other, other};
+    const double usable = GridWidth - ColumnWidthReserve;
+    const double unit = usable / 8.0;
+    const double names = std::clamp(double(NamesNeed), unit, usable * 2 / 5);
+    const int other = RoundHalfEven((usable - names) / 3);
+    return {RoundHalfEven(names), other, other, other};
+}
+
+int NamesColumnNeed(const QStringList &Names, const std::function<int(const QString &)> &Width)
+{
+    // A name a quarter shorter than the longest can still be the widest in a proportional font;
+    // much shorter ones are not in the fonts a table is shown with. The longest is always
+    // measured.
+    constexpr int MostMeasured = 256;
+    qsizetype longestAt = -1;
+    for (qsizetype i = 0; i < Names.size(); ++i) {
+        if (longestAt < 0 || Names.at(i).size() > Names.at(longestAt).size())
+            longestAt = i;
+    }
+    if (longestAt < 0 || Names.at(longestAt).isEmpty())
+        return 0;
+    const qsizetype longest = Names.at(longestAt).size();
+    const qsizetype shortest = longest - longest / 4;
+    int need = Width(Names.at(longestAt));
+    int measured = 1;
+    for (qsizetype i = 0; i < Names.size() && measured < MostMeasured; ++i) {
+        if (i == longestAt || Names.at(i).size() < shortest)
+            continue;
+        need = std::max(need, Width(Names.at(i)));
+        ++measured;
+    }
+    return need;
 }
 
 bool AreDefaultShares(const TColumnShares &Shares)

@@ -4,7 +4,10 @@
 // columns stand after one of them was dragged, and the widths of the four data columns kept
 // as percentages of the grid's usable width, so that they follow the window when it is resized.
 
+#include <QStringList>
+
 #include <array>
+#include <functional>
 
 // The kinds of cell in a row of the translation grid.
 enum TCellRole { RoleMarker, RoleName, RoleProgram, RoleTranslation, RolePrevious, RoleCount };
@@ -50,8 +53,14 @@ TColumnShares ColumnSharesFromWidths(const TColumnWidths &Widths, int GridWidth)
 // A column is never narrower than MinColumnWidth, so that a stored share of 0 or a few
 // hundredths does not hide it: its border stays there to be dragged.
 TColumnWidths ColumnWidthsFromShares(const TColumnShares &Shares, int GridWidth);
-// An eighth of the usable width for the names, and two and a third eighths for each other.
-TColumnWidths DefaultColumnWidths(int GridWidth);
+// The names get what their widest one needs (NamesNeed), at least an eighth of the usable width
+// and at most two fifths; the other three share the rest equally. Without a need that is
+// an eighth for the names and two and a third eighths for each other.
+TColumnWidths DefaultColumnWidths(int GridWidth, int NamesNeed = 0);
+// The width the widest of Names needs as Width measures it, found among the longest names
+// only, so that a table of a million rows costs a scan of their lengths and a few hundred
+// measurements.
+int NamesColumnNeed(const QStringList &Names, const std::function<int(const QString &)> &Width);
 // All four percentages 0 stand for the default widths.
 bool AreDefaultShares(const TColumnShares &Shares);
 

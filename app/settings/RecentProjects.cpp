@@ -33,3 +33,14 @@ QStringList TRecentProjects::Paths() const
         paths.append(entry.Path);
     return paths;
 }
+
+QString RecentItemText(int Index, const QString &Path)
+{
+    const int number = Index + 1;
+    QString key = QString::number(number);
+    if (number < 10)
+        key.prepend(QLatin1Char('&'));
+    else if (number == 10)
+        key = QStringLiteral("1&0");
+    return key + QLatin1Char(' ') + QString(Path).replace(QLatin1Char('&'), QLatin1String("&&"));
+}

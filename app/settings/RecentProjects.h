@@ -30,3 +30,7 @@ public:
 private:
     QList<Entry> m_entries;
 };
+
+// The caption of the entry at Index (0 is the top) of a recent-projects menu: its number, the
+// first ten with a mnemonic ("&1" to "&9", then "1&0"), and the path as it is.
+QString RecentItemText(int Index, const QString &Path);

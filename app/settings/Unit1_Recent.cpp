@@ -1,6 +1,7 @@
 // The recent-projects part of the main window: the two submenus "Открыть из последних..."
 // and "Переоткрыть..." that show one most-recently-used list.
 #include "app/Unit1.h"
+#include "app/settings/RecentProjects.h"
 
 void TForm1::AddLastProjInMenu(const QString &FileNameProject, bool FromSettings)
 {
@@ -47,7 +48,7 @@ void TForm1::syncRecentMenus()
         const QList<QAction *> items = menu->actions();
         for (qsizetype i = 0; i < entries.size(); ++i) {
             QAction *item = i < items.size() ? items[i] : menu->addAction(QString());
-            item->setText(QString(entries[i].Path).replace(QLatin1Char('&'), QLatin1String("&&")));
+            item->setText(RecentItemText(int(i), entries[i].Path));
             item->setData(entries[i].Path);
             item->setEnabled(entries[i].Enabled);
         }

@@ -1,12 +1,19 @@
 // The main window without a mouse: Tab reaches every control of every tab, the picker buttons
 // of the path fields included, and the translation table lets Tab and the tab-switching keys
 // through; in both interface languages the mnemonics of a tab are unique, together with the
-// menu bar's and the window's Alt keys, and a label's mnemonic moves to its field.
+// menu bar's and the window's Alt keys, and a label's mnemonic moves to its field; every
+// command of the window and of the grid's menus has a key of its own, and the keys of the row
+// commands work on the current row; the message window's buttons answer their mnemonics.
 
 #include "app/Unit1.h"
 #include "testfiles.h"
 #include "windowtest.h"
 #include "localizer/ZELWIN.Localizer.h"
+#include "editor/gridcolumns.h"
+#include "editor/rowmarkers.h"
+#include "editor/translationtable.h"
+#include "app/Unit2.h"
+#include "platform/widgets/mnemonics.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,10 +25,12 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
@@ -105,6 +114,85 @@ QString MnemonicText(const QWidget *Widget)
     if (const auto *label = qobject_cast<const QLabel *>(Widget); label && label->buddy())
         return label->text();
     return QString();
+}
+
+// Whether Action's key works, not only shows: it stands on a widget of a window, or in a menu
+// that is itself reached from the menu bar, and its context is wider than its one widget.
+// The items of popup menus only show the key that the window answers.
+bool Live(const QAction *Action)
+{
+    if (Action->shortcutContext() == Qt::WidgetShortcut)
+        return false;
+    for (const QObject *object : Action->associatedObjects()) {
+        if (const auto *menu = qobject_cast<const QMenu *>(object)) {
+            if (Live(menu->menuAction()))
+                return true;
+        } else if (qobject_cast<const QWidget *>(object)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether Action is reached from the menu bar by mnemonics alone: its text has one, and so
+// has every menu on the way, up to a title of the menu bar.
+bool ReachedByMnemonics(const QAction *Action)
+{
+    if (Mnemonic(Action->text()) == QKeyCombination())
+        return false;
+    for (const QObject *object : Action->associatedObjects()) {
+        if (qobject_cast<const QMenuBar *>(object))
+            return true;
+        if (const auto *menu = qobject_cast<const QMenu *>(object); menu && ReachedByMnemonics(menu->menuAction()))
+            return true;
+    }
+    return false;
+}
+
+// The commands of Form: the actions in its menus, its popup menus and on its widgets, but for
+// the picker buttons inside path fields (reached by Tab), Qt's own buttons and the two lines of the grid's
+// numbers menu, which show the row's number and the row count and do nothing when chosen.
+QList<QAction *> Commands(const QWidget &Form)
+{
+    QList<QAction *> commands;
+    for (QAction *action : Form.findChildren<QAction *>()) {
+        const QString name = action->objectName();
+        if (action->isSeparator() || name == QLatin1String("CurrentRowNumber") || name == QLatin1String("TotalRowCount"))
+            continue;
+        const QList<QObject *> on = action->associatedObjects();
+        // Qt's own buttons: a line edit's clear button, the menu bar's button for titles that do
+        // not fit.
+        const bool inField = std::any_of(on.begin(), on.end(), [](QObject *o) {
+            return qobject_cast<QLineEdit *>(o) || qobject_cast<QLineEdit *>(o->parent())
+                || o->objectName().startsWith(QLatin1String("qt_"));
+        });
+        if (!on.isEmpty() && !inField)
+            commands << action;
+    }
+    return commands;
+}
+
+QString CommandName(const QAction *Action)
+{
+    QString name = Action->objectName();
+    if (name.isEmpty()) {
+        QStringList on;
+        for (const QObject *o : Action->associatedObjects())
+            on << o->objectName();
+        name = QStringLiteral("(on ") + on.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    return name + QLatin1Char(' ') + Action->text() + QLatin1Char(' ') + Action->shortcut().toString();
+}
+
+// The row of the demo's table of a kind and marker, from the top.
+int RowOf(const TForm1 &Form, TRowKind Kind, const QString &Marker)
+{
+    const TStringGrid *grid = Form.StringGrid1;
+    for (int row = 1; row < grid->RowCount(); ++row) {
+        if (RowKind(grid->Cells(Form.GridColumns.Comp, row)) == Kind && grid->Cells(TGridColumns::Marker, row) == Marker)
+            return row;
+    }
+    return -1;
 }
 
 } // namespace
@@ -248,6 +336,12 @@ private slots:
         form.show();
         form.sPageControl1->setCurrentIndex(tab);
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The translation tab with its row filter shown.
+        if (tab == 1) {
+            form.StringGrid1->setFocus();
+            form.FilterRows->trigger();
+            QVERIFY(form.findChild<QWidget *>(QStringLiteral("filterClear"))->isVisible());
+        }
 
         QMultiHash<QKeyCombination, QString> owners;
         for (QAction *menu : form.menuBar()->actions())
@@ -330,6 +424,246 @@ private slots:
             }
         }
         QVERIFY2(moves >= 15, qPrintable(QString::number(moves)));
+    }
+
+    void everyCommandHasAKey_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Russian") << false;
+        QTest::newRow("English") << true;
+    }
+
+    // Every command of the window, of its menus and of the grid's menus has a key or is reached
+    // from the menu bar by mnemonics; a key shown in a menu is answered by the window.
+    void everyCommandHasAKey()
+    {
+        QFETCH(bool, english);
+        QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZELWIN_BIN_DIR")));
+        TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
+        (english ? form.sRadioButton3 : form.sRadioButton2)->setChecked(true);
+        // The open project stands in the recent-projects menus.
+        QVERIFY(!form.G5->actions().isEmpty());
+        const QList<QAction *> commands = Commands(form);
+        QVERIFY2(commands.size() > 40, qPrintable(QString::number(commands.size())));
+        for (QMenu *menu : {form.PopupMenu1, form.PopupMenu2, form.PopupMenu3, form.PopupMenu4, form.PopupMenu5,
+                            form.PopupMenu7}) {
+            for (QAction *item : menu->actions()) {
+                QVERIFY2(item->isSeparator() || commands.contains(item), qPrintable(CommandName(item)));
+                // Shown in the menu, which is a context menu.
+                QVERIFY2(item->isSeparator() || item->isShortcutVisibleInContextMenu(), qPrintable(CommandName(item)));
+            }
+        }
+        // The buttons of the translation tab: a mnemonic each, or the key of the command they run.
+        const QHash<QString, const QAction *> buttonCommands{{QStringLiteral("sButton4"), form.Find}};
+        int buttons = 0;
+        for (const QPushButton *button : form.sTabSheet2->findChildren<QPushButton *>()) {
+            const QAction *command = buttonCommands.value(button->objectName());
+            QVERIFY2(Mnemonic(button->text()) != QKeyCombination() || (command && Live(command) && !command->shortcut().isEmpty()
+                                                                       && button->toolTip().contains(command->shortcut().toString())),
+                     qPrintable(button->objectName()));
+            ++buttons;
+        }
+        QCOMPARE(buttons, 5);
+        QStringList without;
+        QList<QKeySequence> live;
+        for (const QAction *command : commands) {
+            if (command->shortcut().isEmpty() && !ReachedByMnemonics(command))
+                without << CommandName(command);
+            if (Live(command))
+                live << command->shortcuts();
+        }
+        QVERIFY2(without.isEmpty(), qPrintable(without.join(QLatin1Char('\n'))));
+        QStringList unanswered;
+        for (const QAction *command : commands) {
+            if (!command->shortcut().isEmpty() && !live.contains(command->shortcut()))
+                unanswered << CommandName(command);
+        }
+        QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(QLatin1Char('\n'))));
+    }
+
+    // No key is answered by two commands, none is a key the table or its cell editor keeps for
+    // itself, and a standard key of the platform is taken only by the command it stands for.
+    void keysDoNotClash()
+    {
+        TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
+        QMultiHash<QKeySequence, QString> owners;
+        for (const QAction *command : Commands(form)) {
+            if (!Live(command))
+                continue;
+            for (const QKeySequence &key : command->shortcuts())
+                owners.insert(key, CommandName(command));
+        }
+        QVERIFY2(owners.size() > 20, qPrintable(QString::number(owners.size())));
+        QStringList clashes;
+        for (const QKeySequence &key : owners.uniqueKeys()) {
+            if (owners.count(key) > 1)
+                clashes << key.toString() + QStringLiteral(": ") + QStringList(owners.values(key)).join(QStringLiteral(" / "));
+        }
+        // The keys of the table and of its open cell editor; the editor's Ctrl+S saves the
+        // cell, not the project, while a cell is open.
+        const QStringList tableKeys{"Return", "Enter", "F2", "Esc", "Tab", "Shift+Tab", "Ctrl+Tab", "Ctrl+Shift+Tab",
+                                    "Ctrl+PgUp", "Ctrl+PgDown", "Ctrl+Return", "Ctrl+Enter", "Alt+R", "Up", "Down",
+                                    "Left", "Right", "PgUp", "PgDown", "Home", "End", "Ctrl+Home", "Ctrl+End"};
+        for (const QString &key : tableKeys) {
+            if (owners.contains(QKeySequence(key)))
+                clashes << key + QStringLiteral(" is the table's: ") + QStringList(owners.values(QKeySequence(key))).join(QStringLiteral(" / "));
+        }
+        QCOMPARE(owners.values(QKeySequence(QStringLiteral("Ctrl+S"))), QStringList{CommandName(form.N11)});
+        const QList<std::pair<QKeySequence::StandardKey, QAction *>> standard{
+            {QKeySequence::Undo, form.UndoEdit}, {QKeySequence::Redo, form.RedoEdit}, {QKeySequence::Save, form.N11},
+            {QKeySequence::New, form.N3}, {QKeySequence::Close, form.P1}, {QKeySequence::HelpContents, form.C4},
+            {QKeySequence::FindNext, form.Find}, {QKeySequence::FindPrevious, form.FindRev},
+            {QKeySequence::Replace, form.FindReplace}, {QKeySequence::Open, nullptr}, {QKeySequence::SaveAs, nullptr},
+            {QKeySequence::Quit, nullptr}, {QKeySequence::Find, nullptr}, {QKeySequence::Copy, nullptr},
+            {QKeySequence::Cut, nullptr}, {QKeySequence::Paste, nullptr}, {QKeySequence::SelectAll, nullptr},
+            {QKeySequence::Delete, nullptr}, {QKeySequence::Print, nullptr}, {QKeySequence::Preferences, nullptr}};
+        for (const auto &[standardKey, meant] : standard) {
+            for (const QKeySequence &key : QKeySequence::keyBindings(standardKey)) {
+                for (const QString &owner : owners.values(key)) {
+                    if (!meant || owner != CommandName(meant))
+                        clashes << key.toString() + QStringLiteral(" is a standard key of another meaning: ") + owner;
+                }
+            }
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
+    }
+
+    // The keys of the row commands act on the current row where its menu offers the command,
+    // keep the cursor in its cell, and do nothing on rows whose menu lacks it or on another tab.
+    void rowKeysWorkOnTheCurrentRow()
+    {
+        TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.sPageControl1->setCurrentWidget(form.sTabSheet2);
+        TStringGrid *grid = form.StringGrid1;
+        grid->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(grid->hasFocus(), 5000);
+        const int entry = RowOf(form, TRowKind::Entry, MarkerTranslated) > 0 ? RowOf(form, TRowKind::Entry, MarkerTranslated)
+                                                                             : RowOf(form, TRowKind::Entry, MarkerNone);
+        const int section = RowOf(form, TRowKind::Section, QString());
+        QVERIFY(entry > 0 && section > 0);
+        const auto press = [&](int row, const char *key) {
+            grid->SetCol(form.GridColumns.Dest);
+            grid->SetRow(row);
+            const QKeySequence sequence(QString::fromLatin1(key));
+            QTest::keySequence(grid, sequence);
+            QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(form.GridColumns.Dest, row));
+        };
+        const auto marker = [&](int row) { return grid->Cells(TGridColumns::Marker, row); };
+        struct Step { const char *key; QString marker; };
+        // An entry row, then deleted: the marker commands of both menus under the same keys.
+        const QList<Step> steps{{"Ctrl+Shift+U", MarkerUntranslated}, {"Ctrl+U", MarkerTranslated}, {"Ctrl+Shift+U", MarkerUntranslated},
+                                {"Ctrl+Shift+X", MarkerDeleted}, {"Ctrl+U", MarkerTranslated},
+                                {"Ctrl+Shift+X", MarkerDeleted}, {"Ctrl+Shift+U", MarkerUntranslated},
+                                {"Ctrl+Shift+N", MarkerNone}, {"Ctrl+Shift+X", MarkerDeleted},
+                                {"Ctrl+Shift+N", MarkerNone}};
+        for (const Step &step : steps) {
+            press(entry, step.key);
+            QCOMPARE(marker(entry), step.marker);
+        }
+        // A section row has no marker commands; an entry row that is not deleted cannot be
+        // deleted from the table.
+        const QString sectionMarker = marker(section);
+        press(section, "Ctrl+U");
+        QCOMPARE(marker(section), sectionMarker);
+        const int rows = grid->RowCount();
+        press(entry, "Ctrl+Del");
+        QCOMPARE(grid->RowCount(), rows);
+        // A deleted row is found by its key and deleted by its key.
+        press(entry, "Ctrl+Shift+X");
+        grid->SetRow(1);
+        QTest::keySequence(grid, QKeySequence(QStringLiteral("Ctrl+Shift+D")));
+        QCOMPARE(grid->Row(), entry);
+        const QString next = grid->Cells(form.GridColumns.Comp, entry + 1);
+        press(entry, "Ctrl+Del");
+        QCOMPARE(grid->RowCount(), rows - 1);
+        QCOMPARE(grid->Cells(form.GridColumns.Comp, entry), next);
+        // The program's text and the previous translation restored into the translation.
+        const int restored = RowOf(form, TRowKind::Entry, MarkerNone);
+        QVERIFY(restored > 0);
+        press(restored, "Ctrl+Shift+B");
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, restored), grid->Cells(form.GridColumns.Sour, restored));
+        press(restored, "Ctrl+Shift+R");
+        QCOMPARE(grid->Cells(form.GridColumns.Dest, restored),
+                 RestoredPreviousTranslation(grid->Cells(form.GridColumns.Old, restored)));
+        QVERIFY(grid->Cells(form.GridColumns.Dest, restored) != grid->Cells(form.GridColumns.Sour, restored));
+        // The default column widths come back by their key.
+        grid->SetColWidth(form.GridColumns.Comp, grid->ColWidths(form.GridColumns.Comp) + 150);
+        const int dragged = grid->ColWidths(form.GridColumns.Comp);
+        QTest::keySequence(grid, QKeySequence(QStringLiteral("Ctrl+0")));
+        QVERIFY(grid->ColWidths(form.GridColumns.Comp) < dragged);
+        // On another tab the table's keys do nothing.
+        form.sPageControl1->setCurrentIndex(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!grid->isVisible(), 5000);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && form.sTabSheet1->isAncestorOf(focus));
+        const QString before = marker(entry);
+        QTest::keySequence(focus, QKeySequence(QStringLiteral("Ctrl+U")));
+        QCOMPARE(marker(entry), before);
+    }
+
+    void messageButtonsAnswerTheirMnemonics_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("set");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<int>>("results");
+        for (const bool english : {false, true}) {
+            const char *language = english ? "English" : "Russian";
+            QTest::addRow("%s OK", language) << english << int(mbOk) << QStringList{english ? "OK" : "ОК"} << QList<int>{mrOk};
+            QTest::addRow("%s OK/Cancel", language)
+                << english << int(mbOkCancel) << (english ? QStringList{"OK", "Cancel"} : QStringList{"ОК", "Отмена"})
+                << QList<int>{mrOk, mrCancel};
+            QTest::addRow("%s Yes/No/Cancel", language)
+                << english << int(mbYesNoCancel)
+                << (english ? QStringList{"Yes", "No", "Cancel"} : QStringList{"Да", "Нет", "Отмена"})
+                << QList<int>{mrYes, mrNo, mrCancel};
+            QTest::addRow("%s Yes/No", language) << english << int(mbYesNo)
+                                                << (english ? QStringList{"Yes", "No"} : QStringList{"Да", "Нет"})
+                                                << QList<int>{mrYes, mrNo};
+        }
+    }
+
+    // Each button of the message window has a mnemonic of its own and answers Alt with it,
+    // as the keyboard sends the letter, whichever button has the focus.
+    void messageButtonsAnswerTheirMnemonics()
+    {
+        QFETCH(bool, english);
+        QFETCH(int, set);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<int>, results);
+        QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZELWIN_BIN_DIR")));
+        TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
+        (english ? form.sRadioButton3 : form.sRadioButton2)->setChecked(true);
+        for (int pressed = 0; pressed < captions.size(); ++pressed) {
+            TForm2 message(&form);
+            message.sText = QStringLiteral("Text");
+            message.sCaption = MessageCaption;
+            message.ButtonsFlag = MessButtons(set);
+            message.show();
+            QApplication::setActiveWindow(&message);
+            QVERIFY(QTest::qWaitForWindowActive(&message));
+            QCoreApplication::processEvents();
+            QCOMPARE(message.VisibleButtonCaptions(), captions);
+            QList<QPushButton *> shown;
+            QSet<QKeyCombination> keys;
+            for (QPushButton *b : {message.sButton3, message.sButton2, message.sButton1}) {
+                if (b->isHidden())
+                    continue;
+                shown << b;
+                const QKeyCombination key = Mnemonic(b->text());
+                QVERIFY2(key != QKeyCombination() && !keys.contains(key), qPrintable(b->text()));
+                keys.insert(key);
+            }
+            const QKeyCombination key = Mnemonic(shown[pressed]->text());
+            const QString letter = QKeySequence(key.key()).toString().toLower();
+            QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), key.key(), letter, Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), key.key(), letter, Qt::AltModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(!message.isVisible(), 5000);
+            QCOMPARE(message.result(), results[pressed]);
+        }
     }
 };
 

@@ -1,9 +1,12 @@
 // The main window at its smallest size, in Russian and in English: it fits a screen of 1280x720
 // logical pixels with its title bar and a panel, every label, button and slider of every tab
-// gets at least the room its size hint asks for, and no button lies over another control.
+// gets at least the room its size hint asks for, and no button lies over another control; the
+// names of the translation table fit their column.
 
 #include "app/MyMessage.h"
 #include "app/Unit1.h"
+#include "editor/gridlook.h"
+#include "editor/translationtable.h"
 #include "testfiles.h"
 #include "windowtest.h"
 #include "localizer/ZELWIN.Localizer.h"
@@ -12,6 +15,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
@@ -121,6 +125,49 @@ private slots:
         for (const QString &problem : problems)
             qWarning("%s", qPrintable(problem));
         QVERIFY2(problems.isEmpty(), qPrintable(QString::number(problems.size()) + QStringLiteral(" controls clipped")));
+    }
+
+    void namesFitTheirColumn_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("shownFirst");
+        QTest::newRow("smallest") << QSize() << false;
+        QTest::newRow("1280x720") << QSize(1280, 720) << false;
+        QTest::newRow("smallest, table loaded after the window is shown") << QSize() << true;
+    }
+
+    // With the default column widths each name of the demo's table is drawn whole in its
+    // cell: none is wider than the text room of the names column.
+    void namesFitTheirColumn()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, shownFirst);
+        // No widths stored by a window before.
+        m_window.Init();
+        TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"),
+                    shownFirst ? TForm1::TStartOpening::Shown : TForm1::TStartOpening::Made);
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(size.isValid() ? size : form.minimumSize());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY_WITH_TIMEOUT(form.sTabSheet2->isEnabled() && form.StringGrid1->RowCount() > 20, 10000);
+        form.sPageControl1->setCurrentWidget(form.sTabSheet2);
+        QCoreApplication::processEvents();
+        TStringGrid *grid = form.StringGrid1;
+        const int names = form.GridColumns.Comp;
+        QVERIFY(grid->RowCount() > 20);
+        const int room = TextRect(grid->CellRect(names, 1)).width();
+        QStringList cut;
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            const QString name = grid->Cells(names, row);
+            QFont font = grid->font();
+            font.setBold(RowKind(name) == TRowKind::Section);
+            const int width = QFontMetrics(font).horizontalAdvance(name);
+            if (width > room)
+                cut << QStringLiteral("%1 (%2)").arg(name).arg(width);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("room %1 of grid %2: ").arg(room).arg(grid->width())
+                                           + cut.join(QStringLiteral(", "))));
     }
 
     // The English interface shows no Russian in the window's title and in the caption of a

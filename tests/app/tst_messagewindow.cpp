@@ -1,6 +1,7 @@
 #include "app/MyMessage.h"
 #include "app/Unit2.h"
 #include "platform/seam.h"
+#include "platform/widgets/mnemonics.h"
 #include "platform/zelwinresources.h"
 
 #include <QApplication>
@@ -228,7 +229,7 @@ private slots:
         form.ButtonsFlag = mbOkCancel;
         form.sText = QString(80, QLatin1Char('W'));
         form.show();
-        QCOMPARE(form.sButton2->text(), QString::fromUtf8("\u041e\u041a"));
+        QCOMPARE(WithoutMnemonic(form.sButton2->text()), QString::fromUtf8("\u041e\u041a"));
         QCOMPARE(form.sPanel2->width() - form.sButton1->geometry().right() - 1, 3);
         QCOMPARE(form.sButton1->x() - form.sButton2->x(), 81);
     }

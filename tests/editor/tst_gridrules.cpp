@@ -57,6 +57,62 @@ private slots:
         QVERIFY(!AreDefaultShares({0, 0, 0, 1}));
     }
 
+    void defaultWidthsFollowTheNames_data()
+    {
+        // 800 usable pixels: an eighth is 100, two fifths 320.
+        QTest::addColumn<int>("need");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("no names") << 0 << QList<int>{100, 233, 233, 233};
+        QTest::newRow("short names") << 60 << QList<int>{100, 233, 233, 233};
+        QTest::newRow("names of 150 px") << 150 << QList<int>{150, 217, 217, 217};
+        QTest::newRow("two fifths") << 320 << QList<int>{320, 160, 160, 160};
+        QTest::newRow("wider than two fifths") << 900 << QList<int>{320, 160, 160, 160};
+    }
+    void defaultWidthsFollowTheNames()
+    {
+        QFETCH(int, need);
+        QFETCH(QList<int>, widths);
+        const TColumnWidths got = DefaultColumnWidths(846, need);
+        QCOMPARE(QList<int>(got.begin(), got.end()), widths);
+    }
+
+    void namesColumnNeed_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("need");
+        QTest::newRow("no names") << QStringList{} << 0;
+        QTest::newRow("empty names") << QStringList{"", ""} << 0;
+        QTest::newRow("the longest") << QStringList{"", "iii", "iiiiii", "ii"} << 30;
+        QTest::newRow("a shorter name that is wider") << QStringList{"iiiiiiii", "WWWWWW"} << 120;
+    }
+    // Width here: 20 px for "W", 5 for "i", 10 for any other character.
+    void namesColumnNeed()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, need);
+        const auto width = [](const QString &Name) {
+            int px = 0;
+            for (const QChar ch : Name)
+                px += ch == u'W' ? 20 : ch == u'i' ? 5 : 10;
+            return px;
+        };
+        QCOMPARE(NamesColumnNeed(names, width), need);
+    }
+
+    // A table of a million names costs a bounded number of measurements.
+    void namesColumnNeedMeasuresFewNames()
+    {
+        QStringList names(1000000, QStringLiteral("TMainForm.btnSave.text"));
+        names[700000] = QStringLiteral("TMainForm.btnSaveAll.toolTip");
+        int calls = 0;
+        const int need = NamesColumnNeed(names, [&](const QString &Name) {
+            ++calls;
+            return int(Name.size());
+        });
+        QCOMPARE(need, 28);
+        QVERIFY2(calls <= 256, qPrintable(QString::number(calls)));
+    }
+
     void widthsFromShares()
     {
         // 800 usable pixels; 12.5625 % is 100.5 px, which rounds to the even 100.

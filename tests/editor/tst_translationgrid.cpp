@@ -349,19 +349,26 @@ private slots:
         TStringGrid *grid = form.StringGrid1;
         form.ColumnPercents = {};
         grid->resize(846, grid->height());
+        // 800 usable pixels: the names get what they need, at least an eighth (100) and at
+        // most two fifths (320); this table's names need more than an eighth.
+        const int names = form.namesColumnNeed();
+        QVERIFY2(names > 100 && names < 150, qPrintable(QString::number(names)));
+        const int others = RoundHalfEven((800 - names) / 3.0);
         QCOMPARE((QList<int>{grid->ColWidths(1), grid->ColWidths(2), grid->ColWidths(3), grid->ColWidths(4)}),
-                 (QList<int>{100, 233, 233, 233}));
+                 (QList<int>{names, others, others, others}));
         QCOMPARE(grid->ColWidths(0), 16);
-        QCOMPARE(form.ColumnPercents, (TColumnPercents{12.5, 29.125, 29.125, 29.125}));
+        const TColumnPercents defaults{names / 8.0, others / 8.0, others / 8.0, others / 8.0};
+        QCOMPARE(form.ColumnPercents, defaults);
 
         // The widths follow the grid's size by their percentages; the percentages stay.
         grid->resize(1246, grid->height());
         QCOMPARE((QList<int>{grid->ColWidths(1), grid->ColWidths(2), grid->ColWidths(3), grid->ColWidths(4)}),
-                 (QList<int>{150, 350, 350, 350}));
-        QCOMPARE(form.ColumnPercents, (TColumnPercents{12.5, 29.125, 29.125, 29.125}));
+                 (QList<int>{RoundHalfEven(names * 1.5), RoundHalfEven(others * 1.5), RoundHalfEven(others * 1.5),
+                             RoundHalfEven(others * 1.5)}));
+        QCOMPARE(form.ColumnPercents, defaults);
 
         // A width set by hand is kept as a new percentage; the default widths come back
-        // from the header menu.
+        // from the header menu: at 1200 usable pixels an eighth is more than the names need.
         grid->SetColWidth(form.GridColumns.Comp, 300);
         QCOMPARE(form.ColumnPercents.Comp, 25.0);
         rightClick(form, cellCentre(form, 2, 0));

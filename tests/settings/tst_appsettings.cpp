@@ -348,6 +348,26 @@ private slots:
         QCOMPARE(next.ProjPaths, s.ProjPaths.mid(0, limit));
     }
 
+    void recentItemTexts_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("top") << 0 << "/home/u/a.zelwinproj" << "&1 /home/u/a.zelwinproj";
+        QTest::newRow("ninth") << 8 << "/p.zelwinproj" << "&9 /p.zelwinproj";
+        QTest::newRow("tenth") << 9 << "/p.zelwinproj" << "1&0 /p.zelwinproj";
+        QTest::newRow("eleventh, without a mnemonic") << 10 << "/p.zelwinproj" << "11 /p.zelwinproj";
+        QTest::newRow("ampersand in the path") << 1 << "/R&D/p.zelwinproj" << "&2 /R&&D/p.zelwinproj";
+    }
+    // An entry's caption: its number with a mnemonic for the first ten, then the path as it is.
+    void recentItemTexts()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QCOMPARE(RecentItemText(index, path), text);
+    }
+
     void recentOrder()
     {
         TRecentProjects recent;
