@@ -100,7 +100,7 @@ TRandomFiles RandomFiles(QRandomGenerator &Random)
 
 // The rows of a language file's lines by the plain rules: the lines before the first one that
 // begins with "[" are the header; every other line splits at its first "=", a "(c)" prefix of
-// the name apart (a NUL inside it is no marker).
+// the name apart ("(" and ")" around one code unit; a NUL inside it is no marker).
 TTranslationRows RowsByTheRules(const QStringList &Lines)
 {
     TTranslationRows rows;
@@ -114,7 +114,7 @@ TTranslationRows RowsByTheRules(const QStringList &Lines)
         const QString &line = Lines[i];
         const qsizetype eq = line.indexOf(u'=');
         QString name = eq < 0 ? line : line.left(eq);
-        const QString prefix = eq >= 0 && name.startsWith(u'(') ? name.left(3) : QString();
+        const QString prefix = eq >= 0 && name.size() >= 3 && name[0] == u'(' && name[2] == u')' ? name.left(3) : QString();
         rows.Markers << (prefix.size() > 1 && !prefix[1].isNull() ? QString(prefix[1]) : QString());
         rows.Names << name.mid(prefix.size());
         rows.Translations << (eq < 0 ? QString() : line.mid(eq + 1));

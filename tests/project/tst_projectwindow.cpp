@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "app/settings/RecentProjects.h"
 #include "windowtest.h"
 #include "platform/fileio.h"
 #include "platform/seam.h"
@@ -400,7 +401,7 @@ private slots:
         QCOMPARE((QList<int>{form.StringGrid1->Row(), form.StringGrid1->Col()}), cell);
         QVERIFY(!form.flagModifyProj);
         QCOMPARE(form.G5->actions().size(), 1);
-        QCOMPARE(form.G5->actions().constFirst()->text(), file);
+        QCOMPARE(form.G5->actions().constFirst()->text(), RecentItemText(0, file));
     }
 
     void openingFails_data()
