@@ -253,3 +253,5 @@ rsExactMatchesCanceled "Перевод точными совпадениями �
 ; The counts of the project tab read from the files, and stopped by the Cancel.
 rsCountingRows "Подсчёт строк в файлах перевода…"
 rsCountingCanceled "Подсчёт отменён"
+; The suggestions list while the suggestions of a loaded table are being prepared.
+rsSuggestionsPreparing "Подсказки готовятся…"

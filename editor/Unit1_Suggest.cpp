@@ -73,9 +73,15 @@ void TForm1::showSuggestions()
         return;
     }
     sListBoxSuggest->clear();
-    // Until the index is built there is nothing to show; it shows itself when ready.
-    m_shownSuggestions = m_suggestions->IsReady() ? m_suggestions->Index().For(tableTexts(), StringGrid1->Row())
-                                                  : QList<TSuggestion>();
+    // Until the index is built there is nothing to show but that it is coming; it shows
+    // itself when ready.
+    if (!m_suggestions->IsReady()) {
+        m_shownSuggestions.clear();
+        auto *note = new QListWidgetItem(ResStr(Unit1::rsSuggestionsPreparing), sListBoxSuggest);
+        note->setFlags(Qt::NoItemFlags);
+        return;
+    }
+    m_shownSuggestions = m_suggestions->Index().For(tableTexts(), StringGrid1->Row());
     for (int i = 0; i < m_shownSuggestions.size(); ++i) {
         const TSuggestion &s = m_shownSuggestions[i];
         const QString key = i < 3 ? QStringLiteral("Ctrl+%1  ").arg(i + 1) : QString();

@@ -209,6 +209,9 @@ private slots:
         TStringGrid *grid = form.StringGrid1;
         const QStringList loaded = grid->Cols(form.GridColumns.Dest);
         QVERIFY(!form.suggestionsReady());
+        // Until it is built, the suggestions list says it is being prepared.
+        QCOMPARE(form.sListBoxSuggest->count(), 1);
+        QCOMPARE(form.sListBoxSuggest->item(0)->text(), ResStr(Unit1::rsSuggestionsPreparing));
         bool ranBeforeTheIndex = false;
         QString title;
         QTimer::singleShot(0, &form, [&] {
@@ -219,6 +222,7 @@ private slots:
         QVERIFY(ranBeforeTheIndex);
         QCOMPARE(title, ResStr(Unit1::rsTranslatingExactMatches));
         QVERIFY(form.suggestionsReady());
+        QTRY_VERIFY(form.sListBoxSuggest->findItems(ResStr(Unit1::rsSuggestionsPreparing), Qt::MatchExactly).isEmpty());
         const QStringList waited = grid->Cols(form.GridColumns.Dest);
         QVERIFY(waited != loaded);
         // Once more on the built index: the same translations.

@@ -844,8 +844,9 @@ private slots:
         TForm1 &form = f.Open({F::English, F::German});
         TStringGrid *grid = form.StringGrid1;
         grid->SetRow(4);
-        QTRY_COMPARE(form.sListBoxSuggest->count(), 1);
-        QCOMPARE(form.sListBoxSuggest->item(0)->text(), QStringLiteral("Ctrl+1  [de]  Schließen"));
+        // The list says the suggestions are coming until they are there.
+        QTRY_COMPARE(form.sListBoxSuggest->count() == 1 ? form.sListBoxSuggest->item(0)->text() : QString(),
+                     QStringLiteral("Ctrl+1  [de]  Schließen"));
         form.sButtonExact->click();
         QCOMPARE(grid->Cols(form.GridColumns.Dest).mid(2), QStringList({"Open file", "Save", "Закрыть"}));
         QCOMPARE(form.sStatusBar1->panelText(TForm1::spMessage), QStringLiteral("Заполнено точными совпадениями (отмечены для проверки): 1"));
