@@ -193,7 +193,12 @@ public:
                 quint32 id = 0;
                 if (res && !SplitResourceName(e.Name, &id, &name))
                     continue;
-                section.Values.insert(name, PreviousValue{e.Value, std::max(1, VersionOf(e.Version))});
+                const PreviousValue value{e.Value, std::max(1, VersionOf(e.Version))};
+                section.Values.insert(name, value);
+                // A qualified name that a damaged program gives twice is told apart by its
+                // identifier.
+                if (res)
+                    section.Values.insert(e.Name, value);
             }
         }
     }
@@ -354,6 +359,9 @@ public:
         lines->append(QLatin1Char('[') + ResourceStringsSection + QLatin1Char(']'));
         lines->reserve(lines->size() + strings.size());
         const PreviousSection *previous = m_versions.section(ResourceStringsSection);
+        QHash<QString, int> uses;
+        for (const ResStringEntry &e : strings)
+            ++uses[e.QualifiedName()];
         bool haveMark = false;
         for (const ResStringEntry &e : strings) {
             const QString qualified = e.QualifiedName();
@@ -370,7 +378,10 @@ public:
                 continue;
             }
             haveMark = haveMark || mark;
-            lines->append(entry(ResourceStringsSection, previous, name, e.Text, ResStringEqualReplacement, qualified));
+            // A string is followed by its qualified name, which stays when a rebuild of the
+            // program renumbers it, unless the program gives that name twice.
+            const QString versionName = uses.value(qualified) > 1 ? name : qualified;
+            lines->append(entry(ResourceStringsSection, previous, name, e.Text, ResStringEqualReplacement, versionName));
             ++m_report->ResourceStrings;
             m_textsWritten = m_textsWritten || !mark;
         }
