@@ -168,6 +168,14 @@ bool ReadFully(QFile &File, qint64 At, char *Out, qint64 Size)
 
 } // namespace
 
+quint64 LangFileIndexChecksum(QByteArrayView AfterHeader)
+{
+    quint64 sum = Version;
+    for (qsizetype from = 0; from < AfterHeader.size(); from += ChecksumBlock)
+        sum = Checksum(sum, AfterHeader.sliced(from, qMin<qsizetype>(ChecksumBlock, AfterHeader.size() - from)));
+    return sum;
+}
+
 std::optional<TLangFileStamp> LangFileStampOf(const QString &Path)
 {
     QFile file;
@@ -232,10 +240,7 @@ bool WriteLangFileIndex(const QString &IndexPath, const TLangFileIndex &Index, c
         std::memcpy(at + layout->Forms, a.Forms, a.FormCount * sizeof(TTrTextTable::TText));
     if (a.ValueCount)
         std::memcpy(at + layout->Values, a.Values, a.ValueCount * sizeof(QChar));
-    quint64 sum = Version;
-    for (qint64 from = sizeof(THeader); from < bytes.size(); from += ChecksumBlock)
-        sum = Checksum(sum, QByteArrayView(bytes).sliced(from, qMin<qint64>(ChecksumBlock, bytes.size() - from)));
-    h.Checksum = sum;
+    h.Checksum = LangFileIndexChecksum(QByteArrayView(bytes).sliced(sizeof(THeader)));
     std::memcpy(at, &h, sizeof h);
     return WriteFileAtomically(IndexPath, bytes, Reason, WriteTarget::OwnFile);
 }

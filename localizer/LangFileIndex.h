@@ -63,6 +63,9 @@ struct TLangFileIndex
     QList<TTrRun> Runs;
 };
 
+// The checksum an index keeps of its bytes after the header, a block at a time.
+quint64 LangFileIndexChecksum(QByteArrayView AfterHeader);
+
 // Where the index of the language file at Path lives: a file named by a hash of its absolute
 // path in the folder "zelwin" of the user's cache folder.
 QString LangFileIndexPath(const QString &Path);

@@ -18,6 +18,7 @@
 #include "localizer/ZELWIN.TrTranslator.h"
 #include "platform/resstrings.h"
 
+#include <QDataStream>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -244,6 +245,36 @@ QByteArray ReadAll(const QString &Path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The index at IndexPath, made from File, with the count of its header lines made huge and its
+// checksum made to fit again: a forged index that only its counts give away. Empty when the
+// index cannot be read.
+QByteArray WithForgedCount(const QString &IndexPath, const QString &File)
+{
+    const QByteArray bytes = ReadAll(IndexPath);
+    TLangFileIndex index;
+    TTrTextTable table;
+    const std::optional<TLangFileStamp> stamp = LangFileStampOf(File);
+    if (!stamp || !ReadLangFileIndex(IndexPath, *stamp, &index, &table))
+        return {};
+    // The header lines begin the bytes after the header, and the header holds their checksum.
+    QByteArray lines;
+    {
+        QDataStream out(&lines, QIODevice::WriteOnly);
+        out << index.KeyLines;
+    }
+    const qsizetype after = bytes.indexOf(lines);
+    const quint64 sum = LangFileIndexChecksum(QByteArrayView(bytes).sliced(after));
+    const qsizetype sumAt = bytes.left(after).indexOf(QByteArray(reinterpret_cast<const char *>(&sum), sizeof sum));
+    if (after <= 0 || sumAt < 0)
+        return {};
+    QByteArray forged = bytes;
+    const char count[4] = {char(0xff), char(0xff), char(0xff), char(0xf0)};
+    forged.replace(after, 4, count, 4);
+    const quint64 forgedSum = LangFileIndexChecksum(QByteArrayView(forged).sliced(after));
+    forged.replace(sumAt, sizeof forgedSum, reinterpret_cast<const char *>(&forgedSum), sizeof forgedSum);
+    return forged;
+}
+
 // Replaces the file at Path, as another copy of a program replaces an index: the runtime may
 // have the old one mapped.
 void Overwrite(const QString &Path, const QByteArray &Bytes)
@@ -337,6 +368,7 @@ private slots:
         QTest::newRow("random bytes") << QStringLiteral("random") << true;
         QTest::newRow("one byte changed") << QStringLiteral("flipped") << true;
         QTest::newRow("empty") << QStringLiteral("empty") << true;
+        QTest::newRow("forged count, checksum made to fit") << QStringLiteral("forged") << true;
     }
 
     void everyStateOfTheIndex()
@@ -364,6 +396,10 @@ private slots:
             Overwrite(indexPath(), damaged);
         } else if (state == QLatin1String("empty")) {
             Overwrite(indexPath(), QByteArray());
+        } else if (state == QLatin1String("forged")) {
+            const QByteArray forged = WithForgedCount(indexPath(), m_file);
+            QVERIFY(!forged.isEmpty());
+            Overwrite(indexPath(), forged);
         }
         const auto before = Written(indexPath());
         compareWithWhole(LoadAndShow(m_file), m_whole);
