@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 
@@ -169,7 +170,10 @@ void TForm1::FormCreate()
 
     AppDir = ::AppDir();
     SkinDirectory = AppDir + QStringLiteral("Styles");
-    // The window opens maximized unless the settings place it otherwise.
+    // The window opens maximized unless the settings place it otherwise; its normal size fits
+    // the screen, since restoring gives it.
+    if (const QScreen *s = screen())
+        resize(FirstNormalSize(size(), minimumSize(), s->availableGeometry().size()));
     setWindowState(Qt::WindowMaximized);
     LoadConfig();
     sEdit5->setText(FileNameProject);

@@ -249,3 +249,10 @@ QRect PlacedOnScreens(const QRect &Window, const QList<QRect> &Screens)
     placed.moveTop(qBound(nearest->top(), placed.top(), nearest->bottom() - placed.height() + 1));
     return placed;
 }
+
+QSize FirstNormalSize(const QSize &Designed, const QSize &Minimum, const QSize &Available)
+{
+    if (Available.isEmpty())
+        return Designed;
+    return Designed.boundedTo(Available * 9 / 10).expandedTo(Minimum);
+}

@@ -38,6 +38,11 @@ struct TColumnPercents
 // does not fit there. No screens: Window as it is.
 QRect PlacedOnScreens(const QRect &Window, const QList<QRect> &Screens);
 
+// The size a window opens with before any placement is stored: Designed, kept within nine
+// tenths of the screen's available area (room for the frame and a panel), so that restoring
+// the maximized window at the first start does not run off the screen; never below Minimum.
+QSize FirstNormalSize(const QSize &Designed, const QSize &Minimum, const QSize &Available);
+
 // One stored value: its section and key in the file, its default and, for a number, the
 // range a value read is brought into.
 template <typename T>

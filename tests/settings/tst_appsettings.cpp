@@ -51,6 +51,23 @@ private slots:
         QCOMPARE(PlacedOnScreens(window, screens), expected);
     }
 
+    void firstNormalSize_data()
+    {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("large screen keeps the designed size") << QSize(1920, 1050) << QSize(1000, 750);
+        QTest::newRow("1280x720 with a panel") << QSize(1280, 690) << QSize(1000, 630);
+        QTest::newRow("1366x768") << QSize(1366, 740) << QSize(1000, 666);
+        QTest::newRow("narrow and short: the minimum") << QSize(800, 500) << QSize(920, 630);
+        QTest::newRow("no screen area") << QSize() << QSize(1000, 750);
+    }
+    void firstNormalSize()
+    {
+        QFETCH(QSize, available);
+        QFETCH(QSize, expected);
+        QCOMPARE(FirstNormalSize(QSize(1000, 750), QSize(920, 630), available), expected);
+    }
+
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void firstStartDefaults()

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -67,6 +68,14 @@ private slots:
             QCOMPARE(form.sComboBox4->currentIndex(), 0);
             QVERIFY(form.sCheckBox9->isChecked());
             QCOMPARE(form.windowState(), Qt::WindowMaximized);
+            // Restoring the window gives its normal size, which fits the screen in each
+            // direction, or is as small as the window can be.
+            const QSize normal = form.size();
+            const QSize available = form.screen()->availableGeometry().size();
+            QVERIFY2((normal.width() <= available.width() || normal.width() == form.minimumWidth())
+                         && (normal.height() <= available.height() || normal.height() == form.minimumHeight()),
+                     qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(normal.width()).arg(normal.height())
+                                    .arg(available.width()).arg(available.height())));
             QCOMPARE(form.sDirectoryEdit2->text(), form.AppDir + QStringLiteral("zelwin5/"));
             QCOMPARE((QList<int>{form.GridColumns.Comp, form.GridColumns.Sour, form.GridColumns.Dest, form.GridColumns.Old}),
                      (QList<int>{1, 2, 3, 4}));
