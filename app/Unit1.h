@@ -325,6 +325,7 @@ public:
     void fitDefaultColumnWidths();
     void MenuItem2Click();
     void StringGrid1MouseDown(int ACol, int ARow, const QPoint &GlobalPos);
+    void StringGrid1ContextMenuKey(int ACol, int ARow, const QPoint &GlobalPos);
     void StringGrid1MouseMove(const QPoint &Pos, Qt::KeyboardModifiers Shift);
     void StringGrid1MouseWheelDown(Qt::KeyboardModifiers Shift, const QPoint &MousePos, bool *Handled);
     void StringGrid1MouseWheelUp(Qt::KeyboardModifiers Shift, const QPoint &MousePos, bool *Handled);

@@ -9,7 +9,6 @@
 #include "editor/translationtable.h"
 #include "platform/seam.h"
 
-#include <QCursor>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
@@ -77,6 +76,7 @@ void TForm1::connectGridHandlers()
     connect(StringGrid1, &TStringGrid::ColumnMoved, this, &TForm1::StringGrid1ColumnMoved);
     connect(StringGrid1, &TStringGrid::ColWidthsChanged, this, &TForm1::ColWidthsChanged);
     connect(StringGrid1, &TStringGrid::CellRightClick, this, &TForm1::StringGrid1MouseDown);
+    connect(StringGrid1, &TStringGrid::ContextMenuKey, this, &TForm1::StringGrid1ContextMenuKey);
     connect(StringGrid1, &TStringGrid::MouseMove, this, &TForm1::StringGrid1MouseMove);
     connect(StringGrid1, &TStringGrid::MouseWheelDown, this, &TForm1::StringGrid1MouseWheelDown);
     connect(StringGrid1, &TStringGrid::MouseWheelUp, this, &TForm1::StringGrid1MouseWheelUp);
@@ -225,9 +225,8 @@ void TForm1::MenuItem2Click()
 // A click on the grid: the context menu of the column under the mouse.
 void TForm1::StringGrid1MouseDown(int ACol, int ARow, const QPoint &GlobalPos)
 {
-    Q_UNUSED(GlobalPos);
     if (ARow <= 0 || ACol < 0) {
-        PopupMenuAt(PopupMenu7, QCursor::pos());
+        PopupMenuAt(PopupMenu7, GlobalPos);
         return;
     }
     if (ACol == GridColumns.Dest) {
@@ -235,12 +234,30 @@ void TForm1::StringGrid1MouseDown(int ACol, int ARow, const QPoint &GlobalPos)
             return;
         StringGrid1->SetCol(ACol);
         StringGrid1->SetRow(ARow);
-        PopupMenuAt(PopupMenu5, QCursor::pos());
+        PopupMenuAt(PopupMenu5, GlobalPos);
         return;
     }
     CurrentRowNumber->setText(ResStr(Unit1::rsRow) + QStringLiteral(": ") + QString::number(ARow));
     TotalRowCount->setText(ResStr(Unit1::rsRowsTotal) + QStringLiteral(": ") + QString::number(StringGrid1->RowCount() - 1));
-    PopupMenuAt(PopupMenu6, QCursor::pos());
+    PopupMenuAt(PopupMenu6, GlobalPos);
+}
+
+// The menu key on the grid: on a translation cell the cell's menu, as a right click opens it;
+// on any other cell the row's marker menu, whose commands a keyboard user cannot reach by
+// clicking the marker. The marker commands then work on the current row.
+void TForm1::StringGrid1ContextMenuKey(int ACol, int ARow, const QPoint &GlobalPos)
+{
+    if (ARow <= 0)
+        return;
+    if (ACol == GridColumns.Dest && RowKind(StringGrid1->Cells(GridColumns.Comp, ARow)) == TRowKind::Entry) {
+        PopupMenuAt(PopupMenu5, GlobalPos);
+        return;
+    }
+    if (QMenu *menu = markerMenuFor(ARow)) {
+        const QPoint cell(ACol, ARow);
+        StringGrid1->SetSelection(QRect(cell, cell));
+        PopupMenuAt(menu, GlobalPos);
+    }
 }
 
 // The hint of the part of the grid under the mouse.

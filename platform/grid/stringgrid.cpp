@@ -1,6 +1,7 @@
 #include "platform/grid/stringgrid.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -405,6 +406,10 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        requestContextMenu();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -689,6 +694,22 @@ void TStringGrid::updateSizingCursor(const QPoint &pos)
         viewport()->setCursor(Qt::SplitVCursor);
     else
         viewport()->unsetCursor();
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A right click has already been told by CellRightClick; the event stops here so that no
+    // window behind the grid opens a menu of its own.
+    if (event->reason() != QContextMenuEvent::Mouse)
+        requestContextMenu();
+    event->accept();
+}
+
+void TStringGrid::requestContextMenu()
+{
+    const QRect cell = CellRect(Col(), Row()).intersected(viewport()->rect());
+    const QPoint at = cell.isEmpty() ? viewport()->rect().center() : cell.bottomLeft();
+    emit ContextMenuKey(Col(), Row(), viewport()->mapToGlobal(at));
 }
 
 void TStringGrid::wheelEvent(QWheelEvent *event)

@@ -141,6 +141,9 @@ signals:
     // The right button went down; col and row are -1 outside the cells. The current cell
     // does not move.
     void CellRightClick(int col, int row, const QPoint &globalPos);
+    // The menu key or Shift+F10 asks for the menu of the current cell; globalPos is the
+    // cell's lower left corner (inside the view).
+    void ContextMenuKey(int col, int row, const QPoint &globalPos);
     void MouseMove(const QPoint &pos, Qt::KeyboardModifiers modifiers);
     // One notch of the wheel. Set *handled to replace the grid's own step, which moves the
     // current row by one.
@@ -162,6 +165,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -194,6 +198,7 @@ private:
     void moveCurrentIntoView(QPoint target, bool moveAnchor);
     // A printable character opens the editor, which takes it.
     void typeIntoEditor(QKeyEvent *event);
+    void requestContextMenu();
     int columnDropTarget(int x) const;
     void updateSizingCursor(const QPoint &pos);
 

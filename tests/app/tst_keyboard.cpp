@@ -14,6 +14,7 @@
 #include "editor/translationtable.h"
 #include "app/Unit2.h"
 #include "platform/widgets/mnemonics.h"
+#include "platform/seam.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -602,6 +603,53 @@ private slots:
         const QString before = marker(entry);
         QTest::keySequence(focus, QKeySequence(QStringLiteral("Ctrl+U")));
         QCOMPARE(marker(entry), before);
+    }
+
+    // The menu key and Shift+F10 open on the current cell the menu a click opens: the cell's
+    // menu on a translation, the row's marker menu elsewhere, whose chosen command works on the
+    // current row.
+    void menuKeyOpensTheMenuOfTheCurrentCell_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("menu key") << QStringLiteral("Menu");
+        QTest::newRow("Shift+F10") << QStringLiteral("Shift+F10");
+    }
+    void menuKeyOpensTheMenuOfTheCurrentCell()
+    {
+        QFETCH(QString, key);
+        TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.sPageControl1->setCurrentWidget(form.sTabSheet2);
+        TStringGrid *grid = form.StringGrid1;
+        grid->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(grid->hasFocus(), 5000);
+        const int entry = RowOf(form, TRowKind::Entry, MarkerNone);
+        const int section = RowOf(form, TRowKind::Section, QString());
+        QVERIFY(entry > 0 && section > 0);
+        struct Case { int col; int row; QString menu; };
+        const QList<Case> cases{{form.GridColumns.Dest, entry, QStringLiteral("PopupMenu5")},
+                                {form.GridColumns.Comp, entry, QStringLiteral("PopupMenu2")},
+                                {form.GridColumns.Sour, section, QStringLiteral("PopupMenu3")}};
+        for (const Case &c : cases) {
+            TestSeam::Reset();
+            grid->SetCol(c.col);
+            grid->SetRow(c.row);
+            QTest::keySequence(grid, QKeySequence(key));
+            QCOMPARE(TestSeam::MenuPopups().size(), 1);
+            QCOMPARE(TestSeam::MenuPopups().first().Menu, c.menu);
+            QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(c.col, c.row));
+        }
+        // A command chosen from the marker menu marks the current row.
+        TestSeam::Reset();
+        grid->SetCol(form.GridColumns.Sour);
+        grid->SetRow(entry);
+        TestSeam::QueueMenuChoice(form.N8->objectName());
+        QTest::keySequence(grid, QKeySequence(key));
+        QCOMPARE(TestSeam::MenuPopups().last().Chosen, form.N8->objectName());
+        QCOMPARE(grid->Cells(TGridColumns::Marker, entry), MarkerDeleted);
+        QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(form.GridColumns.Sour, entry));
     }
 
     void messageButtonsAnswerTheirMnemonics_data()

@@ -97,17 +97,28 @@ private slots:
     void nothingClippedAtTheSmallestSize_data()
     {
         QTest::addColumn<bool>("english");
-        QTest::newRow("Russian") << false;
-        QTest::newRow("English") << true;
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("Russian") << false << QString();
+        QTest::newRow("English") << true << QString();
+        // The skins draw their own borders and paddings.
+        for (const char *skin : {"Cold", "Graphite", "Mint", "Night", "Sand"})
+            QTest::newRow(skin) << false << QString::fromLatin1(skin);
     }
     void nothingClippedAtTheSmallestSize()
     {
         QFETCH(bool, english);
+        QFETCH(QString, skin);
         // On the demo project, so that the translation tab shows its table and file list.
         TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
         QVERIFY(form.sTabSheet2->isEnabled());
         (english ? form.sRadioButton3 : form.sRadioButton2)->setChecked(true);
         QCOMPARE(form.sButton7->text(), english ? QStringLiteral("Ser&vice Folder") : QStringLiteral("Сл&ужебная папка"));
+        if (!skin.isEmpty()) {
+            form.sCheckBox16->setChecked(true);
+            form.sSkinSelector1->setCurrentText(skin);
+            QCOMPARE(form.sSkinSelector1->currentText(), skin);
+            QVERIFY(!qApp->styleSheet().isEmpty());
+        }
         form.setWindowState(Qt::WindowNoState);
         form.resize(form.minimumSize());
         form.show();
