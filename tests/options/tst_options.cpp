@@ -315,6 +315,22 @@ private slots:
         QCOMPARE(m_form->sButtonDel->text(), QStringLiteral("&Удалить"));
     }
 
+    // Shift pressed on the window and released in a menu opened meanwhile (Shift+F10 on the
+    // grid) does not leave the captions of a held Shift behind.
+    void shiftReleasedInAMenu()
+    {
+        QMenu menu(m_form.get());
+        menu.addAction(QStringLiteral("item"));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+        QApplication::sendEvent(m_form->sEdit4, &press);
+        QCOMPARE(m_form->sButton4->text(), QStringLiteral("↑"));
+        menu.popup(m_form->mapToGlobal(QPoint(10, 10)));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+        QApplication::sendEvent(&menu, &release);
+        menu.close();
+        QCOMPARE(m_form->sButton4->text(), QStringLiteral("↓"));
+    }
+
     void hintsOffKeepGridAndProjectCount()
     {
         m_form->sCheckBox8->setChecked(false);
