@@ -59,7 +59,11 @@ measure() {
     start=$EPOCHREALTIME
     XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$runtime "$@" >/dev/null 2>&1 &
     pid=$!
-    xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1
+    # xdotool's own --sync looks again only every half second.
+    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.01
+    done
     shown=$EPOCHREALTIME
     last_cpu=$(cpu_ticks "$pid")
     last_change=$EPOCHREALTIME

@@ -11,17 +11,25 @@ project=$2
 ts=${3:-}
 now() { date +%s.%N; }
 elapsed() { echo "$2 - $1" | bc; }
+# Waits for a visible window matching the xdotool search options given; xdotool's own --sync
+# looks again only every half second.
+wait_window() {
+    until xdotool search --onlyvisible "$@" >/dev/null 2>&1; do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.01
+    done
+}
 measure() {
     name=$1; shift
     config=$(mktemp -d); runtime=$(mktemp -d); chmod 700 "$runtime"
     start=$(now)
     XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$runtime "$@" >/dev/null 2>&1 &
     pid=$!
-    xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1
+    wait_window --pid "$pid"
     shown=$(now)
     loaded=$shown
     if [ "$name" = zelwingui ]; then
-        xdotool search --sync --onlyvisible --name "$(basename "$project")" >/dev/null 2>&1
+        wait_window --name "$(basename "$project")"
         loaded=$(now)
     fi
     printf '%-10s window %6.2f s   loaded %6.2f s\n' "$name" "$(elapsed "$start" "$shown")" "$(elapsed "$start" "$loaded")"
