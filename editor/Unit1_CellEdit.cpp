@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class TEditorKey { None, Cancel, Commit, Leave, UnifyLineBreaks };
+enum class TEditorKey { None, Cancel, Commit, Leave, UnifyLineBreaks, ContextMenu };
 
 TEditorKey editorKey(int Key, Qt::KeyboardModifiers Shift)
 {
@@ -33,6 +33,10 @@ TEditorKey editorKey(int Key, Qt::KeyboardModifiers Shift)
         return mods & (Qt::ControlModifier | Qt::AltModifier) ? TEditorKey::None : TEditorKey::Leave;
     case Qt::Key_R:
         return mods == Qt::AltModifier ? TEditorKey::UnifyLineBreaks : TEditorKey::None;
+    case Qt::Key_Menu:
+        return TEditorKey::ContextMenu;
+    case Qt::Key_F10:
+        return mods == Qt::ShiftModifier ? TEditorKey::ContextMenu : TEditorKey::None;
     default:
         return TEditorKey::None;
     }
@@ -250,6 +254,10 @@ void TForm1::sMemo1KeyDown(int Key, Qt::KeyboardModifiers Shift)
     case TEditorKey::UnifyLineBreaks:
         if (!sMemo1->isReadOnly())
             setCellEditorText(UnifyLineBreaks(cellEditorText()));
+        break;
+    case TEditorKey::ContextMenu:
+        // The menu a right click opens, for the word at the text cursor.
+        sMemo1ContextPopup(sMemo1->cursorRect().center());
         break;
     case TEditorKey::None:
         break;

@@ -618,10 +618,18 @@ private slots:
         QVERIFY(!form.sMemo1->isVisible());
         QCOMPARE(form.rowRemarks(2), 0u);
 
+        // From the keyboard the menu is the one of the word at the text cursor.
         form.StringGrid1GetEditText(form.GridColumns.Dest, 3);
-        TestSeam::QueueMenuChoice(QStringLiteral("SpellingAccept"));
         onWord.setPosition(2);
-        contextMenu();
+        form.sMemo1->setTextCursor(onWord);
+        const qsizetype menus = TestSeam::MenuPopups().size();
+        QTest::keyClick(form.sMemo1, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(TestSeam::MenuPopups().size(), menus + 1);
+        QCOMPARE(TestSeam::MenuPopups().constLast().Menu, QStringLiteral("SpellingMenu"));
+        QVERIFY(TestSeam::MenuPopups().constLast().ItemNames.contains(QStringLiteral("SpellingAccept")));
+        QVERIFY(form.sMemo1->isVisible());
+        TestSeam::QueueMenuChoice(QStringLiteral("SpellingAccept"));
+        QTest::keyClick(form.sMemo1, Qt::Key_Menu);
         QFile words(f.Folder() + QStringLiteral("demo.en.words.txt"));
         QVERIFY(words.open(QIODevice::ReadOnly));
         QCOMPARE(words.readAll(), QByteArray("Zelwinn\n"));
