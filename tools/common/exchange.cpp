@@ -94,6 +94,48 @@ QString exchangedPath(const QString &Name, const SectionState &Section)
     return path == MarkQualifiedName ? QString() : path;
 }
 
+// The path of an entry as exchangedPath makes it, without a copy where it is the name itself.
+class EntryPath
+{
+public:
+    EntryPath(QStringView Name, const SectionState &Section)
+    {
+        if (!Section.ResourceStrings) {
+            m_view = Name;
+            return;
+        }
+        m_own = exchangedPath(Name.toString(), Section);
+        m_view = m_own;
+    }
+    EntryPath(const EntryPath &) = delete;
+    EntryPath &operator=(const EntryPath &) = delete;
+
+    // Whether the entry is the runtime's check, which has no path.
+    bool IsCheck() const { return m_view.isNull(); }
+    QStringView View() const { return m_view; }
+
+private:
+    QString m_own;
+    QStringView m_view;
+};
+
+// FNV-1a over the UTF-16 units of a key, taken a part at a time: a key made of parts hashes as
+// the whole key does.
+class KeyHash
+{
+public:
+    KeyHash &Add(QStringView Part)
+    {
+        for (const QChar c : Part)
+            m_value = (m_value ^ c.unicode()) * 0x100000001b3ULL;
+        return *this;
+    }
+    quint64 Value() const { return m_value; }
+
+private:
+    quint64 m_value = 0xcbf29ce484222325ULL;
+};
+
 // The entry on line I of Lines, which stands in Section; nothing for the runtime's check.
 std::optional<KeyedEntry> keyedEntry(const QStringList &Lines, qsizetype I, const SectionState &Section)
 {
@@ -250,29 +292,76 @@ public:
     explicit EntryLookup(QStringList Lines)
         : Encoding(ValueEncoding::FromHeader(Lines)), m_lines(std::move(Lines))
     {
-        m_places.reserve(m_lines.size());
+        // Half full at most, so that a look-up probes few places.
+        qsizetype size = 16;
+        while (size < m_lines.size() * 2)
+            size *= 2;
+        m_places.resize(size_t(size));
         forEachEntryLine(m_lines, [this](qsizetype I, const SectionState &Section) {
             if (m_sections.isEmpty() || m_sections.constLast().Line != Section.Line)
                 m_sections.append(Section);
-            const QString path = exchangedPath(VersionedName(LangEntryOf(m_lines.at(I))).Name.toString(), Section);
-            if (!path.isNull())
-                m_places.insert(Section.Prefix + path, {I, m_sections.size() - 1});
+            const EntryPath path(VersionedName(LangEntryOf(m_lines.at(I))).Name, Section);
+            if (path.IsCheck())
+                return;
+            const quint64 hash = KeyHash().Add(Section.Prefix).Add(path.View()).Value();
+            // The last entry of a key decides, as the previous translation column does.
+            size_t slot = slotOf(hash);
+            while (m_places[slot].Line >= 0 && !(m_places[slot].Hash == hash && sameKey(m_places[slot], Section.Prefix, path.View())))
+                slot = next(slot);
+            m_places[slot] = {hash, qint32(I), qint32(m_sections.size() - 1)};
         });
     }
     std::optional<KeyedEntry> Find(const QString &BaseKey) const
     {
-        const auto it = m_places.constFind(BaseKey);
-        if (it == m_places.cend())
-            return std::nullopt;
-        return keyedEntry(m_lines, it->first, m_sections.at(it->second));
+        const quint64 hash = KeyHash().Add(BaseKey).Value();
+        for (size_t slot = slotOf(hash); m_places[slot].Line >= 0; slot = next(slot)) {
+            const Place &place = m_places[slot];
+            if (place.Hash == hash && sameKey(place, BaseKey, {}))
+                return keyedEntry(m_lines, place.Line, m_sections.at(place.Section));
+        }
+        return std::nullopt;
     }
 
     const ValueEncoding Encoding;
 
 private:
+    // Where an entry's key stands: its line and its section; an empty place has no line.
+    struct Place
+    {
+        quint64 Hash = 0;
+        qint32 Line = -1;
+        qint32 Section = 0;
+    };
+
+    // The first place to look for a key, and the one after a place.
+    size_t slotOf(quint64 Hash) const
+    {
+        // The hash's bits mixed, so that the low ones that choose the place depend on all.
+        Hash ^= Hash >> 33;
+        Hash *= 0xff51afd7ed558ccdULL;
+        Hash ^= Hash >> 33;
+        return size_t(Hash) & (m_places.size() - 1);
+    }
+    size_t next(size_t Slot) const { return (Slot + 1) & (m_places.size() - 1); }
+    // Whether the key of the entry at Place is Head followed by Tail.
+    bool sameKey(const Place &At, QStringView Head, QStringView Tail) const
+    {
+        const SectionState &section = m_sections.at(At.Section);
+        const EntryPath path(VersionedName(LangEntryOf(m_lines.at(At.Line))).Name, section);
+        const QStringView prefix = section.Prefix, own = path.View();
+        if (prefix.size() + own.size() != Head.size() + Tail.size())
+            return false;
+        const auto at = [&](qsizetype I, QStringView A, QStringView B) { return I < A.size() ? A[I] : B[I - A.size()]; };
+        for (qsizetype i = 0; i < Head.size() + Tail.size(); ++i) {
+            if (at(i, prefix, own) != at(i, Head, Tail))
+                return false;
+        }
+        return true;
+    }
+
     QStringList m_lines;
     QList<SectionState> m_sections;
-    QHash<QString, QPair<qsizetype, qsizetype>> m_places; // the line of the entry, and its section
+    std::vector<Place> m_places;
 };
 
 QList<QPair<QString, QString>> headerKeys(const QStringList &Lines)
