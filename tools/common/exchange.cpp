@@ -159,10 +159,78 @@ std::optional<KeyedEntry> keyedEntry(const QStringList &Lines, qsizetype I, cons
     return e;
 }
 
+// Where a hash table of Size places (a power of two) first looks for Hash: the hash's bits
+// mixed, so that the low ones that choose the place depend on all.
+size_t firstPlace(quint64 Hash, size_t Size)
+{
+    Hash ^= Hash >> 33;
+    Hash *= 0xff51afd7ed558ccdULL;
+    Hash ^= Hash >> 33;
+    return size_t(Hash) & (Size - 1);
+}
+
+// A set of keys that compares their hashes before their texts, so that a look-up reads no
+// other key's text; the keys are shared with their holders, not copied.
+class KeySet
+{
+public:
+    void reserve(qsizetype Count) { rehash(Count); }
+    qsizetype size() const { return m_size; }
+    bool contains(const QString &Key) const { return m_places[placeOf(Key, KeyHash().Add(Key).Value())].Used; }
+    void insert(const QString &Key)
+    {
+        if ((m_size + 1) * 2 > qsizetype(m_places.size()))
+            rehash(m_size + 1);
+        const quint64 hash = KeyHash().Add(Key).Value();
+        Place &place = m_places[placeOf(Key, hash)];
+        if (place.Used)
+            return;
+        place = {hash, Key, true};
+        ++m_size;
+    }
+
+private:
+    struct Place
+    {
+        quint64 Hash = 0;
+        QString Key;
+        bool Used = false;
+    };
+
+    // The place of Key, or the empty place where it would go.
+    size_t placeOf(const QString &Key, quint64 Hash) const
+    {
+        const size_t mask = m_places.size() - 1;
+        size_t at = firstPlace(Hash, m_places.size());
+        while (m_places[at].Used && !(m_places[at].Hash == Hash && m_places[at].Key == Key))
+            at = (at + 1) & mask;
+        return at;
+    }
+    // Half full at most after Count keys, so that a look-up probes few places.
+    void rehash(qsizetype Count)
+    {
+        size_t size = 16;
+        while (size < size_t(Count) * 2)
+            size *= 2;
+        if (size <= m_places.size())
+            return;
+        std::vector<Place> old(size);
+        old.swap(m_places);
+        for (Place &p : old) {
+            if (p.Used)
+                m_places[placeOf(p.Key, p.Hash)] = std::move(p);
+        }
+    }
+
+    std::vector<Place> m_places = std::vector<Place>(16);
+    qsizetype m_size = 0;
+};
+
 // The key of an entry, unique in its file: a key that stands twice gets "#2", "#3", ... in
 // file order (Taken holds the keys of the entries before it), so that the same file always
 // gives the same keys.
-QString uniqueKey(const KeyedEntry &E, QSet<QString> *Taken)
+template <typename Set>
+QString uniqueKey(const KeyedEntry &E, Set *Taken)
 {
     QString key = E.Entry.Version.isEmpty() ? E.BaseKey : E.BaseKey + E.Entry.Version;
     const qsizetype count = Taken->size();
@@ -334,14 +402,7 @@ private:
     };
 
     // The first place to look for a key, and the one after a place.
-    size_t slotOf(quint64 Hash) const
-    {
-        // The hash's bits mixed, so that the low ones that choose the place depend on all.
-        Hash ^= Hash >> 33;
-        Hash *= 0xff51afd7ed558ccdULL;
-        Hash ^= Hash >> 33;
-        return size_t(Hash) & (m_places.size() - 1);
-    }
+    size_t slotOf(quint64 Hash) const { return firstPlace(Hash, m_places.size()); }
     size_t next(size_t Slot) const { return (Slot + 1) & (m_places.size() - 1); }
     // Whether the key of the entry at Place is Head followed by Tail.
     bool sameKey(const Place &At, QStringView Head, QStringView Tail) const
@@ -529,8 +590,11 @@ ExchangeFile BuildExchange(const QString &LanguageName, QStringList LanguageLine
     QList<SectionState> sections;
     std::vector<QPair<qsizetype, qsizetype>> places; // the line of each unit's entry, and its section
     {
-        QSet<QString> taken;
+        KeySet taken;
         taken.reserve(LanguageLines.size());
+        // Room for a unit per line at once: a list that grows holds its units twice while it
+        // moves them, and the room no unit takes is never touched.
+        file.Units.reserve(LanguageLines.size());
         forEachEntryLine(LanguageLines, [&](qsizetype I, const SectionState &Section) {
             if (sections.isEmpty() || sections.constLast().Line != Section.Line)
                 sections.append(Section);
