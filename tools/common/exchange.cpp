@@ -159,6 +159,16 @@ std::optional<KeyedEntry> keyedEntry(const QStringList &Lines, qsizetype I, cons
     return e;
 }
 
+// The places of a hash table for Count keys: a power of two, at most half of them taken, so
+// that a look-up probes few places.
+size_t placesFor(qsizetype Count)
+{
+    size_t size = 16;
+    while (size < size_t(Count) * 2)
+        size *= 2;
+    return size;
+}
+
 // Where a hash table of Size places (a power of two) first looks for Hash: the hash's bits
 // mixed, so that the low ones that choose the place depend on all.
 size_t firstPlace(quint64 Hash, size_t Size)
@@ -206,12 +216,9 @@ private:
             at = (at + 1) & mask;
         return at;
     }
-    // Half full at most after Count keys, so that a look-up probes few places.
     void rehash(qsizetype Count)
     {
-        size_t size = 16;
-        while (size < size_t(Count) * 2)
-            size *= 2;
+        const size_t size = placesFor(Count);
         if (size <= m_places.size())
             return;
         std::vector<Place> old(size);
@@ -360,11 +367,7 @@ public:
     explicit EntryLookup(QStringList Lines)
         : Encoding(ValueEncoding::FromHeader(Lines)), m_lines(std::move(Lines))
     {
-        // Half full at most, so that a look-up probes few places.
-        qsizetype size = 16;
-        while (size < m_lines.size() * 2)
-            size *= 2;
-        m_places.resize(size_t(size));
+        m_places.resize(placesFor(m_lines.size()));
         forEachEntryLine(m_lines, [this](qsizetype I, const SectionState &Section) {
             if (m_sections.isEmpty() || m_sections.constLast().Line != Section.Line)
                 m_sections.append(Section);
