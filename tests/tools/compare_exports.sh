@@ -55,6 +55,40 @@ for language in $languages; do
 done
 compare "export without a head file" "$fixtures" "export_all prog.en.lng missing.lng"
 
+# Random language files of the pieces the formats treat apart (escapes, quotes, markup, wide,
+# combining and four-byte characters, Unicode's line separators, long words), with a random
+# head file and backup of the same keys.
+pieces=(a б 日本語 "😀" "e"$'\xcc\x81' " " "  " $'\t' '\r\n' '\n' '"' "\\" "<" "&" "]]>" "%s" "-" "/" $'\xe2\x80\xa8'
+    $'\xc2\x85' $'\xc2\xa0' $'\xc2\xad' "#13#10" "'" "~" "Слово" "word" "$(printf 'x%.0s' {1..90})")
+random_text() {
+    local n=$((RANDOM % ${1})) text="" i
+    for ((i = 0; i < n; i++)); do text+=${pieces[RANDOM % ${#pieces[@]}]}; done
+    printf '%s' "$text"
+}
+random_file() {
+    local kind=$1 s e
+    printf '%s\n' '; Zelwin Language File.' "ZelwinFile=$kind" 'Humanize=1'
+    for ((s = 0; s < 4; s++)); do
+        printf '[%s]\n' "$([ $s -eq 3 ] && echo RESOURCESTRINGS || echo "TForm$s")"
+        for ((e = 0; e < 30; e++)); do
+            [ $((RANDOM % 9)) -eq 0 ] && printf '; %s\n' "$(random_text 4)"
+            local marker="" name="lbl$e.text"
+            [ "$kind" = language ] && case $((RANDOM % 4)) in 1) marker="(!)" ;; 2) marker="(x)" ;; esac
+            [ $s -eq 3 ] && name="$((65000 + e))_Unit_rs$e"
+            printf '%s%s=%s\n' "$marker" "$name" "$(random_text $((RANDOM % 3 == 0 ? 40 : 8)))"
+        done
+    done
+}
+random="$work/random"
+for seed in $(seq 1 30); do
+    RANDOM=$seed
+    rm -rf "$random" && mkdir -p "$random"
+    random_file head >"$random/prog.lng"
+    random_file language >"$random/prog.ru.lng"
+    random_file language >"$random/prog.ru.lng.bak"
+    compare "export of random file $seed" "$random" "export_all prog.ru.lng prog.lng"
+done
+
 if [ -n "$generated" ]; then
     compare "export of the generated set" "$generated" "export_all bench.ru.lng bench.lng"
 fi
