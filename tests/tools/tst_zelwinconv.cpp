@@ -1215,6 +1215,34 @@ private slots:
         }
         QVERIFY2(exported > files.size(), "most random files go through both formats");
     }
+
+    // The head file and the backup are looked up by an entry's key, section and path together:
+    // of two entries with one key the last decides, also where a section's name with a dot and
+    // a path make the key of another section's entry; a resource string goes by its qualified
+    // name whatever its identifier.
+    void exportLooksUpTheLastEntryOfAKey()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        const QStringList header{"; Zelwin Language File.", "Humanize=1"};
+        WriteLangFile(dir + QStringLiteral("prog.lng"),
+                      header + QStringList{"[T.a]", "b.text=Head first", "[T]", "a.b.text=Head second", "[TOther]",
+                                           "lbl.text=One", "lbl.text=Two", "[RESOURCESTRINGS]", "65001_Unit_rsText=Program text"});
+        WriteLangFile(dir + FixtureName, header + QStringList{"[T]", "a.b.text=Translation", "[TOther]", "lbl.text=Перевод",
+                                                               "[RESOURCESTRINGS]", "65000_Unit_rsText=Текст"});
+        WriteLangFile(dir + FixtureName + QStringLiteral(".bak"),
+                      header + QStringList{"[T.a]", "b.text=Backup second", "[T]", "a.b.text=Backup first", "[TOther]",
+                                           "lbl.text=Прежний", "lbl.text=Последний", "[RESOURCESTRINGS]", "65002_Unit_rsText=Старый"});
+        const ToolRun out = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po")}, dir);
+        QVERIFY2(out.ExitCode == 0, qPrintable(out.Output));
+        const QString po = QString::fromUtf8(ReadFileBytes(dir + QStringLiteral("prog.po")));
+        const QStringList messages{
+            "# Previous translation: Backup first\nmsgctxt \"T.a.b.text\"\nmsgid \"Head second\"\nmsgstr \"Translation\"",
+            "# Previous translation: Последний\nmsgctxt \"TOther.lbl.text\"\nmsgid \"Two\"\nmsgstr \"Перевод\"",
+            "# Previous translation: Старый\nmsgctxt \"RESOURCESTRINGS.Unit_rsText\"\nmsgid \"Program text\"\nmsgstr \"Текст\""};
+        for (const QString &m : messages)
+            QVERIFY2(po.contains(m), qPrintable(m + QStringLiteral("\n---\n") + po));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestZelwinConv)

@@ -94,6 +94,48 @@ QString exchangedPath(const QString &Name, const SectionState &Section)
     return path == MarkQualifiedName ? QString() : path;
 }
 
+// The path of an entry as exchangedPath makes it, without a copy where it is the name itself.
+class EntryPath
+{
+public:
+    EntryPath(QStringView Name, const SectionState &Section)
+    {
+        if (!Section.ResourceStrings) {
+            m_view = Name;
+            return;
+        }
+        m_own = exchangedPath(Name.toString(), Section);
+        m_view = m_own;
+    }
+    EntryPath(const EntryPath &) = delete;
+    EntryPath &operator=(const EntryPath &) = delete;
+
+    // Whether the entry is the runtime's check, which has no path.
+    bool IsCheck() const { return m_view.isNull(); }
+    QStringView View() const { return m_view; }
+
+private:
+    QString m_own;
+    QStringView m_view;
+};
+
+// FNV-1a over the UTF-16 units of a key, taken a part at a time: a key made of parts hashes as
+// the whole key does.
+class KeyHash
+{
+public:
+    KeyHash &Add(QStringView Part)
+    {
+        for (const QChar c : Part)
+            m_value = (m_value ^ c.unicode()) * 0x100000001b3ULL;
+        return *this;
+    }
+    quint64 Value() const { return m_value; }
+
+private:
+    quint64 m_value = 0xcbf29ce484222325ULL;
+};
+
 // The entry on line I of Lines, which stands in Section; nothing for the runtime's check.
 std::optional<KeyedEntry> keyedEntry(const QStringList &Lines, qsizetype I, const SectionState &Section)
 {
@@ -117,10 +159,85 @@ std::optional<KeyedEntry> keyedEntry(const QStringList &Lines, qsizetype I, cons
     return e;
 }
 
+// The places of a hash table for Count keys: a power of two, at most half of them taken, so
+// that a look-up probes few places.
+size_t placesFor(qsizetype Count)
+{
+    size_t size = 16;
+    while (size < size_t(Count) * 2)
+        size *= 2;
+    return size;
+}
+
+// Where a hash table of Size places (a power of two) first looks for Hash: the hash's bits
+// mixed, so that the low ones that choose the place depend on all.
+size_t firstPlace(quint64 Hash, size_t Size)
+{
+    Hash ^= Hash >> 33;
+    Hash *= 0xff51afd7ed558ccdULL;
+    Hash ^= Hash >> 33;
+    return size_t(Hash) & (Size - 1);
+}
+
+// A set of keys that compares their hashes before their texts, so that a look-up reads no
+// other key's text; the keys are shared with their holders, not copied.
+class KeySet
+{
+public:
+    void reserve(qsizetype Count) { rehash(Count); }
+    qsizetype size() const { return m_size; }
+    bool contains(const QString &Key) const { return m_places[placeOf(Key, KeyHash().Add(Key).Value())].Used; }
+    void insert(const QString &Key)
+    {
+        if ((m_size + 1) * 2 > qsizetype(m_places.size()))
+            rehash(m_size + 1);
+        const quint64 hash = KeyHash().Add(Key).Value();
+        Place &place = m_places[placeOf(Key, hash)];
+        if (place.Used)
+            return;
+        place = {hash, Key, true};
+        ++m_size;
+    }
+
+private:
+    struct Place
+    {
+        quint64 Hash = 0;
+        QString Key;
+        bool Used = false;
+    };
+
+    // The place of Key, or the empty place where it would go.
+    size_t placeOf(const QString &Key, quint64 Hash) const
+    {
+        const size_t mask = m_places.size() - 1;
+        size_t at = firstPlace(Hash, m_places.size());
+        while (m_places[at].Used && !(m_places[at].Hash == Hash && m_places[at].Key == Key))
+            at = (at + 1) & mask;
+        return at;
+    }
+    void rehash(qsizetype Count)
+    {
+        const size_t size = placesFor(Count);
+        if (size <= m_places.size())
+            return;
+        std::vector<Place> old(size);
+        old.swap(m_places);
+        for (Place &p : old) {
+            if (p.Used)
+                m_places[placeOf(p.Key, p.Hash)] = std::move(p);
+        }
+    }
+
+    std::vector<Place> m_places = std::vector<Place>(16);
+    qsizetype m_size = 0;
+};
+
 // The key of an entry, unique in its file: a key that stands twice gets "#2", "#3", ... in
 // file order (Taken holds the keys of the entries before it), so that the same file always
 // gives the same keys.
-QString uniqueKey(const KeyedEntry &E, QSet<QString> *Taken)
+template <typename Set>
+QString uniqueKey(const KeyedEntry &E, Set *Taken)
 {
     QString key = E.Entry.Version.isEmpty() ? E.BaseKey : E.BaseKey + E.Entry.Version;
     const qsizetype count = Taken->size();
@@ -250,29 +367,65 @@ public:
     explicit EntryLookup(QStringList Lines)
         : Encoding(ValueEncoding::FromHeader(Lines)), m_lines(std::move(Lines))
     {
-        m_places.reserve(m_lines.size());
+        m_places.resize(placesFor(m_lines.size()));
         forEachEntryLine(m_lines, [this](qsizetype I, const SectionState &Section) {
             if (m_sections.isEmpty() || m_sections.constLast().Line != Section.Line)
                 m_sections.append(Section);
-            const QString path = exchangedPath(VersionedName(LangEntryOf(m_lines.at(I))).Name.toString(), Section);
-            if (!path.isNull())
-                m_places.insert(Section.Prefix + path, {I, m_sections.size() - 1});
+            const EntryPath path(VersionedName(LangEntryOf(m_lines.at(I))).Name, Section);
+            if (path.IsCheck())
+                return;
+            const quint64 hash = KeyHash().Add(Section.Prefix).Add(path.View()).Value();
+            // The last entry of a key decides, as the previous translation column does.
+            size_t slot = slotOf(hash);
+            while (m_places[slot].Line >= 0 && !(m_places[slot].Hash == hash && sameKey(m_places[slot], Section.Prefix, path.View())))
+                slot = next(slot);
+            m_places[slot] = {hash, qint32(I), qint32(m_sections.size() - 1)};
         });
     }
     std::optional<KeyedEntry> Find(const QString &BaseKey) const
     {
-        const auto it = m_places.constFind(BaseKey);
-        if (it == m_places.cend())
-            return std::nullopt;
-        return keyedEntry(m_lines, it->first, m_sections.at(it->second));
+        const quint64 hash = KeyHash().Add(BaseKey).Value();
+        for (size_t slot = slotOf(hash); m_places[slot].Line >= 0; slot = next(slot)) {
+            const Place &place = m_places[slot];
+            if (place.Hash == hash && sameKey(place, BaseKey, {}))
+                return keyedEntry(m_lines, place.Line, m_sections.at(place.Section));
+        }
+        return std::nullopt;
     }
 
     const ValueEncoding Encoding;
 
 private:
+    // Where an entry's key stands: its line and its section; an empty place has no line.
+    struct Place
+    {
+        quint64 Hash = 0;
+        qint32 Line = -1;
+        qint32 Section = 0;
+    };
+
+    // The first place to look for a key, and the one after a place.
+    size_t slotOf(quint64 Hash) const { return firstPlace(Hash, m_places.size()); }
+    size_t next(size_t Slot) const { return (Slot + 1) & (m_places.size() - 1); }
+    // Whether the key of the entry at Place is Head followed by Tail.
+    bool sameKey(const Place &At, QStringView Head, QStringView Tail) const
+    {
+        const SectionState &section = m_sections.at(At.Section);
+        const EntryPath path(VersionedName(LangEntryOf(m_lines.at(At.Line))).Name, section);
+        const QStringView prefix = section.Prefix, own = path.View();
+        if (prefix.size() + own.size() != Head.size() + Tail.size())
+            return false;
+        const auto at = [&](qsizetype I, QStringView A, QStringView B) { return I < A.size() ? A[I] : B[I - A.size()]; };
+        for (qsizetype i = 0; i < Head.size() + Tail.size(); ++i) {
+            if (at(i, prefix, own) != at(i, Head, Tail))
+                return false;
+        }
+        return true;
+    }
+
     QStringList m_lines;
     QList<SectionState> m_sections;
-    QHash<QString, QPair<qsizetype, qsizetype>> m_places; // the line of the entry, and its section
+    std::vector<Place> m_places;
 };
 
 QList<QPair<QString, QString>> headerKeys(const QStringList &Lines)
@@ -440,8 +593,11 @@ ExchangeFile BuildExchange(const QString &LanguageName, QStringList LanguageLine
     QList<SectionState> sections;
     std::vector<QPair<qsizetype, qsizetype>> places; // the line of each unit's entry, and its section
     {
-        QSet<QString> taken;
+        KeySet taken;
         taken.reserve(LanguageLines.size());
+        // Room for a unit per line at once: a list that grows holds its units twice while it
+        // moves them, and the room no unit takes is never touched.
+        file.Units.reserve(LanguageLines.size());
         forEachEntryLine(LanguageLines, [&](qsizetype I, const SectionState &Section) {
             if (sections.isEmpty() || sections.constLast().Line != Section.Line)
                 sections.append(Section);

@@ -11,8 +11,11 @@
 // cannot take a piece; readers take a file by path and throw EConvertError with the line for a file that is not well formed or was
 // not made from a language file of this suite.
 
-// Gettext PO (a template when File names no language file), through GNU gettext's libgettextpo.
+// Gettext PO (a template when File names no language file): read through GNU gettext's
+// libgettextpo, written byte for byte as its writer writes it.
 void WritePo(const ExchangeFile &File, const ByteSink &Write);
+// The fields of the header entry of File's PO file, one "Name: value" line each.
+QString PoHeaderText(const ExchangeFile &File);
 ExchangeFile ReadPo(const QString &Path);
 
 // XLIFF 1.2.

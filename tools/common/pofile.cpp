@@ -1,5 +1,5 @@
-// The PO format through GNU gettext's own library, so that what is written and accepted here is
-// exactly what gettext's tools write and accept.
+// The PO format: read through GNU gettext's own library, so that what is accepted here is
+// exactly what gettext's tools accept, and written as gettext's own writer writes it.
 
 #include "tools/common/exchangeformats.h"
 
@@ -16,6 +16,7 @@
 #include <QStringEncoder>
 
 #include <gettext-po.h>
+#include <unilbrk.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -24,7 +25,6 @@
 #include <optional>
 #include <string>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -158,31 +158,6 @@ private:
 
 using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, decltype(&po_file_free)>;
 
-// Hands texts to the library as UTF-8, all through one buffer: the library copies each.
-class Utf8Setter
-{
-public:
-    void operator()(void (*Set)(po_message_t, const char *), po_message_t M, const QString &Text)
-    {
-        Set(M, utf8(Text));
-    }
-    void Plural(po_message_t M, int Index, const QString &Text)
-    {
-        po_message_set_msgstr_plural(M, Index, utf8(Text));
-    }
-
-private:
-    const char *utf8(const QString &Text)
-    {
-        Buffer.resize(Text.size() * 3 + 1);
-        *Encoder.appendToBuffer(Buffer.data(), Text) = '\0';
-        return Buffer.constData();
-    }
-
-    QStringEncoder Encoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
-    QByteArray Buffer;
-};
-
 // The translator's comments of a message: the previous translation, for which PO has no field
 // of its own ("#|" holds the previous program text).
 QString poComments(const ExchangeUnit &U)
@@ -197,7 +172,9 @@ QString poComments(const ExchangeUnit &U)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString headerText(const ExchangeFile &File)
+} // namespace
+
+QString PoHeaderText(const ExchangeFile &File)
 {
     QString h;
     auto field = [&h](const QString &Name, const QString &Value) { h += Name + QStringLiteral(": ") + Value + QLatin1Char('\n'); };
@@ -226,6 +203,8 @@ QString headerText(const ExchangeFile &File)
     }
     return h;
 }
+
+namespace {
 
 // The texts of the library's strings. Every character is kept, a leading U+FEFF too: it is
 // part of the text, not a mark of the encoding. One decoder per thread.
@@ -303,18 +282,6 @@ QString headerField(const char *Header, const char *Name)
     return text;
 }
 
-// The lines of a written PO file that start a context, of live and of obsolete messages: one
-// per message but the header.
-qsizetype contextLines(QByteArrayView Bytes)
-{
-    qsizetype n = 0;
-    for (qsizetype at = Bytes.indexOf('\n'); at >= 0; at = Bytes.indexOf('\n', at + 1)) {
-        const QByteArrayView line = Bytes.sliced(at + 1);
-        n += line.startsWith("msgctxt \"") || line.startsWith("#~ msgctxt \"");
-    }
-    return n;
-}
-
 // How an entry of the file is named in a message.
 QString entryName(const QString &Path, qsizetype Number)
 {
@@ -325,131 +292,236 @@ QString entryName(const QString &Path, qsizetype Number)
 
 namespace {
 
-// Messages per call of the library's writer, which holds every message of the file it
-// writes: a large file is written a part at a time, each part with the header.
-constexpr qsizetype PoPartSize = 8192;
+// The page width of gettext's PO writer: a string is wrapped so that its lines, quotes
+// included, stay within it.
+constexpr int PoPageWidth = 79;
 
-// The library's file of the header and the units Units[From, To) that Take chooses, written
-// into Memory and read back.
-template <typename F>
-QByteArray writtenPart(const QString &Header, const QList<ExchangeUnit> &Units, qsizetype From, qsizetype To, F Take,
-                       const MemoryFile &Memory)
+// What the file is handed to the sink in: large enough that the sink's writes cost nothing
+// beside the making.
+constexpr qsizetype PoPieceSize = qsizetype(1) << 20;
+
+// Writes messages as gettext's own writer does (po_file_write, msgcat), byte for byte: its
+// escapes, its comment lines and its wrapping of strings, whose breaks GNU libunistring finds
+// by Unicode's line breaking rules, as it does for gettext. Texts go out as UTF-8, each cut at
+// its first NUL as gettext's C strings are.
+class PoWriter
 {
-    PoFile po(po_file_create(), &po_file_free);
-    po_message_iterator_t it = po_message_iterator(po.get(), nullptr);
-    Utf8Setter setText;
-    po_message_t header = po_message_create();
-    po_message_set_msgid(header, "");
-    setText(po_message_set_msgstr, header, Header);
-    po_message_insert(it, header);
-    for (qsizetype i = From; i < To; ++i) {
-        const ExchangeUnit &u = Units.at(i);
-        if (!Take(u))
-            continue;
-        po_message_t m = po_message_create();
-        setText(po_message_set_msgctxt, m, u.Key);
-        setText(po_message_set_msgid, m, u.Source);
-        if (u.Forms.isEmpty()) {
-            setText(po_message_set_msgstr, m, u.Target);
-        } else {
-            // A tr() text has one source text for all of its forms.
-            setText(po_message_set_msgid_plural, m, u.Source);
-            for (qsizetype f = 0; f < u.Forms.size(); ++f)
-                setText.Plural(m, int(f), u.Forms.at(f));
-        }
-        if (const QString comments = poComments(u); !comments.isEmpty())
-            setText(po_message_set_comments, m, comments);
-        // "#.", the comments that come from the program's sources.
-        if (!u.TranslatorComment.isEmpty())
-            setText(po_message_set_extracted_comments, m, u.TranslatorComment);
-        if (!u.PreviousSource.isEmpty()) {
-            setText(po_message_set_prev_msgid, m, u.PreviousSource);
-            if (!u.Forms.isEmpty())
-                setText(po_message_set_prev_msgid_plural, m, u.PreviousSource);
-        }
-        po_message_set_fuzzy(m, u.State == ExchangeState::Untranslated);
-        po_message_set_obsolete(m, u.State == ExchangeState::Deleted);
-        po_message_insert(it, m);
+public:
+    explicit PoWriter(QByteArray &Out)
+        : m_out(Out)
+    {
     }
-    po_message_iterator_free(it);
 
-    // The library writes to a named file only: a file in memory stands for it, and the caller
-    // puts the bytes in place safely. Opened by name, it starts empty each time.
-    const int fd = Memory.Handle();
-    const QByteArray name = Memory.Name();
-    PoProblems problems;
-    const bool finished = guarded(problems, [&] { po_file_write(po.get(), name.constData(), &problemHandler); });
-    if (!finished || !problems.Errors.empty())
-        throw EFCreateError(QStringLiteral("The PO file could not be written: %1")
-                                .arg(problems.Errors.empty() ? QString() : problemText(problems.Errors.front())));
-    po.reset();
-    QByteArray bytes;
-    char buffer[65536];
-    for (off_t offset = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
-        if (n < 0)
-            throw EFCreateError(QStringLiteral("Cannot read the PO file back from memory. %1").arg(SystemErrorText(errno)));
-        if (n == 0)
-            break;
-        bytes.append(buffer, n);
-        offset += n;
+    // The header entry: msgid "" and the header's fields.
+    void Header(const QString &Fields)
+    {
+        startMessage();
+        field({}, "msgid", QString());
+        field({}, "msgstr", Fields);
     }
-    // The library does not report a failed write. A file in memory fails only at the size
-    // limit of the process (or without memory, where the library itself ends the process):
-    // a file that reached the limit may have been cut off.
-    rlimit limit{};
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(bytes.size()) >= limit.rlim_cur)
-        throw EFCreateError(QStringLiteral("The PO file could not be written whole: it reached the size limit of the process"));
-    return bytes;
-}
+
+    // A message of a unit; one of the deleted state is obsolete ("#~"). An obsolete message
+    // without a translation is left out, as gettext leaves it out.
+    void Message(const ExchangeUnit &U)
+    {
+        const bool obsolete = U.State == ExchangeState::Deleted;
+        const QString &msgstr = U.Forms.isEmpty() ? U.Target : U.Forms.constFirst();
+        if (obsolete && cString(msgstr).isEmpty())
+            return;
+        startMessage();
+        commentLines("#", poComments(U));
+        // "#.", the comments that come from the program's sources.
+        commentLines("#.", U.TranslatorComment);
+        // gettext marks a live message fuzzy only where it has a translation.
+        if (U.State == ExchangeState::Untranslated && !cString(msgstr).isEmpty())
+            m_out.append("#, fuzzy\n");
+        const QByteArrayView previous = obsolete ? QByteArrayView("#~| ") : QByteArrayView("#| ");
+        if (!U.PreviousSource.isEmpty()) {
+            field(previous, "msgid", U.PreviousSource);
+            if (!U.Forms.isEmpty())
+                field(previous, "msgid_plural", U.PreviousSource);
+        }
+        const QByteArrayView prefix = obsolete ? QByteArrayView("#~ ") : QByteArrayView();
+        field(prefix, "msgctxt", U.Key);
+        field(prefix, "msgid", U.Source);
+        if (U.Forms.isEmpty()) {
+            field(prefix, "msgstr", U.Target);
+            return;
+        }
+        // A tr() text has one source text for all of its forms.
+        field(prefix, "msgid_plural", U.Source);
+        for (qsizetype f = 0; f < U.Forms.size(); ++f)
+            field(prefix, "msgstr[" + QByteArray::number(f) + ']', U.Forms.at(f));
+    }
+
+private:
+    // Messages are parted by a blank line.
+    void startMessage()
+    {
+        if (!m_first)
+            m_out.append('\n');
+        m_first = false;
+    }
+
+    // Text as gettext holds it: UTF-8 up to the first NUL.
+    QByteArrayView cString(const QString &Text)
+    {
+        m_utf8.resize(Text.size() * 3);
+        char *end = m_encoder.appendToBuffer(m_utf8.data(), Text);
+        const QByteArrayView bytes(m_utf8.constData(), end - m_utf8.constData());
+        const qsizetype nul = bytes.indexOf('\0');
+        return nul < 0 ? bytes : bytes.first(nul);
+    }
+
+    // One comment line per line of Text, as gettext splits a comment into lines: no line
+    // after a last line break, none for an empty text.
+    void commentLines(QByteArrayView Mark, const QString &Text)
+    {
+        QByteArrayView rest = cString(Text);
+        while (!rest.isEmpty()) {
+            const qsizetype end = rest.indexOf('\n');
+            const QByteArrayView line = end < 0 ? rest : rest.first(end);
+            m_out.append(Mark);
+            if (!line.isEmpty())
+                m_out.append(' ');
+            m_out.append(line);
+            m_out.append('\n');
+            rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        }
+    }
+
+    // A keyword and its string: one quoted line per line of the text, each wrapped to the page
+    // width. Where the string does not fit on the keyword's line (it wraps, or holds more than
+    // one line), the keyword stands with "" and the string starts on the next line.
+    void field(QByteArrayView Prefix, QByteArrayView Name, const QString &Text)
+    {
+        const QByteArrayView value = cString(Text);
+        // The column of a continued line's text, after the prefix and the opening quote; the
+        // room of a line after it, the closing quote left.
+        const int afterBreak = int(Prefix.size()) + 1;
+        const int width = PoPageWidth - 1 - afterBreak;
+        bool firstLine = true;
+        qsizetype from = 0;
+        do {
+            qsizetype end = from;
+            while (end < value.size() && value[end++] != '\n') {
+            }
+            escapePortion(value.sliced(from, end - from));
+            bool breaks = false;
+            for (;;) {
+                const int startColumn = int(Prefix.size()) + (firstLine ? int(Name.size()) + 1 : 0) + 1 - afterBreak;
+                breaks = findBreaks(startColumn, width);
+                if (!firstLine || m_portion.isEmpty() || (end == value.size() && startColumn <= width && !breaks))
+                    break;
+                m_out.append(Prefix);
+                m_out.append(Name);
+                m_out.append(" \"\"\n");
+                firstLine = false;
+            }
+            m_out.append(Prefix);
+            if (firstLine) {
+                m_out.append(Name);
+                m_out.append(' ');
+                firstLine = false;
+            }
+            m_out.append('"');
+            if (!breaks) {
+                m_out.append(m_portion);
+            } else {
+                for (qsizetype i = 0; i < m_portion.size(); ++i) {
+                    if (m_breaks[size_t(i)] == UC_BREAK_POSSIBLE) {
+                        m_out.append("\"\n");
+                        m_out.append(Prefix);
+                        m_out.append('"');
+                    }
+                    m_out.append(m_portion.at(i));
+                }
+            }
+            m_out.append("\"\n");
+            from = end;
+        } while (from < value.size());
+    }
+
+    // The escaped bytes of one line of a string, with where a break may not fall: inside an
+    // escape, and right before the "\n" that ends the line.
+    void escapePortion(QByteArrayView Line)
+    {
+        m_portion.resize(0);
+        m_overrides.clear();
+        for (const char c : Line) {
+            char escaped = 0;
+            switch (c) {
+            case '\a': escaped = 'a'; break;
+            case '\b': escaped = 'b'; break;
+            case '\f': escaped = 'f'; break;
+            case '\n': escaped = 'n'; break;
+            case '\r': escaped = 'r'; break;
+            case '\t': escaped = 't'; break;
+            case '\v': escaped = 'v'; break;
+            case '\\':
+            case '"': escaped = c; break;
+            default: break;
+            }
+            if (escaped) {
+                m_portion.append('\\');
+                m_portion.append(escaped);
+                m_overrides.push_back(UC_BREAK_UNDEFINED);
+                m_overrides.push_back(UC_BREAK_PROHIBITED);
+            } else {
+                m_portion.append(c);
+                m_overrides.push_back(UC_BREAK_UNDEFINED);
+            }
+        }
+        if (Line.endsWith('\n'))
+            m_overrides[m_overrides.size() - 2] = UC_BREAK_PROHIBITED;
+    }
+
+    // Finds where the portion, starting at StartColumn, breaks to stay within Width; true
+    // when it breaks anywhere. A character takes no more columns than its UTF-8 bytes, so a
+    // portion of no more bytes than the room left never breaks and is not looked at.
+    bool findBreaks(int StartColumn, int Width)
+    {
+        const qsizetype size = m_portion.size();
+        if (StartColumn + size <= Width)
+            return false;
+        m_breaks.resize(size_t(size));
+        ulc_width_linebreaks(m_portion.constData(), size_t(size), Width, StartColumn, 0, m_overrides.data(), "UTF-8",
+                             m_breaks.data());
+        return std::find(m_breaks.cbegin(), m_breaks.cend(), char(UC_BREAK_POSSIBLE)) != m_breaks.cend();
+    }
+
+    QByteArray &m_out;
+    bool m_first = true;
+    QStringEncoder m_encoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+    QByteArray m_utf8;
+    QByteArray m_portion;
+    std::vector<char> m_overrides, m_breaks;
+};
 
 } // namespace
 
 void WritePo(const ExchangeFile &File, const ByteSink &Write)
 {
-    const QString header = headerText(File);
-    const MemoryFile memory;
-    // Every text came from a QString as UTF-8, and so did the header that declares UTF-8.
-    const ByteCharacters bytewise("OLD_PO_FILE_OUTPUT");
-    // Every part begins with the header as the file does; the parts after the first are
-    // written without it, from the blank line before their first message on.
-    const auto none = [](const ExchangeUnit &) { return false; };
-    const QByteArray headerOnly = writtenPart(header, File.Units, 0, 0, none, memory);
-    qsizetype written = 0;
-    QByteArray last = headerOnly;
-    bool first = true;
-    const auto put = [&](QByteArray Part) {
-        if (!first) {
-            if (!Part.startsWith(headerOnly))
-                throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
-            Part.remove(0, headerOnly.size());
-        }
-        first = false;
-        written += contextLines(Part);
-        if (!Part.isEmpty()) {
-            last = Part;
-            if (!Write(Part))
-                throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
-        }
+    QByteArray out;
+    out.reserve(PoPieceSize + PoPieceSize / 4);
+    PoWriter writer(out);
+    const auto handOver = [&] {
+        if (!Write(out))
+            throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
+        out.resize(0);
     };
-    // gettext writes the obsolete messages after all others; so do the parts.
-    const auto live = [](const ExchangeUnit &u) { return u.State != ExchangeState::Deleted; };
-    const auto obsolete = [](const ExchangeUnit &u) { return u.State == ExchangeState::Deleted; };
-    const qsizetype count = File.Units.size();
-    for (qsizetype from = 0; from < count || from == 0; from += PoPartSize)
-        put(writtenPart(header, File.Units, from, std::min(from + PoPartSize, count), live, memory));
-    for (qsizetype from = 0; from < count; from += PoPartSize) {
-        const auto end = File.Units.cbegin() + std::min(from + PoPartSize, count);
-        if (std::any_of(File.Units.cbegin() + from, end, obsolete))
-            put(writtenPart(header, File.Units, from, std::min(from + PoPartSize, count), obsolete, memory));
+    writer.Header(PoHeaderText(File));
+    // gettext writes the obsolete messages after all others.
+    for (const bool obsolete : {false, true}) {
+        for (const ExchangeUnit &u : File.Units) {
+            if ((u.State == ExchangeState::Deleted) != obsolete)
+                continue;
+            writer.Message(u);
+            if (out.size() >= PoPieceSize)
+                handOver();
+        }
     }
-    // gettext leaves out obsolete messages without a translation; the import leaves their
-    // entries as they are. Every other message must be there.
-    const qsizetype expected = std::count_if(File.Units.cbegin(), File.Units.cend(), [](const ExchangeUnit &u) {
-        return u.State != ExchangeState::Deleted || !u.Target.isEmpty();
-    });
-    if (written != expected || !last.endsWith("\"\n"))
-        throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
+    handOver();
 }
 
 namespace {

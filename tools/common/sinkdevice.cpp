@@ -1,36 +1,28 @@
 #include "tools/common/sinkdevice.h"
 
-namespace {
-// Large enough that the sink's writes cost nothing beside the making.
-constexpr qsizetype PieceSize = qsizetype(1) << 20;
-}
-
-SinkDevice::SinkDevice(const ByteSink &Sink)
+SinkXmlWriter::SinkXmlWriter(const ByteSink &Sink)
     : m_sink(Sink)
 {
-    m_piece.reserve(PieceSize);
-    open(QIODevice::WriteOnly);
 }
 
-bool SinkDevice::Finish()
+void SinkXmlWriter::WriteStartDocument()
 {
-    return handOver() && !m_failed;
+    // A writer on a string leaves the encoding out of the declaration; the bytes the sink
+    // takes are UTF-8, and the declaration says so.
+    m_writer.writeStartDocument();
+    m_text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 }
 
-qint64 SinkDevice::writeData(const char *Data, qint64 Size)
+bool SinkXmlWriter::handOverAll()
 {
-    if (m_failed)
-        return -1;
-    m_piece.append(Data, Size);
-    if (m_piece.size() >= PieceSize && !handOver())
-        return -1;
-    return Size;
-}
-
-bool SinkDevice::handOver()
-{
-    if (!m_failed && !m_piece.isEmpty())
-        m_failed = !m_sink(m_piece);
-    m_piece.resize(0);
+    if (!m_failed && !m_text.isEmpty()) {
+        m_piece.resize(m_text.size() * 3);
+        const char *end = m_encoder.appendToBuffer(m_piece.data(), m_text);
+        m_piece.truncate(end - m_piece.constData());
+        // A character UTF-8 cannot carry (a lone surrogate) fails the file as the writer's
+        // own encoding would.
+        m_failed = m_encoder.hasError() || !m_sink(m_piece);
+    }
+    m_text.resize(0);
     return !m_failed;
 }

@@ -79,10 +79,11 @@ void WriteTs(const ExchangeFile &File, const ByteSink &Write)
         }
         context->append(i);
     }
-    SinkDevice device(Write);
-    QXmlStreamWriter w(&device);
+    const auto failed = [] { return EFCreateError(QStringLiteral("The TS file could not be written")); };
+    SinkXmlWriter sink(Write);
+    QXmlStreamWriter &w = sink.Writer();
     w.setAutoFormatting(true);
-    w.writeStartDocument();
+    sink.WriteStartDocument();
     w.writeDTD(QStringLiteral("<!DOCTYPE TS>"));
     w.writeStartElement(QStringLiteral("TS"));
     w.writeAttribute(QStringLiteral("version"), QStringLiteral("2.1"));
@@ -92,12 +93,14 @@ void WriteTs(const ExchangeFile &File, const ByteSink &Write)
         w.writeStartElement(QStringLiteral("context"));
         w.writeTextElement(QStringLiteral("name"), context.toString());
         for (const qsizetype i : std::as_const(byContext[context])) {
+            if (!sink.HandOver())
+                throw failed();
             const ExchangeUnit &u = File.Units.at(i);
             writeMessage(w, u, pathDisambiguations.contains(i) ? pathDisambiguations.value(i) : u.Disambiguation);
         }
         w.writeEndElement();
     }
     w.writeEndDocument();
-    if (w.hasError() || !device.Finish())
-        throw EFCreateError(QStringLiteral("The TS file could not be written"));
+    if (!sink.Finish())
+        throw failed();
 }

@@ -243,11 +243,11 @@ void writeUnit(QXmlStreamWriter &W, const QString &Id, const QString &Key, const
 
 void WriteXliff(const ExchangeFile &File, const ByteSink &Write)
 {
-    SinkDevice device(Write);
-    QXmlStreamWriter w(&device);
+    SinkXmlWriter sink(Write);
+    QXmlStreamWriter &w = sink.Writer();
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(1);
-    w.writeStartDocument();
+    sink.WriteStartDocument();
     w.writeDefaultNamespace(XliffNamespace);
     w.writeStartElement(XliffNamespace, QStringLiteral("xliff"));
     w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.2"));
@@ -269,7 +269,10 @@ void WriteXliff(const ExchangeFile &File, const ByteSink &Write)
     w.writeStartElement(XliffNamespace, QStringLiteral("body"));
     int id = 0;
     const bool withTargets = !File.LanguageFile.isEmpty();
+    const auto failed = [] { return EFCreateError(QStringLiteral("The XLIFF file could not be written")); };
     for (const ExchangeUnit &u : File.Units) {
+        if (!sink.HandOver())
+            throw failed();
         const QString unitId = QString::number(++id);
         if (u.Forms.isEmpty()) {
             writeUnit(w, unitId, u.Key, u.Source, withTargets ? &u.Target : nullptr, u.State, u.HasPrevious ? &u.Previous : nullptr,
@@ -290,8 +293,8 @@ void WriteXliff(const ExchangeFile &File, const ByteSink &Write)
         w.writeEndElement();
     }
     w.writeEndDocument();
-    if (w.hasError() || !device.Finish())
-        throw EFCreateError(QStringLiteral("The XLIFF file could not be written"));
+    if (!sink.Finish())
+        throw failed();
 }
 
 namespace {
