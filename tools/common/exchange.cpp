@@ -1130,6 +1130,11 @@ ExchangeImport::~ExchangeImport() = default;
 void ExchangeImport::Take(ExchangeUnit Unit)
 {
     const qsizetype number = d->Units++;
+    // A few units wait for the target beside the reading; then the reading waits for it, so
+    // that the units of a large file are never held.
+    constexpr size_t MostWaiting = 4096;
+    if (d->Waiting.size() >= MostWaiting && !d->Target && !d->TargetFailure)
+        d->Pending.wait();
     if (d->HasTarget())
         d->Place(number, std::move(Unit));
     else if (!d->TargetFailure)

@@ -602,7 +602,7 @@ void readWholePo(const QString &Path, ExchangeFile *Result, ExchangeUnitSink *Un
 // keyword, which puts the messages after it elsewhere. Where a part meets anything of that, a
 // syntax error, or bytes that are not UTF-8, the file is read whole instead, so that gettext
 // itself decides and names the line.
-constexpr qsizetype PoBlockSize = qsizetype(4) << 20;
+constexpr qsizetype PoBlockSize = qsizetype(1) << 20;
 
 // Whether a line of a PO file continues a msgstr (a string, or the msgstr keyword), and whether
 // it can begin a message (a comment, msgctxt or msgid), live or obsolete ("#~ ").
