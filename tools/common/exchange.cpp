@@ -686,8 +686,13 @@ public:
     void IndexKeys()
     {
         for (qsizetype i = 0; i < Count(); ++i) {
-            const KeyedEntry e = Entry(i);
-            QString key = e.Entry.Version.isEmpty() ? e.BaseKey : e.BaseKey + e.Entry.Version;
+            const Place &p = m_entries[size_t(i)];
+            const SectionState &section = m_sections[size_t(p.Section)];
+            const QString line = QString::fromUtf8(m_text.sliced(p.Start, p.Length));
+            const TVersionedName name = VersionedName(LangEntryOf(line));
+            const QString baseKey = section.Prefix + exchangedPath(name.Name.toString(), section);
+            QString key = baseKey;
+            key += name.Version;
             if (Find(key) >= 0) {
                 int n = 2;
                 while (Find(key + QLatin1Char('#') + QString::number(n)) >= 0)
@@ -696,7 +701,7 @@ public:
                 key += QLatin1Char('#') + QString::number(n);
             }
             m_byKey.Add(textHash(key), qint32(i));
-            m_byBaseKey.Add(textHash(e.BaseKey), qint32(i));
+            m_byBaseKey.Add(textHash(baseKey), qint32(i));
         }
     }
 
@@ -721,14 +726,17 @@ public:
             e.Key += QLatin1Char('#') + QString::number(p.Dup);
         return e;
     }
-    // The entry of a key; -1 when there is none.
-    qsizetype Find(const QString &Key) const
+    // The entry of a key, into *Found where it is given; -1 when there is none.
+    qsizetype Find(const QString &Key, KeyedEntry *Found = nullptr) const
     {
         qsizetype found = -1;
         m_byKey.ForEach(textHash(Key), [&](qint32 I) {
-            if (Entry(I).Key != Key)
+            KeyedEntry e = Entry(I);
+            if (e.Key != Key)
                 return true;
             found = I;
+            if (Found)
+                *Found = std::move(e);
             return false;
         });
         return found;
@@ -957,7 +965,8 @@ QList<ExchangeUnit> entryUnits(ExchangeUnit U, const QString &Key)
 
 Placement placementOf(const EntryTable &Language, const ExchangeUnit &U)
 {
-    const qsizetype found = Language.Find(U.Key);
+    KeyedEntry e;
+    const qsizetype found = Language.Find(U.Key, &e);
     if (found < 0) {
         const qsizetype other = Language.FindBase(withoutVersion(U.Key));
         const QString otherKey = other < 0 ? QString() : Language.Entry(other).Key;
@@ -966,7 +975,6 @@ Placement placementOf(const EntryTable &Language, const ExchangeUnit &U)
                     ? QStringLiteral("%1: the program's text changed since the export (now \"%2\")").arg(unitName(U), otherKey)
                     : QStringLiteral("%1: no such entry in the language file").arg(unitName(U))};
     }
-    const KeyedEntry e = Language.Entry(found);
     const ExchangeState current = stateOf(e.Entry.Marker);
     const bool deleted = U.StateKnown && U.State == ExchangeState::Deleted;
     if (!U.HoldsTranslation && !deleted)
