@@ -38,6 +38,7 @@
 
 #include <gettext-po.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -169,6 +170,9 @@ ProcessRun runProcess(const QString &Program, const QStringList &Args, const QSt
     argv.push_back(nullptr);
     const QByteArray dir = QFile::encodeName(Dir);
     ProcessRun run;
+    // A child's peak counts the pages of this process it had until it started the program:
+    // what this process freed goes back first, so that the peak is the program's.
+    ::malloc_trim(0);
     QElapsedTimer timer;
     timer.start();
     const pid_t pid = fork();

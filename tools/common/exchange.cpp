@@ -223,30 +223,20 @@ QStringList headerLines(const QStringList &Lines)
     return header;
 }
 
-// The entries of a file by their key without version (the last one deciding, as the previous
-// translation column does), with the file's encoding.
+// The entries of a file with their keys, and the file's encoding.
 struct EntryIndex
 {
     ValueEncoding Encoding;
     QList<KeyedEntry> Entries;
-    QHash<QString, qsizetype> ByBaseKey;
 
     EntryIndex(const QStringList &Lines, bool WithKeys)
         : Encoding(ValueEncoding::FromHeader(Lines)), Entries(keyedEntries(Lines, WithKeys))
     {
-        ByBaseKey.reserve(Entries.size());
-        for (qsizetype i = 0; i < Entries.size(); ++i)
-            ByBaseKey.insert(Entries.at(i).BaseKey, i);
-    }
-    const KeyedEntry *Find(const QString &BaseKey) const
-    {
-        const auto it = ByBaseKey.constFind(BaseKey);
-        return it == ByBaseKey.cend() ? nullptr : &Entries.at(*it);
     }
 };
 
-// The entries of a file by their key without version, the last one deciding, as EntryIndex
-// finds them; the index holds the file's lines and where each key stands, and an entry is
+// The entries of a file by their key without version, the last one deciding (as the previous
+// translation column does); the index holds the file's lines and where each key stands, and an entry is
 // made when it is looked up, so that a file only looked up costs little more than its lines.
 class EntryLookup
 {
@@ -701,7 +691,6 @@ public:
                 key += QLatin1Char('#') + QString::number(n);
             }
             m_byKey.Add(textHash(key), qint32(i));
-            m_byBaseKey.Add(textHash(baseKey), qint32(i));
         }
     }
 
@@ -741,11 +730,17 @@ public:
         });
         return found;
     }
-    // The last entry of a key without version; -1 when there is none.
+    // The last entry of a key without version; -1 when there is none. Only a unit that names no
+    // entry asks, so the keys without version are indexed when it first does.
     qsizetype FindBase(const QString &BaseKey) const
     {
+        if (!m_byBaseKey) {
+            m_byBaseKey.emplace();
+            for (qsizetype i = 0; i < Count(); ++i)
+                m_byBaseKey->Add(textHash(Entry(i).BaseKey), qint32(i));
+        }
         qsizetype found = -1;
-        m_byBaseKey.ForEach(textHash(BaseKey), [&](qint32 I) {
+        m_byBaseKey->ForEach(textHash(BaseKey), [&](qint32 I) {
             if (Entry(I).BaseKey == BaseKey)
                 found = I;
             return true;
@@ -767,7 +762,8 @@ private:
     qsizetype m_lines = 0;
     std::vector<SectionState> m_sections;
     std::vector<Place> m_entries;
-    HashChains m_byKey, m_byBaseKey;
+    HashChains m_byKey;
+    mutable std::optional<HashChains> m_byBaseKey;
 };
 
 // The head file's keys by their program text (a plural text's without its form), in the
@@ -1023,7 +1019,7 @@ public:
             m_blocks.emplace_back();
             m_blocks.back().reserve(std::max<qsizetype>(BlockSize, utf8.size()));
         }
-        c = {Unit, qint32(m_blocks.size() - 1), qint32(m_blocks.back().size()), qint32(utf8.size())};
+        c = {qint32(Unit), qint32(m_blocks.size() - 1), qint32(m_blocks.back().size()), qint32(utf8.size())};
         m_blocks.back().append(utf8);
     }
     // The new line of an entry; false when it is not changed.
@@ -1040,7 +1036,7 @@ private:
     static constexpr qsizetype BlockSize = qsizetype(4) << 20;
     struct Change
     {
-        qsizetype Unit = -1; // of the exchange file
+        qint32 Unit = -1; // of the exchange file
         qint32 Block = 0, Offset = 0, Length = -1;
     };
     std::vector<QByteArray> m_blocks;
