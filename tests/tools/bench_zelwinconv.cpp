@@ -16,8 +16,9 @@
 // libgettextpo alone (with gettext's own character walk and with the byte-wise one zelwinconv
 // asks for), and the same XLIFF file read by QXmlStreamReader alone, timed in this process.
 //
-// bench_zelwinconv [--entries N] [--runs N] [--before <program folder>] [folder]: with a
-// folder, the generated files and the exchange files stay there afterwards (for a profiler).
+// bench_zelwinconv [--entries N] [--runs N] [--before <program folder>] [--imports-only] [folder]:
+// with a folder, the generated files and the exchange files stay there afterwards (for a
+// profiler); --imports-only measures the imports alone, of files exported once.
 
 #include "benchtiming.h"
 #include "generatedlang.h"
@@ -37,6 +38,7 @@
 
 #include <gettext-po.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,6 +170,9 @@ ProcessRun runProcess(const QString &Program, const QStringList &Args, const QSt
     argv.push_back(nullptr);
     const QByteArray dir = QFile::encodeName(Dir);
     ProcessRun run;
+    // A child's peak counts the pages of this process it had until it started the program:
+    // what this process freed goes back first, so that the peak is the program's.
+    ::malloc_trim(0);
     QElapsedTimer timer;
     timer.start();
     const pid_t pid = fork();
@@ -224,6 +229,7 @@ int main(int argc, char **argv)
     const int entries = option(QStringLiteral("--entries"), QStringLiteral("100000")).toInt();
     const int runs = std::max(1, option(QStringLiteral("--runs"), QStringLiteral("5")).toInt());
     const QString before = option(QStringLiteral("--before"), QString());
+    const bool importsOnly = args.removeAll(QStringLiteral("--imports-only")) > 0;
     floorRuns = runs;
     // Each line as soon as it is measured: a run at a million entries takes a while.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -318,12 +324,22 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the TS export failed\n");
         return 1;
     }
-    direction("export PO", {"export", language, "bench.lng", "bench.po"}, {"bench.po"}, false,
-              {"-i", "bench.ts", "-o", "lconvert.po"});
-    direction("export XLIFF", {"export", language, "bench.lng", "bench.xlf"}, {"bench.xlf"}, false,
-              {"-i", "bench.ts", "-o", "lconvert.xlf"});
-    direction("export TS", {"export", language, "bench.lng", "bench.ts"}, {"bench.ts"}, false,
-              {"-i", "bench.po", "-o", "lconvert.ts"});
+    if (importsOnly) {
+        // The files the imports start from, made once.
+        for (const char *out : {"bench.po", "bench.xlf"}) {
+            if (runProcess(programs.front().Path, {"export", language, "bench.lng", out}, folder).ExitCode != 0) {
+                std::fprintf(stderr, "the export %s failed\n", out);
+                return 1;
+            }
+        }
+    } else {
+        direction("export PO", {"export", language, "bench.lng", "bench.po"}, {"bench.po"}, false,
+                  {"-i", "bench.ts", "-o", "lconvert.po"});
+        direction("export XLIFF", {"export", language, "bench.lng", "bench.xlf"}, {"bench.xlf"}, false,
+                  {"-i", "bench.ts", "-o", "lconvert.xlf"});
+        direction("export TS", {"export", language, "bench.lng", "bench.ts"}, {"bench.ts"}, false,
+                  {"-i", "bench.po", "-o", "lconvert.ts"});
+    }
     for (const char *suffix : {"po", "xlf", "ts"}) {
         QByteArray changed = ReadFileBytes(folder + QStringLiteral("bench.") + QLatin1String(suffix));
         changed.replace("Перевод", "Новый перевод");

@@ -20,7 +20,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -205,6 +209,61 @@ QByteArray randomLanguageFile(quint32 seed)
     }
 }
 
+
+// Runs the converter with Args in Dir and waits for it; its peak resident memory in KiB, or -1
+// when it did not exit with ExitCode. The figure is the process's own, however many ran before;
+// it counts the pages of this process that the child had until it started the converter, so
+// this process hands back what it freed first.
+qint64 convPeakKiB(const QStringList &args, const QString &dir, int exitCode)
+{
+    ::malloc_trim(0);
+    std::vector<QByteArray> words{QFile::encodeName(ToolDir() + QStringLiteral("zelwinconv"))};
+    for (const QString &a : args)
+        words.push_back(a.toUtf8());
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const QByteArray folder = QFile::encodeName(dir);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null < 0 || ::chdir(folder.constData()) != 0)
+            ::_exit(127);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != exitCode)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// A generated set of Sections sections of 100 entries in Dir, exported as Exchange, with every
+// translation changed in the exchange file; the bytes an import of it reads (the exchange file
+// and the language file, and for a Qt translation the head file its texts are found in).
+qint64 changedExport(const QString &dir, int sections, const QString &exchange)
+{
+    const TGeneratedLangFiles files = GenerateLangFiles(sections, 100);
+    WriteLangFile(dir + QStringLiteral("bench.ru.lng"), files.Language);
+    WriteLangFile(dir + QStringLiteral("bench.lng"), files.Head);
+    if (conv({QStringLiteral("export"), QStringLiteral("bench.ru.lng"), QStringLiteral("bench.lng"), exchange}, dir).ExitCode != 0)
+        return -1;
+    QByteArray bytes = ReadFileBytes(dir + exchange);
+    bytes.replace("Перевод", "Новый перевод");
+    WriteFileBytes(dir + exchange, bytes);
+    const qint64 head = exchange.endsWith(QLatin1String(".ts")) ? QFileInfo(dir + QStringLiteral("bench.lng")).size() : 0;
+    return bytes.size() + QFileInfo(dir + QStringLiteral("bench.ru.lng")).size() + head;
+}
+
+// The line of a text's first byte, counted from 1.
+int lineOf(const QByteArray &text, qsizetype at)
+{
+    return int(text.left(at).count('\n')) + 1;
+}
 } // namespace
 
 class TestZelwinConv : public QObject
@@ -1242,6 +1301,95 @@ private slots:
             "# Previous translation: Старый\nmsgctxt \"RESOURCESTRINGS.Unit_rsText\"\nmsgid \"Program text\"\nmsgstr \"Текст\""};
         for (const QString &m : messages)
             QVERIFY2(po.contains(m), qPrintable(m + QStringLiteral("\n---\n") + po));
+    }
+
+    // An import holds what it reads once, and little beside it: from a small set to one six times
+    // as large, its peak memory grows by less than twice what it reads more, whichever format
+    // it reads.
+    void importPeakGrowsWithItsInputOnly_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::newRow("po") << QStringLiteral("bench.po");
+        QTest::newRow("xliff") << QStringLiteral("bench.xlf");
+        QTest::newRow("ts") << QStringLiteral("bench.ts");
+    }
+    void importPeakGrowsWithItsInputOnly()
+    {
+        QFETCH(QString, exchange);
+        qint64 input[2] = {}, peak[2] = {};
+        for (int size = 0; size < 2; ++size) {
+            QTemporaryDir tmp;
+            const QString dir = tmp.path() + QLatin1Char('/');
+            input[size] = changedExport(dir, size == 0 ? 200 : 1200, exchange);
+            QVERIFY(input[size] > 0);
+            peak[size] = convPeakKiB({QStringLiteral("import"), exchange, QStringLiteral("bench.ru.lng")}, dir, 0) * 1024;
+            QVERIFY(peak[size] > 0);
+            QVERIFY(ReadLines(dir + QStringLiteral("bench.ru.lng")).contains(QStringLiteral("Control1.Caption=Новый перевод строки 1 в форме 0")));
+        }
+        const qint64 more = input[1] - input[0], grown = peak[1] - peak[0];
+        QVERIFY2(grown < 2 * more, qPrintable(QStringLiteral("the peak grew by %1 MB for %2 MB more input").arg(grown >> 20).arg(more >> 20)));
+    }
+
+    // A large PO is read a part at a time, and what gettext checks across the whole file holds
+    // as it does for gettext: a message defined twice and bytes that are no UTF-8 far apart in
+    // the file are refused with the line gettext names.
+    void largePoIsReadAsGettextReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<int>("line"); // the line of the tail that is named, from its first
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("duplicate far apart")
+            << QByteArray("\nmsgctxt \"TForm0.Control1.Caption\"\nmsgid \"Text of string 1 on form 0\\nsecond line\"\nmsgstr \"y\"\n") << 3
+            << QStringLiteral("is not a valid PO file: line %1: duplicate message definition");
+        QTest::newRow("no UTF-8 far in") << QByteArray("\nmsgctxt \"TForm0.Control2.Caption\"\nmsgid \"x\"\nmsgstr \"\xD0\xFF\"\n") << 4
+                                         << QStringLiteral("is not a valid PO file: line %1: invalid multibyte sequence");
+    }
+    void largePoIsReadAsGettextReadsIt()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        const TGeneratedLangFiles files = GenerateLangFiles(600, 100);
+        WriteLangFile(dir + QStringLiteral("bench.ru.lng"), files.Language);
+        WriteLangFile(dir + QStringLiteral("bench.lng"), files.Head);
+        QVERIFY(conv({QStringLiteral("export"), QStringLiteral("bench.ru.lng"), QStringLiteral("bench.lng"), QStringLiteral("in.po")}, dir).ExitCode == 0);
+        QByteArray po = ReadFileBytes(dir + QStringLiteral("in.po"));
+        QVERIFY2(po.size() > 3 * (4 << 20) / 2, "the file is read in more than one part");
+        const int first = lineOf(po, po.size());
+        po += tail;
+        WriteFileBytes(dir + QStringLiteral("in.po"), po);
+        const QHash<QString, QByteArray> before = FolderSnapshot(dir);
+        const ToolRun run = conv({QStringLiteral("import"), QStringLiteral("in.po"), QStringLiteral("bench.ru.lng")}, dir);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(reason.arg(first + line - 1)), qPrintable(run.Output));
+        QVERIFY(FolderSnapshot(dir) == before);
+    }
+
+    // The messages after a "domain" keyword belong to that domain, to the end of the file or
+    // the next such keyword, not to the file's own: in a large PO they are not imported.
+    void poDomainKeywordTakesTheRestOfTheFile()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        const TGeneratedLangFiles files = GenerateLangFiles(600, 100);
+        WriteLangFile(dir + QStringLiteral("bench.ru.lng"), files.Language);
+        WriteLangFile(dir + QStringLiteral("bench.lng"), files.Head);
+        QVERIFY(conv({QStringLiteral("export"), QStringLiteral("bench.ru.lng"), QStringLiteral("bench.lng"), QStringLiteral("in.po")}, dir).ExitCode == 0);
+        QByteArray po = ReadFileBytes(dir + QStringLiteral("in.po"));
+        po.replace("Перевод", "Новый перевод");
+        const qsizetype at = po.indexOf("\n\nmsgctxt", po.size() / 4) + 1;
+        QVERIFY(at > 0);
+        const qsizetype ownMessages = po.left(at).count("\nmsgctxt");
+        po.insert(at, "\ndomain \"other\"\n");
+        WriteFileBytes(dir + QStringLiteral("in.po"), po);
+        const ToolRun run = conv({QStringLiteral("import"), QStringLiteral("in.po"), QStringLiteral("bench.ru.lng")}, dir);
+        QVERIFY2(run.ExitCode == 0 && run.Output.contains(QStringLiteral("Exchange file: in.po (%1 entries)").arg(ownMessages)),
+                 qPrintable(run.Output));
+        const QStringList lines = ReadLines(dir + QStringLiteral("bench.ru.lng"));
+        QVERIFY(lines.contains(QStringLiteral("Control1.Caption=Новый перевод строки 1 в форме 0")));
+        QVERIFY(lines.contains(QStringLiteral("Control1.Caption=Перевод строки 1 в форме 599")));
     }
 };
 

@@ -5,7 +5,9 @@
 #include "langfile/TranslatorComments.h"
 #include "langfile/TrTexts.h"
 #include "langfile/ValueEncoding.h"
+#include "platform/exceptions.h"
 #include "tools/common/exchangethreads.h"
+#include "tools/common/toolfiles.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -13,6 +15,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -336,30 +340,20 @@ QStringList headerLines(const QStringList &Lines)
     return header;
 }
 
-// The entries of a file by their key without version (the last one deciding, as the previous
-// translation column does), with the file's encoding.
+// The entries of a file with their keys, and the file's encoding.
 struct EntryIndex
 {
     ValueEncoding Encoding;
     QList<KeyedEntry> Entries;
-    QHash<QString, qsizetype> ByBaseKey;
 
     EntryIndex(const QStringList &Lines, bool WithKeys)
         : Encoding(ValueEncoding::FromHeader(Lines)), Entries(keyedEntries(Lines, WithKeys))
     {
-        ByBaseKey.reserve(Entries.size());
-        for (qsizetype i = 0; i < Entries.size(); ++i)
-            ByBaseKey.insert(Entries.at(i).BaseKey, i);
-    }
-    const KeyedEntry *Find(const QString &BaseKey) const
-    {
-        const auto it = ByBaseKey.constFind(BaseKey);
-        return it == ByBaseKey.cend() ? nullptr : &Entries.at(*it);
     }
 };
 
-// The entries of a file by their key without version, the last one deciding, as EntryIndex
-// finds them; the index holds the file's lines and where each key stands, and an entry is
+// The entries of a file by their key without version, the last one deciding (as the previous
+// translation column does); the index holds the file's lines and where each key stands, and an entry is
 // made when it is looked up, so that a file only looked up costs little more than its lines.
 class EntryLookup
 {
@@ -683,61 +677,6 @@ ExchangeFile BuildTemplate(const QString &HeadName, const QStringList &HeadLines
     return file;
 }
 
-ExchangeFile ExchangeOfQtTranslation(const QList<TrContext> &Contexts, const QStringList &HeadLines)
-{
-    const EntryIndex head(HeadLines, true);
-    // The head file's tr() keys, a plural text's without its "#n", and the keys of the other
-    // entries by their section and program text.
-    QHash<QString, bool> trKeys; // key -> plural
-    QHash<QPair<QString, QString>, QStringList> byText;
-    for (const KeyedEntry &e : head.Entries) {
-        if (e.TrSection) {
-            const bool plural = e.Key.endsWith(TrPluralHeadSuffix);
-            trKeys.insert(plural ? e.Key.chopped(TrPluralHeadSuffix.size()) : e.Key, plural);
-            continue;
-        }
-        byText[{e.Section, exchangeText(head.Encoding, e)}].append(e.Key);
-    }
-    ExchangeFile file;
-    for (const TrContext &c : Contexts) {
-        const QByteArray context = c.Name.toUtf8();
-        for (const TrMessage &m : c.Messages) {
-            ExchangeUnit u;
-            u.Source = m.Source;
-            u.Target = m.Translations.value(0);
-            u.State = m.Obsolete ? ExchangeState::Deleted : m.Unfinished ? ExchangeState::Untranslated : ExchangeState::Translated;
-            u.HoldsTranslation = std::any_of(m.Translations.cbegin(), m.Translations.cend(), [](const QString &t) { return !t.isEmpty(); });
-            u.StateKnown = u.State == ExchangeState::Deleted || u.HoldsTranslation;
-            const QString trKey = TrSectionPrefix + c.Name + QLatin1Char('.')
-                                + TrKeyText(TrKey(context, m.Source.toUtf8(), m.Disambiguation.toUtf8()));
-            if (const auto it = trKeys.constFind(trKey); it != trKeys.cend()) {
-                u.Key = trKey;
-                if (*it)
-                    u.Forms = m.Translations;
-                file.Units.append(std::move(u));
-            } else if (QStringList keys = byText.value({c.Name, m.Source}); !keys.isEmpty() && m.Translations.size() <= 1) {
-                // An export tells entries with one text and different translations apart by
-                // their path; any other disambiguation names no entry of a form.
-                if (!m.Disambiguation.isEmpty())
-                    keys = keys.contains(c.Name + QLatin1Char('.') + m.Disambiguation)
-                             ? QStringList{c.Name + QLatin1Char('.') + m.Disambiguation} : QStringList();
-                for (const QString &key : std::as_const(keys)) {
-                    u.Key = key;
-                    file.Units.append(u);
-                }
-                if (keys.isEmpty())
-                    file.Unkeyed.append(QStringLiteral("context \"%1\", source \"%2\" (\"%3\"): no entry of the head file has it")
-                                            .arg(c.Name, m.Source.left(80), m.Disambiguation));
-            } else {
-                file.Unkeyed.append(QStringLiteral("context \"%1\", source \"%2\"%3: no entry of the head file has it")
-                                        .arg(c.Name, m.Source.left(80),
-                                             m.Disambiguation.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(m.Disambiguation)));
-            }
-        }
-    }
-    return file;
-}
-
 QString UnwritableText(const ExchangeFile &File, bool Xml)
 {
     for (qsizetype i = 0; i < File.Units.size(); ++i) {
@@ -762,46 +701,388 @@ QString UnwritableText(const ExchangeFile &File, bool Xml)
     return {};
 }
 
-struct ImportTarget::Index
-{
-    QStringList Lines;
-    EntryIndex Language;
-    QHash<QString, qsizetype> ByKey;
-    // The head file's keys by their program text (a plural text's without its form), in the
-    // file's order.
-    QHash<QString, QStringList> BySource;
+namespace {
 
-    explicit Index(const QStringList &LanguageLines)
-        : Lines(LanguageLines), Language(LanguageLines, true)
+// Items (numbered from 0) by a hash of a text of theirs, each hash's items in the order they
+// were added. Two texts of one hash are told apart by the caller, who makes an item's text
+// again from its line: the table holds no text.
+class HashChains
+{
+public:
+    void Add(size_t Hash, qint32 Item)
     {
-        ByKey.reserve(Language.Entries.size());
-        for (qsizetype i = 0; i < Language.Entries.size(); ++i)
-            ByKey.insert(Language.Entries.at(i).Key, i);
-    }
-    void SetHead(const QStringList &HeadLines)
-    {
-        BySource.clear();
-        const EntryIndex head(HeadLines, true);
-        for (const KeyedEntry &e : head.Entries) {
-            QString key = e.Key;
-            if (e.TrSection && key.endsWith(TrPluralHeadSuffix))
-                key.chop(TrPluralHeadSuffix.size());
-            BySource[exchangeText(head.Encoding, e)].append(key);
+        if (m_used * 2 >= qsizetype(m_slots.size()))
+            grow();
+        if (size_t(Item) >= m_next.size())
+            m_next.resize(std::max(size_t(Item) + 1, m_next.size() * 2), -1);
+        Slot &s = m_slots[find(Hash)];
+        if (s.First < 0) {
+            s = {Hash, Item, Item};
+            ++m_used;
+        } else {
+            m_next[size_t(s.Last)] = Item;
+            s.Last = Item;
         }
+    }
+    // Calls Visit(item) for the items of Hash in order while it returns true.
+    template <typename F>
+    void ForEach(size_t Hash, F Visit) const
+    {
+        if (m_slots.empty())
+            return;
+        for (qint32 item = m_slots[find(Hash)].First; item >= 0; item = m_next[size_t(item)]) {
+            if (!Visit(item))
+                return;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        size_t Hash = 0;
+        qint32 First = -1, Last = -1;
+    };
+    size_t find(size_t Hash) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = (Hash * 0x9E3779B97F4A7C15ull) >> 7 & mask;; at = (at + 1) & mask) {
+            if (m_slots[at].First < 0 || m_slots[at].Hash == Hash)
+                return at;
+        }
+    }
+    void grow()
+    {
+        std::vector<Slot> old(std::max<size_t>(m_slots.size() * 2, 1024));
+        old.swap(m_slots);
+        for (const Slot &s : old) {
+            if (s.First >= 0)
+                m_slots[find(s.Hash)] = s;
+        }
+    }
+
+    std::vector<Slot> m_slots; // open addressing; a power of two, at most half used
+    std::vector<qint32> m_next; // the next item of the same hash; -1 after the last
+    qsizetype m_used = 0;
+};
+
+size_t textHash(QStringView Text)
+{
+    return qHash(Text, 0x5A17);
+}
+
+// The key header lines that could state the encoding of values: ValueEncoding::FromHeader looks
+// every key up in every line of a file, and only a line whose text before its first "=" is one
+// of the encoding's keys (in any letter case) can answer. The lines stay in their order.
+bool mayStateEncoding(QByteArrayView Line)
+{
+    static const QStringList keys{QStringLiteral("Humanize"), QStringLiteral("HumanizeDivider"), QStringLiteral("HumanizedCR"),
+                                  QStringLiteral("HumanizedCRLF"), QStringLiteral("HumanizedLF")};
+    // A key of 15 letters is at most 60 bytes in any case of them.
+    const qsizetype eq = Line.first(std::min<qsizetype>(Line.size(), 64)).indexOf('=');
+    if (eq < 0)
+        return false;
+    const QString name = QString::fromUtf8(Line.first(eq));
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString &k) { return name.compare(k, Qt::CaseInsensitive) == 0; });
+}
+
+// The entries of a head or language file, indexed over its text in UTF-8 without a copy of its
+// lines: an entry is where its line stands and in which section; its key and its texts are made
+// from the line when they are asked for. Keys are as keyedEntries makes them.
+class EntryTable
+{
+public:
+    explicit EntryTable(QByteArrayView Utf8)
+        : m_text(Utf8)
+    {
+        QStringList encodingLines;
+        bool header = true;
+        LangByteLines lines(Utf8);
+        QByteArrayView line;
+        SectionState section;
+        while (lines.Next(&line)) {
+            ++m_lines;
+            if (header && !IsSectionLine(line)) {
+                encodingLines.append(QString::fromUtf8(line));
+                continue;
+            }
+            header = false;
+            if (mayStateEncoding(line))
+                encodingLines.append(QString::fromUtf8(line));
+            const TLangLineKind kind = LangLineKind(line);
+            if (kind == TLangLineKind::Section) {
+                const QString text = QString::fromUtf8(line);
+                section = sectionOf({text}, 0);
+                m_sections.push_back(section);
+                continue;
+            }
+            if (kind != TLangLineKind::Entry)
+                continue;
+            const QString text = QString::fromUtf8(line);
+            const TLangEntry parts = LangEntryOf(text);
+            const TVersionedName name = VersionedName(parts);
+            const QString path = exchangedPath(name.Name.toString(), section);
+            if (path.isNull())
+                continue;
+            m_entries.push_back({line.data() - Utf8.data(), qint32(line.size()), qint32(m_sections.size() - 1), 0});
+        }
+        Encoding = ValueEncoding::FromHeader(encodingLines);
+    }
+
+    // Makes the keys of the entries unique as uniqueKey does, and indexes them (ByKey).
+    void IndexKeys()
+    {
+        for (qsizetype i = 0; i < Count(); ++i) {
+            const Place &p = m_entries[size_t(i)];
+            const SectionState &section = m_sections[size_t(p.Section)];
+            const QString line = QString::fromUtf8(m_text.sliced(p.Start, p.Length));
+            const TVersionedName name = VersionedName(LangEntryOf(line));
+            const QString baseKey = section.Prefix + exchangedPath(name.Name.toString(), section);
+            QString key = baseKey;
+            key += name.Version;
+            if (Find(key) >= 0) {
+                int n = 2;
+                while (Find(key + QLatin1Char('#') + QString::number(n)) >= 0)
+                    ++n;
+                m_entries[size_t(i)].Dup = n;
+                key += QLatin1Char('#') + QString::number(n);
+            }
+            m_byKey.Add(textHash(key), qint32(i));
+        }
+    }
+
+    qsizetype Count() const { return qsizetype(m_entries.size()); }
+    qsizetype Lines() const { return m_lines; }
+    QByteArrayView Text() const { return m_text; }
+    qint64 LineStart(qsizetype I) const { return m_entries[size_t(I)].Start; }
+
+    // Entry I as keyedEntry makes it, with its key (no comments).
+    KeyedEntry Entry(qsizetype I) const
+    {
+        const Place &p = m_entries[size_t(I)];
+        const SectionState &section = m_sections[size_t(p.Section)];
+        KeyedEntry e;
+        e.Entry = ParseLangEntry(QString::fromUtf8(m_text.sliced(p.Start, p.Length)));
+        e.ResourceStrings = section.ResourceStrings;
+        e.TrSection = section.TrSection;
+        e.Section = section.Name;
+        e.BaseKey = section.Prefix + exchangedPath(e.Entry.Name, section);
+        e.Key = e.Entry.Version.isEmpty() ? e.BaseKey : e.BaseKey + e.Entry.Version;
+        if (p.Dup > 0)
+            e.Key += QLatin1Char('#') + QString::number(p.Dup);
+        return e;
+    }
+    // The entry of a key, into *Found where it is given; -1 when there is none.
+    qsizetype Find(const QString &Key, KeyedEntry *Found = nullptr) const
+    {
+        qsizetype found = -1;
+        m_byKey.ForEach(textHash(Key), [&](qint32 I) {
+            KeyedEntry e = Entry(I);
+            if (e.Key != Key)
+                return true;
+            found = I;
+            if (Found)
+                *Found = std::move(e);
+            return false;
+        });
+        return found;
+    }
+    // The last entry of a key without version; -1 when there is none. Only a unit that names no
+    // entry asks, so the keys without version are indexed when it first does.
+    qsizetype FindBase(const QString &BaseKey) const
+    {
+        if (!m_byBaseKey) {
+            m_byBaseKey.emplace();
+            for (qsizetype i = 0; i < Count(); ++i)
+                m_byBaseKey->Add(textHash(Entry(i).BaseKey), qint32(i));
+        }
+        qsizetype found = -1;
+        m_byBaseKey->ForEach(textHash(BaseKey), [&](qint32 I) {
+            if (Entry(I).BaseKey == BaseKey)
+                found = I;
+            return true;
+        });
+        return found;
+    }
+
+    ValueEncoding Encoding;
+
+private:
+    struct Place
+    {
+        qint64 Start = 0; // of the line in the text
+        qint32 Length = 0;
+        qint32 Section = 0;
+        qint32 Dup = 0; // n of the "#n" that makes the key unique; 0 without
+    };
+    QByteArrayView m_text;
+    qsizetype m_lines = 0;
+    std::vector<SectionState> m_sections;
+    std::vector<Place> m_entries;
+    HashChains m_byKey;
+    mutable std::optional<HashChains> m_byBaseKey;
+};
+
+// The head file's keys by their program text (a plural text's without its form), in the
+// file's order, for units that name no key.
+class KeysBySource
+{
+public:
+    explicit KeysBySource(QByteArrayView HeadUtf8)
+        : m_head(HeadUtf8)
+    {
+        m_head.IndexKeys();
+        for (qsizetype i = 0; i < m_head.Count(); ++i)
+            m_bySource.Add(textHash(exchangeText(m_head.Encoding, m_head.Entry(i))), qint32(i));
+    }
+    QStringList Keys(const QString &Source) const
+    {
+        QStringList keys;
+        m_bySource.ForEach(textHash(Source), [&](qint32 I) {
+            const KeyedEntry e = m_head.Entry(I);
+            if (exchangeText(m_head.Encoding, e) == Source) {
+                QString key = e.Key;
+                if (e.TrSection && key.endsWith(TrPluralHeadSuffix))
+                    key.chop(TrPluralHeadSuffix.size());
+                keys.append(std::move(key));
+            }
+            return true;
+        });
+        return keys;
+    }
+
+private:
+    EntryTable m_head;
+    HashChains m_bySource;
+};
+
+} // namespace
+
+struct QtTranslationUnits::Index
+{
+    EntryTable Head;
+    // The head file's tr() keys (a plural text's without its "#n"), and the other entries by
+    // their section and program text.
+    HashChains TrKeys, ByText;
+
+    explicit Index(QByteArrayView HeadUtf8)
+        : Head(HeadUtf8)
+    {
+        Head.IndexKeys();
+        for (qsizetype i = 0; i < Head.Count(); ++i) {
+            const KeyedEntry e = Head.Entry(i);
+            if (e.TrSection)
+                TrKeys.Add(textHash(trKeyOf(e)), qint32(i));
+            else
+                ByText.Add(textHash(e.Section + QChar(0) + exchangeText(Head.Encoding, e)), qint32(i));
+        }
+    }
+    static QString trKeyOf(const KeyedEntry &E)
+    {
+        return E.Key.endsWith(TrPluralHeadSuffix) ? E.Key.chopped(TrPluralHeadSuffix.size()) : E.Key;
+    }
+    // Whether Key is a tr() key of the head file, and in *Plural whether the last entry of it
+    // is a plural text.
+    bool FindTr(const QString &Key, bool *Plural) const
+    {
+        bool found = false;
+        TrKeys.ForEach(textHash(Key), [&](qint32 I) {
+            const KeyedEntry e = Head.Entry(I);
+            if (trKeyOf(e) == Key) {
+                found = true;
+                *Plural = e.Key.endsWith(TrPluralHeadSuffix);
+            }
+            return true;
+        });
+        return found;
+    }
+    QStringList KeysOfText(const QString &Section, const QString &Text) const
+    {
+        QStringList keys;
+        ByText.ForEach(textHash(Section + QChar(0) + Text), [&](qint32 I) {
+            const KeyedEntry e = Head.Entry(I);
+            if (e.Section == Section && exchangeText(Head.Encoding, e) == Text)
+                keys.append(e.Key);
+            return true;
+        });
+        return keys;
     }
 };
 
-ImportTarget::ImportTarget(const QStringList &LanguageLines)
-    : d(std::make_unique<Index>(LanguageLines))
+QtTranslationUnits::QtTranslationUnits(QByteArrayView HeadUtf8)
+    : d(std::make_unique<Index>(HeadUtf8))
 {
 }
-void ImportTarget::SetHead(const QStringList &HeadLines)
+QtTranslationUnits::~QtTranslationUnits() = default;
+
+void QtTranslationUnits::Take(const QString &Context, const TrMessage &M, ExchangeUnitSink *Units, QStringList *Unkeyed) const
 {
-    d->SetHead(HeadLines);
+    ExchangeUnit u;
+    u.Source = M.Source;
+    u.Target = M.Translations.value(0);
+    u.State = M.Obsolete ? ExchangeState::Deleted : M.Unfinished ? ExchangeState::Untranslated : ExchangeState::Translated;
+    u.HoldsTranslation = std::any_of(M.Translations.cbegin(), M.Translations.cend(), [](const QString &t) { return !t.isEmpty(); });
+    u.StateKnown = u.State == ExchangeState::Deleted || u.HoldsTranslation;
+    const QString trKey = TrSectionPrefix + Context + QLatin1Char('.')
+                        + TrKeyText(TrKey(Context.toUtf8(), M.Source.toUtf8(), M.Disambiguation.toUtf8()));
+    bool plural = false;
+    if (d->FindTr(trKey, &plural)) {
+        u.Key = trKey;
+        if (plural)
+            u.Forms = M.Translations;
+        Units->Take(std::move(u));
+        return;
+    }
+    if (QStringList keys = d->KeysOfText(Context, M.Source); !keys.isEmpty() && M.Translations.size() <= 1) {
+        // An export tells entries with one text and different translations apart by their
+        // path; any other disambiguation names no entry of a form.
+        if (!M.Disambiguation.isEmpty())
+            keys = keys.contains(Context + QLatin1Char('.') + M.Disambiguation)
+                     ? QStringList{Context + QLatin1Char('.') + M.Disambiguation} : QStringList();
+        for (const QString &key : std::as_const(keys)) {
+            u.Key = key;
+            Units->Take(u);
+        }
+        if (keys.isEmpty())
+            Unkeyed->append(QStringLiteral("context \"%1\", source \"%2\" (\"%3\"): no entry of the head file has it")
+                                .arg(Context, M.Source.left(80), M.Disambiguation));
+    } else {
+        Unkeyed->append(QStringLiteral("context \"%1\", source \"%2\"%3: no entry of the head file has it")
+                            .arg(Context, M.Source.left(80),
+                                 M.Disambiguation.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(M.Disambiguation)));
+    }
+}
+
+struct ImportTarget::Index
+{
+    QByteArray Bytes;
+    QByteArray Converted; // the file in UTF-8 where it was in another encoding
+    EntryTable Language;
+    std::optional<KeysBySource> BySource;
+
+    Index(QByteArray FileBytes, const QString &Path)
+        : Bytes(std::move(FileBytes)), Language(LangFileUtf8(Path, Bytes, &Converted))
+    {
+        Language.IndexKeys();
+    }
+};
+
+ImportTarget::ImportTarget(const QString &Path)
+    : d(std::make_unique<Index>(ReadLangFileBytes(Path), Path))
+{
 }
 ImportTarget::~ImportTarget() = default;
 ImportTarget::ImportTarget(ImportTarget &&) noexcept = default;
 ImportTarget &ImportTarget::operator=(ImportTarget &&) noexcept = default;
+
+void ImportTarget::SetHead(QByteArrayView HeadUtf8)
+{
+    d->BySource.emplace(HeadUtf8);
+}
+
+const QByteArray &ImportTarget::Bytes() const
+{
+    return d->Bytes;
+}
 
 namespace {
 
@@ -810,48 +1091,42 @@ namespace {
 struct Placement
 {
     enum Kind { Unchanged, Changed, NotPlaced } What = Unchanged;
-    qsizetype Line = 0;
+    qsizetype Entry = 0;
     QString Text; // the new line, or the reason
 };
 
 // The units that go into entries of the language file for one unit of an exchange file, under
 // the key Key: a plural text gives one unit per form.
-QList<ExchangeUnit> entryUnits(const ExchangeUnit &U, const QString &Key)
+QList<ExchangeUnit> entryUnits(ExchangeUnit U, const QString &Key)
 {
-    ExchangeUnit unit = U;
-    unit.Key = Key;
+    U.Key = Key;
     if (U.Forms.isEmpty())
-        return {std::move(unit)};
+        return {std::move(U)};
     QList<ExchangeUnit> forms;
-    for (qsizetype f = 0; f < U.Forms.size(); ++f) {
-        ExchangeUnit form = unit;
+    const QStringList texts = std::exchange(U.Forms, {});
+    U.PreviousForms.clear();
+    for (qsizetype f = 0; f < texts.size(); ++f) {
+        ExchangeUnit form = U;
         form.Key = Key + QLatin1Char('#') + QString::number(f);
-        form.Target = U.Forms.at(f);
+        form.Target = texts.at(f);
         form.HoldsTranslation = U.HoldsTranslation && !form.Target.isEmpty();
-        form.Forms.clear();
-        form.PreviousForms.clear();
         forms.append(std::move(form));
     }
     return forms;
 }
 
-// Whether a unit is named by an id that is no key of the language file.
-bool namesNoKey(const QHash<QString, qsizetype> &ByKey, const ExchangeUnit &U)
+Placement placementOf(const EntryTable &Language, const ExchangeUnit &U)
 {
-    return U.KeyIsId && !ByKey.contains(U.Forms.isEmpty() ? U.Key : U.Key + QStringLiteral("#0"));
-}
-
-Placement placementOf(const EntryIndex &Language, const QHash<QString, qsizetype> &ByKey, const ExchangeUnit &U)
-{
-    const auto it = ByKey.constFind(U.Key);
-    if (it == ByKey.cend()) {
-        const KeyedEntry *other = Language.Find(withoutVersion(U.Key));
+    KeyedEntry e;
+    const qsizetype found = Language.Find(U.Key, &e);
+    if (found < 0) {
+        const qsizetype other = Language.FindBase(withoutVersion(U.Key));
+        const QString otherKey = other < 0 ? QString() : Language.Entry(other).Key;
         return {Placement::NotPlaced, 0,
-                other && other->Key != U.Key
-                    ? QStringLiteral("%1: the program's text changed since the export (now \"%2\")").arg(unitName(U), other->Key)
+                other >= 0 && otherKey != U.Key
+                    ? QStringLiteral("%1: the program's text changed since the export (now \"%2\")").arg(unitName(U), otherKey)
                     : QStringLiteral("%1: no such entry in the language file").arg(unitName(U))};
     }
-    const KeyedEntry &e = Language.Entries.at(*it);
     const ExchangeState current = stateOf(e.Entry.Marker);
     const bool deleted = U.StateKnown && U.State == ExchangeState::Deleted;
     if (!U.HoldsTranslation && !deleted)
@@ -877,80 +1152,253 @@ Placement placementOf(const EntryIndex &Language, const QHash<QString, qsizetype
         changed.Marker = state == ExchangeState::Untranslated ? QLatin1Char('!')
                        : state == ExchangeState::Deleted    ? QLatin1Char('x')
                                                                : QChar();
-    return {Placement::Changed, e.Line, changed.Line()};
+    return {Placement::Changed, found, changed.Line()};
 }
+
+// The new lines of changed entries in UTF-8, in blocks, so that a million of them cost no
+// allocation each; for each entry the line of the last unit that changed it.
+class ChangedLines
+{
+public:
+    void Reset(qsizetype Entries)
+    {
+        m_blocks.clear();
+        m_changes.assign(size_t(Entries), {});
+    }
+    void Set(qsizetype Entry, qsizetype Unit, const QString &Line)
+    {
+        Change &c = m_changes[size_t(Entry)];
+        if (c.Length >= 0 && c.Unit > Unit)
+            return;
+        const QByteArray utf8 = Line.toUtf8();
+        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < utf8.size()) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(std::max<qsizetype>(BlockSize, utf8.size()));
+        }
+        c = {qint32(Unit), qint32(m_blocks.size() - 1), qint32(m_blocks.back().size()), qint32(utf8.size())};
+        m_blocks.back().append(utf8);
+    }
+    // The new line of an entry; false when it is not changed.
+    bool Get(qsizetype Entry, QByteArrayView *Line) const
+    {
+        const Change &c = m_changes[size_t(Entry)];
+        if (c.Length < 0)
+            return false;
+        *Line = QByteArrayView(m_blocks[size_t(c.Block)]).sliced(c.Offset, c.Length);
+        return true;
+    }
+
+private:
+    static constexpr qsizetype BlockSize = qsizetype(4) << 20;
+    struct Change
+    {
+        qint32 Unit = -1; // of the exchange file
+        qint32 Block = 0, Offset = 0, Length = -1;
+    };
+    std::vector<QByteArray> m_blocks;
+    std::vector<Change> m_changes;
+};
 
 } // namespace
 
-QStringList ImportExchange(const ImportTarget &Target, const ExchangeFile &Exchange, ImportReport *Report)
+struct ExchangeImport::State
 {
-    *Report = ImportReport{};
-    Report->Units = int(Exchange.Units.size());
-    const ImportTarget::Index &index = *Target.d;
+    std::future<ImportTarget> Pending;
+    std::optional<ImportTarget> Target;
+    std::exception_ptr TargetFailure;
+    std::vector<std::pair<qsizetype, ExchangeUnit>> Waiting; // units taken before the target was there
+    std::vector<std::pair<qsizetype, ExchangeUnit>> ById;    // units that may name no key
+    qsizetype Units = 0;
+    int Changed = 0, Unchanged = 0;
+    QStringList ByIdNotPlaced;
+    std::vector<std::pair<qsizetype, QString>> NotPlaced; // by the unit they are of
+    ChangedLines Lines;
+
+    const EntryTable &Language() const { return Target->d->Language; }
+
+    // Whether the target is there; false while it is being made or when it failed.
+    bool HasTarget()
+    {
+        if (Target)
+            return true;
+        if (TargetFailure || Pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        try {
+            Target.emplace(Pending.get());
+            Lines.Reset(Language().Count());
+        } catch (...) {
+            TargetFailure = std::current_exception();
+            return false;
+        }
+        for (auto &[number, unit] : std::exchange(Waiting, {}))
+            Place(number, std::move(unit));
+        return true;
+    }
+    ImportTarget &RequireTarget()
+    {
+        if (!Target && !TargetFailure)
+            Pending.wait();
+        if (!HasTarget())
+            std::rethrow_exception(TargetFailure);
+        return *Target;
+    }
+
+    // Places unit Number of the exchange file under Key: changed when any of its forms
+    // changed, unchanged when all were weighed and none changed.
+    void PlaceAs(qsizetype Number, ExchangeUnit Unit, const QString &Key)
+    {
+        Placement::Kind kind = Placement::Unchanged;
+        for (const ExchangeUnit &form : entryUnits(std::move(Unit), Key)) {
+            Placement p = placementOf(Language(), form);
+            switch (p.What) {
+            case Placement::Unchanged:
+                break;
+            case Placement::Changed:
+                Lines.Set(p.Entry, Number, p.Text);
+                if (kind == Placement::Unchanged)
+                    kind = Placement::Changed;
+                break;
+            case Placement::NotPlaced:
+                NotPlaced.emplace_back(Number, std::move(p.Text));
+                kind = Placement::NotPlaced;
+                break;
+            }
+        }
+        Changed += kind == Placement::Changed;
+        Unchanged += kind == Placement::Unchanged;
+    }
+    void Place(qsizetype Number, ExchangeUnit Unit)
+    {
+        // Whether a unit names an entry or goes by its program text is known only when every
+        // unit is read.
+        if (Unit.KeyIsId) {
+            ById.emplace_back(Number, std::move(Unit));
+            return;
+        }
+        const QString key = Unit.Key;
+        PlaceAs(Number, std::move(Unit), key);
+    }
+};
+
+ExchangeImport::ExchangeImport(std::future<ImportTarget> Target)
+    : d(std::make_unique<State>())
+{
+    d->Pending = std::move(Target);
+}
+ExchangeImport::~ExchangeImport() = default;
+
+void ExchangeImport::Take(ExchangeUnit Unit)
+{
+    const qsizetype number = d->Units++;
+    // A few units wait for the target beside the reading; then the reading waits for it, so
+    // that the units of a large file are never held.
+    constexpr size_t MostWaiting = 4096;
+    if (d->Waiting.size() >= MostWaiting && !d->Target && !d->TargetFailure)
+        d->Pending.wait();
+    if (d->HasTarget())
+        d->Place(number, std::move(Unit));
+    else if (!d->TargetFailure)
+        d->Waiting.emplace_back(number, std::move(Unit));
+}
+
+void ExchangeImport::StartOver()
+{
+    d->Units = 0;
+    d->Changed = d->Unchanged = 0;
+    d->Waiting.clear();
+    d->ById.clear();
+    d->NotPlaced.clear();
+    if (d->Target)
+        d->Lines.Reset(d->Language().Count());
+}
+
+bool ExchangeImport::HasUnitsById() const
+{
+    return !d->ById.empty() || std::any_of(d->Waiting.cbegin(), d->Waiting.cend(), [](const auto &w) { return w.second.KeyIsId; });
+}
+
+ImportTarget &ExchangeImport::Target()
+{
+    return d->RequireTarget();
+}
+
+ImportReport ExchangeImport::Finish(const QStringList &Unkeyed)
+{
+    d->RequireTarget();
+    const EntryTable &language = d->Language();
+    const std::optional<KeysBySource> &bySource = d->Target->d->BySource;
     // Units named by an id that is no key go by their program text: the n-th of them with a
     // text to the n-th entry of the head file with that text, where there are as many of each
     // (a converter that drops the keys keeps the order).
-    QHash<QString, qsizetype> unnamed;
-    for (const ExchangeUnit &u : Exchange.Units) {
-        if (namesNoKey(index.ByKey, u))
-            ++unnamed[u.Source];
+    const auto namesNoKey = [&](const ExchangeUnit &u) {
+        return language.Find(u.Forms.isEmpty() ? u.Key : u.Key + QStringLiteral("#0")) < 0;
+    };
+    QHash<QString, qsizetype> unnamed, taken;
+    std::vector<bool> noKey(d->ById.size());
+    for (size_t i = 0; i < d->ById.size(); ++i) {
+        noKey[i] = namesNoKey(d->ById[i].second);
+        if (noKey[i])
+            ++unnamed[d->ById[i].second.Source];
     }
-    QHash<QString, qsizetype> taken;
-    // A plural text goes in as one unit per form; owner[i] is the unit of the exchange file
-    // that units[i] was made of. outcome is each exchange unit's: changed when any of its
-    // forms changed, unchanged when all were weighed and none changed.
-    QList<ExchangeUnit> units;
-    std::vector<qsizetype> owner;
-    std::vector<Placement::Kind> outcome(size_t(Exchange.Units.size()), Placement::Unchanged);
-    units.reserve(Exchange.Units.size());
-    owner.reserve(size_t(Exchange.Units.size()));
-    for (qsizetype i = 0; i < Exchange.Units.size(); ++i) {
-        const ExchangeUnit &u = Exchange.Units.at(i);
+    for (size_t i = 0; i < d->ById.size(); ++i) {
+        auto &[number, u] = d->ById[i];
         QString key = u.Key;
-        if (namesNoKey(index.ByKey, u)) {
-            const QStringList sameText = index.BySource.value(u.Source);
+        if (noKey[i]) {
+            const QStringList sameText = bySource ? bySource->Keys(u.Source) : QStringList();
             const qsizetype n = taken[u.Source]++;
             if (sameText.size() != unnamed.value(u.Source)) {
-                Report->NotPlaced.append(QStringLiteral("%1: no entry has this key, and the head file has %2 entries with its "
-                                                        "program text for %3 such units")
-                                             .arg(unitName(u)).arg(sameText.size()).arg(unnamed.value(u.Source)));
-                outcome[size_t(i)] = Placement::NotPlaced;
+                d->ByIdNotPlaced.append(QStringLiteral("%1: no entry has this key, and the head file has %2 entries with its "
+                                                       "program text for %3 such units")
+                                            .arg(unitName(u)).arg(sameText.size()).arg(unnamed.value(u.Source)));
                 continue;
             }
             key = sameText.at(n);
         }
-        for (ExchangeUnit &form : entryUnits(u, key)) {
-            units.append(std::move(form));
-            owner.push_back(i);
+        d->PlaceAs(number, std::move(u), key);
+    }
+    d->ById.clear();
+    ImportReport report;
+    report.Units = int(d->Units);
+    report.Changed = d->Changed;
+    report.Unchanged = d->Unchanged;
+    report.NotPlaced = std::move(d->ByIdNotPlaced);
+    std::stable_sort(d->NotPlaced.begin(), d->NotPlaced.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[number, reason] : d->NotPlaced)
+        report.NotPlaced.append(std::move(reason));
+    report.NotPlaced += Unkeyed;
+    return report;
+}
+
+void ExchangeImport::Write(const ByteSink &Sink) const
+{
+    const EntryTable &language = d->Language();
+    const QByteArrayView text = language.Text();
+    // Handed over in pieces of a megabyte; once the sink takes no piece, the write has failed
+    // with the system's reason and nothing more is made.
+    constexpr qsizetype PieceSize = qsizetype(1) << 20;
+    QByteArray piece;
+    piece.reserve(PieceSize + 4096);
+    piece.append("\xEF\xBB\xBF");
+    bool taken = true;
+    LangByteLines lines(text);
+    QByteArrayView line, changed;
+    qsizetype entry = 0;
+    while (taken && lines.Next(&line)) {
+        const qint64 start = line.data() - text.data();
+        const bool isEntry = entry < language.Count() && language.LineStart(entry) == start;
+        piece.append(isEntry && d->Lines.Get(entry, &changed) ? changed : line);
+        piece.append("\r\n", 2);
+        entry += isEntry;
+        if (piece.size() >= PieceSize) {
+            taken = Sink(piece);
+            piece.clear();
         }
     }
-    // Each unit is weighed against the entry as the file holds it, so the units are weighed on
-    // two threads; their changes go in in the file's order, the last unit of a key deciding.
-    std::vector<Placement> placements(size_t(units.size()));
-    InTwoHalves(units.size(), [&](qsizetype From, qsizetype To) {
-        for (qsizetype i = From; i < To; ++i)
-            placements[size_t(i)] = placementOf(Target.d->Language, Target.d->ByKey, units.at(i));
-    });
-    QStringList lines = Target.d->Lines;
-    for (size_t i = 0; i < placements.size(); ++i) {
-        Placement &p = placements[i];
-        Placement::Kind &kind = outcome[size_t(owner[i])];
-        switch (p.What) {
-        case Placement::Unchanged:
-            break;
-        case Placement::Changed:
-            lines[p.Line] = std::move(p.Text);
-            if (kind == Placement::Unchanged)
-                kind = Placement::Changed;
-            break;
-        case Placement::NotPlaced:
-            Report->NotPlaced.append(std::move(p.Text));
-            kind = Placement::NotPlaced;
-            break;
-        }
-    }
-    Report->NotPlaced += Exchange.Unkeyed;
-    Report->Changed = int(std::count(outcome.cbegin(), outcome.cend(), Placement::Changed));
-    Report->Unchanged = int(std::count(outcome.cbegin(), outcome.cend(), Placement::Unchanged));
-    return lines;
+    if (taken && !piece.isEmpty())
+        Sink(piece);
+}
+
+qsizetype ExchangeImport::LineCount() const
+{
+    return d->Language().Lines();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fileio.h"
 #include "tools/common/trtable.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 
 // A language file as translators' exchange formats carry it: one unit per entry, named by its
@@ -82,13 +84,34 @@ ExchangeFile BuildExchange(const QString &LanguageName, QStringList LanguageLine
 // The template of a head file: every entry with an empty translation.
 ExchangeFile BuildTemplate(const QString &HeadName, const QStringList &HeadLines);
 
-// The exchange file of a Qt translation (a .ts or .qm read into Contexts) for a language file of
-// the head file HeadLines: a tr() text goes to its entry by context, source text and
-// disambiguation, a plural text with its forms; a form text, whose context is its form class
-// (Designer's), to every entry of the class's section whose program text is its source text.
-// "unfinished" is untranslated, "obsolete" and "vanished" deleted. Messages that match no
-// entry of the head file are listed in Unkeyed.
-ExchangeFile ExchangeOfQtTranslation(const QList<TrContext> &Contexts, const QStringList &HeadLines);
+// Where a reader hands the units of an exchange file, one at a time as it reads them, so that
+// a large file is never held as units.
+class ExchangeUnitSink
+{
+public:
+    virtual ~ExchangeUnitSink() = default;
+    virtual void Take(ExchangeUnit Unit) = 0;
+    // Forgets every unit taken: the reader reads the file again from its start.
+    virtual void StartOver() = 0;
+};
+
+// The units of a Qt translation (a .ts or .qm) for a language file of the head file HeadUtf8
+// (its text in UTF-8, LangFileUtf8, which must outlive it): a tr() text goes to its entry by
+// context, source text and disambiguation, a plural text with its forms; a form text, whose
+// context is its form class (Designer's), to every entry of the class's section whose program
+// text is its source text. "unfinished" is untranslated, "obsolete" and "vanished" deleted.
+// Messages that match no entry of the head file are listed in Unkeyed.
+class QtTranslationUnits
+{
+public:
+    explicit QtTranslationUnits(QByteArrayView HeadUtf8);
+    ~QtTranslationUnits();
+    void Take(const QString &Context, const TrMessage &Message, ExchangeUnitSink *Units, QStringList *Unkeyed) const;
+
+private:
+    struct Index;
+    std::unique_ptr<Index> d;
+};
 
 // Why an exchange file cannot go into a language file: a text with a character the format
 // cannot carry. Empty when every text can be written.
@@ -102,28 +125,60 @@ struct ImportReport
     QStringList NotPlaced; // one line per unit that was not written, with the reason
 };
 
-// The entries of a language file by their keys, ready for an import. It is made from the
-// lines alone, so that it can be made while the exchange file is read.
+// The entries of a language file by their keys, ready for an import: the file's bytes, which
+// its backup is made of, and an index of where each entry's line stands in them. It is made
+// while the exchange file is read.
 class ImportTarget
 {
 public:
-    explicit ImportTarget(const QStringList &LanguageLines);
+    // Reads the language file at Path; throws EFOpenError as the readers of language files do.
+    explicit ImportTarget(const QString &Path);
     ~ImportTarget();
-    // The head file's lines, by which units that name no key are found by their program text.
-    void SetHead(const QStringList &HeadLines);
     ImportTarget(ImportTarget &&) noexcept;
     ImportTarget &operator=(ImportTarget &&) noexcept;
 
+    // The head file's text in UTF-8 (LangFileUtf8, which must outlive this), by which units
+    // that name no key are found by their program text.
+    void SetHead(QByteArrayView HeadUtf8);
+    // The file as it was read.
+    const QByteArray &Bytes() const;
+
 private:
-    friend QStringList ImportExchange(const ImportTarget &Target, const ExchangeFile &Exchange, ImportReport *Report);
+    friend class ExchangeImport;
     struct Index;
     std::unique_ptr<Index> d;
 };
 
-// Writes the units of Exchange into the lines of a language file: every entry whose key a unit
-// names takes the unit's text and the marker of its state (each form of a plural text its own
-// text, "<key>#<form>"); every other line stays as it is.
+// Writes units of an exchange file into the entries of a language file as they are read: every
+// entry whose key a unit names takes the unit's text and the marker of its state (each form of
+// a plural text its own text, "<key>#<form>"); every other line stays as it is. Each unit is
+// weighed against the entry as the file holds it, and where two units name one key the later
+// one in the exchange file decides.
 // Units for unknown keys, for entries whose program text changed since the export (another
 // version suffix) and texts the file's encoding cannot hold are reported and not written, and
-// so are the file's messages that name no entry.
-QStringList ImportExchange(const ImportTarget &Target, const ExchangeFile &Exchange, ImportReport *Report);
+// so are the file's messages that name no entry. Only the changed lines are held, not the file.
+class ExchangeImport : public ExchangeUnitSink
+{
+public:
+    // Target may still be in the making: units that come before it are placed when it is there.
+    explicit ExchangeImport(std::future<ImportTarget> Target);
+    ~ExchangeImport() override;
+
+    void Take(ExchangeUnit Unit) override;
+    void StartOver() override;
+
+    // Whether a unit named only by an id was taken (such units are placed by Finish).
+    bool HasUnitsById() const;
+    // The target, when it is needed before Finish (ImportTarget::SetHead).
+    ImportTarget &Target();
+    // Places what is left and reports every unit taken; Unkeyed are the messages of the file
+    // that name no entry.
+    ImportReport Finish(const QStringList &Unkeyed);
+    // The language file with the changes, line for line as the file's writer writes lines.
+    void Write(const ByteSink &Sink) const;
+    qsizetype LineCount() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};

@@ -8,6 +8,7 @@
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
 #include "tools/common/exchangethreads.h"
+#include "tools/common/seenhashes.h"
 #include "tools/common/toolconsole.h"
 
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -563,6 +565,19 @@ PoFile readPoFile(const QString &Path)
     return po;
 }
 
+// The fields of the header the exchange file keeps; a header of another character set than
+// UTF-8 is thrown.
+void checkPoHeader(const char *Header, const QString &Path, ExchangeFile *Result)
+{
+    Result->LanguageFile = headerField(Header, LanguageFileField);
+    Result->HeadFile = headerField(Header, HeadFileField);
+    Result->Language = headerField(Header, "Language");
+    static const QRegularExpression charset(QStringLiteral("charset=([^;\\s]+)"), QRegularExpression::CaseInsensitiveOption);
+    const QString charsetName = charset.match(headerField(Header, "Content-Type")).captured(1);
+    if (charsetName.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+        throw EConvertError(QStringLiteral("\"%1\" is in the character set \"%2\"; only UTF-8 is read").arg(Path, charsetName));
+}
+
 // The fields of the header the exchange file keeps; a file without a header, or of another
 // character set than UTF-8, is thrown.
 void readPoHeader(po_file_t Po, const QString &Path, ExchangeFile *Result)
@@ -570,22 +585,17 @@ void readPoHeader(po_file_t Po, const QString &Path, ExchangeFile *Result)
     const char *header = po_file_domain_header(Po, nullptr);
     if (!header)
         throw EConvertError(QStringLiteral("\"%1\" has no PO header, so it was not exported from a language file").arg(Path));
-    Result->LanguageFile = headerField(header, LanguageFileField);
-    Result->HeadFile = headerField(header, HeadFileField);
-    Result->Language = headerField(header, "Language");
-    static const QRegularExpression charset(QStringLiteral("charset=([^;\\s]+)"), QRegularExpression::CaseInsensitiveOption);
-    const QString charsetName = charset.match(headerField(header, "Content-Type")).captured(1);
-    if (charsetName.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
-        throw EConvertError(QStringLiteral("\"%1\" is in the character set \"%2\"; only UTF-8 is read").arg(Path, charsetName));
+    checkPoHeader(header, Path, Result);
 }
 
 // The messages with msgctxt, taken from the library here, where every call of it is made. A
 // message without msgctxt names no entry: it goes to Result's unkeyed list, or, when its
-// msgid is no UTF-8, its number to UnkeyedBad (the first such only).
-std::vector<PoMessage> poMessages(po_file_t Po, const QString &Path, ExchangeFile *Result, qsizetype *UnkeyedBad)
+// msgid is no UTF-8, its number to UnkeyedBad (the first such only). *Number counts the
+// messages of the file before these, the header left out.
+std::vector<PoMessage> poMessages(po_file_t Po, const QString &Path, ExchangeFile *Result, qsizetype *UnkeyedBad,
+                                  qsizetype *Number)
 {
     std::vector<PoMessage> messages;
-    qsizetype number = 0; // of the message in the file, the header left out
     const std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, decltype(&po_message_iterator_free)> it(
         po_message_iterator(Po, nullptr), &po_message_iterator_free);
     Utf8Reader decode;
@@ -595,16 +605,16 @@ std::vector<PoMessage> poMessages(po_file_t Po, const QString &Path, ExchangeFil
         message.Msgid = po_message_msgid(m);
         if (!message.Context && message.Msgid && !*message.Msgid)
             continue; // the header
-        message.Number = ++number;
+        message.Number = ++*Number;
         if (!message.Context) {
             QString msgid;
             if (!decode(message.Msgid, &msgid)) {
                 if (*UnkeyedBad < 0)
-                    *UnkeyedBad = number;
+                    *UnkeyedBad = message.Number;
                 continue;
             }
             Result->Unkeyed.append(QStringLiteral("%1 (msgid \"%2\"): it has no msgctxt, so it names no entry")
-                                       .arg(entryName(Path, number), msgid.left(80)));
+                                       .arg(entryName(Path, message.Number), msgid.left(80)));
             continue;
         }
         if (po_message_msgid_plural(m)) {
@@ -621,42 +631,216 @@ std::vector<PoMessage> poMessages(po_file_t Po, const QString &Path, ExchangeFil
     return messages;
 }
 
-// The units of the messages, made on two threads. The first entry in file order that cannot
-// be read is thrown, a message without msgctxt (UnkeyedBad) among them.
-void readUnits(const std::vector<PoMessage> &Messages, const QString &Path, qsizetype UnkeyedBad,
-               ExchangeFile *Result)
+// Hands the units of the messages to Units in order; the first message in file order that cannot
+// be read goes to *FirstBad, a message without msgctxt (UnkeyedBad) among them.
+void takeUnits(const std::vector<PoMessage> &Messages, qsizetype UnkeyedBad, ExchangeUnitSink *Units, qsizetype *FirstBad)
 {
-    const qsizetype count = qsizetype(Messages.size());
-    Result->Units.resize(count);
-    qsizetype firstBad[2] = {count, count}; // in the first half and in the second
-    InTwoHalves(count, [&](qsizetype From, qsizetype To) {
-        Utf8Reader utf8;
-        for (qsizetype i = From; i < To; ++i) {
-            if (!unitOf(Messages[size_t(i)], utf8, &Result->Units[i])) {
-                firstBad[From == 0 ? 0 : 1] = i;
-                return;
-            }
+    Utf8Reader utf8;
+    qsizetype bad = UnkeyedBad;
+    for (const PoMessage &m : Messages) {
+        ExchangeUnit u;
+        if (unitOf(m, utf8, &u)) {
+            Units->Take(std::move(u));
+        } else if (bad < 0 || m.Number < bad) {
+            bad = m.Number;
         }
-    });
-    qsizetype bad = -1;
-    if (const qsizetype keyed = std::min(firstBad[0], firstBad[1]); keyed < count)
-        bad = Messages[size_t(keyed)].Number;
-    if (UnkeyedBad > 0 && (bad < 0 || UnkeyedBad < bad))
-        bad = UnkeyedBad;
-    if (bad > 0)
-        throw EConvertError(notUtf8(entryName(Path, bad)));
+    }
+    if (bad > 0 && (*FirstBad < 0 || bad < *FirstBad))
+        *FirstBad = bad;
 }
+
+// Throws the first entry that could not be read.
+void refuseBadEntry(const QString &Path, qsizetype FirstBad)
+{
+    if (FirstBad > 0)
+        throw EConvertError(notUtf8(entryName(Path, FirstBad)));
+}
+
+// The whole file read by the library at once: what gettext itself makes of any file.
+void readWholePo(const QString &Path, ExchangeFile *Result, ExchangeUnitSink *Units)
+{
+    const PoFile po = readPoFile(Path);
+    readPoHeader(po.get(), Path, Result);
+    qsizetype unkeyedBad = -1, number = 0, firstBad = -1;
+    // The messages point into the file read, which lives until their units are made.
+    const std::vector<PoMessage> messages = poMessages(po.get(), Path, Result, &unkeyedBad, &number);
+    takeUnits(messages, unkeyedBad, Units, &firstBad);
+    refuseBadEntry(Path, firstBad);
+}
+
+// The bytes of a large PO file are handed to the library a part at a time, each part whole
+// messages, so that the library never holds the whole file. gettext reads every message on its
+// own, but for what it checks across messages: a message defined twice and the "domain"
+// keyword, which puts the messages after it elsewhere. Where a part meets anything of that, a
+// syntax error, or bytes that are not UTF-8, the file is read whole instead, so that gettext
+// itself decides and names the line.
+constexpr qsizetype PoBlockSize = qsizetype(1) << 20;
+
+// Whether a line of a PO file continues a msgstr (a string, or the msgstr keyword), and whether
+// it can begin a message (a comment, msgctxt or msgid), live or obsolete ("#~ ").
+struct PoLine
+{
+    bool Msgstr = false;
+    bool Begins = false;
+};
+
+PoLine poLineOf(QByteArrayView Line)
+{
+    PoLine kind;
+    QByteArrayView rest = Line;
+    const bool obsolete = rest.startsWith("#~");
+    if (obsolete) {
+        rest = rest.sliced(2);
+        while (!rest.isEmpty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest = rest.sliced(1);
+    }
+    kind.Msgstr = rest.startsWith("msgstr") || rest.startsWith('"');
+    if (obsolete)
+        kind.Begins = rest.startsWith("msgctxt") || (rest.startsWith("msgid") && !rest.startsWith("msgid_plural"))
+                   || rest.startsWith('|');
+    else
+        kind.Begins = rest.startsWith('#') || rest.startsWith("msgctxt") || (rest.startsWith("msgid") && !rest.startsWith("msgid_plural"));
+    return kind;
+}
+
+// Where the bytes can be cut last before a message: at the start of a line that begins one,
+// after a msgstr and the blank lines after it. 0 when nowhere.
+qsizetype lastMessageStart(QByteArrayView Bytes)
+{
+    qsizetype cut = 0;
+    bool afterMsgstr = false;
+    for (qsizetype start = 0; start < Bytes.size();) {
+        const qsizetype end = Bytes.indexOf('\n', start);
+        if (end < 0)
+            break; // an unfinished line waits for the rest of it
+        QByteArrayView line = Bytes.sliced(start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.trimmed().isEmpty()) {
+            const PoLine kind = poLineOf(line);
+            if (afterMsgstr && kind.Begins)
+                cut = start;
+            afterMsgstr = kind.Msgstr;
+        }
+        start = end + 1;
+    }
+    return cut;
+}
+
+// The parts of one file read one after the other.
+class PoParts
+{
+public:
+    PoParts(const QString &Path, ExchangeFile *Result, ExchangeUnitSink *Units)
+        : m_path(Path), m_result(Result), m_units(Units)
+    {
+    }
+
+    // False where the file is to be read whole.
+    bool Read()
+    {
+        QFile file;
+        QString reason;
+        if (!OpenRegularFile(file, m_path, MaxLangFileSize, &reason))
+            return false;
+        const ByteCharacters bytewise("OLD_PO_FILE_INPUT");
+        QByteArray buffer;
+        qint64 total = 0;
+        bool first = true;
+        for (bool ended = false; !ended;) {
+            const QByteArray block = file.read(PoBlockSize);
+            if (file.error() != QFileDevice::NoError || (total += block.size()) > MaxLangFileSize)
+                return false;
+            ended = block.isEmpty();
+            buffer += block;
+            // Editors on other systems start a UTF-8 file with a byte-order mark, which gettext
+            // takes for a syntax error: the library reads the file without it.
+            if (first && (buffer.size() >= 3 || ended)) {
+                if (buffer.startsWith("\xEF\xBB\xBF"))
+                    buffer.remove(0, 3);
+                first = false;
+            }
+            const qsizetype cut = ended ? buffer.size() : lastMessageStart(buffer);
+            if (cut == 0 && !ended)
+                continue;
+            if (!readPart(QByteArrayView(buffer).first(cut)))
+                return false;
+            buffer.remove(0, cut);
+        }
+        if (!m_header)
+            throw EConvertError(QStringLiteral("\"%1\" has no PO header, so it was not exported from a language file").arg(m_path));
+        checkPoHeader(m_header->constData(), m_path, m_result);
+        refuseBadEntry(m_path, m_firstBad);
+        return true;
+    }
+
+private:
+    bool readPart(QByteArrayView Part)
+    {
+        if (!Part.isValidUtf8())
+            return false;
+        // A file in memory counts against the size limit of the process like any other.
+        std::optional<MemoryFile> memory;
+        try {
+            memory.emplace(Part);
+        } catch (const EFCreateError &) {
+            return false;
+        }
+        const QByteArray name = memory->Name();
+        PoProblems problems;
+        po_file_t read = nullptr;
+        const bool finished = guarded(problems, [&] { read = po_file_read(name.constData(), &problemHandler); });
+        const PoFile po(read, &po_file_free);
+        if (!finished || !po || !problems.Errors.empty())
+            return false;
+        for (const char *const *domain = po_file_domains(po.get()); domain && *domain; ++domain) {
+            if (std::strcmp(*domain, "messages") != 0)
+                return false;
+        }
+        if (!m_header) {
+            if (const char *header = po_file_domain_header(po.get(), nullptr))
+                m_header = QByteArray(header);
+        }
+        if (!uniqueMessages(po.get()))
+            return false;
+        qsizetype unkeyedBad = -1;
+        const std::vector<PoMessage> messages = poMessages(po.get(), m_path, m_result, &unkeyedBad, &m_number);
+        takeUnits(messages, unkeyedBad, m_units, &m_firstBad);
+        return true;
+    }
+
+    // False when a message of the part may have come before in the file.
+    bool uniqueMessages(po_file_t Po)
+    {
+        const std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, decltype(&po_message_iterator_free)> it(
+            po_message_iterator(Po, nullptr), &po_message_iterator_free);
+        while (po_message_t m = po_next_message(it.get())) {
+            const char *context = po_message_msgctxt(m);
+            const QByteArrayView msgid(po_message_msgid(m));
+            size_t hash = qHash(msgid, context ? 0x2C7 : 0x1D3);
+            if (context)
+                hash = qHash(QByteArrayView(context), hash);
+            if (!m_seen.Insert(hash))
+                return false;
+        }
+        return true;
+    }
+
+    const QString &m_path;
+    ExchangeFile *m_result;
+    ExchangeUnitSink *m_units;
+    std::optional<QByteArray> m_header;
+    SeenHashes m_seen;
+    qsizetype m_number = 0, m_firstBad = -1;
+};
 
 } // namespace
 
-ExchangeFile ReadPo(const QString &Path)
+void ReadPo(const QString &Path, ExchangeFile *File, ExchangeUnitSink *Units)
 {
-    const PoFile po = readPoFile(Path);
-    ExchangeFile result;
-    readPoHeader(po.get(), Path, &result);
-    qsizetype unkeyedBad = -1;
-    // The messages point into the file read, which lives until their units are made.
-    const std::vector<PoMessage> messages = poMessages(po.get(), Path, &result, &unkeyedBad);
-    readUnits(messages, Path, unkeyedBad, &result);
-    return result;
+    if (PoParts(Path, File, Units).Read())
+        return;
+    Units->StartOver();
+    *File = ExchangeFile();
+    readWholePo(Path, File, Units);
 }

@@ -68,6 +68,11 @@ QString LangFileKind(QByteArrayView Utf8Text)
 
 void ReplaceLanguageFile(const QString &Path, const QString &Backup, const QByteArray &OldBytes, const QByteArray &NewBytes)
 {
+    ReplaceLanguageFile(Path, Backup, OldBytes, [&NewBytes](const ByteSink &Write) { Write(NewBytes); });
+}
+
+void ReplaceLanguageFile(const QString &Path, const QString &Backup, const QByteArray &OldBytes, const ByteProducer &Produce)
+{
     // The backup is the tool's own file: a link in its place is replaced, never written
     // through or read, and the backup is as private as the language file.
     const QFileInfo previous(Backup);
@@ -75,7 +80,7 @@ void ReplaceLanguageFile(const QString &Path, const QString &Backup, const QByte
     const QByteArray previousBackup = hadBackup ? ReadLangFileBytes(Backup) : QByteArray();
     WriteLangFileBytes(Backup, OldBytes, WriteTarget::OwnFile, Path);
     try {
-        WriteLangFileBytes(Path, NewBytes);
+        WriteLangFileBytes(Path, Produce);
     } catch (const Exception &) {
         QString reason;
         const bool restored = hadBackup ? WriteFileAtomically(Backup, previousBackup, &reason, WriteTarget::OwnFile)

@@ -31,3 +31,5 @@ QString LangFileKind(QByteArrayView Utf8Text);
 // file cannot be replaced, the backup that was there before is put back, so that a failure
 // changes nothing.
 void ReplaceLanguageFile(const QString &Path, const QString &Backup, const QByteArray &OldBytes, const QByteArray &NewBytes);
+// The same, the new file made piece by piece by Produce (WriteFileAtomically).
+void ReplaceLanguageFile(const QString &Path, const QString &Backup, const QByteArray &OldBytes, const ByteProducer &Produce);

@@ -1,5 +1,6 @@
 #include "tools/common/trtable.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 #include <cstring>
@@ -71,9 +72,8 @@ void readTranslation(QXmlStreamReader &Xml, TrMessage *Message)
 
 } // namespace
 
-bool ReadTrTable(const QByteArray &Ts, QList<TrContext> *Contexts, QString *Error)
+bool ReadTrContexts(QIODevice *Ts, const std::function<void(TrContext)> &Take, QString *Error)
 {
-    Contexts->clear();
     QXmlStreamReader xml(Ts);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("TS")) {
         *Error = QStringLiteral("the tr() table is no TS file");
@@ -103,15 +103,29 @@ bool ReadTrTable(const QByteArray &Ts, QList<TrContext> *Contexts, QString *Erro
                     else
                         xml.skipCurrentElement();
                 }
-                context.Messages.append(message);
+                context.Messages.append(std::move(message));
             } else {
                 xml.skipCurrentElement();
             }
         }
-        Contexts->append(context);
+        if (xml.hasError())
+            break;
+        Take(std::move(context));
     }
     if (xml.hasError()) {
         *Error = QStringLiteral("the tr() table cannot be read: %1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber());
+        return false;
+    }
+    return true;
+}
+
+bool ReadTrTable(const QByteArray &Ts, QList<TrContext> *Contexts, QString *Error)
+{
+    Contexts->clear();
+    QBuffer device;
+    device.setData(Ts);
+    device.open(QIODevice::ReadOnly);
+    if (!ReadTrContexts(&device, [Contexts](TrContext Context) { Contexts->append(std::move(Context)); }, Error)) {
         Contexts->clear();
         return false;
     }

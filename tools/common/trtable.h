@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
+
 // The tr() texts that Qt's lupdate extracted from a program's sources, as its Zelwin
 // resources carry them ("trtexts.ts").
 struct TrMessage
@@ -31,6 +35,10 @@ struct TrContext
 // characters that lupdate writes as <byte value="..."/> elements.
 // False with the reason in Error for text that is not a well-formed table.
 bool ReadTrTable(const QByteArray &Ts, QList<TrContext> *Contexts, QString *Error);
+// The same read from a device a block at a time, each context handed to Take as soon as it is
+// read whole, so that a large table is never held; on an error, the contexts before it were
+// taken.
+bool ReadTrContexts(QIODevice *Ts, const std::function<void(TrContext)> &Take, QString *Error);
 
 // Reads a compiled Qt translation (.qm) as lrelease writes it: every message with its context,
 // source text, disambiguation and translations (one per plural form). A file whose messages

@@ -2,9 +2,11 @@
 
 #include "langfile/LangFile.h"
 #include "platform/exceptions.h"
+#include "tools/common/seenhashes.h"
 #include "tools/common/sinkdevice.h"
 #include "tools/common/toolconsole.h"
 
+#include <QFile>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -299,13 +301,22 @@ void WriteXliff(const ExchangeFile &File, const ByteSink &Write)
 
 namespace {
 
-// One XLIFF document read into the exchange file of a language file.
+// A key seen twice where the hashes alone were looked at: the file is read again with the keys.
+struct KeyHashSeenTwice
+{
+};
+
+// One XLIFF document read into the exchange file of a language file, its units handed on as
+// they are read.
 class XliffReader
 {
 public:
-    XliffReader(const QString &Path, const QByteArray &Bytes) : m_path(Path), m_r(Bytes) {}
+    XliffReader(const QString &Path, QIODevice *Device, ExchangeUnitSink *Units, bool KeepKeys)
+        : m_path(Path), m_r(Device), m_units(Units), m_keepKeys(KeepKeys)
+    {
+    }
 
-    ExchangeFile Read()
+    void Read(ExchangeFile *Result)
     {
         readRoot();
         while (m_r.readNextStartElement()) {
@@ -327,7 +338,7 @@ public:
             m_result.LanguageFile = gettextHeaderField(m_gettextHeader, QString::fromLatin1(LanguageFileField));
         if (m_result.HeadFile.isEmpty())
             m_result.HeadFile = gettextHeaderField(m_gettextHeader, QString::fromLatin1(HeadFileField));
-        return std::move(m_result);
+        *Result = std::move(m_result);
     }
 
 private:
@@ -410,27 +421,57 @@ private:
 
     void addUnit(ExchangeUnit Unit, int Line)
     {
-        if (m_keys.contains(Unit.Key))
+        const bool seen = m_keepKeys ? !addKey(Unit.Key) : !m_keyHashes.Insert(qHash(Unit.Key, 0x71F));
+        if (seen && !m_keepKeys)
+            throw KeyHashSeenTwice();
+        if (seen)
             throw EConvertError(QStringLiteral("\"%1\" is not a valid XLIFF file of a language file: line %2: "
                                                "a second trans-unit with the resname \"%3\"")
                                     .arg(m_path).arg(Line).arg(Unit.Key));
-        m_keys.insert(Unit.Key);
-        m_result.Units.append(std::move(Unit));
+        m_units->Take(std::move(Unit));
+    }
+    bool addKey(const QString &Key)
+    {
+        const qsizetype before = m_keys.size();
+        m_keys.insert(Key);
+        return m_keys.size() != before;
     }
 
     const QString &m_path;
     QXmlStreamReader m_r;
+    ExchangeUnitSink *m_units;
     ExchangeFile m_result;
     // The files of a PO file converted by gettext's converters name the language file in the
     // PO header they keep.
     QString m_gettextHeader;
     bool m_hadFile = false;
+    // The keys named so far: their hashes, or, when a hash came twice, the keys themselves.
+    bool m_keepKeys;
+    SeenHashes m_keyHashes;
     QSet<QString> m_keys;
 };
 
+// Reads the file at Path through the reader; the file is read a block at a time.
+void readXliffFile(const QString &Path, ExchangeFile *File, ExchangeUnitSink *Units, bool KeepKeys)
+{
+    QFile file;
+    QString reason;
+    if (!OpenRegularFile(file, Path, MaxLangFileSize, &reason))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Path, reason));
+    XliffReader(Path, &file, Units, KeepKeys).Read(File);
+    // A file that grew while it was read is refused as a file that large would have been.
+    if (file.pos() > MaxLangFileSize)
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Path, FileTooLargeText(MaxLangFileSize)));
+}
+
 } // namespace
 
-ExchangeFile ReadXliff(const QString &Path)
+void ReadXliff(const QString &Path, ExchangeFile *File, ExchangeUnitSink *Units)
 {
-    return XliffReader(Path, ReadLangFileBytes(Path)).Read();
+    try {
+        readXliffFile(Path, File, Units, false);
+    } catch (const KeyHashSeenTwice &) {
+        Units->StartOver();
+        readXliffFile(Path, File, Units, true);
+    }
 }

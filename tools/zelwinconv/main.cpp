@@ -20,9 +20,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
+#include <exception>
 #include <future>
 #include <optional>
 
@@ -142,57 +143,91 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
 }
 
 // A Qt translation matched to the entries of the head file beside the language file; it names
-// no language file, so it goes into the one it is imported into.
-ExchangeFile readQtTranslation(const QString &In, Format InFormat, const QString &Language)
+// no language file, so it goes into the one it is imported into. A .ts is read a context at a
+// time, each message handed on as it is matched.
+void readQtTranslation(const QString &In, Format InFormat, const QString &Language, ExchangeFile *File, ExchangeUnitSink *Units)
 {
-    const QByteArray bytes = ReadLangFileBytes(In);
-    QList<TrContext> contexts;
-    QString error;
-    if (!(InFormat == Format::Qm ? ReadQmTable(bytes, &contexts, &error) : ReadTrTable(bytes, &contexts, &error)))
-        throw EConvertError(QStringLiteral("\"%1\" is not a valid Qt translation: %2").arg(In, error));
     const QString head = HeadFileOfLanguageFile(Language);
+    // The head file is read beside the translation; the translation's own faults are told first.
+    std::exception_ptr headFailure;
+    QByteArray headBytes, headConverted;
+    std::optional<QtTranslationUnits> matcher;
+    if (QFileInfo::exists(head)) {
+        try {
+            headBytes = ReadSignedLangFile(head);
+            matcher.emplace(LangFileUtf8(head, headBytes, &headConverted));
+        } catch (...) {
+            headFailure = std::current_exception();
+        }
+    }
+    const auto refuse = [&In](const QString &Error) {
+        throw EConvertError(QStringLiteral("\"%1\" is not a valid Qt translation: %2").arg(In, Error));
+    };
+    const auto take = [&](const TrContext &Context) {
+        if (!matcher)
+            return;
+        for (const TrMessage &m : Context.Messages)
+            matcher->Take(Context.Name, m, Units, &File->Unkeyed);
+    };
+    QString error;
+    if (InFormat == Format::Qm) {
+        QList<TrContext> contexts;
+        if (!ReadQmTable(ReadLangFileBytes(In), &contexts, &error))
+            refuse(error);
+        for (const TrContext &c : std::as_const(contexts))
+            take(c);
+    } else {
+        QFile file;
+        QString reason;
+        if (!OpenRegularFile(file, In, MaxLangFileSize, &reason))
+            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(In, reason));
+        if (!ReadTrContexts(&file, take, &error))
+            refuse(error);
+    }
     if (!QFileInfo::exists(head))
         throw EFOpenError(QStringLiteral("A Qt translation is matched to the entries of the head file, and there is no \"%1\"").arg(head));
+    if (headFailure)
+        std::rethrow_exception(headFailure);
     PrintReport(QStringLiteral("Head file: %1").arg(head));
-    ExchangeFile exchange = ExchangeOfQtTranslation(contexts, LangFileLines(head, ReadSignedLangFile(head)));
-    exchange.LanguageFile = QFileInfo(Language).fileName();
-    return exchange;
+    File->LanguageFile = QFileInfo(Language).fileName();
 }
 
 int importFile(const QString &In, Format InFormat, const QString &Language)
 {
     if (InFormat == Format::Pot)
         throw EConvertError(QStringLiteral("\"%1\" is a template of a head file; it holds no translations to import").arg(In));
-    // The language file is read and indexed while the exchange file is read.
-    auto target = RunAside([Language] {
-        QByteArray bytes = ReadLangFileBytes(Language);
-        ImportTarget index(LangFileLines(Language, bytes));
-        return std::pair(std::move(bytes), std::move(index));
-    });
+    // The language file is read and indexed while the exchange file is read, and each unit is
+    // placed as soon as both are there: neither the units nor the new file are held whole.
+    ExchangeImport import(RunAside([Language] { return ImportTarget(Language); }));
     const QString languageName = QFileInfo(Language).fileName();
-    const ExchangeFile exchange = InFormat == Format::Xliff ? ReadXliff(In)
-                                : InFormat == Format::Po    ? ReadPo(In)
-                                                            : readQtTranslation(In, InFormat, Language);
+    ExchangeFile exchange;
+    if (InFormat == Format::Xliff)
+        ReadXliff(In, &exchange, &import);
+    else if (InFormat == Format::Po)
+        ReadPo(In, &exchange, &import);
+    else
+        readQtTranslation(In, InFormat, Language, &exchange, &import);
     if (exchange.LanguageFile.isEmpty())
         throw EConvertError(QStringLiteral("\"%1\" was not exported from a language file: it does not name one").arg(In));
     if (exchange.LanguageFile != languageName)
         throw EConvertError(QStringLiteral("\"%1\" was exported from the language file \"%2\", not from \"%3\"")
                                 .arg(In, exchange.LanguageFile, languageName));
-    auto [bytes, index] = target.get();
+    ImportTarget &target = import.Target();
     // Units named only by an id (po2xliff keeps no msgctxt) are found by their program text,
     // which the head file beside the language file holds.
-    if (std::any_of(exchange.Units.cbegin(), exchange.Units.cend(), [](const ExchangeUnit &u) { return u.KeyIsId; })) {
+    QByteArray headBytes, headConverted;
+    if (import.HasUnitsById()) {
         const QString head = exchange.HeadFile.isEmpty() ? HeadFileOfLanguageFile(Language)
                                                          : QFileInfo(Language).dir().filePath(QFileInfo(exchange.HeadFile).fileName());
         if (QFileInfo::exists(head)) {
-            index.SetHead(LangFileLines(head, ReadSignedLangFile(head)));
+            headBytes = ReadSignedLangFile(head);
+            target.SetHead(LangFileUtf8(head, headBytes, &headConverted));
             PrintReport(QStringLiteral("Head file: %1 (units without a key are found by their program text)").arg(head));
         } else {
             PrintReport(QStringLiteral("No head file: units without a key cannot be found by their program text"));
         }
     }
-    ImportReport report;
-    const QStringList imported = ImportExchange(index, exchange, &report);
+    const ImportReport report = import.Finish(exchange.Unkeyed);
 
     PrintReport(QStringLiteral("Exchange file: %1 (%2 entries)").arg(In).arg(report.Units));
     for (const QString &n : std::as_const(report.NotPlaced))
@@ -208,9 +243,9 @@ int importFile(const QString &In, Format InFormat, const QString &Language)
     // "<language file>.bak" is the updater's: it holds the translations of the last update,
     // which the editor shows as the previous ones. The import keeps its own.
     const QString backup = Language + QStringLiteral(".import.bak");
-    ReplaceLanguageFile(Language, backup, bytes, EncodeLangFile(imported));
+    ReplaceLanguageFile(Language, backup, target.Bytes(), [&import](const ByteSink &Write) { import.Write(Write); });
     PrintReport(QStringLiteral("Backup written: %1").arg(backup));
-    PrintReport(QStringLiteral("Language file written: %1 (%2 lines)").arg(Language).arg(imported.size()));
+    PrintReport(QStringLiteral("Language file written: %1 (%2 lines)").arg(Language).arg(import.LineCount()));
     return exitCode;
 }
 
