@@ -260,6 +260,12 @@ void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
     m_commonOfText.resize(m_texts.size());
     m_foldedStart.reserve(m_texts.size() + 1);
     m_foldedStart.append(0);
+    // Reserved for the texts as they are, and a little for folds that grow (ß gives ss): grown
+    // by appends, the folded texts of a million rows would hold up to twice their size.
+    qsizetype length = 0;
+    for (const TText &text : std::as_const(m_texts))
+        length += text.Program.size();
+    m_folded.reserve(length + length / 64 + 16);
     for (qsizetype i = 0; i < m_texts.size(); ++i) {
         if (Stopped(i))
             return;
