@@ -3,9 +3,11 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <array>
 #include <string_view>
-#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -26,6 +28,22 @@ const std::array<char16_t, 65536> &UpperCaseTable()
         return upper;
     }();
     return table;
+}
+
+// The characters of the BMP without a single-unit upper case other than the surrogates and
+// U+0000, with their upper case.
+const QList<std::pair<char16_t, QString>> &LongerUpperCases()
+{
+    static const QList<std::pair<char16_t, QString>> longer = [] {
+        const std::array<char16_t, 65536> &table = UpperCaseTable();
+        QList<std::pair<char16_t, QString>> list;
+        for (int code = 1; code < 65536; ++code) {
+            if (!table[code] && !QChar::isSurrogate(char32_t(code)))
+                list.append({char16_t(code), QString(QChar(char16_t(code))).toUpper()});
+        }
+        return list;
+    }();
+    return longer;
 }
 
 // Writes the upper case of text to target, one code unit for one, and returns true; false
@@ -50,32 +68,29 @@ QString UpperCaseOfCell(QStringView text)
     return cell.toUpper();
 }
 
-// The first place of Needle in Text, -1 when there is none: the candidates are found by the
-// platform's vectorised search for the needle's first character, which a typed text seldom
-// meets, and only they are compared whole.
-qsizetype FindText(QStringView Text, QStringView Needle)
+// The same string object: the cell was not written since its bits were taken.
+bool SameString(const QString &a, const QString &b)
 {
-    if (Needle.isEmpty())
-        return 0;
-    const QChar head = Needle.front();
-    const QStringView tail = Needle.mid(1);
-    const qsizetype lastStart = Text.size() - Needle.size();
-    for (qsizetype at = Text.indexOf(head); at >= 0 && at <= lastStart; at = Text.indexOf(head, at + 1)) {
-        if (Text.mid(at + 1, tail.size()) == tail)
-            return at;
-    }
-    return -1;
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+void Prefetch(const QString &Cell)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(Cell.constData());
+#else
+    Q_UNUSED(Cell);
+#endif
+}
+
+quint64 UnitBit(char16_t Unit)
+{
+    return quint64(1) << (Unit & 63);
 }
 
 std::u16string_view view(QStringView text)
 {
     return std::u16string_view(text.utf16(), size_t(text.size()));
-}
-
-// The same string object: the cell was not written since the copy was made.
-bool SameString(const QString &a, const QString &b)
-{
-    return a.constData() == b.constData() && a.size() == b.size();
 }
 
 } // namespace
@@ -106,131 +121,177 @@ QString UpperCase(QStringView Text)
     return UpperCaseOfCell(Text);
 }
 
-void TUpperCaseColumn::Update(const QStringList &Texts)
+quint64 UnitBits(QStringView Text)
 {
-    if (IsCopyOf(Texts))
+    const std::array<char16_t, 65536> &table = UpperCaseTable();
+    quint64 bits = 0;
+    for (const QChar ch : Text) {
+        const char16_t upper = table[ch.unicode()];
+        if (!upper)
+            return ~quint64(0);
+        bits |= UnitBit(upper);
+    }
+    return bits;
+}
+
+TUpperCaseNeedle::TUpperCaseNeedle(QStringView Text)
+    : m_upper(UpperCase(Text))
+{
+    Q_ASSERT(!m_upper.isEmpty());
+    for (const QChar unit : std::as_const(m_upper))
+        m_bits |= UnitBit(unit.unicode());
+    // A match begins with the upper case of a unit that maps to the first unit of the text, or
+    // inside the longer upper case of a unit that has one.
+    const char16_t first = m_upper.front().unicode();
+    const std::array<char16_t, 65536> &table = UpperCaseTable();
+    const auto addHead = [this](char16_t unit) { m_isHead[unit >> 6] |= quint64(1) << (unit & 63); };
+    for (int code = 0; code < 65536; ++code) {
+        if (table[code] == first)
+            addHead(char16_t(code));
+    }
+    for (const auto &[unit, upper] : LongerUpperCases()) {
+        if (upper.contains(QChar(first)))
+            addHead(unit);
+    }
+    // The upper case of a pair outside the BMP is a pair again.
+    if (QChar::isSurrogate(first)) {
+        for (char16_t unit = 0xD800; unit <= 0xDFFF; ++unit)
+            addHead(unit);
+    }
+    if (first == 0)
+        addHead(0);
+    int heads = 0;
+    for (int code = 0; code < 65536 && heads <= int(m_heads.size()); ++code) {
+        if (isHead(char16_t(code)) && heads++ < int(m_heads.size()))
+            m_heads[heads - 1] = char16_t(code);
+    }
+    m_fewHeads = heads <= int(m_heads.size());
+    if (m_fewHeads)
+        std::fill(m_heads.begin() + heads, m_heads.end(), m_heads[0]);
+}
+
+const char16_t *TUpperCaseNeedle::findHead(const char16_t *At, const char16_t *End) const
+{
+#if defined(__SSE2__)
+    if (m_fewHeads) {
+        __m128i heads[std::tuple_size_v<decltype(m_heads)>];
+        for (size_t i = 0; i < m_heads.size(); ++i)
+            heads[i] = _mm_set1_epi16(short(m_heads[i]));
+        for (; End - At >= 8; At += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(At));
+            __m128i hits = _mm_cmpeq_epi16(units, heads[0]);
+            for (size_t i = 1; i < m_heads.size(); ++i)
+                hits = _mm_or_si128(hits, _mm_cmpeq_epi16(units, heads[i]));
+            if (const int bits = _mm_movemask_epi8(hits))
+                return At + (qCountTrailingZeroBits(quint32(bits)) / 2);
+        }
+    }
+#endif
+    for (; At != End; ++At) {
+        if (isHead(*At))
+            return At;
+    }
+    return End;
+}
+
+TUpperCaseNeedle::TMatch TUpperCaseNeedle::matchAt(const char16_t *At, const char16_t *End) const
+{
+    const std::array<char16_t, 65536> &table = UpperCaseTable();
+    const char16_t *needle = reinterpret_cast<const char16_t *>(m_upper.utf16());
+    const qsizetype length = m_upper.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        // Every unit so far maps to one: the cell's upper case from here is the units mapped.
+        if (At + i == End)
+            return TMatch::No;
+        const char16_t upper = table[At[i]];
+        if (!upper)
+            return TMatch::Unsure;
+        if (upper != needle[i])
+            return TMatch::No;
+    }
+    return TMatch::Yes;
+}
+
+bool TUpperCaseNeedle::IsIn(QStringView Cell) const
+{
+    const char16_t *end = Cell.utf16() + Cell.size();
+    for (const char16_t *at = findHead(Cell.utf16(), end); at != end; at = findHead(at + 1, end)) {
+        switch (matchAt(at, end)) {
+        case TMatch::Yes:
+            return true;
+        case TMatch::No:
+            break;
+        case TMatch::Unsure:
+            return view(UpperCase(Cell)).find(view(m_upper)) != std::u16string_view::npos;
+        }
+    }
+    return false;
+}
+
+void TSearchColumn::Update(const QStringList &Texts)
+{
+    if (IsPreparedFor(Texts))
         return;
     if (m_source.size() != Texts.size()) {
-        rebuild(Texts);
-        return;
-    }
-    // Past this many edited cells the column is made anew rather than searched beside.
-    const qsizetype editedLimit = 64 + Texts.size() / 64;
-    for (qsizetype row = 0; row < Texts.size(); ++row) {
-        if (SameString(m_source.at(row), Texts.at(row)))
-            continue;
-        if (m_edited.size() >= editedLimit) {
-            rebuild(Texts);
-            return;
+        m_bits.resize(Texts.size());
+        for (qsizetype row = 0; row < Texts.size(); ++row)
+            m_bits[row] = UnitBits(Texts.at(row));
+    } else {
+        for (qsizetype row = 0; row < Texts.size(); ++row) {
+            if (!SameString(m_source.at(row), Texts.at(row)))
+                m_bits[row] = UnitBits(Texts.at(row));
         }
-        m_edited.insert(int(row), UpperCase(Texts.at(row)));
-        std::fill(m_text.begin() + m_starts[row], m_text.begin() + m_starts[row + 1] - 1, QChar());
     }
     m_source = Texts;
 }
 
-void TUpperCaseColumn::rebuild(const QStringList &Texts)
-{
-    m_edited.clear();
-    m_starts.clear();
-    m_starts.reserve(Texts.size() + 1);
-    qsizetype length = 0;
-    for (const QString &cell : Texts)
-        length += cell.size() + 1;
-    m_text.clear();
-    m_text.reserve(length);
-    for (const QString &cell : Texts) {
-        const qsizetype at = m_text.size();
-        m_starts.append(at);
-        m_text.resize(at + cell.size());
-        if (!MapUpperCase(reinterpret_cast<char16_t *>(m_text.data()) + at, cell)) {
-            m_text.resize(at);
-            m_text.append(UpperCaseOfCell(cell));
-        }
-        m_text.append(QChar());
-    }
-    m_starts.append(m_text.size());
-    m_source = Texts;
-}
-
-QStringView TUpperCaseColumn::Cell(int Row) const
-{
-    if (Row < 0 || Row >= RowCount())
-        return QStringView();
-    const auto edited = m_edited.constFind(Row);
-    if (edited != m_edited.cend())
-        return *edited;
-    return QStringView(m_text).mid(m_starts[Row], m_starts[Row + 1] - 1 - m_starts[Row]);
-}
-
-int TUpperCaseColumn::rowAt(qsizetype Position) const
-{
-    return int(std::upper_bound(m_starts.cbegin(), m_starts.cend(), Position) - m_starts.cbegin()) - 1;
-}
-
-bool TUpperCaseColumn::cellContains(int Row, QStringView Needle) const
-{
-    return view(Cell(Row)).find(view(Needle)) != std::u16string_view::npos;
-}
-
-int TUpperCaseColumn::FirstRowContaining(QStringView Needle, int FromRow, int ToRow) const
+int TSearchColumn::FirstRowContaining(const TUpperCaseNeedle &Needle, int FromRow, int ToRow) const
 {
     const int first = qMax(FromRow, 0);
     const int last = qMin(ToRow, RowCount() - 1);
-    if (first > last)
-        return -1;
-    if (Needle.contains(QChar())) {
-        for (int row = first; row <= last; ++row) {
-            if (cellContains(row, Needle))
-                return row;
-        }
-        return -1;
-    }
-    // The places of rows first .. last without the NUL after the last one: no match runs
-    // across a NUL, so none runs into another row.
-    const QStringView places = QStringView(m_text).mid(m_starts[first], m_starts[last + 1] - 1 - m_starts[first]);
-    const qsizetype at = FindText(places, Needle);
-    int found = at < 0 ? -1 : rowAt(m_starts[first] + at);
-    for (auto edited = m_edited.cbegin(); edited != m_edited.cend(); ++edited) {
-        const int row = edited.key();
-        if (row >= first && row <= last && (found < 0 || row < found) && cellContains(row, Needle))
-            found = row;
-    }
-    return found;
+    return first <= last ? rowContaining(Needle, first, last + 1, 1) : -1;
 }
 
-int TUpperCaseColumn::LastRowContaining(QStringView Needle, int FromRow, int ToRow) const
+int TSearchColumn::LastRowContaining(const TUpperCaseNeedle &Needle, int FromRow, int ToRow) const
 {
     const int first = qMax(FromRow, 0);
     const int last = qMin(ToRow, RowCount() - 1);
-    if (first > last)
-        return -1;
-    if (Needle.contains(QChar())) {
-        for (int row = last; row >= first; --row) {
-            if (cellContains(row, Needle))
-                return row;
-        }
-        return -1;
-    }
-    const std::u16string_view places = view(QStringView(m_text).mid(m_starts[first], m_starts[last + 1] - 1 - m_starts[first]));
-    const size_t at = places.rfind(view(Needle));
-    int found = at == std::u16string_view::npos ? -1 : rowAt(m_starts[first] + qsizetype(at));
-    for (auto edited = m_edited.cbegin(); edited != m_edited.cend(); ++edited) {
-        const int row = edited.key();
-        if (row >= first && row <= last && row > found && cellContains(row, Needle))
-            found = row;
-    }
-    return found;
+    return first <= last ? rowContaining(Needle, last, first - 1, -1) : -1;
 }
 
-const TUpperCaseColumn &TUpperCaseColumns::Column(int Position, const QStringList &Texts)
+int TSearchColumn::rowContaining(const TUpperCaseNeedle &Needle, int Begin, int End, int Step) const
+{
+    // The rows go by in blocks: first the rows of a block whose bits have all of the needle's,
+    // then their texts are asked for all at once, then read. The cells lie apart in memory, and
+    // a scan that waited for each text in turn would spend most of its time waiting.
+    const quint64 bits = Needle.Bits();
+    std::array<int, 64> candidates;
+    for (int block = Begin; block != End;) {
+        const int blockEnd = Step > 0 ? qMin(block + int(candidates.size()), End) : qMax(block - int(candidates.size()), End);
+        int count = 0;
+        for (int row = block; row != blockEnd; row += Step) {
+            candidates[count] = row;
+            count += (m_bits[row] & bits) == bits;
+        }
+        for (int i = 0; i < count; ++i)
+            Prefetch(m_source.at(candidates[i]));
+        for (int i = 0; i < count; ++i) {
+            if (Needle.IsIn(m_source.at(candidates[i])))
+                return candidates[i];
+        }
+        block = blockEnd;
+    }
+    return -1;
+}
+
+const TSearchColumn &TSearchColumns::Column(int Position, const QStringList &Texts)
 {
     if (m_columns.size() <= Position)
         m_columns.resize(Position + 1);
-    TUpperCaseColumn &column = m_columns[Position];
-    if (!column.IsCopyOf(Texts)) {
+    TSearchColumn &column = m_columns[Position];
+    if (!column.IsPreparedFor(Texts)) {
         const auto moved = std::find_if(m_columns.begin(), m_columns.end(),
-                                        [&](const TUpperCaseColumn &other) { return other.IsCopyOf(Texts); });
+                                        [&](const TSearchColumn &other) { return other.IsPreparedFor(Texts); });
         if (moved != m_columns.end())
             std::swap(column, *moved);
         else
@@ -239,7 +300,7 @@ const TUpperCaseColumn &TUpperCaseColumns::Column(int Position, const QStringLis
     return column;
 }
 
-void TUpperCaseColumns::Clear()
+void TSearchColumns::Clear()
 {
     m_columns.clear();
 }
@@ -256,10 +317,10 @@ void TGridTextSearch::Prepare(const QList<QStringList> &Columns)
     // The worker has its own handles of the columns: the grid's lists are shared, not copied,
     // until the window writes to them.
     m_preparation = QtConcurrent::run([Columns, stop = m_stopPreparation] {
-        TUpperCaseColumns upper;
+        TSearchColumns prepared;
         for (int col = 1; col < Columns.size() && !stop->load(); ++col)
-            upper.Column(col, Columns.at(col));
-        return upper;
+            prepared.Column(col, Columns.at(col));
+        return prepared;
     });
 }
 
@@ -269,19 +330,19 @@ void TGridTextSearch::Clear()
         *m_stopPreparation = true;
     m_stopPreparation.reset();
     m_preparation = {};
-    m_upper.Clear();
+    m_columns.Clear();
 }
 
-TUpperCaseColumns &TGridTextSearch::upperCaseColumns()
+TSearchColumns &TGridTextSearch::searchColumns()
 {
     if (m_stopPreparation) {
-        // Making the copies here too would only take longer and hold both.
+        // Preparing the columns here too would only take longer and hold both.
         m_preparation.waitForFinished();
-        m_upper = m_preparation.takeResult();
+        m_columns = m_preparation.takeResult();
         m_preparation = {};
         m_stopPreparation.reset();
     }
-    return m_upper;
+    return m_columns;
 }
 
 std::optional<TGridCell> TGridTextSearch::Forward(const QList<QStringList> &Columns, const QList<bool> &Searched,
@@ -289,7 +350,7 @@ std::optional<TGridCell> TGridTextSearch::Forward(const QList<QStringList> &Colu
 {
     if (Text.isEmpty())
         return std::nullopt;
-    const QString needle = UpperCase(Text);
+    const TUpperCaseNeedle needle(Text);
     std::optional<TGridCell> found;
     // Columns left to right: a column further right wins only with a row above the match
     // found so far, so each search stops there.
@@ -298,7 +359,7 @@ std::optional<TGridCell> TGridTextSearch::Forward(const QList<QStringList> &Colu
             continue;
         const int fromRow = col >= Start.Col ? Start.Row : Start.Row + 1;
         const int toRow = found ? found->Row - 1 : int(Columns.at(col).size()) - 1;
-        const int row = upperCaseColumns().Column(col, Columns.at(col)).FirstRowContaining(needle, qMax(fromRow, 1), toRow);
+        const int row = searchColumns().Column(col, Columns.at(col)).FirstRowContaining(needle, qMax(fromRow, 1), toRow);
         if (row >= 0)
             found = TGridCell{col, row};
     }
@@ -310,14 +371,14 @@ std::optional<TGridCell> TGridTextSearch::Backward(const QList<QStringList> &Col
 {
     if (Text.isEmpty())
         return std::nullopt;
-    const QString needle = UpperCase(Text);
+    const TUpperCaseNeedle needle(Text);
     std::optional<TGridCell> found;
     for (int col = int(Columns.size()) - 1; col >= 1; --col) {
         if (col >= Searched.size() || !Searched.at(col))
             continue;
         const int toRow = col <= Start.Col ? Start.Row : Start.Row - 1;
         const int fromRow = found ? found->Row + 1 : 1;
-        const int row = upperCaseColumns().Column(col, Columns.at(col)).LastRowContaining(needle, fromRow, toRow);
+        const int row = searchColumns().Column(col, Columns.at(col)).LastRowContaining(needle, fromRow, toRow);
         if (row >= 0)
             found = TGridCell{col, row};
     }

@@ -5,11 +5,11 @@
 // row 0 are the marker column and the caption row and are never searched.
 
 #include <QFuture>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -32,55 +32,85 @@ std::optional<TGridCell> CellBefore(TGridCell Current, int ColCount);
 // table for the characters that map to a single character.
 QString UpperCase(QStringView Text);
 
-// One text column prepared for search: its cells upper-cased.
+// The code units a text's upper case holds, each as bit (unit mod 64) of the result; all bits
+// when a unit of the text has no single-unit upper case (a pair outside the BMP, ß, U+0000),
+// so that a text holding another's upper case has all of that one's bits.
+quint64 UnitBits(QStringView Text);
+
+// A search text upper-cased once, told in cells as they are: a cell holds it when the cell's
+// upper case contains it. A cell is scanned for the few code units whose upper case can begin
+// the text, and only there compared, through the single-unit mapping where every unit has one;
+// a cell whose match would run through a unit without it (ß gives SS, a pair outside the BMP)
+// is upper-cased whole.
+class TUpperCaseNeedle
+{
+public:
+    // Text must not be empty.
+    explicit TUpperCaseNeedle(QStringView Text);
+
+    bool IsIn(QStringView Cell) const;
+    // Bit (unit mod 64) of every unit of the text's upper case: a cell whose UnitBits lack one
+    // of them does not hold it.
+    quint64 Bits() const { return m_bits; }
+
+private:
+    enum class TMatch { No, Yes, Unsure };
+    // The first unit in At .. End that may begin a match; End when none does.
+    const char16_t *findHead(const char16_t *At, const char16_t *End) const;
+    TMatch matchAt(const char16_t *At, const char16_t *End) const;
+    bool isHead(char16_t Unit) const { return (m_isHead[Unit >> 6] >> (Unit & 63)) & 1; }
+
+    QString m_upper;
+    quint64 m_bits = 0;
+    // The units that may begin a match: m_heads lists them when there are at most as many as it
+    // holds (the rest repeat the first), so that they are looked for eight units at a time.
+    std::array<char16_t, 8> m_heads{};
+    bool m_fewHeads = false;
+    std::array<quint64, 1024> m_isHead{};
+};
+
+// One text column prepared for search: for each cell its unit bits.
 //
-// The search re-runs on every keystroke; upper-casing a million cells each time would make
-// typing lag, so the copy is kept and brought up to date only where the texts changed. Change
-// is told by the implicit sharing of Qt's lists: a column the grid has not written to since
-// the last update is still the very same list, and an edited cell holds another string
-// object than the one the copy was made from.
-//
-// The copy is one text, the cells one after the other each followed by a NUL, so that a
-// keystroke scans memory in order instead of visiting a million strings. An edited cell's
-// place is blanked with NULs and its new text kept beside; when many were edited the text is
-// made anew. A needle holding a NUL is looked for cell by cell.
-class TUpperCaseColumn
+// The search re-runs on every keystroke over a million rows; reading every cell's text each
+// time would make typing lag, while an upper-cased copy of the column would take hundreds of
+// megabytes. Eight bytes a cell tell most cells that cannot hold the text without reading
+// them, and only the others are read. The bits are brought up to date only where the texts
+// changed. Change is told by the implicit sharing of Qt's lists: a column the grid has not
+// written to since the last update is still the very same list, and an edited cell holds
+// another string object than the one the bits were taken from.
+class TSearchColumn
 {
 public:
     void Update(const QStringList &Texts);
-    bool IsCopyOf(const QStringList &Texts) const { return m_source.isSharedWith(Texts); }
+    bool IsPreparedFor(const QStringList &Texts) const { return m_source.isSharedWith(Texts); }
 
-    int RowCount() const { return qMax(0, int(m_starts.size()) - 1); }
-    QStringView Cell(int Row) const;
+    int RowCount() const { return int(m_bits.size()); }
 
-    // The first and the last row in FromRow .. ToRow whose text contains Needle (already
-    // upper-cased); -1 when there is none. An empty Needle is in every row.
-    int FirstRowContaining(QStringView Needle, int FromRow, int ToRow) const;
-    int LastRowContaining(QStringView Needle, int FromRow, int ToRow) const;
+    // The first and the last row in FromRow .. ToRow whose text holds Needle; -1 when there
+    // is none.
+    int FirstRowContaining(const TUpperCaseNeedle &Needle, int FromRow, int ToRow) const;
+    int LastRowContaining(const TUpperCaseNeedle &Needle, int FromRow, int ToRow) const;
 
 private:
-    void rebuild(const QStringList &Texts);
-    // The row whose place in m_text holds Position.
-    int rowAt(qsizetype Position) const;
-    bool cellContains(int Row, QStringView Needle) const;
+    // The first row from Begin on, by Step (1 or -1), up to End (excluded) whose text holds
+    // Needle; -1 when there is none.
+    int rowContaining(const TUpperCaseNeedle &Needle, int Begin, int End, int Step) const;
 
     QStringList m_source;
-    QString m_text;
-    QList<qsizetype> m_starts; // where each row's place begins; one more for the end
-    QHash<int, QString> m_edited;
+    QList<quint64> m_bits;
 };
 
 // The prepared columns of a grid by position. A column that moved to another position
-// brings its copy along.
-class TUpperCaseColumns
+// brings its bits along.
+class TSearchColumns
 {
 public:
-    const TUpperCaseColumn &Column(int Position, const QStringList &Texts);
-    // Drops every copy (and with them the texts they keep alive).
+    const TSearchColumn &Column(int Position, const QStringList &Texts);
+    // Drops every column's bits (and with them the texts they keep alive).
     void Clear();
 
 private:
-    QList<TUpperCaseColumn> m_columns;
+    QList<TSearchColumn> m_columns;
 };
 
 // The match rule: a cell matches when its upper-cased text contains the upper-cased search
@@ -94,12 +124,12 @@ public:
     TGridTextSearch &operator=(const TGridTextSearch &) = delete;
     ~TGridTextSearch();
 
-    // Prepares the copies of every data column ahead of a search, so that its first keystroke
-    // is as quick as the next ones. Upper-casing a million rows takes seconds: the copies are
-    // made on a worker thread from the columns as they are now, and a search that comes
-    // before they are done waits for them; texts changed meanwhile are then brought up to date.
+    // Prepares every data column ahead of a search, so that its first keystroke is as quick as
+    // the next ones. The bits of a million rows take a while: they are taken on a worker
+    // thread from the columns as they are now, and a search that comes before they are done
+    // waits for them; texts changed meanwhile are then brought up to date.
     void Prepare(const QList<QStringList> &Columns);
-    // Drops the prepared copies, and with them the texts they keep alive; a preparation still
+    // Drops the prepared columns, and with them the texts they keep alive; a preparation still
     // running stops and is forgotten.
     void Clear();
     // The first match from Start (included) to the last cell, in reading order.
@@ -110,11 +140,11 @@ public:
                                       const QString &Text, TGridCell Start);
 
 private:
-    // The copies, taking those of a preparation once it is done.
-    TUpperCaseColumns &upperCaseColumns();
+    // The prepared columns, taking those of a preparation once it is done.
+    TSearchColumns &searchColumns();
 
-    TUpperCaseColumns m_upper;
-    QFuture<TUpperCaseColumns> m_preparation;
+    TSearchColumns m_columns;
+    QFuture<TSearchColumns> m_preparation;
     // Asks the running preparation to stop; each preparation has its own.
     std::shared_ptr<std::atomic<bool>> m_stopPreparation;
 };

@@ -15,7 +15,9 @@ public:
         qsizetype size = 16;
         while (size < 2 * Keys)
             size *= 2;
-        m_slots.resize(size);
+        // Made at its size: a resize would round the allocation up to the next power of two
+        // past the size, twice what a large index needs.
+        m_slots = QList<TSlot>(size);
         m_mask = size_t(size - 1);
     }
 

@@ -68,6 +68,10 @@ int ContainedPercent(const QString &A, const QString &B)
 TMemoryFile MemoryOfTable(const QString &Name, const TTableTexts &Table)
 {
     TMemoryFile memory{Name, {}, {}};
+    // Reserved for every row rather than grown: growing leaves lists up to twice the entries'
+    // size, and these are kept with the index.
+    memory.Programs.reserve(Table.Names.size());
+    memory.Translations.reserve(Table.Names.size());
     for (int row = 1; row < Table.Names.size(); ++row) {
         const QString marker = cell(Table.Markers, row);
         const QString program = cell(Table.Programs, row);
@@ -77,6 +81,11 @@ TMemoryFile MemoryOfTable(const QString &Name, const TTableTexts &Table)
             continue;
         memory.Programs.append(program);
         memory.Translations.append(translation);
+    }
+    // A file of few translated entries keeps no room for the others.
+    if (memory.Translations.size() < memory.Translations.capacity() / 4 * 3) {
+        memory.Programs.squeeze();
+        memory.Translations.squeeze();
     }
     return memory;
 }
@@ -251,6 +260,12 @@ void TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
     m_commonOfText.resize(m_texts.size());
     m_foldedStart.reserve(m_texts.size() + 1);
     m_foldedStart.append(0);
+    // Reserved for the texts as they are, and a little for folds that grow (ß gives ss): grown
+    // by appends, the folded texts of a million rows would hold up to twice their size.
+    qsizetype length = 0;
+    for (const TText &text : std::as_const(m_texts))
+        length += text.Program.size();
+    m_folded.reserve(length + length / 64 + 16);
     for (qsizetype i = 0; i < m_texts.size(); ++i) {
         if (Stopped(i))
             return;

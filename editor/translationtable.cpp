@@ -55,9 +55,10 @@ TSharedTexts::TSharedTexts(const QStringList &Column)
       m_index(Column.size())
 {
     for (qsizetype i = 1; i < m_texts.size(); ++i) {
-        const QString &text = m_texts[i];
+        // Read through at(): the list is the column's own, and a write access would copy it.
+        const QString &text = m_texts.at(i);
         if (!text.isEmpty())
-            m_index.Insert(qHash(text), int(i), [&](int row) { return m_texts[row] == text; });
+            m_index.Insert(qHash(text), int(i), [&](int row) { return m_texts.at(row) == text; });
     }
 }
 

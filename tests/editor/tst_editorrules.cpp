@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <string_view>
+
 namespace {
 
 const TLineBreakSequences Humanized{QStringLiteral("\\r"), QStringLiteral("\\r\\n"), QStringLiteral("\\n")};
@@ -403,44 +405,45 @@ private slots:
 
     void preparedColumnFollowsEdits()
     {
-        TUpperCaseColumn upper;
-        QStringList column{"cap", "alpha", "beta"};
-        const auto cells = [&upper] {
-            QStringList texts;
-            for (int row = 0; row < upper.RowCount(); ++row)
-                texts.append(upper.Cell(row).toString());
-            return texts;
+        TSearchColumn column;
+        QStringList texts{"cap", "alpha", "beta"};
+        const auto rowOf = [&column](const QString &text) {
+            return column.FirstRowContaining(TUpperCaseNeedle(text), 0, column.RowCount() - 1);
         };
-        upper.Update(column);
-        QCOMPARE(cells(), (QStringList{"CAP", "ALPHA", "BETA"}));
-        column[2] = QStringLiteral("Straße");
-        QVERIFY(!upper.IsCopyOf(column));
-        upper.Update(column);
-        QCOMPARE(cells(), (QStringList{"CAP", "ALPHA", "STRASSE"}));
-        column[1].append(QStringLiteral("x")); // changed in place
-        upper.Update(column);
-        QCOMPARE(cells(), (QStringList{"CAP", "ALPHAX", "STRASSE"}));
-        column.removeAt(1);
-        upper.Update(column);
-        QCOMPARE(cells(), (QStringList{"CAP", "STRASSE"}));
-        column.append(QString());
-        upper.Update(column);
-        QCOMPARE(cells(), (QStringList{"CAP", "STRASSE", ""}));
-        QVERIFY(upper.IsCopyOf(column));
+        column.Update(texts);
+        QCOMPARE(rowOf("BETA"), 2);
+        texts[2] = QStringLiteral("Straße");
+        QVERIFY(!column.IsPreparedFor(texts));
+        column.Update(texts);
+        QCOMPARE(rowOf("beta"), -1);
+        QCOMPARE(rowOf("strasse"), 2);
+        texts[1].append(QStringLiteral("x")); // changed in place
+        column.Update(texts);
+        QCOMPARE(rowOf("alphax"), 1);
+        texts.removeAt(1);
+        column.Update(texts);
+        QCOMPARE(rowOf("alpha"), -1);
+        QCOMPARE(rowOf("strasse"), 1);
+        texts.append(QStringLiteral("Omega"));
+        column.Update(texts);
+        QCOMPARE(rowOf("OMEGA"), 2);
+        QVERIFY(column.IsPreparedFor(texts));
     }
 
     void preparedColumnsFollowMovedColumns()
     {
-        TUpperCaseColumns upper;
+        TSearchColumns prepared;
         QList<QStringList> columns{{}, {"c1", "a"}, {"c2", "b"}, {"c3", "c"}};
         for (int col = 1; col < 4; ++col)
-            upper.Column(col, columns[col]);
+            prepared.Column(col, columns[col]);
         columns.move(1, 3); // the first data column dragged to the end
-        QCOMPARE(upper.Column(1, columns[1]).Cell(1), u"B");
-        QCOMPARE(upper.Column(2, columns[2]).Cell(1), u"C");
-        QCOMPARE(upper.Column(3, columns[3]).Cell(1), u"A");
-        upper.Clear();
-        QCOMPARE(upper.Column(3, columns[3]).Cell(0), u"C1");
+        const TUpperCaseNeedle a(u"a");
+        QCOMPARE(prepared.Column(1, columns[1]).FirstRowContaining(a, 1, 1), -1);
+        QCOMPARE(prepared.Column(2, columns[2]).FirstRowContaining(TUpperCaseNeedle(u"C"), 1, 1), 1);
+        QCOMPARE(prepared.Column(3, columns[3]).FirstRowContaining(a, 1, 1), 1);
+        QVERIFY(prepared.Column(3, columns[3]).IsPreparedFor(columns[3]));
+        prepared.Clear();
+        QCOMPARE(prepared.Column(3, columns[3]).FirstRowContaining(TUpperCaseNeedle(u"c1"), 0, 1), 0);
     }
 
     void rowsContaining_data()
@@ -467,21 +470,100 @@ private slots:
         QFETCH(int, first);
         QFETCH(int, last);
         const QStringList texts{"x", "ab", "a", "xaby", "baab", "b"};
-        TUpperCaseColumn column;
+        const TUpperCaseNeedle upper(needle);
+        TSearchColumn column;
         column.Update(texts);
-        QCOMPARE(column.FirstRowContaining(needle, fromRow, toRow), first);
-        QCOMPARE(column.LastRowContaining(needle, fromRow, toRow), last);
-        // The same texts reached by editing cells of other texts: edited cells are kept apart
-        // from the prepared copy and must be found the same.
-        TUpperCaseColumn edited;
+        QCOMPARE(column.FirstRowContaining(upper, fromRow, toRow), first);
+        QCOMPARE(column.LastRowContaining(upper, fromRow, toRow), last);
+        // The same texts reached by editing cells of other texts: the bits of edited cells are
+        // taken anew.
+        TSearchColumn edited;
         QStringList before{"ab", "ab", "yy", "", "baab", "a"};
         edited.Update(before);
         for (int row : {0, 2, 3, 5}) {
             before[row] = texts[row];
             edited.Update(before);
         }
-        QCOMPARE(edited.FirstRowContaining(needle, fromRow, toRow), first);
-        QCOMPARE(edited.LastRowContaining(needle, fromRow, toRow), last);
+        QCOMPARE(edited.FirstRowContaining(upper, fromRow, toRow), first);
+        QCOMPARE(edited.LastRowContaining(upper, fromRow, toRow), last);
+    }
+
+    void needleInCell_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("in");
+        QTest::newRow("ASCII, either case") << "oPEN" << "Open the file" << true;
+        QTest::newRow("ASCII, none") << "opex" << "Open the file" << false;
+        QTest::newRow("at the very end") << "FILE" << "Open the file" << true;
+        QTest::newRow("cut by the end") << "files" << "Open the file" << false;
+        QTest::newRow("Cyrillic") << "ФАЙЛ" << "Открыть файл" << true;
+        QTest::newRow("Cyrillic yo is no ye") << "ёлка" << "Елка" << false;
+        QTest::newRow("Greek final sigma") << "ΟΔΟΣ" << "οδος" << true;
+        QTest::newRow("Greek sigma for final sigma") << "οδοσ" << "ΟΔΟς" << true;
+        QTest::newRow("sharp s grows") << "STRASSE" << "Straße" << true;
+        QTest::newRow("inside the sharp s") << "sa" << "Straßa" << true;
+        QTest::newRow("sharp s in the text") << "ß" << "STRASSE" << true;
+        QTest::newRow("capital sharp s is not SS") << "SS" << QString::fromUtf8("STRAẞE") << false;
+        QTest::newRow("dotless i") << "I" << QString::fromUtf8("ı") << true;
+        QTest::newRow("dotted capital I is not I") << "i" << QString::fromUtf8("İ") << false;
+        QTest::newRow("dotted capital I itself") << QString::fromUtf8("İ") << QString::fromUtf8("xİx") << true;
+        QTest::newRow("long s") << "S" << QString::fromUtf8("ſ") << true;
+        QTest::newRow("ligature fi") << "FI" << QString::fromUtf8("ﬁle") << true;
+        QTest::newRow("inside a ligature") << "ile" << QString::fromUtf8("ﬁle") << true;
+        QTest::newRow("kelvin sign is no k") << "k" << QString::fromUtf8("K") << false;
+        QTest::newRow("micro sign is mu") << QString::fromUtf8("μ") << QString::fromUtf8("µm") << true;
+        QTest::newRow("outside the BMP") << QString::fromUtf8("𐐀") << QString::fromUtf8("a𐐨b") << true;
+        QTest::newRow("outside the BMP, after a match start") << QString::fromUtf8("a𐐀") << QString::fromUtf8("A𐐨") << true;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD801)) << QString("a") + QChar(0xD801) << true;
+        QTest::newRow("NUL") << QString("a") + QChar(0) << QString("xA") + QChar(0) << true;
+        QTest::newRow("NUL, none") << QString("a") + QChar(0) << "xa" << false;
+        QTest::newRow("longer than the cell") << "abcdefghijk" << "abc" << false;
+        QTest::newRow("empty cell") << "a" << "" << false;
+        QTest::newRow("changed mark") << QString::fromUtf8("‡OPEN") << QString::fromUtf8("‡open") << true;
+        QTest::newRow("head met twice") << "aab" << "aaab" << true;
+        QTest::newRow("past eight units") << "label9" << "label1 label2 label3 label9" << true;
+    }
+    void needleInCell()
+    {
+        QFETCH(QString, needle);
+        QFETCH(QString, cell);
+        QFETCH(bool, in);
+        QCOMPARE(TUpperCaseNeedle(needle).IsIn(cell), in);
+        QCOMPARE(UpperCase(cell).contains(UpperCase(needle)), in);
+    }
+
+    void needleInMixedCells()
+    {
+        // Random cells and search texts drawn from ASCII, Cyrillic, Greek, the characters that
+        // grow, a pair outside the BMP, a lone surrogate and NUL, against the upper-cased cell.
+        const QString pool = QString::fromUtf8("aAsS9 ёЁжЖσςΣßŉΐﬀﬁǰẞıİſµ‡\r") + QString::fromUtf8("𐐨𐐀")
+                             + QChar(0xD801) + QChar(0);
+        QRandomGenerator random(20261214);
+        const auto text = [&](int most) {
+            QString made;
+            for (int n = random.bounded(most); n > 0; --n)
+                made.append(pool.at(random.bounded(int(pool.size()))));
+            return made;
+        };
+        int found = 0;
+        for (int i = 0; i < 6000; ++i) {
+            const QString cell = text(24);
+            QString needle = text(4);
+            if (needle.isEmpty())
+                needle = cell.mid(random.bounded(int(cell.size()) + 1), 3);
+            if (needle.isEmpty())
+                continue;
+            const QString upperCell = UpperCase(cell);
+            const QString upperNeedle = UpperCase(needle);
+            const bool expected = std::u16string_view(QStringView(upperCell).utf16(), upperCell.size())
+                                      .find(std::u16string_view(QStringView(upperNeedle).utf16(), upperNeedle.size()))
+                                  != std::u16string_view::npos;
+            found += expected;
+            QVERIFY2(TUpperCaseNeedle(needle).IsIn(cell) == expected, qPrintable(needle + " in " + cell));
+        }
+        // Both outcomes were met often.
+        QVERIFY(found > 600 && found < 5400);
     }
 
     void searchSeesEditsBetweenSearches()

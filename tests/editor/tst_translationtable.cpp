@@ -283,6 +283,10 @@ private slots:
         const QStringList programs = ProgramStrings(rows.Names, bytesOf({"[S]", "a=B", "b=C"}), &shared.Programs);
         QCOMPARE(programs, (QStringList{"", "", "B", "C", ""}));
         QVERIFY(same(programs[2], loadedPrograms[3]));
+        // The shared texts hold the loaded columns themselves, no copies of their lists: at a
+        // million rows each copy costs tens of megabytes.
+        for (const QStringList *column : {&loaded.Names, &loaded.Translations, &loadedPrograms})
+            QVERIFY(!column->isDetached());
     }
 
     // The indexed merges give exactly what the row-by-row merges give.
