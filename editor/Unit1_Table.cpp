@@ -41,10 +41,11 @@ int TForm1::LoadTranslate()
     // so that a cancelled load leaves it as it was; the new one shares its equal texts.
     m_suggestions->Stop();
     m_textSearch.Clear();
-    ReleaseFreedMemory();
     const TTableTexts shown = tableTexts();
     TTableLoad load;
     const auto read = [&load, &files, &shown](TBackgroundTask::TControl &Control) {
+        // Beside the window: giving back what was freed walks the whole heap.
+        ReleaseFreedMemory();
         std::optional<TSharedColumns> shared;
         if (shown.Names.size() > 1)
             shared.emplace(TSharedColumns{TSharedTexts(shown.Names), TSharedTexts(shown.Translations),

@@ -68,6 +68,14 @@ constexpr int ReportIntervalMs = 50;
 
 } // namespace
 
+std::future<void> TBackgroundTask::TControl::Beside(std::function<void()> Part)
+{
+    return std::async(std::launch::async, [this, Part = std::move(Part)] {
+        const TTaskReads reads(*this);
+        Part();
+    });
+}
+
 TBackgroundTask::TBackgroundTask(QObject *parent)
     : QObject(parent)
 {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 
 class TBackgroundTask : public QObject
@@ -27,6 +28,10 @@ public:
         void Advance(qint64 Amount);
         // Throws once a cancel was asked: the work unwinds and leaves nothing behind.
         void CheckCanceled() const;
+        // Starts Part of the work on a thread of its own beside the calling one; its reads
+        // count and stop on a cancel as the work's own do. The future gives what Part threw,
+        // and waits for Part when it goes unasked.
+        std::future<void> Beside(std::function<void()> Part);
 
     private:
         friend class TBackgroundTask;

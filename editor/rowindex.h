@@ -49,6 +49,36 @@ public:
         }
     }
 
+    // Inserts the rows First..End-1 in row order, as Insert one by one would: HashOf(Row, &Hash)
+    // gives a row's hash, or false for a row that has no key; SameKey(Row, Other) tells whether
+    // two rows have the same key; Added(Row, KeyRow) is told the key's row of each row inserted.
+    // The slots of the next rows are fetched ahead: the index of a large table is far larger
+    // than the processor's caches, and waiting for each slot in turn takes most of the time.
+    template<typename HashOf, typename SameKey, typename Added>
+    void InsertRows(int First, int End, HashOf &&hashOf, SameKey &&sameKey, Added &&added)
+    {
+        constexpr int Batch = 32;
+        size_t hashes[Batch];
+        bool keyed[Batch];
+        for (int start = First; start < End; start += Batch) {
+            const int count = qMin(Batch, End - start);
+            for (int i = 0; i < count; ++i) {
+                keyed[i] = hashOf(start + i, &hashes[i]);
+                if (keyed[i])
+                    Prefetch(hashes[i]);
+            }
+            for (int i = 0; i < count; ++i) {
+                if (!keyed[i])
+                    continue;
+                const int row = start + i;
+                added(row, Insert(hashes[i], row, [&](int other) { return sameKey(other, row); }));
+            }
+        }
+    }
+
+    // Starts fetching the slot of Hash, which a Find or Insert soon needs.
+    void Prefetch(size_t Hash) const { __builtin_prefetch(m_slots.constData() + (Hash & m_mask)); }
+
 private:
     struct TSlot
     {

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <future>
+
 TTableLoad ReadTableLoad(const TTableFiles &Files, const TSharedColumns *Shared, TBackgroundTask::TControl &Control)
 {
     TTableLoad load;
@@ -28,10 +30,15 @@ TTableLoad ReadTableLoad(const TTableFiles &Files, const TSharedColumns *Shared,
     if (load.Rows.Names.size() <= 1)
         return load;
     load.Lines = int(load.Rows.Header.size() + load.Rows.Names.size() - 1);
+    // The backup is merged on a thread of its own while this one merges the head file: each
+    // only reads the rows and writes a column of its own.
+    std::future<void> previous;
     if (load.HasBackup) {
-        int changed = 0;
-        load.Previous = PreviousTranslations(load.Rows.Names, load.Rows.Translations,
-                                             ReadEditorLangLines(Files.Backup), &changed);
+        previous = Control.Beside([&load, &Files] {
+            int changed = 0;
+            load.Previous = PreviousTranslations(load.Rows.Names, load.Rows.Translations,
+                                                 ReadEditorLangLines(Files.Backup), &changed);
+        });
     }
     try {
         load.Programs = ProgramStrings(load.Rows.Names, ReadEditorLangLines(Files.Head),
@@ -39,5 +46,9 @@ TTableLoad ReadTableLoad(const TTableFiles &Files, const TSharedColumns *Shared,
     } catch (const EFOpenError &) {
         load.HeadFailure = std::current_exception();
     }
+    if (previous.valid())
+        previous.get();
+    // The merges read nothing towards their end: a cancel asked meanwhile still counts.
+    Control.CheckCanceled();
     return load;
 }

@@ -51,21 +51,34 @@ QString DeleteNumVersion(const QString &S)
 }
 
 TSharedTexts::TSharedTexts(const QStringList &Column)
-    : m_texts(Column),
-      m_index(Column.size())
+    : m_texts(Column)
 {
-    for (qsizetype i = 1; i < m_texts.size(); ++i) {
-        // Read through at(): the list is the column's own, and a write access would copy it.
-        const QString &text = m_texts.at(i);
-        if (!text.isEmpty())
-            m_index.Insert(qHash(text), int(i), [&](int row) { return m_texts.at(row) == text; });
-    }
 }
 
-QString TSharedTexts::Text(QStringView Text) const
+QString TSharedTexts::Text(QStringView Text, int Row) const
 {
-    const int row = m_index.Find(qHash(Text), [&](int row) { return m_texts[row] == Text; });
+    // An empty text is never looked up: it stays the null or empty string it was read as.
+    if (Text.isEmpty())
+        return Text.toString();
+    if (Row > 0 && Row < m_texts.size() && m_texts[Row] == Text)
+        return m_texts[Row];
+    const int row = index().Find(qHash(Text), [&](int row) { return m_texts[row] == Text; });
     return row != 0 ? m_texts[row] : Text.toString();
+}
+
+const TRowIndex &TSharedTexts::index() const
+{
+    if (!m_index) {
+        m_index.emplace(m_texts.size());
+        m_index->InsertRows(
+            1, int(m_texts.size()),
+            [&](int Row, size_t *Hash) {
+                *Hash = qHash(m_texts[Row]);
+                return !m_texts[Row].isEmpty();
+            },
+            [&](int Row, int Other) { return m_texts[Row] == m_texts[Other]; }, [](int, int) {});
+    }
+    return *m_index;
 }
 
 namespace {
@@ -82,10 +95,10 @@ QString LinePart(const QString &Line, QStringView Part)
     return QString(std::move(shared));
 }
 
-// Text as a string of its own, or the one Shared holds.
-QString SharedText(const TSharedTexts *Shared, QStringView Text)
+// Text, read for Row, as a string of its own, or the one Shared holds.
+QString SharedText(const TSharedTexts *Shared, QStringView Text, int Row)
 {
-    return Shared ? Shared->Text(Text) : Text.toString();
+    return Shared ? Shared->Text(Text, Row) : Text.toString();
 }
 
 } // namespace
@@ -130,8 +143,9 @@ TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared)
         }
         rows.Markers.append(marker);
         if (Shared) {
-            rows.Names.append(SharedText(names, cells.Name));
-            rows.Translations.append(SharedText(translations, cells.Translation));
+            const int row = int(rows.Names.size());
+            rows.Names.append(SharedText(names, cells.Name, row));
+            rows.Translations.append(SharedText(translations, cells.Translation, row));
             continue;
         }
         // The cells share the line's block: the name ends where its "=" was.
@@ -159,6 +173,18 @@ QList<int> SectionRows(const QStringList &Names)
     return sections;
 }
 
+// Whether the text of A1 followed by A2 is that of B1 followed by B2.
+bool JoinedEqual(QStringView A1, QStringView A2, QStringView B1, QStringView B2)
+{
+    if (A1.size() + A2.size() != B1.size() + B2.size())
+        return false;
+    if (A1.size() > B1.size())
+        return JoinedEqual(B1, B2, A1, A2);
+    // A1 is the shorter first part: B1 begins with it, and what is left of B1 begins A2.
+    const qsizetype rest = B1.size() - A1.size();
+    return B1.startsWith(A1) && A2.startsWith(B1.sliced(A1.size())) && A2.sliced(rest) == B2;
+}
+
 // The entry rows of the table by their key: the name of their section row followed by their
 // name without version suffix. Rows of one key are chained.
 class TRowKeys
@@ -168,27 +194,43 @@ public:
         : m_names(Names),
           m_section(SectionRows(Names)),
           m_next(Names.size(), 0),
+          m_first(Names.size(), false),
           m_index(Names.size())
     {
         QString key;
-        for (qsizetype r = 1; r < Names.size(); ++r) {
-            // A key of the backup begins with its section line: a row before the first section
-            // row matches none.
-            if (m_section[r] == 0 || Names[r].isEmpty())
-                continue;
-            key.truncate(0);
-            key.append(Names[m_section[r]]).append(WithoutNumVersion(Names[r]));
-            const int first = m_index.Insert(qHash(key), int(r), [&](int row) { return Is(row, key); });
-            if (first != r) {
-                m_next[r] = m_next[first];
-                m_next[first] = int(r);
-            }
-        }
+        m_index.InsertRows(
+            1, int(Names.size()),
+            [&](int Row, size_t *Hash) {
+                // A key of the backup begins with its section line: a row before the first
+                // section row matches none.
+                if (m_section[Row] == 0 || Names[Row].isEmpty())
+                    return false;
+                key.truncate(0);
+                key.append(Names[m_section[Row]]).append(WithoutNumVersion(Names[Row]));
+                *Hash = qHash(key);
+                return true;
+            },
+            [&](int Row, int Other) {
+                return JoinedEqual(m_names[m_section[Row]], WithoutNumVersion(m_names[Row]), m_names[m_section[Other]],
+                                   WithoutNumVersion(m_names[Other]));
+            },
+            [&](int Row, int First) {
+                if (First == Row) {
+                    m_first[Row] = true;
+                } else {
+                    m_next[Row] = m_next[First];
+                    m_next[First] = Row;
+                }
+            });
     }
 
-    // The first row of Key, 0 when it has none.
-    int First(const QString &Key) const
+    // The first row of Key, 0 when it has none. Near, a row that may be it, is looked at
+    // first: the backup mostly follows the table row by row, and a row looked at in turn is
+    // far quicker than the index.
+    int First(const QString &Key, int Near) const
     {
+        if (Near > 0 && Near < m_first.size() && m_first[Near] && Is(Near, Key))
+            return Near;
         return m_index.Find(qHash(Key), [&](int row) { return Is(row, Key); });
     }
     // The next row of the same key, 0 after the last.
@@ -207,6 +249,7 @@ private:
     const QStringList &m_names;
     QList<int> m_section;
     QList<int> m_next;
+    QList<bool> m_first; // the first row of its key
     TRowIndex m_index;
 };
 
@@ -224,6 +267,7 @@ QStringList PreviousTranslations(const QStringList &Names, const QStringList &Tr
     QString section;
     QString key;
     QString joinedValue;
+    int near = 0;
     TLangReader backup(std::move(BackupLines));
     for (TLangLine read; backup.Next(&read);) {
         const QStringView line = read.Text;
@@ -234,7 +278,10 @@ QStringList PreviousTranslations(const QStringList &Names, const QStringList &Tr
         QStringView value;
         if (!BackupKeyLine(section, line, &key, &joinedValue, &value))
             continue;
-        for (int r = rows.First(key); r != 0; r = rows.Next(r)) {
+        const int first = rows.First(key, near);
+        if (first != 0)
+            near = first + 1;
+        for (int r = first; r != 0; r = rows.Next(r)) {
             // Every key line counts; the last one decides the cell. The same text as the
             // translation shares its string.
             const QString translation = Translations.value(r);
@@ -286,26 +333,35 @@ public:
     explicit TSectionRows(const QStringList &Names)
         : m_names(Names),
           m_section(SectionRows(Names)),
+          m_first(Names.size(), false),
           m_entries(Names.size())
     {
         for (qsizetype r = Names.size() - 1; r >= 1; --r) {
             if (IsSectionLine(Names[r]))
                 m_sectionRow.insert(Names[r], int(r));
         }
-        for (qsizetype r = 1; r < Names.size(); ++r) {
-            const int section = m_section[r];
-            const QString name = entryName(int(r));
-            if (section != 0 && !name.isEmpty())
-                m_entries.Insert(qHash(name, size_t(section)), int(r), [&](int row) { return is(row, section, name); });
-        }
+        QString name;
+        m_entries.InsertRows(
+            1, int(Names.size()),
+            [&](int Row, size_t *Hash) {
+                name = entryName(Row);
+                *Hash = qHash(name, size_t(m_section[Row]));
+                return m_section[Row] != 0 && !name.isEmpty();
+            },
+            [&](int Row, int Other) { return m_section[Row] == m_section[Other] && entryName(Row) == entryName(Other); },
+            [&](int Row, int First) { m_first[Row] = First == Row; });
     }
 
     // The grid row of the first section row named Line, 0 when there is none.
     int Find(const QString &Line) const { return m_sectionRow.value(Line, 0); }
 
     // The first row of section SectionRow whose name, without any "(!)", is Name; 0 when none.
-    int Entry(int SectionRow, const QString &Name) const
+    // Near, a row that may be it, is looked at first: the head file mostly follows the table
+    // row by row, and a row looked at in turn is far quicker than the index.
+    int Entry(int SectionRow, const QString &Name, int Near) const
     {
+        if (Near > 0 && Near < m_first.size() && m_first[Near] && is(Near, SectionRow, Name))
+            return Near;
         return m_entries.Find(qHash(Name, size_t(SectionRow)), [&](int row) { return is(row, SectionRow, Name); });
     }
 
@@ -318,6 +374,7 @@ private:
 
     const QStringList &m_names;
     QList<int> m_section;
+    QList<bool> m_first; // the first row of its section with its name
     QHash<QString, int> m_sectionRow;
     TRowIndex m_entries;
 };
@@ -336,6 +393,7 @@ QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines, const 
     int sectionRow = 0;
     bool trSection = false;
     QString name;
+    int near = 0;
     TLangReader head(std::move(HeadLines));
     for (TLangLine read; head.Next(&read);) {
         const QStringView line = read.Text;
@@ -352,11 +410,16 @@ QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines, const 
         if (trSection && name.endsWith(TrPluralHeadSuffix)) {
             // A plural text: the language file has one row per plural form of its language.
             const QString forms = name.chopped(TrPluralHeadSuffix.size()) + QLatin1Char('#');
-            const QString text = SharedText(Shared, line.mid(eq + 1));
-            for (int form = 0; const int row = sections.Entry(sectionRow, forms + QString::number(form)); ++form)
+            int row = sections.Entry(sectionRow, forms + QLatin1Char('0'), near);
+            const QString text = SharedText(Shared, line.mid(eq + 1), row);
+            for (int form = 1; row != 0; ++form) {
                 sour[row] = text;
-        } else if (const int row = sections.Entry(sectionRow, name)) {
-            sour[row] = SharedText(Shared, line.mid(eq + 1));
+                near = row + 1;
+                row = sections.Entry(sectionRow, forms + QString::number(form), near);
+            }
+        } else if (const int row = sections.Entry(sectionRow, name, near)) {
+            sour[row] = SharedText(Shared, line.mid(eq + 1), row);
+            near = row + 1;
         }
     }
     return sour;

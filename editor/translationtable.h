@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The mark in front of a previous translation that differs from the translation.
 inline const QString ChangedTranslationMark = QStringLiteral("\u2021");
 
@@ -37,16 +39,21 @@ QStringView WithoutNumVersion(QStringView S);
 // The texts of a column already held, found by their text: a cell read again with the same
 // text shares the held string instead of a copy, so that a table read beside a loaded one holding
 // the same texts costs little more than its lists. The caption row (index 0) is left out.
+// An object is used by one thread at a time.
 class TSharedTexts
 {
 public:
     explicit TSharedTexts(const QStringList &Column);
-    // The held string equal to Text, else a copy of Text.
-    QString Text(QStringView Text) const;
+    // The held string equal to Text, else a copy of Text. The held text of Row, when given, is
+    // looked at first: a table read beside one of the same program mostly has the same text
+    // in the same row, and then no index of the column is needed.
+    QString Text(QStringView Text, int Row = 0) const;
 
 private:
+    const TRowIndex &index() const;
+
     QStringList m_texts;
-    TRowIndex m_index;
+    mutable std::optional<TRowIndex> m_index; // built when a text is first looked up by its text
 };
 
 // The columns of a loaded table whose texts a table read beside it shares.

@@ -7,7 +7,13 @@
 // under 3 s and 600 MB, a frame median under 4 ms, a save under 1.5 s, the suggestions of a
 // row under 50 ms.
 //
-//   bench_translationload [--entries N]    N entries in 1 000 sections, 1 000 000 by default
+//   bench_translationload [--entries N] [--switch]
+//       N entries in 1 000 sections, 1 000 000 by default; --switch measures the loads and the
+//       switches between two language files of that size only
+//
+// A switch is the user choosing the other language file in the list: it prints the time until
+// the grid shows it, the processor time of the window's thread and of the whole program, and
+// the longest the window's thread went without taking its events (a timer of 10 ms watches it).
 //
 // The files are written by a child process (bench_translationload --write-set DIR N), so that
 // the peak memory is that of the window alone.
@@ -22,6 +28,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +38,7 @@ namespace {
 
 const QString HeadName = QStringLiteral("bench.lng");
 const QString LanguageName = QStringLiteral("bench.ru.lng");
+const QString OtherLanguageName = QStringLiteral("bench.de.lng");
 constexpr int Sections = 1000;
 constexpr int DefaultEntries = 1000000;
 // The scroll paints about this many pages spread evenly over the table.
@@ -43,6 +51,9 @@ void WriteFiles(const QString &folder, const TGeneratedLangFiles &files)
     WriteLangFile(folder + LanguageName, files.Language);
     WriteLangFile(folder + LanguageName + QStringLiteral(".bak"), files.Backup);
     WriteLangFile(folder + HeadName, files.Head);
+    // The other language of a switch: the same entries with the backup's translations.
+    WriteLangFile(folder + OtherLanguageName, files.Backup);
+    WriteLangFile(folder + OtherLanguageName + QStringLiteral(".bak"), files.Language);
 }
 
 double Median(QList<double> values)
@@ -98,8 +109,13 @@ int main(int argc, char **argv)
         return 0;
     }
     int entries = DefaultEntries;
-    if (argc == 3 && QByteArray(argv[1]) == "--entries")
-        entries = qMax(Sections, QByteArray(argv[2]).toInt());
+    bool switchOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--entries" && i + 1 < argc)
+            entries = qMax(Sections, QByteArray(argv[++i]).toInt());
+        else if (QByteArray(argv[i]) == "--switch")
+            switchOnly = true;
+    }
     TBenchApplication app(argc, argv);
     QTemporaryDir folder;
     const QString dir = folder.path() + QLatin1Char('/');
@@ -115,7 +131,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     form.Dir_lng = dir;
     form.FileName_lng = HeadName;
-    form.sComboBox2->addItem(LanguageName);
+    form.sComboBox2->addItems({LanguageName, OtherLanguageName});
     form.sComboBox2->setCurrentIndex(0);
     TStringGrid *grid = form.StringGrid1;
 
@@ -148,6 +164,46 @@ int main(int argc, char **argv)
                 baseline);
     std::printf("suggestion index ready %.0f ms after the last load; peak memory with it %.0f MiB\n", suggestMs,
                 suggestPeak);
+
+    // Switches to the other file and back, as the user chooses it in the list.
+    QList<double> switches, switchesCpu, switchesProcessCpu, stalls;
+    for (int run = 0; run < 4; ++run) {
+        form.sComboBox2->setCurrentIndex(1 - form.sComboBox2->currentIndex());
+        QElapsedTimer timer;
+        QElapsedTimer sinceTick;
+        double longest = 0;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            longest = qMax(longest, ElapsedMs(sinceTick));
+            sinceTick.start();
+        });
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const double cpu = ThreadCpuMs();
+        timer.start();
+        sinceTick.start();
+        watch.start();
+        form.sComboBox2Select();
+        switches.append(ElapsedMs(timer));
+        watch.stop();
+        switchesCpu.append(ThreadCpuMs() - cpu);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        switchesProcessCpu.append(double(CpuMs(after) - CpuMs(before)));
+        stalls.append(qMax(longest, ElapsedMs(sinceTick)));
+        // What follows the switch beside the window before the next one.
+        QApplication::processEvents();
+        form.findChild<TSuggestionBuild *>()->Index();
+    }
+    std::printf("file switch of %d rows: median of %lld %.0f ms (%.0f-%.0f); CPU of the window's thread median %.0f ms, "
+                "of the program %.0f ms; longest pause of the window's thread median %.0f ms, worst %.0f ms\n",
+                grid->RowCount() - 1, qint64(switches.size()), Median(switches),
+                *std::min_element(switches.cbegin(), switches.cend()), *std::max_element(switches.cbegin(), switches.cend()),
+                Median(switchesCpu), Median(switchesProcessCpu), Median(stalls),
+                *std::max_element(stalls.cbegin(), stalls.cend()));
+    if (switchOnly)
+        return 0;
 
     // The suggestions of a row, as each move of the cursor asks them, for rows spread over the
     // table.

@@ -126,7 +126,7 @@ private slots:
         QVERIFY(form.sStatusBar1->panelText(TForm1::spMessage).endsWith(QStringLiteral(": ") + QString::number(lines)));
     }
 
-    // A cancel, by the button or by Escape, as soon as the bar has moved: the small file's table
+    // A cancel, by the button or by Escape, as the load starts: the small file's table
     // stays whole and unchanged, the list names it again, no file changed, the window's input
     // is its own again.
     void cancelKeepsTheShownTable_data()
@@ -146,9 +146,9 @@ private slots:
         TSeen seen;
         bool asked = false;
         QHash<QString, QByteArray> files;
-        loadLarge(form, f, seen, [&] {
-            if (asked || form.ProgressDisplay->Bar()->value() <= 0)
-                return;
+        // Asked as the load starts, before its worker runs: however quick the load, it is
+        // still running when the cancel comes.
+        const QMetaObject::Connection cancel = connect(form.BackgroundTask, &TBackgroundTask::started, &form, [&] {
             asked = true;
             files = FolderSnapshot(f.Folder());
             if (escape)
@@ -156,6 +156,8 @@ private slots:
             else
                 QTest::mouseClick(form.ProgressDisplay->CancelButton(), Qt::LeftButton);
         });
+        loadLarge(form, f, seen);
+        disconnect(cancel);
         QVERIFY(asked);
         QVERIFY(form.loadCanceled());
         for (int col = 0; col < 5; ++col)

@@ -217,6 +217,9 @@ private slots:
             << QStringList{"", "", "B"} << 2;
         QTest::newRow("header only") << names << QStringList{"", "", "A"} << QStringList{"a=b"}
                                      << QStringList{"", "", ""} << 0;
+        QTest::newRow("a key whose next row in turn is not its first fills all its rows")
+            << QStringList{"", "[T]", "a", "b", "a{1}"} << QStringList{"", "", "A", "B", "C"}
+            << QStringList{"[T]", "b=B", "a=Z"} << QStringList{"", "", Mark + "Z", "B", Mark + "Z"} << 2;
     }
     void previous()
     {
@@ -255,6 +258,12 @@ private slots:
             << QStringList{"", "", "%n f", "%n f", "%n f", "J"};
         QTest::newRow("plural forms only in tr() sections")
             << QStringList{"", "[A]", "k#0"} << QStringList{"[A]", "k#n=1"} << QStringList{"", "", ""};
+        QTest::newRow("the next row in turn is a later one of the same name")
+            << QStringList{"", "[A]", "a", "b", "a", "[B]", "a"} << QStringList{"[A]", "b=B", "a=X", "[B]", "a=Y"}
+            << QStringList{"", "", "X", "B", "", "", "Y"};
+        QTest::newRow("the next row in turn is of another section")
+            << QStringList{"", "[A]", "y", "x", "[B]", "x"} << QStringList{"[A]", "y=1", "[B]", "x=2"}
+            << QStringList{"", "", "1", "", "", "2"};
     }
     void program()
     {
