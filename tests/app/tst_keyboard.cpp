@@ -196,6 +196,19 @@ int RowOf(const TForm1 &Form, TRowKind Kind, const QString &Marker)
     return -1;
 }
 
+// Shows the window active on the translation tab with the focus in the grid; false when it
+// does not come to be.
+bool ShowTableFocused(TForm1 &Form)
+{
+    Form.show();
+    QApplication::setActiveWindow(&Form);
+    if (!QTest::qWaitForWindowActive(&Form))
+        return false;
+    Form.sPageControl1->setCurrentWidget(Form.sTabSheet2);
+    Form.StringGrid1->setFocus();
+    return QTest::qWaitFor([&] { return Form.StringGrid1->hasFocus(); }, 5000);
+}
+
 } // namespace
 
 class TestKeyboard : public QObject
@@ -534,13 +547,8 @@ private slots:
     void rowKeysWorkOnTheCurrentRow()
     {
         TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
-        form.show();
-        QApplication::setActiveWindow(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.sPageControl1->setCurrentWidget(form.sTabSheet2);
+        QVERIFY(ShowTableFocused(form));
         TStringGrid *grid = form.StringGrid1;
-        grid->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(grid->hasFocus(), 5000);
         const int entry = RowOf(form, TRowKind::Entry, MarkerTranslated) > 0 ? RowOf(form, TRowKind::Entry, MarkerTranslated)
                                                                              : RowOf(form, TRowKind::Entry, MarkerNone);
         const int section = RowOf(form, TRowKind::Section, QString());
@@ -618,13 +626,8 @@ private slots:
     {
         QFETCH(QString, key);
         TForm1 form(qEnvironmentVariable("ZELWIN_BIN_DIR") + QStringLiteral("/demo/demo.zelwinproj"));
-        form.show();
-        QApplication::setActiveWindow(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.sPageControl1->setCurrentWidget(form.sTabSheet2);
+        QVERIFY(ShowTableFocused(form));
         TStringGrid *grid = form.StringGrid1;
-        grid->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(grid->hasFocus(), 5000);
         const int entry = RowOf(form, TRowKind::Entry, MarkerNone);
         const int section = RowOf(form, TRowKind::Section, QString());
         QVERIFY(entry > 0 && section > 0);

@@ -34,6 +34,18 @@ ToolRun conv(const QStringList &args, const QString &dir)
     return RunTool(ToolDir() + QStringLiteral("/zelwinconv"), args, dir);
 }
 
+// A PO file of 60 000 entries exported into Dir beside its language and head file, which
+// the importer reads in several parts; empty when the export failed.
+QByteArray ExportedLargePo(const QString &dir)
+{
+    const TGeneratedLangFiles files = GenerateLangFiles(600, 100);
+    WriteLangFile(dir + QStringLiteral("bench.ru.lng"), files.Language);
+    WriteLangFile(dir + QStringLiteral("bench.lng"), files.Head);
+    if (conv({QStringLiteral("export"), QStringLiteral("bench.ru.lng"), QStringLiteral("bench.lng"), QStringLiteral("in.po")}, dir).ExitCode != 0)
+        return QByteArray();
+    return ReadFileBytes(dir + QStringLiteral("in.po"));
+}
+
 ToolRun runProgram(const QString &program, const QStringList &args)
 {
     QProcess p;
@@ -1351,11 +1363,8 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir tmp;
         const QString dir = tmp.path() + QLatin1Char('/');
-        const TGeneratedLangFiles files = GenerateLangFiles(600, 100);
-        WriteLangFile(dir + QStringLiteral("bench.ru.lng"), files.Language);
-        WriteLangFile(dir + QStringLiteral("bench.lng"), files.Head);
-        QVERIFY(conv({QStringLiteral("export"), QStringLiteral("bench.ru.lng"), QStringLiteral("bench.lng"), QStringLiteral("in.po")}, dir).ExitCode == 0);
-        QByteArray po = ReadFileBytes(dir + QStringLiteral("in.po"));
+        QByteArray po = ExportedLargePo(dir);
+        QVERIFY(!po.isEmpty());
         QVERIFY2(po.size() > 3 * (4 << 20) / 2, "the file is read in more than one part");
         const int first = lineOf(po, po.size());
         po += tail;
@@ -1373,11 +1382,8 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString dir = tmp.path() + QLatin1Char('/');
-        const TGeneratedLangFiles files = GenerateLangFiles(600, 100);
-        WriteLangFile(dir + QStringLiteral("bench.ru.lng"), files.Language);
-        WriteLangFile(dir + QStringLiteral("bench.lng"), files.Head);
-        QVERIFY(conv({QStringLiteral("export"), QStringLiteral("bench.ru.lng"), QStringLiteral("bench.lng"), QStringLiteral("in.po")}, dir).ExitCode == 0);
-        QByteArray po = ReadFileBytes(dir + QStringLiteral("in.po"));
+        QByteArray po = ExportedLargePo(dir);
+        QVERIFY(!po.isEmpty());
         po.replace("Перевод", "Новый перевод");
         const qsizetype at = po.indexOf("\n\nmsgctxt", po.size() / 4) + 1;
         QVERIFY(at > 0);
