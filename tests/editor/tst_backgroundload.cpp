@@ -112,7 +112,9 @@ private slots:
         loadLarge(form, f, seen);
         const int lines = 5 + Sections * (EntriesPerSection + 1);
         QVERIFY(!form.loadCanceled());
-        QVERIFY(seen.Ticks > 1);
+        // A tick of the test's timer while the load ran: the window's events went on. How many
+        // depends on how the machine shares its processors.
+        QVERIFY(seen.Ticks > 0);
         QVERIFY(seen.Shown);
         QVERIFY(seen.Between);
         QCOMPARE(seen.Maximum, 1000);
