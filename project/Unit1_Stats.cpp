@@ -44,6 +44,8 @@ void TForm1::showTranslationStatistics()
     StatGrid->verticalHeader()->hide();
     const int files = sComboBox2->count();
     StatGrid->setRowCount(files > 0 ? files + 1 : 0);
+    // The captions show whole while the counts are read.
+    StatGrid->resizeColumnsToContents();
     const QString shown = m_loadedTranslation.IsLoaded() ? sComboBox2->currentText() : QString();
     QStringList names;
     for (int i = 0; i < files; ++i)

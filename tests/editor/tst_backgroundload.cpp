@@ -12,8 +12,10 @@
 #include "project/ProjectFile.h"
 #include "testfiles.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -268,6 +270,33 @@ private slots:
 
     // The program's start: the window is made without the project, which opens once the window
     // is on screen.
+    // While the files are counted beside the window, the statistics table is empty under its
+    // column captions, which show whole.
+    void statisticsCaptionsWholeWhileCounting()
+    {
+        F f;
+        TForm1 &form = open(f);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        bool counting = false;
+        QStringList cut;
+        const QMetaObject::Connection look = connect(form.BackgroundTask, &TBackgroundTask::started, &form, [&](const QString &What) {
+            if (What != ResStr(Unit1::rsCountingRows))
+                return;
+            counting = true;
+            const QHeaderView *header = form.StatGrid->horizontalHeader();
+            for (int col = 0; col < form.StatGrid->columnCount(); ++col) {
+                const QString caption = form.StatGrid->horizontalHeaderItem(col)->text();
+                if (header->sectionSize(col) < header->fontMetrics().horizontalAdvance(caption))
+                    cut << caption;
+            }
+        });
+        form.showTranslationStatistics();
+        disconnect(look);
+        QVERIFY(counting);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    }
+
     void startProjectOpensOnceShown()
     {
         F f;
