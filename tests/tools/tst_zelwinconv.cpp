@@ -112,6 +112,15 @@ const QStringList FixtureHead{
     "65114_ZELWIN_Localizer_rsZelwinMark=*ZELWIN*Mark*", "65533_Unit1_rsKept=Сообщение\\r\\nвторая"};
 const QString FixtureName = QStringLiteral("prog.en.lng");
 
+// The language file, its backup and the head file written into Dir, then exported to prog.po.
+ToolRun ExportToPo(const QString &dir, const QStringList &language, const QStringList &backup, const QStringList &head)
+{
+    WriteLangFile(dir + FixtureName, language);
+    WriteLangFile(dir + FixtureName + QStringLiteral(".bak"), backup);
+    WriteLangFile(dir + QStringLiteral("prog.lng"), head);
+    return conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po")}, dir);
+}
+
 void writeFixture(const QString &dir)
 {
     WriteLangFile(dir + FixtureName, FixtureLanguage);
@@ -1031,10 +1040,7 @@ private slots:
             // The first entry is still as the updater left it: its text is the program's of then.
             backup << (i == 0 ? QStringLiteral("(!)") : QString()) + name + (i % 2 ? values.at(i) : values.at(i).left(50));
         }
-        WriteLangFile(dir + FixtureName, language);
-        WriteLangFile(dir + FixtureName + QStringLiteral(".bak"), backup);
-        WriteLangFile(dir + QStringLiteral("prog.lng"), head);
-        const ToolRun out = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po")}, dir);
+        const ToolRun out = ExportToPo(dir, language, backup, head);
         QVERIFY2(out.ExitCode == 0, qPrintable(out.Output));
         const QByteArray po = ReadFileBytes(dir + QStringLiteral("prog.po"));
         QVERIFY2(po.contains("#| msgid \"") && po.contains("# Previous translation: ") && po.contains("#~ msgctxt") && po.contains("\\t") && po.contains("\\\"Кавычки"),
@@ -1075,10 +1081,7 @@ private slots:
                 backup << name + QStringLiteral("Прежний перевод %1").arg(e);
             }
         }
-        WriteLangFile(dir + FixtureName, language);
-        WriteLangFile(dir + FixtureName + QStringLiteral(".bak"), backup);
-        WriteLangFile(dir + QStringLiteral("prog.lng"), head);
-        const ToolRun out = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po")}, dir);
+        const ToolRun out = ExportToPo(dir, language, backup, head);
         QVERIFY2(out.ExitCode == 0, qPrintable(out.Output));
         const QByteArray po = ReadFileBytes(dir + QStringLiteral("prog.po"));
         QCOMPARE(po.count("\nmsgctxt \""), 25000 - obsolete);
