@@ -41,7 +41,8 @@ int TForm1::LoadTranslate()
     // so that a cancelled load leaves it as it was; the new one shares its equal texts.
     m_suggestions->Stop();
     m_textSearch.Clear();
-    const TTableTexts shown = tableTexts();
+    // An empty grid still has a row: only a loaded table has texts to share.
+    const TTableTexts shown = m_loadedTranslation.IsLoaded() ? tableTexts() : TTableTexts();
     TTableLoad load;
     const auto read = [&load, &files, &shown](TBackgroundTask::TControl &Control) {
         // Beside the window: giving back what was freed walks the whole heap.

@@ -203,11 +203,17 @@ bool TSpeller::IsCorrect(const QString &Word) const
     if (m_script != QChar::Script_Unknown
         && std::none_of(word.cbegin(), word.cend(), [this](QChar c) { return c.script() == m_script; }))
         return true;
+    // Enough for the words of any one program; past it words are asked each time.
+    constexpr qsizetype keptVerdicts = 1 << 18;
+    const QMutexLocker lock(&m_hunspellLock);
+    if (const auto kept = m_verdicts.constFind(word); kept != m_verdicts.cend())
+        return *kept;
     std::string encoded;
     // A word of letters the dictionary's language does not use is not its to judge.
-    if (!m_codec->encode(word, &encoded))
-        return true;
-    return m_hunspell->spell(encoded);
+    const bool correct = !m_codec->encode(word, &encoded) || m_hunspell->spell(encoded);
+    if (m_verdicts.size() < keptVerdicts)
+        m_verdicts.insert(word, correct);
+    return correct;
 }
 
 QStringList TSpeller::Suggestions(const QString &Word) const
@@ -216,6 +222,7 @@ QStringList TSpeller::Suggestions(const QString &Word) const
     word.remove(QLatin1Char('&'));
     std::string encoded;
     QStringList out;
+    const QMutexLocker lock(&m_hunspellLock);
     if (!m_codec->encode(word, &encoded))
         return out;
     for (const std::string &s : m_hunspell->suggest(encoded)) {

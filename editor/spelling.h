@@ -5,7 +5,9 @@
 
 #include "editor/translationchecks.h"
 
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSet>
 #include <QSyntaxHighlighter>
 #include <QString>
@@ -63,6 +65,10 @@ private:
     QString m_name;
     QChar::Script m_script = QChar::Script_Unknown; // of the dictionary's language
     QSet<QString> m_accepted;
+    // Hunspell is not safe to share between threads, and the counts of a large table ask it
+    // about the same few thousand words again and again: its verdicts are kept.
+    mutable QMutex m_hunspellLock;
+    mutable QHash<QString, bool> m_verdicts;
 };
 
 // Underlines the words of a text document that the speller does not know, as the cell editor

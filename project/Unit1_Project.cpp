@@ -117,11 +117,14 @@ void TForm1::applyProjectSettings(const TProjectSettings &Settings)
     FillComboTrans();
     const bool stored = Settings.CurFileInCombo >= 0 && Settings.CurFileInCombo < sComboBox2->count();
     sComboBox2->setCurrentIndex(stored ? Settings.CurFileInCombo : qMin(0, sComboBox2->count() - 1));
-    if (!sComboBox2->currentText().isEmpty()) {
+    const bool load = !sComboBox2->currentText().isEmpty();
+    if (load)
         LoadTranslate();
-        if (m_loadCanceled)
-            return;
-    }
+    // Counted once the chosen file is loaded: its counts come from the table, not from a
+    // second read of the file.
+    showTranslationStatistics();
+    if (load && m_loadCanceled)
+        return;
 
     const int lastRow = StringGrid1->RowCount() - 1;
     if (Settings.TopRow > lastRow) {
@@ -591,5 +594,4 @@ void TForm1::FillComboTrans()
     for (const QString &path : std::as_const(missing))
         Mess(this, ResStr(Unit1::rsNoLanguageFile) + QLatin1Char(' ') + PlainTextMessage(path), MessageCaption, mbOk);
     sComboBox5->setCurrentIndex(m_nativeLanguage.Select(existing));
-    showTranslationStatistics();
 }

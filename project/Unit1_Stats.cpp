@@ -56,18 +56,25 @@ void TForm1::showTranslationStatistics()
     const QString folder = Dir_lng;
     const QString head = Dir_lng + FileName_lng;
     const TCheckKinds checks = enabledChecks();
+    // The file in the grid may hold changes not yet saved: it is counted from the table, with
+    // every check the grid shows, spelling included, which at a million rows takes a second.
+    const TTableTexts shownTable = shown.isEmpty() ? TTableTexts() : tableTexts();
+    const TTranslationChecks shownChecks = translationChecks();
+    const bool readFromDisk = names.size() > (names.contains(shown) ? 1 : 0);
     const auto countFiles = [&](TBackgroundTask::TControl &Control) {
         // Each file is counted as it is read; the head file is read once for all of them.
-        qint64 total = QFileInfo(head).size();
+        qint64 total = readFromDisk ? QFileInfo(head).size() : 0;
         for (const QString &name : std::as_const(names)) {
             if (name != shown)
                 total += QFileInfo(folder + name).size() + QFileInfo(folder + name + QStringLiteral(".bak")).size();
         }
         Control.SetTotal(total);
-        const THeadTexts headTexts(head);
+        const THeadTexts headTexts = readFromDisk ? THeadTexts(head) : THeadTexts();
         for (int i = 0; i < files; ++i) {
-            if (names[i] == shown)
+            if (names[i] == shown) {
+                counts[i] = TableStats(shownTable, shownChecks);
                 continue;
+            }
             try {
                 counts[i] = LanguageFileStats(folder + names[i], headTexts, checks);
             } catch (const Exception &E) {
@@ -75,14 +82,10 @@ void TForm1::showTranslationStatistics()
             }
         }
     };
-    const bool readFromDisk = names.size() > (names.contains(shown) ? 1 : 0);
-    if (readFromDisk && BackgroundTask->Run(ResStr(Unit1::rsCountingRows), countFiles) != TBackgroundTask::TOutcome::Done)
+    if (files > 0 && BackgroundTask->Run(ResStr(Unit1::rsCountingRows), countFiles) != TBackgroundTask::TOutcome::Done)
         errors.fill(ResStr(Unit1::rsCountingCanceled));
     TTranslationStats project;
     for (int i = 0; i < files; ++i) {
-        // The file in the grid may hold changes not yet saved: they count.
-        if (names[i] == shown)
-            counts[i] = TableStats(tableTexts(), translationChecks());
         project += counts[i];
         setStatRow(StatGrid, i, names[i], counts[i], errors[i]);
     }

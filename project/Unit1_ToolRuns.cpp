@@ -227,12 +227,15 @@ int TForm1::reloadLanguageFiles()
     FillComboTrans();
     if (sComboBox2->currentIndex() < 0 && sComboBox2->count() > 0)
         sComboBox2->setCurrentIndex(0);
-    if (sComboBox2->currentText().isEmpty())
-        return 0;
-    const int lines = LoadTranslate();
-    // The table shown before stays, and so does its name in the list.
-    if (m_loadCanceled)
-        showLoadedFileInList();
+    int lines = 0;
+    if (!sComboBox2->currentText().isEmpty()) {
+        lines = LoadTranslate();
+        // The table shown before stays, and so does its name in the list.
+        if (m_loadCanceled)
+            showLoadedFileInList();
+    }
+    // Counted after the load, so that the shown file's counts are those of its new table.
+    showTranslationStatistics();
     return lines;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Unit1.rs.h"
 #include "editor/progressdisplay.h"
+#include "editor/translationstats.h"
 #include "generatedlang.h"
 #include "langfile/LangFile.h"
 #include "platform/seam.h"
@@ -318,6 +319,34 @@ private slots:
         QVERIFY(form.startProjectPending().isEmpty());
         QCOMPARE(form.StringGrid1->Cells(form.GridColumns.Dest, 2), QStringLiteral("Klein"));
         QVERIFY(TestSeam::Questions().isEmpty());
+    }
+
+    // At project open the chosen file is counted from its table once it is loaded, as the
+    // project tab counts it whenever it is shown (spelling and glossary included), instead of
+    // being read from disk a second time before the load.
+    void projectOpenCountsTheChosenFileFromItsTable()
+    {
+        F f;
+        f.WriteFile(F::HeadFile, F::File({"[TForm1]", "Label1.Caption=Hello", "Label2.Caption=Open"}));
+        f.WriteFile(F::Russian, F::File({"[TForm1]", "Label1.Caption=Првиет", "(!)Label2.Caption=Open"}));
+        TProjectSettings settings;
+        settings.Loc = f.Folder();
+        settings.Progect = f.Folder() + QStringLiteral("demo");
+        settings.Names = {{F::Russian, true}};
+        const QString project = f.Folder() + QStringLiteral("demo.zelwinproj");
+        WriteProjectFile(project, settings);
+        TForm1 form(project, TForm1::TStartOpening::Shown);
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(form.sTabSheet2->isEnabled(), 10000);
+        const TTranslationStats table = TableStats(form.tableTexts(), form.translationChecks());
+        QCOMPARE(table.Checks, 1); // the misspelt word
+        QCOMPARE(form.StatGrid->rowCount(), 2);
+        QCOMPARE(form.StatGrid->item(0, 0)->text(), F::Russian);
+        const QStringList expected{QString::number(table.Entries), QString::number(table.Translated),
+                                   QString::number(table.Untranslated), QString::number(table.Checks)};
+        const QStringList shown{form.StatGrid->item(0, 2)->text(), form.StatGrid->item(0, 3)->text(),
+                                form.StatGrid->item(0, 4)->text(), form.StatGrid->item(0, 8)->text()};
+        QCOMPARE(shown, expected);
     }
 };
 

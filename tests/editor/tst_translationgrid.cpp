@@ -187,6 +187,20 @@ private slots:
         QVERIFY(!form.flagModifyGrid);
     }
 
+    // The first load, with no table shown to share texts with, keeps each row's name and
+    // translation in the block their line was read into, not in strings of their own: at a
+    // million rows those cost two allocations a row.
+    void firstLoadKeepsTheCellsInTheirLines()
+    {
+        F f;
+        TForm1 &form = open(f);
+        const auto block = [&](int Col, int Row) { return form.StringGrid1->Cells(Col, Row).data_ptr().d_ptr(); };
+        QCOMPARE(form.StringGrid1->Cells(form.GridColumns.Dest, 3), QStringLiteral("Öffnen"));
+        QVERIFY(block(form.GridColumns.Dest, 3));
+        QCOMPARE(block(form.GridColumns.Comp, 3), block(form.GridColumns.Dest, 3));
+        QCOMPARE(block(form.GridColumns.Comp, 2), block(form.GridColumns.Dest, 3));
+    }
+
     void loadingEdgeCases_data()
     {
         QTest::addColumn<QStringList>("lines");
