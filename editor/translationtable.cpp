@@ -55,15 +55,14 @@ TSharedTexts::TSharedTexts(const QStringList &Column)
 {
 }
 
-QString TSharedTexts::Text(QStringView Text, int Row) const
+const QString *TSharedTexts::Find(QStringView Text, int Row) const
 {
-    // An empty text is never looked up: it stays the null or empty string it was read as.
     if (Text.isEmpty())
-        return Text.toString();
+        return nullptr;
     if (Row > 0 && Row < m_texts.size() && m_texts[Row] == Text)
-        return m_texts[Row];
+        return &m_texts[Row];
     const int row = index().Find(qHash(Text), [&](int row) { return m_texts[row] == Text; });
-    return row != 0 ? m_texts[row] : Text.toString();
+    return row != 0 ? &m_texts[row] : nullptr;
 }
 
 const TRowIndex &TSharedTexts::index() const
@@ -95,10 +94,15 @@ QString LinePart(const QString &Line, QStringView Part)
     return QString(std::move(shared));
 }
 
-// Text, read for Row, as a string of its own, or the one Shared holds.
-QString SharedText(const TSharedTexts *Shared, QStringView Text, int Row)
+// Text, read for Row: the string Shared holds, else a copy in Copies. An empty text stays the
+// null or empty string it was read as.
+QString SharedText(const TSharedTexts *Shared, QStringView Text, int Row, TTextBlocks &Copies)
 {
-    return Shared ? Shared->Text(Text, Row) : Text.toString();
+    if (Text.isEmpty())
+        return Text.toString();
+    if (const QString *held = Shared ? Shared->Find(Text, Row) : nullptr)
+        return *held;
+    return Copies.Copy(Text);
 }
 
 } // namespace
@@ -126,6 +130,7 @@ TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared)
     rows.Translations.append(QString());
     // A million rows hold a handful of different markers: each row shares one string per marker.
     QHash<QChar, QString> markers;
+    TTextBlocks copies; // of the texts the shared columns do not hold
     for (; more; more = Lines.NextShared(&line)) {
         if (rows.Names.size() == LangLines::SampleLines) {
             const qsizetype expected = LangLines::SampleLines + Lines.ExpectedLines();
@@ -144,8 +149,8 @@ TTranslationRows TranslationRows(LangLines Lines, const TSharedColumns *Shared)
         rows.Markers.append(marker);
         if (Shared) {
             const int row = int(rows.Names.size());
-            rows.Names.append(SharedText(names, cells.Name, row));
-            rows.Translations.append(SharedText(translations, cells.Translation, row));
+            rows.Names.append(SharedText(names, cells.Name, row, copies));
+            rows.Translations.append(SharedText(translations, cells.Translation, row, copies));
             continue;
         }
         // The cells share the line's block: the name ends where its "=" was.
@@ -390,6 +395,7 @@ QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines, const 
 {
     QStringList sour(Names.size());
     TSectionRows sections(Names);
+    TTextBlocks copies;
     int sectionRow = 0;
     bool trSection = false;
     QString name;
@@ -411,14 +417,14 @@ QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines, const 
             // A plural text: the language file has one row per plural form of its language.
             const QString forms = name.chopped(TrPluralHeadSuffix.size()) + QLatin1Char('#');
             int row = sections.Entry(sectionRow, forms + QLatin1Char('0'), near);
-            const QString text = SharedText(Shared, line.mid(eq + 1), row);
+            const QString text = SharedText(Shared, line.mid(eq + 1), row, copies);
             for (int form = 1; row != 0; ++form) {
                 sour[row] = text;
                 near = row + 1;
                 row = sections.Entry(sectionRow, forms + QString::number(form), near);
             }
         } else if (const int row = sections.Entry(sectionRow, name, near)) {
-            sour[row] = SharedText(Shared, line.mid(eq + 1), row);
+            sour[row] = SharedText(Shared, line.mid(eq + 1), row, copies);
             near = row + 1;
         }
     }

@@ -44,10 +44,10 @@ class TSharedTexts
 {
 public:
     explicit TSharedTexts(const QStringList &Column);
-    // The held string equal to Text, else a copy of Text. The held text of Row, when given, is
-    // looked at first: a table read beside one of the same program mostly has the same text
-    // in the same row, and then no index of the column is needed.
-    QString Text(QStringView Text, int Row = 0) const;
+    // The held string equal to Text, else null. The held text of Row, when given, is looked at
+    // first: a table read beside one of the same program mostly has the same text in the same
+    // row, and then no index of the column is needed. An empty text is never looked up.
+    const QString *Find(QStringView Text, int Row = 0) const;
 
 private:
     const TRowIndex &index() const;

@@ -401,29 +401,40 @@ bool LangLines::NextShared(QString *Line)
     QByteArrayView bytes;
     if (!nextBytes(&bytes))
         return false;
-    // The lines are decoded one after another into blocks that they share, each line followed
-    // by its terminating null: one allocation serves thousands of lines instead of one each,
-    // and a line kept alone keeps no more than its block. A line changed later detaches from it
-    // as any shared string does. A line longer than a block gets a block of its own.
-    // The blocks grow with the file, from 64 KiB to 6 MiB: a large file's lines then lie
-    // mostly on huge pages, which cost one page fault where small pages cost 512.
-    constexpr qsizetype largestBlock = qsizetype(3) << 20;
-    const qsizetype need = m_decoder.requiredSpace(bytes.size()) + 1;
-    if (m_block.isNull() || m_block.size() - m_blockUsed < need) {
-        m_block = QString(qMax(need, m_blockSize), Qt::Uninitialized);
-        AdviseHugePages(m_block.data(), m_block.size() * qsizetype(sizeof(QChar)));
-        m_blockSize = qMin(2 * m_blockSize, largestBlock);
-        m_blockUsed = 0;
-    }
-    QString::DataPointer shared = m_block.data_ptr(); // one more owner of the block
-    char16_t *start = shared.data() + m_blockUsed;
-    const qsizetype size = decode(bytes, reinterpret_cast<QChar *>(start)) - reinterpret_cast<QChar *>(start);
-    start[size] = u'\0';
-    m_blockUsed += size + 1;
-    shared.ptr = start;
-    shared.size = size;
-    *Line = QString(std::move(shared));
+    QChar *start = m_blocks.Room(m_decoder.requiredSpace(bytes.size()));
+    *Line = m_blocks.Take(decode(bytes, start) - start);
     return true;
+}
+
+QChar *TTextBlocks::Room(qsizetype Size)
+{
+    constexpr qsizetype largestBlock = qsizetype(3) << 20;
+    const qsizetype need = Size + 1;
+    if (m_block.isNull() || m_block.size() - m_used < need) {
+        m_block = QString(qMax(need, m_nextSize), Qt::Uninitialized);
+        AdviseHugePages(m_block.data(), m_block.size() * qsizetype(sizeof(QChar)));
+        m_nextSize = qMin(2 * m_nextSize, largestBlock);
+        m_used = 0;
+    }
+    // Written through the block's own pointer: data() would detach a block texts share.
+    return reinterpret_cast<QChar *>(m_block.data_ptr().data() + m_used);
+}
+
+QString TTextBlocks::Take(qsizetype Size)
+{
+    QString::DataPointer shared = m_block.data_ptr(); // one more owner of the block
+    char16_t *start = shared.data() + m_used;
+    start[Size] = u'\0';
+    m_used += Size + 1;
+    shared.ptr = start;
+    shared.size = Size;
+    return QString(std::move(shared));
+}
+
+QString TTextBlocks::Copy(QStringView Text)
+{
+    std::copy(Text.cbegin(), Text.cend(), Room(Text.size()));
+    return Take(Text.size());
 }
 
 qsizetype LangLines::ExpectedLines() const

@@ -62,6 +62,27 @@ private:
     qsizetype m_lf = -1;
 };
 
+// Texts written one after another into blocks that they share, each followed by its
+// terminating null: one allocation serves thousands of texts instead of one each, and a text
+// kept alone keeps no more than its block. A text changed later detaches from it as any shared
+// string does. The blocks grow from 64 KiB to 6 MiB: a large table's texts then lie mostly on
+// huge pages, which cost one page fault where small pages cost 512. A text longer than a block
+// gets a block of its own.
+class TTextBlocks
+{
+public:
+    // Room for Size characters, to be written there and taken by Take before the next Room.
+    QChar *Room(qsizetype Size);
+    // The first Size characters written at the last Room, as a string sharing their block.
+    QString Take(qsizetype Size);
+    QString Copy(QStringView Text);
+
+private:
+    QString m_block;
+    qsizetype m_used = 0;
+    qsizetype m_nextSize = qsizetype(1) << 15;
+};
+
 // The lines of a file taken one at a time. A UTF-8 file is decoded line by line, so that the
 // lines of a large file are never all held at once; read from the file itself, not even its
 // bytes are (they are read a block at a time). A file in another encoding is decoded and split
@@ -123,9 +144,7 @@ private:
     QStringDecoder m_decoder{QStringConverter::Utf8,
                              QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
     QList<QChar> m_scratch;
-    QString m_block; // the block NextShared decodes into
-    qsizetype m_blockUsed = 0;
-    qsizetype m_blockSize = qsizetype(1) << 15;
+    TTextBlocks m_blocks; // NextShared decodes into them
     qsizetype m_sampleLines = 0;
     qint64 m_sampleBytes = 0; // of the first SampleLines lines, a CR LF counted for each
 };

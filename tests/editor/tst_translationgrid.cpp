@@ -188,8 +188,8 @@ private slots:
     }
 
     // The first load, with no table shown to share texts with, keeps each row's name and
-    // translation in the block their line was read into, not in strings of their own: at a
-    // million rows those cost two allocations a row.
+    // translation in the block their line was read into, and the program's texts in blocks
+    // too, not in strings of their own: at a million rows those cost three allocations a row.
     void firstLoadKeepsTheCellsInTheirLines()
     {
         F f;
@@ -199,6 +199,11 @@ private slots:
         QVERIFY(block(form.GridColumns.Dest, 3));
         QCOMPARE(block(form.GridColumns.Comp, 3), block(form.GridColumns.Dest, 3));
         QCOMPARE(block(form.GridColumns.Comp, 2), block(form.GridColumns.Dest, 3));
+        // The program's texts are copied out of their lines into blocks of their own.
+        QCOMPARE(form.StringGrid1->Cells(form.GridColumns.Sour, 3), QStringLiteral("Open"));
+        QVERIFY(block(form.GridColumns.Sour, 3));
+        QCOMPARE(block(form.GridColumns.Sour, 2), block(form.GridColumns.Sour, 3));
+        QVERIFY(block(form.GridColumns.Sour, 3) != block(form.GridColumns.Comp, 3));
     }
 
     void loadingEdgeCases_data()
