@@ -196,24 +196,36 @@ std::unique_ptr<TSpeller> TSpeller::ForLanguage(const QString &Language, const Q
 
 bool TSpeller::IsCorrect(const QString &Word) const
 {
-    QString word = Word;
-    word.remove(QLatin1Char('&'));
-    if (m_accepted.contains(word) || m_accepted.contains(word.toLower()))
-        return true;
-    if (m_script != QChar::Script_Unknown
-        && std::none_of(word.cbegin(), word.cend(), [this](QChar c) { return c.script() == m_script; }))
-        return true;
-    // Enough for the words of any one program; past it words are asked each time.
-    constexpr qsizetype keptVerdicts = 1 << 18;
-    const QMutexLocker lock(&m_hunspellLock);
+    return isCorrect(Word);
+}
+
+bool TSpeller::isCorrect(QStringView Word) const
+{
+    // Looked up without a copy: only a word kept, or one with an accelerator, is copied.
+    const QString word = Word.contains(QLatin1Char('&'))
+        ? Word.toString().remove(QLatin1Char('&'))
+        : QString::fromRawData(reinterpret_cast<const QChar *>(Word.utf16()), Word.size());
+    const QMutexLocker lock(&m_lock);
     if (const auto kept = m_verdicts.constFind(word); kept != m_verdicts.cend())
         return *kept;
+    const bool correct = judge(word);
+    // Enough for the words of any one program; past it words are judged each time.
+    constexpr qsizetype keptVerdicts = 1 << 18;
+    if (m_verdicts.size() < keptVerdicts)
+        m_verdicts.insert(QString(word.constData(), word.size()), correct);
+    return correct;
+}
+
+bool TSpeller::judge(const QString &Word) const
+{
+    if (m_accepted.contains(Word) || m_accepted.contains(Word.toLower()))
+        return true;
+    if (m_script != QChar::Script_Unknown
+        && std::none_of(Word.cbegin(), Word.cend(), [this](QChar c) { return c.script() == m_script; }))
+        return true;
     std::string encoded;
     // A word of letters the dictionary's language does not use is not its to judge.
-    const bool correct = !m_codec->encode(word, &encoded) || m_hunspell->spell(encoded);
-    if (m_verdicts.size() < keptVerdicts)
-        m_verdicts.insert(word, correct);
-    return correct;
+    return !m_codec->encode(Word, &encoded) || m_hunspell->spell(encoded);
 }
 
 QStringList TSpeller::Suggestions(const QString &Word) const
@@ -222,7 +234,7 @@ QStringList TSpeller::Suggestions(const QString &Word) const
     word.remove(QLatin1Char('&'));
     std::string encoded;
     QStringList out;
-    const QMutexLocker lock(&m_hunspellLock);
+    const QMutexLocker lock(&m_lock);
     if (!m_codec->encode(word, &encoded))
         return out;
     for (const std::string &s : m_hunspell->suggest(encoded)) {
@@ -236,7 +248,7 @@ QList<TWordSpan> TSpeller::Misspelled(const QString &Text) const
 {
     QList<TWordSpan> wrong;
     for (const TWordSpan &w : CheckedWords(Text)) {
-        if (!IsCorrect(Text.mid(w.Begin, w.Length)))
+        if (!isCorrect(QStringView(Text).sliced(w.Begin, w.Length)))
             wrong.append(w);
     }
     return wrong;
@@ -245,7 +257,7 @@ QList<TWordSpan> TSpeller::Misspelled(const QString &Text) const
 bool TSpeller::HasMisspelling(const QString &Text) const
 {
     for (const TWordSpan &w : CheckedWords(Text)) {
-        if (!IsCorrect(Text.mid(w.Begin, w.Length)))
+        if (!isCorrect(QStringView(Text).sliced(w.Begin, w.Length)))
             return true;
     }
     return false;
@@ -253,7 +265,9 @@ bool TSpeller::HasMisspelling(const QString &Text) const
 
 void TSpeller::Accept(const QString &Word)
 {
+    const QMutexLocker lock(&m_lock);
     m_accepted.insert(QString(Word).remove(QLatin1Char('&')));
+    m_verdicts.clear();
 }
 
 void TSpellHighlighter::SetSpeller(std::shared_ptr<const TSpeller> Speller)

@@ -59,15 +59,19 @@ public:
 
 private:
     TSpeller() = default;
+    bool isCorrect(QStringView Word) const;
+    // Word, without accelerators, by the accepted words, its script and the dictionary.
+    bool judge(const QString &Word) const;
     struct Codec;
     std::unique_ptr<Hunspell> m_hunspell;
     std::unique_ptr<Codec> m_codec;
     QString m_name;
     QChar::Script m_script = QChar::Script_Unknown; // of the dictionary's language
     QSet<QString> m_accepted;
-    // Hunspell is not safe to share between threads, and the counts of a large table ask it
-    // about the same few thousand words again and again: its verdicts are kept.
-    mutable QMutex m_hunspellLock;
+    // Hunspell is not safe to share between threads, and the counts of a large table ask
+    // about the same few thousand words again and again: the verdicts are kept until a word is
+    // accepted. The lock guards Hunspell, the accepted words and the verdicts.
+    mutable QMutex m_lock;
     mutable QHash<QString, bool> m_verdicts;
 };
 
