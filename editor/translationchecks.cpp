@@ -302,8 +302,22 @@ QChar::Script LanguageScript(const QString &Language)
 TValueDecoder ValueDecoderFromHeader(const QStringList &HeaderLines)
 {
     const ValueEncoding encoding = ValueEncoding::FromHeader(HeaderLines);
-    return [encoding](const QString &Value) {
+    // The first characters of the line-break sequences: a value without any of them holds
+    // none, which one search of a character tells quicker than a search of each sequence.
+    QString firsts;
+    for (const QString *sequence : {&encoding.CR, &encoding.CRLF, &encoding.LF}) {
+        if (sequence->isEmpty()) {
+            firsts.clear();
+            break;
+        }
+        if (!firsts.contains(sequence->front()))
+            firsts.append(sequence->front());
+    }
+    return [encoding, firsts](const QString &Value) {
         // Most values hold no line-break sequence and no quoting: nothing to decode.
+        if (encoding.Humanize && !firsts.isEmpty()
+            && std::none_of(firsts.cbegin(), firsts.cend(), [&](QChar c) { return Value.contains(c); }))
+            return Value;
         if (encoding.Humanize && !Value.contains(encoding.CR) && !Value.contains(encoding.CRLF)
             && !Value.contains(encoding.LF))
             return Value;

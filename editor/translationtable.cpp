@@ -388,7 +388,10 @@ private:
 
 QString HeadEntryName(const QString &Name)
 {
-    return Name.contains(UntranslatedPrefix) ? QString(Name).remove(UntranslatedPrefix) : Name;
+    // Looked for by its first character first: names seldom hold it.
+    return Name.contains(UntranslatedPrefix.front()) && Name.contains(UntranslatedPrefix)
+        ? QString(Name).remove(UntranslatedPrefix)
+        : Name;
 }
 
 QStringList ProgramStrings(const QStringList &Names, LangLines HeadLines, const TSharedTexts *Shared)
