@@ -246,11 +246,12 @@ private slots:
         TForm1 &form = open(f);
         TSeen seen;
         bool closed = true;
-        loadLarge(form, f, seen, [&] {
-            if (!closed)
-                return;
-            closed = form.close();
-        });
+        // Asked as the load starts, before its worker runs: however quick the load, it is
+        // still running when the window is closed.
+        const QMetaObject::Connection close = connect(form.BackgroundTask, &TBackgroundTask::started, &form,
+                                                      [&] { closed = form.close(); });
+        loadLarge(form, f, seen);
+        disconnect(close);
         QVERIFY(!closed);
         QVERIFY(form.loadCanceled());
         QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 5000);
