@@ -88,6 +88,12 @@ quint64 UnitBit(char16_t Unit)
     return quint64(1) << (Unit & 63);
 }
 
+quint32 PairBit(char16_t First, char16_t Second)
+{
+    const quint32 hash = ((quint32(First) << 16) | Second) * 0x9E3779B1u;
+    return quint32(1) << (hash >> 27);
+}
+
 std::u16string_view view(QStringView text)
 {
     return std::u16string_view(text.utf16(), size_t(text.size()));
@@ -121,15 +127,19 @@ QString UpperCase(QStringView Text)
     return UpperCaseOfCell(Text);
 }
 
-quint64 UnitBits(QStringView Text)
+TSearchBits SearchBits(QStringView Text)
 {
     const std::array<char16_t, 65536> &table = UpperCaseTable();
-    quint64 bits = 0;
+    TSearchBits bits;
+    char16_t previous = 0;
     for (const QChar ch : Text) {
         const char16_t upper = table[ch.unicode()];
         if (!upper)
-            return ~quint64(0);
-        bits |= UnitBit(upper);
+            return {~quint64(0), ~quint32(0)};
+        bits.Units |= UnitBit(upper);
+        if (previous)
+            bits.Pairs |= PairBit(previous, upper);
+        previous = upper;
     }
     return bits;
 }
@@ -138,8 +148,11 @@ TUpperCaseNeedle::TUpperCaseNeedle(QStringView Text)
     : m_upper(UpperCase(Text))
 {
     Q_ASSERT(!m_upper.isEmpty());
-    for (const QChar unit : std::as_const(m_upper))
-        m_bits |= UnitBit(unit.unicode());
+    for (qsizetype i = 0; i < m_upper.size(); ++i) {
+        m_bits.Units |= UnitBit(m_upper.at(i).unicode());
+        if (i > 0)
+            m_bits.Pairs |= PairBit(m_upper.at(i - 1).unicode(), m_upper.at(i).unicode());
+    }
     // A match begins with the upper case of a unit that maps to the first unit of the text, or
     // inside the longer upper case of a unit that has one.
     const char16_t first = m_upper.front().unicode();
@@ -232,14 +245,20 @@ void TSearchColumn::Update(const QStringList &Texts)
 {
     if (IsPreparedFor(Texts))
         return;
+    const auto take = [this](qsizetype Row, const QString &Text) {
+        const TSearchBits bits = SearchBits(Text);
+        m_units[Row] = bits.Units;
+        m_pairs[Row] = bits.Pairs;
+    };
     if (m_source.size() != Texts.size()) {
-        m_bits.resize(Texts.size());
+        m_units.resize(Texts.size());
+        m_pairs.resize(Texts.size());
         for (qsizetype row = 0; row < Texts.size(); ++row)
-            m_bits[row] = UnitBits(Texts.at(row));
+            take(row, Texts.at(row));
     } else {
         for (qsizetype row = 0; row < Texts.size(); ++row) {
             if (!SameString(m_source.at(row), Texts.at(row)))
-                m_bits[row] = UnitBits(Texts.at(row));
+                take(row, Texts.at(row));
         }
     }
     m_source = Texts;
@@ -264,14 +283,14 @@ int TSearchColumn::rowContaining(const TUpperCaseNeedle &Needle, int Begin, int 
     // The rows go by in blocks: first the rows of a block whose bits have all of the needle's,
     // then their texts are asked for all at once, then read. The cells lie apart in memory, and
     // a scan that waited for each text in turn would spend most of its time waiting.
-    const quint64 bits = Needle.Bits();
+    const TSearchBits &bits = Needle.Bits();
     std::array<int, 64> candidates;
     for (int block = Begin; block != End;) {
         const int blockEnd = Step > 0 ? qMin(block + int(candidates.size()), End) : qMax(block - int(candidates.size()), End);
         int count = 0;
         for (int row = block; row != blockEnd; row += Step) {
             candidates[count] = row;
-            count += (m_bits[row] & bits) == bits;
+            count += TSearchBits{m_units[row], m_pairs[row]}.MayHold(bits);
         }
         for (int i = 0; i < count; ++i)
             Prefetch(m_source.at(candidates[i]));

@@ -32,10 +32,22 @@ std::optional<TGridCell> CellBefore(TGridCell Current, int ColCount);
 // table for the characters that map to a single character.
 QString UpperCase(QStringView Text);
 
-// The code units a text's upper case holds, each as bit (unit mod 64) of the result; all bits
-// when a unit of the text has no single-unit upper case (a pair outside the BMP, ß, U+0000),
-// so that a text holding another's upper case has all of that one's bits.
-quint64 UnitBits(QStringView Text);
+// What a text's upper case holds, as bits: each code unit as bit (unit mod 64) of Units, each
+// pair of neighbouring units as a bit of its hash in Pairs. All bits when a unit of the text has
+// no single-unit upper case (a pair outside the BMP, ß, U+0000), so that a text holding
+// another's upper case has all of that one's bits. The pairs tell apart texts whose letters
+// every cell holds ("elif"), which the units alone would have read in every cell.
+struct TSearchBits
+{
+    quint64 Units = 0;
+    quint32 Pairs = 0;
+    // Whether a text of these bits may hold one of Needle's.
+    bool MayHold(const TSearchBits &Needle) const
+    {
+        return (Units & Needle.Units) == Needle.Units && (Pairs & Needle.Pairs) == Needle.Pairs;
+    }
+};
+TSearchBits SearchBits(QStringView Text);
 
 // A search text upper-cased once, told in cells as they are: a cell holds it when the cell's
 // upper case contains it. A cell is scanned for the few code units whose upper case can begin
@@ -49,9 +61,9 @@ public:
     explicit TUpperCaseNeedle(QStringView Text);
 
     bool IsIn(QStringView Cell) const;
-    // Bit (unit mod 64) of every unit of the text's upper case: a cell whose UnitBits lack one
-    // of them does not hold it.
-    quint64 Bits() const { return m_bits; }
+    // The SearchBits of the text's upper case: a cell whose SearchBits lack one of them does
+    // not hold it.
+    const TSearchBits &Bits() const { return m_bits; }
 
 private:
     enum class TMatch { No, Yes, Unsure };
@@ -61,7 +73,7 @@ private:
     bool isHead(char16_t Unit) const { return (m_isHead[Unit >> 6] >> (Unit & 63)) & 1; }
 
     QString m_upper;
-    quint64 m_bits = 0;
+    TSearchBits m_bits;
     // The units that may begin a match: m_heads lists them when there are at most as many as it
     // holds (the rest repeat the first), so that they are looked for eight units at a time.
     std::array<char16_t, 8> m_heads{};
@@ -69,11 +81,11 @@ private:
     std::array<quint64, 1024> m_isHead{};
 };
 
-// One text column prepared for search: for each cell its unit bits.
+// One text column prepared for search: for each cell its SearchBits.
 //
 // The search re-runs on every keystroke over a million rows; reading every cell's text each
 // time would make typing lag, while an upper-cased copy of the column would take hundreds of
-// megabytes. Eight bytes a cell tell most cells that cannot hold the text without reading
+// megabytes. Twelve bytes a cell tell most cells that cannot hold the text without reading
 // them, and only the others are read. The bits are brought up to date only where the texts
 // changed. Change is told by the implicit sharing of Qt's lists: a column the grid has not
 // written to since the last update is still the very same list, and an edited cell holds
@@ -84,7 +96,7 @@ public:
     void Update(const QStringList &Texts);
     bool IsPreparedFor(const QStringList &Texts) const { return m_source.isSharedWith(Texts); }
 
-    int RowCount() const { return int(m_bits.size()); }
+    int RowCount() const { return int(m_units.size()); }
 
     // The first and the last row in FromRow .. ToRow whose text holds Needle; -1 when there
     // is none.
@@ -97,7 +109,9 @@ private:
     int rowContaining(const TUpperCaseNeedle &Needle, int Begin, int End, int Step) const;
 
     QStringList m_source;
-    QList<quint64> m_bits;
+    // The cells' SearchBits, kept apart so that none is padded.
+    QList<quint64> m_units;
+    QList<quint32> m_pairs;
 };
 
 // The prepared columns of a grid by position. A column that moved to another position

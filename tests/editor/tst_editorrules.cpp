@@ -531,6 +531,9 @@ private slots:
         QFETCH(bool, in);
         QCOMPARE(TUpperCaseNeedle(needle).IsIn(cell), in);
         QCOMPARE(UpperCase(cell).contains(UpperCase(needle)), in);
+        // A cell that holds the text has all of its bits: the search never passes it over.
+        if (in)
+            QVERIFY(SearchBits(cell).MayHold(TUpperCaseNeedle(needle).Bits()));
     }
 
     void needleInMixedCells()
@@ -560,7 +563,9 @@ private slots:
                                       .find(std::u16string_view(QStringView(upperNeedle).utf16(), upperNeedle.size()))
                                   != std::u16string_view::npos;
             found += expected;
-            QVERIFY2(TUpperCaseNeedle(needle).IsIn(cell) == expected, qPrintable(needle + " in " + cell));
+            const TUpperCaseNeedle upper(needle);
+            QVERIFY2(upper.IsIn(cell) == expected, qPrintable(needle + " in " + cell));
+            QVERIFY2(!expected || SearchBits(cell).MayHold(upper.Bits()), qPrintable(needle + " in " + cell));
         }
         // Both outcomes were met often.
         QVERIFY(found > 600 && found < 5400);
