@@ -280,6 +280,20 @@ qint64 changedExport(const QString &dir, int sections, const QString &exchange)
     return bytes.size() + QFileInfo(dir + QStringLiteral("bench.ru.lng")).size() + head;
 }
 
+// A generated set of Sections sections of 100 entries in Dir: the language file
+// bench.ru.lng with its backup, and the head file bench.lng; the bytes of the three.
+qint64 writeGeneratedSet(const QString &dir, int sections)
+{
+    const TGeneratedLangFiles files = GenerateLangFiles(sections, 100);
+    WriteLangFile(dir + QStringLiteral("bench.ru.lng"), files.Language);
+    WriteLangFile(dir + QStringLiteral("bench.ru.lng.bak"), files.Backup);
+    WriteLangFile(dir + QStringLiteral("bench.lng"), files.Head);
+    qint64 bytes = 0;
+    for (const QString &name : {QStringLiteral("bench.ru.lng"), QStringLiteral("bench.ru.lng.bak"), QStringLiteral("bench.lng")})
+        bytes += QFileInfo(dir + name).size();
+    return bytes;
+}
+
 // The line of a text's first byte, counted from 1.
 int lineOf(const QByteArray &text, qsizetype at)
 {
@@ -1246,10 +1260,7 @@ private slots:
         QFETCH(QString, exchange);
         QTemporaryDir tmp;
         const QString dir = tmp.path() + QLatin1Char('/');
-        const TGeneratedLangFiles files = GenerateLangFiles(1000, 100);
-        WriteLangFile(dir + QStringLiteral("bench.ru.lng"), files.Language);
-        WriteLangFile(dir + QStringLiteral("bench.ru.lng.bak"), files.Backup);
-        WriteLangFile(dir + QStringLiteral("bench.lng"), files.Head);
+        writeGeneratedSet(dir, 1000);
         roundTrip(dir, QStringLiteral("bench.ru.lng"), QStringLiteral("bench.lng"), exchange, true);
     }
 
@@ -1340,6 +1351,33 @@ private slots:
             peak[size] = convPeakKiB({QStringLiteral("import"), exchange, QStringLiteral("bench.ru.lng")}, dir, 0) * 1024;
             QVERIFY(peak[size] > 0);
             QVERIFY(ReadLines(dir + QStringLiteral("bench.ru.lng")).contains(QStringLiteral("Control1.Caption=Новый перевод строки 1 в форме 0")));
+        }
+        const qint64 more = input[1] - input[0], grown = peak[1] - peak[0];
+        QVERIFY2(grown < 2 * more, qPrintable(QStringLiteral("the peak grew by %1 MB for %2 MB more input").arg(grown >> 20).arg(more >> 20)));
+    }
+
+    // An export holds its three files once, and little beside them: from a small set to one six
+    // times as large, its peak memory grows by less than twice what it reads more, whichever
+    // format it writes.
+    void exportPeakGrowsWithItsInputOnly_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::newRow("po") << QStringLiteral("bench.po");
+        QTest::newRow("xliff") << QStringLiteral("bench.xlf");
+        QTest::newRow("ts") << QStringLiteral("bench.ts");
+    }
+    void exportPeakGrowsWithItsInputOnly()
+    {
+        QFETCH(QString, exchange);
+        qint64 input[2] = {}, peak[2] = {};
+        for (int size = 0; size < 2; ++size) {
+            QTemporaryDir tmp;
+            const QString dir = tmp.path() + QLatin1Char('/');
+            input[size] = writeGeneratedSet(dir, size == 0 ? 200 : 1200);
+            peak[size] = convPeakKiB({QStringLiteral("export"), QStringLiteral("bench.ru.lng"), QStringLiteral("bench.lng"), exchange}, dir, 0) * 1024;
+            QVERIFY(peak[size] > 0);
+            // A message of every section was written.
+            QCOMPARE(ReadFileBytes(dir + exchange).count("Text of string 7 on form "), size == 0 ? 200 : 1200);
         }
         const qint64 more = input[1] - input[0], grown = peak[1] - peak[0];
         QVERIFY2(grown < 2 * more, qPrintable(QStringLiteral("the peak grew by %1 MB for %2 MB more input").arg(grown >> 20).arg(more >> 20)));

@@ -374,7 +374,8 @@ public:
     // Room for Count items without growing.
     void Reserve(qsizetype Count)
     {
-        m_next.reserve(size_t(Count));
+        if (size_t(Count) > m_next.size())
+            m_next.resize(size_t(Count), -1);
         size_t size = 1024;
         while (size * 3 < size_t(Count) * 4)
             size *= 2;
@@ -583,6 +584,8 @@ public:
         });
         return found;
     }
+    // Lets the index of the keys go, once no key is looked up (Find) any more.
+    void DropKeyIndex() { m_byKey = HashChains(); }
     // Indexes the keys without version (FindBase, LastOfBase).
     void IndexBaseKeys() const
     {
@@ -851,6 +854,7 @@ LanguageExchange::LanguageExchange(const QString &LanguageName, QByteArrayView L
     d->File.Language = LanguageOfFileName(LanguageName);
     d->File.HeaderKeys = headerKeys(LangHeaderLines(LanguageUtf8));
     d->findUnits();
+    d->Language.DropKeyIndex();
 }
 
 LanguageExchange::~LanguageExchange() = default;

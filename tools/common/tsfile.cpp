@@ -43,12 +43,10 @@ void writeMessage(QXmlStreamWriter &W, const ExchangeUnit &U, const QString &Dis
 class FirstTranslations
 {
 public:
+    // Room for Count texts, at most three quarters of the slots used.
     explicit FirstTranslations(qsizetype Count)
+        : m_slots(size_t(Count) * 4 / 3 + 1)
     {
-        size_t size = 1024;
-        while (size < size_t(Count) * 2)
-            size *= 2;
-        m_slots.resize(size);
     }
     void Add(quint64 Text, quint64 Translation)
     {
@@ -70,14 +68,15 @@ private:
     size_t find(quint64 Text) const
     {
         Text |= 1;
-        const size_t mask = m_slots.size() - 1;
-        size_t at = size_t((Text * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+        // The hash's bits mixed and taken to a slot by a multiplication, as many as there are.
+        const quint64 mixed = Text * 0x9E3779B97F4A7C15ull;
+        size_t at = size_t((unsigned __int128)mixed * m_slots.size() >> 64);
         while (m_slots[at].Text != 0 && m_slots[at].Text != Text)
-            at = (at + 1) & mask;
+            at = at + 1 == m_slots.size() ? 0 : at + 1;
         return at;
     }
 
-    std::vector<Slot> m_slots; // open addressing, at most half used
+    std::vector<Slot> m_slots; // open addressing
 };
 
 } // namespace
