@@ -367,7 +367,7 @@ namespace {
 // Items (numbered from 0) by a hash of a text of theirs, each hash's items in the order they
 // were added. Two texts of one hash are told apart by the caller, who makes an item's text
 // again from its line: the table holds no text, and a place only 32 bits of the hash and the
-// last item of its chain, so that a million items take 16 MB of places.
+// last item of its chain, so that a million items take 11 MB of places.
 class HashChains
 {
 public:
@@ -376,9 +376,7 @@ public:
     {
         if (size_t(Count) > m_next.size())
             m_next.resize(size_t(Count), -1);
-        size_t size = 1024;
-        while (size * 3 < size_t(Count) * 4)
-            size *= 2;
+        const size_t size = std::max<size_t>(size_t(Count) * 4 / 3 + 1, 1024);
         if (size > m_slots.size())
             rehash(size);
     }
@@ -428,8 +426,9 @@ private:
     static quint32 tagOf(size_t Hash) { return quint32(quint64(Hash) ^ (quint64(Hash) >> 32)); }
     size_t find(quint32 Tag) const
     {
-        const size_t mask = m_slots.size() - 1;
-        for (size_t at = size_t((quint64(Tag) * 0x9E3779B97F4A7C15ull) >> 32) & mask;; at = (at + 1) & mask) {
+        // The tag's bits mixed and taken to a place by a multiplication, however many there are.
+        const quint32 mixed = Tag * 0x9E3779B1u;
+        for (size_t at = size_t(quint64(mixed) * m_slots.size() >> 32);; at = at + 1 == m_slots.size() ? 0 : at + 1) {
             if (m_slots[at].Last < 0 || m_slots[at].Tag == Tag)
                 return at;
         }
@@ -444,7 +443,7 @@ private:
         }
     }
 
-    std::vector<Slot> m_slots;  // open addressing; a power of two, at most three quarters used
+    std::vector<Slot> m_slots;  // open addressing, at most three quarters used
     std::vector<qint32> m_next; // the next item of the same chain
     qsizetype m_used = 0;
 };
@@ -510,7 +509,7 @@ public:
                 if (exchangedPath(VersionedName(LangEntryOf(text)).Name.toString(), section).isNull())
                     continue;
             }
-            m_entries.push_back({quint32(line.data() - Utf8.data()), quint32(line.size()), qint32(m_sections.size() - 1), 0});
+            m_entries.push_back({quint32(line.data() - Utf8.data()), qint32(m_sections.size() - 1)});
         }
         Encoding = ValueEncoding::FromHeader(encodingLines);
     }
@@ -522,7 +521,7 @@ public:
         for (qsizetype i = 0; i < Count(); ++i) {
             const Place &p = m_entries[size_t(i)];
             const SectionState &section = m_sections[size_t(p.Section)];
-            const QString line = QString::fromUtf8(m_text.sliced(p.Start, p.Length));
+            const QString line = QString::fromUtf8(lineAt(p.Start));
             const TVersionedName name = VersionedName(LangEntryOf(line));
             const QString baseKey = section.Prefix + exchangedPath(name.Name.toString(), section);
             QString key = baseKey;
@@ -531,7 +530,7 @@ public:
                 int n = 2;
                 while (Find(key + QLatin1Char('#') + QString::number(n)) >= 0)
                     ++n;
-                m_entries[size_t(i)].Dup = n;
+                m_dups.insert(qint32(i), n);
                 key += QLatin1Char('#') + QString::number(n);
             }
             m_byKey.Add(textHash(key), qint32(i));
@@ -544,8 +543,7 @@ public:
     // The state entry I's marker gives, read from its line without decoding it.
     ExchangeState StateOf(qsizetype I) const
     {
-        const Place &p = m_entries[size_t(I)];
-        const QByteArrayView line = m_text.sliced(p.Start, p.Length);
+        const QByteArrayView line = lineAt(m_entries[size_t(I)].Start);
         const LangEntryParts parts = SplitLangEntry(line);
         // A marker of more than one byte is neither "!" nor "x".
         return parts.MarkerBegin < 0 || parts.NameBegin != 3 ? ExchangeState::Translated : stateOf(QLatin1Char(line[1]));
@@ -559,14 +557,14 @@ public:
         const Place &p = m_entries[size_t(I)];
         const SectionState &section = m_sections[size_t(p.Section)];
         KeyedEntry e;
-        e.Entry = ParseLangEntry(QString::fromUtf8(m_text.sliced(p.Start, p.Length)));
+        e.Entry = ParseLangEntry(QString::fromUtf8(lineAt(p.Start)));
         e.ResourceStrings = section.ResourceStrings;
         e.TrSection = section.TrSection;
         e.Section = section.Name;
         e.BaseKey = section.Prefix + exchangedPath(e.Entry.Name, section);
         e.Key = e.Entry.Version.isEmpty() ? e.BaseKey : e.BaseKey + e.Entry.Version;
-        if (p.Dup > 0)
-            e.Key += QLatin1Char('#') + QString::number(p.Dup);
+        if (const auto dup = m_dups.constFind(qint32(I)); dup != m_dups.cend())
+            e.Key += QLatin1Char('#') + QString::number(*dup);
         return e;
     }
     // The entry of a key, into *Found where it is given; -1 when there is none.
@@ -635,10 +633,18 @@ private:
     struct Place
     {
         quint32 Start = 0; // of the line in the text
-        quint32 Length = 0;
         qint32 Section = 0;
-        qint32 Dup = 0; // n of the "#n" that makes the key unique; 0 without
     };
+
+    // The line that starts at Start, without its break.
+    QByteArrayView lineAt(qsizetype Start) const
+    {
+        const char *const begin = m_text.data() + Start, *const end = m_text.data() + m_text.size();
+        const char *at = begin;
+        while (at != end && *at != '\n' && *at != '\r')
+            ++at;
+        return QByteArrayView(begin, at - begin);
+    }
 
     // The line before the one that starts at Start, into *Line; false at the text's start.
     bool lineBefore(qsizetype Start, QByteArrayView *Line) const
@@ -679,6 +685,7 @@ private:
     qsizetype m_lines = 0;
     std::vector<SectionState> m_sections;
     std::vector<Place> m_entries;
+    QHash<qint32, int> m_dups; // n of the "#n" that makes the key of an entry unique, where it needs one
     HashChains m_byKey;
     mutable std::optional<HashChains> m_byBaseKey;
 };
@@ -719,21 +726,28 @@ private:
 } // namespace
 
 // The units of a language file's export: where each begins among the entries of the language
-// file, how many forms of a plural text it joins and its state; the three files are looked up
-// by their keys.
+// file, whether it joins the forms of a plural text and its state; the three files are looked
+// up by their keys.
 struct LanguageExchange::Tables
 {
-    struct Place
+    // A unit in 32 bits: its first entry; whether it joins the forms of a plural text, which
+    // are the entries up to the next unit's first; its state. A file the readers take has
+    // fewer entries than the 29 bits count: each takes two bytes at least, a character and a
+    // line break, of at most MaxLangFileSize.
+    static constexpr int PluralBit = 29, StateShift = 30;
+    static quint32 place(qsizetype Entry, bool Plural, ExchangeState State)
     {
-        qint32 Entry = 0; // the first entry of the unit
-        qint32 Forms = 0; // the forms of a plural text joined; 0 for a unit of one entry
-        ExchangeState State = ExchangeState::Translated;
-    };
+        return quint32(Entry) | quint32(Plural) << PluralBit | quint32(State) << StateShift;
+    }
 
     ExchangeFile File;
     EntryTable Language, Head, Backup;
-    std::vector<Place> Units;
+    std::vector<quint32> Units;
     int MostForms = 0;
+
+    qsizetype firstEntry(qsizetype I) const { return Units[size_t(I)] & ((1u << PluralBit) - 1); }
+    bool plural(qsizetype I) const { return Units[size_t(I)] >> PluralBit & 1; }
+    ExchangeState state(qsizetype I) const { return ExchangeState(Units[size_t(I)] >> StateShift); }
 
     Tables(EntryTable LanguageTable, EntryTable HeadTable, EntryTable BackupTable)
         : Language(std::move(LanguageTable)), Head(std::move(HeadTable)), Backup(std::move(BackupTable))
@@ -779,27 +793,28 @@ struct LanguageExchange::Tables
     // state (the exchange formats give a message one state), are one unit.
     ExchangeUnit unit(qsizetype I, bool WithPrevious) const
     {
-        const Place &at = Units[size_t(I)];
-        if (at.Forms == 0)
-            return entryUnit(at.Entry, WithPrevious);
+        const qsizetype first = firstEntry(I);
+        if (!plural(I))
+            return entryUnit(first, WithPrevious);
+        const qsizetype end = I + 1 < qsizetype(Units.size()) ? firstEntry(I + 1) : Language.Count();
         std::vector<ExchangeUnit> forms;
-        forms.reserve(size_t(at.Forms));
-        for (qsizetype f = 0; f < at.Forms; ++f)
-            forms.push_back(entryUnit(at.Entry + f, WithPrevious));
-        ExchangeUnit plural = forms.front();
-        pluralForm(Language.Entry(at.Entry), &plural.Key);
-        plural.HasPrevious = false;
-        plural.Previous.clear();
+        forms.reserve(size_t(end - first));
+        for (qsizetype f = first; f < end; ++f)
+            forms.push_back(entryUnit(f, WithPrevious));
+        ExchangeUnit joined = forms.front();
+        pluralForm(Language.Entry(first), &joined.Key);
+        joined.HasPrevious = false;
+        joined.Previous.clear();
         for (const ExchangeUnit &form : forms) {
-            plural.Forms.append(form.Target);
-            plural.HasPrevious = plural.HasPrevious || form.HasPrevious;
+            joined.Forms.append(form.Target);
+            joined.HasPrevious = joined.HasPrevious || form.HasPrevious;
         }
-        if (plural.HasPrevious) {
+        if (joined.HasPrevious) {
             for (const ExchangeUnit &form : forms)
-                plural.PreviousForms.append(form.HasPrevious ? form.Previous : form.Target);
-            plural.Previous = plural.PreviousForms.constFirst();
+                joined.PreviousForms.append(form.HasPrevious ? form.Previous : form.Target);
+            joined.Previous = joined.PreviousForms.constFirst();
         }
-        return plural;
+        return joined;
     }
 
     // Finds the units: one per entry, but the forms of a plural text whose key names no entry
@@ -819,7 +834,7 @@ struct LanguageExchange::Tables
             const int form = Language.InTrSection(i) ? formOf(i, &textKey, &e) : -1;
             const ExchangeState state = form < 0 ? Language.StateOf(i) : stateOf(e.Entry.Marker);
             if (form != 0 || Language.Find(textKey) >= 0) {
-                Units.push_back({qint32(i), 0, state});
+                Units.push_back(place(i, false, state));
                 ++i;
                 continue;
             }
@@ -827,7 +842,7 @@ struct LanguageExchange::Tables
             while (end < count && Language.InTrSection(end) && formOf(end, &next, &other) == end - i && next == textKey
                    && stateOf(other.Entry.Marker) == state)
                 ++end;
-            Units.push_back({qint32(i), qint32(end - i), state});
+            Units.push_back(place(i, true, state));
             MostForms = std::max(MostForms, int(end - i));
             i = end;
         }
@@ -871,7 +886,7 @@ qsizetype LanguageExchange::Count() const
 
 ExchangeState LanguageExchange::StateOf(qsizetype I) const
 {
-    return d->Units[size_t(I)].State;
+    return d->state(I);
 }
 
 int LanguageExchange::MostForms() const
