@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -366,8 +367,10 @@ namespace {
 
 // Items (numbered from 0) by a hash of a text of theirs, each hash's items in the order they
 // were added. Two texts of one hash are told apart by the caller, who makes an item's text
-// again from its line: the table holds no text, and a place only 32 bits of the hash and the
-// last item of its chain, so that a million items take 11 MB of places.
+// again from its line: the table holds no text, and a place only 31 bits of the hash and the
+// last item of its chain, so that a million items take 11 MB of places. Most chains hold one
+// item, which the place names alone; a longer chain is a ring of the items, its last leading
+// to its first.
 class HashChains
 {
 public:
@@ -384,52 +387,58 @@ public:
     {
         if ((m_used + 1) * 4 > qsizetype(m_slots.size()) * 3)
             rehash(std::max<size_t>(m_slots.size() * 2, 1024));
-        if (size_t(Item) >= m_next.size())
-            m_next.resize(std::max(size_t(Item) + 1, m_next.size() * 2), -1);
         const quint32 tag = tagOf(Hash);
         Slot &s = m_slots[find(tag)];
         if (s.Last < 0) {
-            s = {tag, Item};
-            m_next[size_t(Item)] = Item;
+            s = {tag | Single, Item};
             ++m_used;
-        } else {
-            // The chain is a ring: the last item leads to the first.
-            m_next[size_t(Item)] = m_next[size_t(s.Last)];
-            m_next[size_t(s.Last)] = Item;
-            s.Last = Item;
+            return;
         }
+        if (size_t(std::max(Item, s.Last)) >= m_next.size())
+            m_next.resize(std::max(size_t(std::max(Item, s.Last)) + 1, m_next.size() * 2), -1);
+        if (s.Tag & Single) {
+            m_next[size_t(s.Last)] = s.Last;
+            s.Tag &= ~Single;
+        }
+        m_next[size_t(Item)] = m_next[size_t(s.Last)];
+        m_next[size_t(s.Last)] = Item;
+        s.Last = Item;
     }
     // Calls Visit(item) for the items of Hash in order while it returns true (and for those of
-    // other hashes that share its 32 bits, which the caller tells apart).
+    // other hashes that share its 31 bits, which the caller tells apart).
     template <typename F>
     void ForEach(size_t Hash, F Visit) const
     {
         if (m_slots.empty())
             return;
-        const qint32 last = m_slots[find(tagOf(Hash))].Last;
-        if (last < 0)
+        const Slot &s = m_slots[find(tagOf(Hash))];
+        if (s.Last < 0 || s.Tag & Single) {
+            if (s.Last >= 0)
+                Visit(s.Last);
             return;
-        qint32 item = last;
+        }
+        qint32 item = s.Last;
         do {
             item = m_next[size_t(item)];
             if (!Visit(item))
                 return;
-        } while (item != last);
+        } while (item != s.Last);
     }
 
 private:
+    static constexpr quint32 Single = 0x80000000u; // in a tag: the chain holds one item
     struct Slot
     {
         quint32 Tag = 0;
         qint32 Last = -1;
     };
-    static quint32 tagOf(size_t Hash) { return quint32(quint64(Hash) ^ (quint64(Hash) >> 32)); }
+    static quint32 tagOf(size_t Hash) { return quint32(quint64(Hash) ^ (quint64(Hash) >> 32)) & ~Single; }
     size_t find(quint32 Tag) const
     {
         // The tag's bits mixed and taken to a place by a multiplication, however many there are.
         const quint32 mixed = Tag * 0x9E3779B1u;
         for (size_t at = size_t(quint64(mixed) * m_slots.size() >> 32);; at = at + 1 == m_slots.size() ? 0 : at + 1) {
-            if (m_slots[at].Last < 0 || m_slots[at].Tag == Tag)
+            if (m_slots[at].Last < 0 || (m_slots[at].Tag & ~Single) == Tag)
                 return at;
         }
     }
@@ -439,12 +448,12 @@ private:
         old.swap(m_slots);
         for (const Slot &s : old) {
             if (s.Last >= 0)
-                m_slots[find(s.Tag)] = s;
+                m_slots[find(s.Tag & ~Single)] = s;
         }
     }
 
     std::vector<Slot> m_slots;  // open addressing, at most three quarters used
-    std::vector<qint32> m_next; // the next item of the same chain
+    std::vector<qint32> m_next; // the next item of a chain of more than one
     qsizetype m_used = 0;
 };
 
@@ -468,6 +477,20 @@ bool mayStateEncoding(QByteArrayView Line)
     return std::any_of(keys.cbegin(), keys.cend(), [&](const QString &k) { return name.compare(k, Qt::CaseInsensitive) == 0; });
 }
 
+// How many LF bytes Text holds.
+size_t lineFeeds(QByteArrayView Text)
+{
+    size_t count = 0;
+    if (Text.isEmpty())
+        return count;
+    const char *at = Text.data(), *const end = at + Text.size();
+    while ((at = static_cast<const char *>(memchr(at, '\n', size_t(end - at))))) {
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
 // The entries of a head or language file, indexed over its text in UTF-8 without a copy of its
 // lines: an entry is where its line stands and in which section; its key and its texts are made
 // from the line when they are asked for. Keys are as keyedEntries makes them.
@@ -481,7 +504,7 @@ public:
         bool header = true;
         // Room for an entry per line at once: a table that grows holds its places twice while it
         // moves them.
-        m_entries.reserve(size_t(Utf8.count('\n')) + 1);
+        m_entries.reserve(lineFeeds(Utf8) + 1);
         LangByteLines lines(Utf8);
         QByteArrayView line;
         SectionState section;
@@ -519,13 +542,9 @@ public:
     {
         m_byKey.Reserve(Count());
         for (qsizetype i = 0; i < Count(); ++i) {
-            const Place &p = m_entries[size_t(i)];
-            const SectionState &section = m_sections[size_t(p.Section)];
-            const QString line = QString::fromUtf8(lineAt(p.Start));
-            const TVersionedName name = VersionedName(LangEntryOf(line));
-            const QString baseKey = section.Prefix + exchangedPath(name.Name.toString(), section);
-            QString key = baseKey;
-            key += name.Version;
+            QString version;
+            QString key = baseKeyOf(i, &version);
+            key += version;
             if (Find(key) >= 0) {
                 int n = 2;
                 while (Find(key + QLatin1Char('#') + QString::number(n)) >= 0)
@@ -592,7 +611,7 @@ public:
         m_byBaseKey.emplace();
         m_byBaseKey->Reserve(Count());
         for (qsizetype i = 0; i < Count(); ++i)
-            m_byBaseKey->Add(textHash(Entry(i).BaseKey), qint32(i));
+            m_byBaseKey->Add(textHash(baseKeyOf(i)), qint32(i));
     }
     // The last entry of a key without version; -1 when there is none. Only a unit that names no
     // entry asks, so the keys without version are indexed when it first does.
@@ -635,6 +654,20 @@ private:
         quint32 Start = 0; // of the line in the text
         qint32 Section = 0;
     };
+
+    // The key without version of entry I, as Entry makes it, and its version suffix into
+    // *Version: only the name is decoded.
+    QString baseKeyOf(qsizetype I, QString *Version = nullptr) const
+    {
+        const Place &p = m_entries[size_t(I)];
+        const SectionState &section = m_sections[size_t(p.Section)];
+        const QByteArrayView line = lineAt(p.Start);
+        const LangEntryParts parts = SplitLangEntry(line);
+        if (Version)
+            *Version = QString::fromUtf8(line.sliced(parts.VersionBegin, parts.NameEnd - parts.VersionBegin));
+        const QString name = QString::fromUtf8(line.sliced(parts.NameBegin, parts.VersionBegin - parts.NameBegin));
+        return section.Prefix + exchangedPath(name, section);
+    }
 
     // The line that starts at Start, without its break.
     QByteArrayView lineAt(qsizetype Start) const

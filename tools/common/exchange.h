@@ -111,28 +111,34 @@ private:
 };
 
 // Makes the units UnitAt(0), ..., UnitAt(Count - 1) of Units (their Texts where TextsOnly) and
-// hands each to Take(K, Unit) in that order. The next units are made on a second thread while
+// hands each to Take(K, Unit) in that order. The next units are made on two more threads while
 // Take writes the ones before, a batch at a time, so that only two batches are ever held.
 template <typename Index, typename Take>
 void ForEachUnit(const ExchangeUnits &Units, qsizetype Count, Index UnitAt, Take TakeUnit, bool TextsOnly = false)
 {
-    constexpr qsizetype Batch = 256;
-    const auto make = [&](qsizetype From, std::vector<ExchangeUnit> *Out) {
-        Out->clear();
-        for (qsizetype k = From; k < std::min(Count, From + Batch); ++k)
-            Out->push_back(TextsOnly ? Units.Texts(UnitAt(k)) : Units.Unit(UnitAt(k)));
+    constexpr qsizetype Batch = 2048;
+    // Makes the units [From, To) into Out, which holds the batch that begins at Begin.
+    const auto make = [&](qsizetype From, qsizetype To, qsizetype Begin, std::vector<ExchangeUnit> *Out) {
+        for (qsizetype k = From; k < To; ++k)
+            (*Out)[size_t(k - Begin)] = TextsOnly ? Units.Texts(UnitAt(k)) : Units.Unit(UnitAt(k));
     };
-    std::vector<ExchangeUnit> ready, next;
-    make(0, &ready);
+    std::vector<ExchangeUnit> ready(size_t(std::min(Count, Batch))), next;
+    make(0, qsizetype(ready.size()), 0, &ready);
     for (qsizetype from = 0; from < Count; from += Batch) {
+        const qsizetype after = from + Batch, end = std::min(Count, after + Batch), half = after + (end - after) / 2;
+        next.assign(size_t(std::max<qsizetype>(end - after, 0)), ExchangeUnit());
         // Waited for before the batches go, also when Take throws.
-        std::future<void> ahead;
-        if (from + Batch < Count)
-            ahead = RunAside([&make, &next, after = from + Batch] { make(after, &next); });
+        std::future<void> first, second;
+        if (after < Count) {
+            first = RunAside([&make, &next, after, half] { make(after, half, after, &next); });
+            second = RunAside([&make, &next, after, half, end] { make(half, end, after, &next); });
+        }
         for (size_t k = 0; k < ready.size(); ++k)
             TakeUnit(from + qsizetype(k), std::move(ready[k]));
-        if (ahead.valid())
-            ahead.get();
+        if (first.valid()) {
+            first.get();
+            second.get();
+        }
         ready.swap(next);
     }
 }
