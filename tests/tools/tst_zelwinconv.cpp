@@ -1031,6 +1031,44 @@ private slots:
         QVERIFY(!QFile::exists(dir + exchange));
     }
 
+    // Of two entries with a text the format cannot carry, the refusal names the first in the
+    // language file, whatever order the format writes them in (PO: the obsolete messages last;
+    // TS: by context) and also when the write itself failed before.
+    void exportNamesTheFirstUnwritableEntry_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::addColumn<bool>("writeFails");
+        QTest::newRow("po") << "prog.po" << false;
+        QTest::newRow("po, the write failed") << "prog.po" << true;
+        QTest::newRow("ts") << "prog.ts" << false;
+        QTest::newRow("ts, the write failed") << "prog.ts" << true;
+    }
+    void exportNamesTheFirstUnwritableEntry()
+    {
+        QFETCH(QString, exchange);
+        QFETCH(bool, writeFails);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        // Enough entries before the second that a failed write stops before either is written.
+        QStringList filler;
+        for (int i = 0; i < 30000; ++i)
+            filler << QStringLiteral("lblF%1.text='A text that fills the file, number %1'").arg(i);
+        WriteLangFile(dir + FixtureName, QStringList{"; Zelwin Language File.", "[TMain]", "lblA.text='a'", "[TOther]",
+                                                     "(x)lblX.text='x'#0", "[TMain]"}
+                                             + filler + QStringList{"lblB.text='b'#0"});
+        WriteLangFile(dir + QStringLiteral("prog.lng"), QStringList{"; Zelwin Language File.", "[TMain]", "lblA.text='a'", "[TOther]",
+                                                                    "lblX.text='x'", "[TMain]"}
+                                                            + filler + QStringList{"lblB.text='b'"});
+        ToolRun run;
+        {
+            const TFileSizeLimit limit(writeFails ? 100 : 1 << 30);
+            run = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), exchange}, dir);
+        }
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(QStringLiteral("the entry \"TOther.lblX.text\" holds the character U+0000")), qPrintable(run.Output));
+        QVERIFY(!QFile::exists(dir + exchange));
+    }
+
     // Every exported PO is byte for byte what gettext's own msgcat makes of it, so wrapping,
     // escapes and comments are gettext's: long lines of two-byte and wide characters, words
     // longer than a line, quotes, backslashes, tabs, multi-line texts, every marker, a previous

@@ -142,22 +142,18 @@ QString uniqueKey(const KeyedEntry &E, Set *Taken)
     return key;
 }
 
-// The entries below the first section line, with their unique keys. Without WithKeys only the
-// base keys are made (Key stays empty), which is all a file needs that is only looked up by
-// them.
-QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
+// The entries below the first section line, with their unique keys.
+QList<KeyedEntry> keyedEntries(const QStringList &Lines)
 {
     QList<KeyedEntry> entries;
     entries.reserve(Lines.size());
     QSet<QString> taken;
-    if (WithKeys)
-        taken.reserve(Lines.size());
+    taken.reserve(Lines.size());
     forEachEntryLine(Lines, [&](qsizetype I, const SectionState &Section) {
         std::optional<KeyedEntry> e = keyedEntry(Lines, I, Section);
         if (!e)
             return;
-        if (WithKeys)
-            e->Key = uniqueKey(*e, &taken);
+        e->Key = uniqueKey(*e, &taken);
         entries.append(std::move(*e));
     });
     return entries;
@@ -232,8 +228,8 @@ struct EntryIndex
     ValueEncoding Encoding;
     QList<KeyedEntry> Entries;
 
-    EntryIndex(const QStringList &Lines, bool WithKeys)
-        : Encoding(ValueEncoding::FromHeader(Lines)), Entries(keyedEntries(Lines, WithKeys))
+    explicit EntryIndex(const QStringList &Lines)
+        : Encoding(ValueEncoding::FromHeader(Lines)), Entries(keyedEntries(Lines))
     {
     }
 };
@@ -344,7 +340,7 @@ ExchangeFile BuildTemplate(const QString &HeadName, const QStringList &HeadLines
     ExchangeFile file;
     file.HeadFile = HeadName;
     file.HeaderKeys = headerKeys(HeadLines);
-    const EntryIndex head(HeadLines, true);
+    const EntryIndex head(HeadLines);
     file.Units.reserve(head.Entries.size());
     for (const KeyedEntry &e : head.Entries) {
         ExchangeUnit u;
