@@ -1069,6 +1069,46 @@ private slots:
         QVERIFY(!QFile::exists(dir + exchange));
     }
 
+    // UTF-16 keeps a lone surrogate, which no exchange format carries: wherever a text of the
+    // export holds one (a translation, a program text, a previous translation), the export is
+    // refused with the entry it stands in, and nothing is written.
+    void exportRefusesLoneSurrogatesOfUtf16Files_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("character");
+        QTest::newRow("translation") << QString(FixtureName) << "TMain.lblA.text" << "U+D800";
+        QTest::newRow("program text") << "prog.lng" << "TMain.lblB.text" << "U+DC01";
+        QTest::newRow("previous translation") << QString(FixtureName + QStringLiteral(".bak")) << "TMain.lblC.text" << "U+DBFF";
+    }
+    void exportRefusesLoneSurrogatesOfUtf16Files()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, entry);
+        QFETCH(QString, character);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        const QStringList lines{"; Zelwin Language File.", "[TMain]", "lblA.text=a", "lblB.text=b", "lblC.text=c"};
+        for (const QString &name : {QString(FixtureName), QStringLiteral("prog.lng"), FixtureName + QStringLiteral(".bak")}) {
+            QStringList text = lines;
+            if (name == file) {
+                const char16_t unit = char16_t(character.mid(2).toUInt(nullptr, 16));
+                text[entry == QLatin1String("TMain.lblA.text") ? 2 : entry == QLatin1String("TMain.lblB.text") ? 3 : 4] += QChar(unit);
+            }
+            // UTF-16 LE with its mark, each code unit as it stands.
+            QByteArray bytes("\xFF\xFE", 2);
+            for (const QChar c : text.join(QStringLiteral("\r\n"))) {
+                bytes += char(c.unicode() & 0xFF);
+                bytes += char(c.unicode() >> 8);
+            }
+            WriteFileBytes(dir + name, bytes);
+        }
+        const ToolRun run = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po")}, dir);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(QStringLiteral("the entry \"%1\" holds the character %2").arg(entry, character)), qPrintable(run.Output));
+        QVERIFY(!QFile::exists(dir + QStringLiteral("prog.po")));
+    }
+
     // Every exported PO is byte for byte what gettext's own msgcat makes of it, so wrapping,
     // escapes and comments are gettext's: long lines of two-byte and wide characters, words
     // longer than a line, quotes, backslashes, tabs, multi-line texts, every marker, a previous

@@ -473,6 +473,19 @@ bool mayStateEncoding(QByteArrayView Line)
     return std::any_of(keys.cbegin(), keys.cend(), [&](const QString &k) { return name.compare(k, Qt::CaseInsensitive) == 0; });
 }
 
+// Whether a text holds the three bytes LangLinesUtf8 keeps a lone surrogate as, which UTF-8
+// holds nowhere.
+bool holdsKeptSurrogate(QByteArrayView Text)
+{
+    const char *at = Text.data(), *const end = at + Text.size();
+    while (at != end && (at = static_cast<const char *>(memchr(at, '\xED', size_t(end - at))))) {
+        if (end - at >= 3 && (uchar(at[1]) & 0xE0) == 0xA0)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
 // How many LF bytes Text holds.
 size_t lineFeeds(QByteArrayView Text)
 {
@@ -494,9 +507,9 @@ class EntryTable
 {
 public:
     explicit EntryTable(QByteArrayView Utf8)
-        : m_text(Utf8)
+        : m_text(Utf8), m_surrogates(holdsKeptSurrogate(Utf8))
     {
-        QStringList encodingLines;
+        QStringList encodingLines; // below the header
         bool header = true;
         // Room for an entry per line at once: a table that grows holds its places twice while it
         // moves them.
@@ -507,15 +520,15 @@ public:
         while (lines.Next(&line)) {
             ++m_lines;
             if (header && !IsSectionLine(line)) {
-                encodingLines.append(QString::fromUtf8(line));
+                m_header.append(decode(line));
                 continue;
             }
             header = false;
             if (mayStateEncoding(line))
-                encodingLines.append(QString::fromUtf8(line));
+                encodingLines.append(decode(line));
             const TLangLineKind kind = LangLineKind(line);
             if (kind == TLangLineKind::Section) {
-                const QString text = QString::fromUtf8(line);
+                const QString text = decode(line);
                 section = sectionOf({text}, 0);
                 m_sections.push_back(section);
                 continue;
@@ -524,13 +537,13 @@ public:
                 continue;
             // Only a resource string can be the runtime's check, which is no entry here.
             if (section.ResourceStrings) {
-                const QString text = QString::fromUtf8(line);
+                const QString text = decode(line);
                 if (exchangedPath(VersionedName(LangEntryOf(text)).Name.toString(), section).isNull())
                     continue;
             }
             m_entries.push_back({quint32(line.data() - Utf8.data()), qint32(m_sections.size() - 1)});
         }
-        Encoding = ValueEncoding::FromHeader(encodingLines);
+        Encoding = ValueEncoding::FromHeader(m_header + encodingLines);
     }
 
     // Makes the keys of the entries unique as uniqueKey does, and indexes them (ByKey).
@@ -554,6 +567,8 @@ public:
 
     qsizetype Count() const { return qsizetype(m_entries.size()); }
     qsizetype Lines() const { return m_lines; }
+    // The lines before the first section line.
+    const QStringList &Header() const { return m_header; }
     bool InTrSection(qsizetype I) const { return m_sections[size_t(m_entries[size_t(I)].Section)].TrSection; }
     // The state entry I's marker gives, read from its line without decoding it.
     ExchangeState StateOf(qsizetype I) const
@@ -572,7 +587,7 @@ public:
         const Place &p = m_entries[size_t(I)];
         const SectionState &section = m_sections[size_t(p.Section)];
         KeyedEntry e;
-        e.Entry = ParseLangEntry(QString::fromUtf8(lineAt(p.Start)));
+        e.Entry = ParseLangEntry(decode(lineAt(p.Start)));
         e.ResourceStrings = section.ResourceStrings;
         e.TrSection = section.TrSection;
         e.Section = section.Name;
@@ -660,10 +675,12 @@ private:
         const QByteArrayView line = lineAt(p.Start);
         const LangEntryParts parts = SplitLangEntry(line);
         if (Version)
-            *Version = QString::fromUtf8(line.sliced(parts.VersionBegin, parts.NameEnd - parts.VersionBegin));
-        const QString name = QString::fromUtf8(line.sliced(parts.NameBegin, parts.VersionBegin - parts.NameBegin));
+            *Version = decode(line.sliced(parts.VersionBegin, parts.NameEnd - parts.VersionBegin));
+        const QString name = decode(line.sliced(parts.NameBegin, parts.VersionBegin - parts.NameBegin));
         return section.Prefix + exchangedPath(name, section);
     }
+
+    QString decode(QByteArrayView Utf8) const { return m_surrogates ? DecodeLangUtf8(Utf8) : QString::fromUtf8(Utf8); }
 
     // The line that starts at Start, without its break.
     QByteArrayView lineAt(qsizetype Start) const
@@ -698,10 +715,10 @@ private:
         if (!lineBefore(start, &line))
             return;
         if (line.startsWith("; "))
-            E->Disambiguation = QString::fromUtf8(line.sliced(2));
+            E->Disambiguation = decode(line.sliced(2));
         QStringList comments;
         while (LangLineKind(line) == TLangLineKind::Comment) {
-            comments.prepend(QString::fromUtf8(line));
+            comments.prepend(decode(line));
             start = line.data() - m_text.data();
             if (!lineBefore(start, &line))
                 break;
@@ -714,6 +731,8 @@ private:
     qsizetype m_lines = 0;
     std::vector<SectionState> m_sections;
     std::vector<Place> m_entries;
+    bool m_surrogates; // whether the text keeps lone surrogates (LangLinesUtf8)
+    QStringList m_header;
     QHash<qint32, int> m_dups; // n of the "#n" that makes the key of an entry unique, where it needs one
     HashChains m_byKey;
     mutable std::optional<HashChains> m_byBaseKey;
@@ -878,6 +897,44 @@ struct LanguageExchange::Tables
     }
 };
 
+QByteArray LangLinesUtf8(const QStringList &Lines)
+{
+    QByteArray text("\xEF\xBB\xBF");
+    for (const QString &line : Lines) {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char16_t c = line.at(i).unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < line.size() && line.at(i + 1).isLowSurrogate()) {
+                ++i;
+            } else if (QChar::isSurrogate(c)) {
+                text += QStringView(line).sliced(from, i - from).toUtf8();
+                text += char(0xE0 | c >> 12);
+                text += char(0x80 | (c >> 6 & 0x3F));
+                text += char(0x80 | (c & 0x3F));
+                from = i + 1;
+            }
+        }
+        text += QStringView(line).sliced(from).toUtf8();
+        text += "\r\n";
+    }
+    return text;
+}
+
+QString DecodeLangUtf8(QByteArrayView Utf8)
+{
+    QString text;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 2 < Utf8.size(); ++i) {
+        if (uchar(Utf8[i]) == 0xED && (uchar(Utf8[i + 1]) & 0xE0) == 0xA0) {
+            text += QString::fromUtf8(Utf8.sliced(from, i - from));
+            text += QChar(char16_t(0xD000 | (uchar(Utf8[i + 1]) & 0x3F) << 6 | (uchar(Utf8[i + 2]) & 0x3F)));
+            i += 2;
+            from = i + 1;
+        }
+    }
+    return text + QString::fromUtf8(Utf8.sliced(from));
+}
+
 LanguageExchange::LanguageExchange(const QString &LanguageName, QByteArrayView LanguageUtf8, const QString &HeadName,
                                    QByteArrayView HeadUtf8, QByteArrayView BackupUtf8)
 {
@@ -896,7 +953,7 @@ LanguageExchange::LanguageExchange(const QString &LanguageName, QByteArrayView L
     d->File.LanguageFile = LanguageName;
     d->File.HeadFile = HeadName;
     d->File.Language = LanguageOfFileName(LanguageName);
-    d->File.HeaderKeys = headerKeys(LangHeaderLines(LanguageUtf8));
+    d->File.HeaderKeys = headerKeys(d->Language.Header());
     d->findUnits();
     d->Language.DropKeyIndex();
 }

@@ -143,8 +143,17 @@ void ForEachUnit(const ExchangeUnits &Units, qsizetype Count, Index UnitAt, Take
     }
 }
 
+// Lines in UTF-8 as the writer encodes them (a mark, then each line and CR LF), but a lone
+// surrogate, which UTF-8 cannot carry, as the three bytes of its code unit: the text of a file
+// in another encoding (UTF-16 keeps lone surrogates) for LanguageExchange, which reads it back
+// as it was.
+QByteArray LangLinesUtf8(const QStringList &Lines);
+// Decodes such UTF-8, a lone surrogate kept as LangLinesUtf8 wrote it.
+QString DecodeLangUtf8(QByteArrayView Utf8);
+
 // The exchange file of a language file with its head file and, when there is one, its backup
-// (BackupUtf8 empty), each given as its text in UTF-8 (LangFileUtf8), which must outlive this:
+// (BackupUtf8 empty), each given as its text in UTF-8 (LangFileUtf8, or LangLinesUtf8 after the
+// mark for a file in another encoding), which must outlive this:
 // one unit per entry of the language file, the forms of a plural tr() text one unit. Only the
 // places of the entries and what tells the units apart are held; each unit is made from the
 // lines when it is asked for.

@@ -81,12 +81,22 @@ struct Utf8Text
     QByteArrayView Text;
 };
 
-// A head or language file's text in UTF-8 (LangFileUtf8).
+// The text of a file in another encoding than UTF-8, its lines as the editor decodes them.
+void convertLines(const QStringList &Lines, Utf8Text *Text)
+{
+    Text->Converted = LangLinesUtf8(Lines);
+    Text->Text = QByteArrayView(Text->Converted).sliced(3); // after the mark
+}
+
+// A head or language file's text in UTF-8, line for line as LangFileLines decodes it.
 Utf8Text signedFileText(const QString &Path)
 {
     Utf8Text t;
     t.Bytes = ReadSignedLangFile(Path);
-    t.Text = LangFileUtf8(Path, t.Bytes, &t.Converted);
+    if (QByteArrayView(t.Bytes).sliced(t.Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0).isValidUtf8())
+        t.Text = LangFileUtf8(Path, t.Bytes, &t.Converted);
+    else
+        convertLines(LangFileLines(Path, t.Bytes), &t);
     return t;
 }
 
@@ -97,12 +107,10 @@ Utf8Text backupText(const QString &Path)
     Utf8Text t;
     t.Bytes = ReadLangFileBytes(Path);
     const QByteArrayView text = QByteArrayView(t.Bytes).sliced(t.Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0);
-    if (text.isValidUtf8()) {
+    if (text.isValidUtf8())
         t.Text = text;
-    } else {
-        t.Converted = EncodeLangFile(DecodeEditorLangLines(t.Bytes, AnsiCodePage()));
-        t.Text = QByteArrayView(t.Converted).sliced(3); // after the mark the writer puts first
-    }
+    else
+        convertLines(DecodeEditorLangLines(t.Bytes, AnsiCodePage()), &t);
     return t;
 }
 
