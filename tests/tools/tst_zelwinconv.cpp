@@ -280,6 +280,20 @@ qint64 changedExport(const QString &dir, int sections, const QString &exchange)
     return bytes.size() + QFileInfo(dir + QStringLiteral("bench.ru.lng")).size() + head;
 }
 
+// A generated set of Sections sections of 100 entries in Dir: the language file
+// bench.ru.lng with its backup, and the head file bench.lng; the bytes of the three.
+qint64 writeGeneratedSet(const QString &dir, int sections)
+{
+    const TGeneratedLangFiles files = GenerateLangFiles(sections, 100);
+    WriteLangFile(dir + QStringLiteral("bench.ru.lng"), files.Language);
+    WriteLangFile(dir + QStringLiteral("bench.ru.lng.bak"), files.Backup);
+    WriteLangFile(dir + QStringLiteral("bench.lng"), files.Head);
+    qint64 bytes = 0;
+    for (const QString &name : {QStringLiteral("bench.ru.lng"), QStringLiteral("bench.ru.lng.bak"), QStringLiteral("bench.lng")})
+        bytes += QFileInfo(dir + name).size();
+    return bytes;
+}
+
 // The line of a text's first byte, counted from 1.
 int lineOf(const QByteArray &text, qsizetype at)
 {
@@ -1017,6 +1031,84 @@ private slots:
         QVERIFY(!QFile::exists(dir + exchange));
     }
 
+    // Of two entries with a text the format cannot carry, the refusal names the first in the
+    // language file, whatever order the format writes them in (PO: the obsolete messages last;
+    // TS: by context) and also when the write itself failed before.
+    void exportNamesTheFirstUnwritableEntry_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::addColumn<bool>("writeFails");
+        QTest::newRow("po") << "prog.po" << false;
+        QTest::newRow("po, the write failed") << "prog.po" << true;
+        QTest::newRow("ts") << "prog.ts" << false;
+        QTest::newRow("ts, the write failed") << "prog.ts" << true;
+    }
+    void exportNamesTheFirstUnwritableEntry()
+    {
+        QFETCH(QString, exchange);
+        QFETCH(bool, writeFails);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        // Enough entries before the second that a failed write stops before either is written.
+        QStringList filler;
+        for (int i = 0; i < 30000; ++i)
+            filler << QStringLiteral("lblF%1.text='A text that fills the file, number %1'").arg(i);
+        WriteLangFile(dir + FixtureName, QStringList{"; Zelwin Language File.", "[TMain]", "lblA.text='a'", "[TOther]",
+                                                     "(x)lblX.text='x'#0", "[TMain]"}
+                                             + filler + QStringList{"lblB.text='b'#0"});
+        WriteLangFile(dir + QStringLiteral("prog.lng"), QStringList{"; Zelwin Language File.", "[TMain]", "lblA.text='a'", "[TOther]",
+                                                                    "lblX.text='x'", "[TMain]"}
+                                                            + filler + QStringList{"lblB.text='b'"});
+        ToolRun run;
+        {
+            const TFileSizeLimit limit(writeFails ? 100 : 1 << 30);
+            run = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), exchange}, dir);
+        }
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(QStringLiteral("the entry \"TOther.lblX.text\" holds the character U+0000")), qPrintable(run.Output));
+        QVERIFY(!QFile::exists(dir + exchange));
+    }
+
+    // UTF-16 keeps a lone surrogate, which no exchange format carries: wherever a text of the
+    // export holds one (a translation, a program text, a previous translation), the export is
+    // refused with the entry it stands in, and nothing is written.
+    void exportRefusesLoneSurrogatesOfUtf16Files_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("character");
+        QTest::newRow("translation") << QString(FixtureName) << "TMain.lblA.text" << "U+D800";
+        QTest::newRow("program text") << "prog.lng" << "TMain.lblB.text" << "U+DC01";
+        QTest::newRow("previous translation") << QString(FixtureName + QStringLiteral(".bak")) << "TMain.lblC.text" << "U+DBFF";
+    }
+    void exportRefusesLoneSurrogatesOfUtf16Files()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, entry);
+        QFETCH(QString, character);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QLatin1Char('/');
+        const QStringList lines{"; Zelwin Language File.", "[TMain]", "lblA.text=a", "lblB.text=b", "lblC.text=c"};
+        for (const QString &name : {QString(FixtureName), QStringLiteral("prog.lng"), FixtureName + QStringLiteral(".bak")}) {
+            QStringList text = lines;
+            if (name == file) {
+                const char16_t unit = char16_t(character.mid(2).toUInt(nullptr, 16));
+                text[entry == QLatin1String("TMain.lblA.text") ? 2 : entry == QLatin1String("TMain.lblB.text") ? 3 : 4] += QChar(unit);
+            }
+            // UTF-16 LE with its mark, each code unit as it stands.
+            QByteArray bytes("\xFF\xFE", 2);
+            for (const QChar c : text.join(QStringLiteral("\r\n"))) {
+                bytes += char(c.unicode() & 0xFF);
+                bytes += char(c.unicode() >> 8);
+            }
+            WriteFileBytes(dir + name, bytes);
+        }
+        const ToolRun run = conv({QStringLiteral("export"), FixtureName, QStringLiteral("prog.lng"), QStringLiteral("prog.po")}, dir);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Output.contains(QStringLiteral("the entry \"%1\" holds the character %2").arg(entry, character)), qPrintable(run.Output));
+        QVERIFY(!QFile::exists(dir + QStringLiteral("prog.po")));
+    }
+
     // Every exported PO is byte for byte what gettext's own msgcat makes of it, so wrapping,
     // escapes and comments are gettext's: long lines of two-byte and wide characters, words
     // longer than a line, quotes, backslashes, tabs, multi-line texts, every marker, a previous
@@ -1246,10 +1338,7 @@ private slots:
         QFETCH(QString, exchange);
         QTemporaryDir tmp;
         const QString dir = tmp.path() + QLatin1Char('/');
-        const TGeneratedLangFiles files = GenerateLangFiles(1000, 100);
-        WriteLangFile(dir + QStringLiteral("bench.ru.lng"), files.Language);
-        WriteLangFile(dir + QStringLiteral("bench.ru.lng.bak"), files.Backup);
-        WriteLangFile(dir + QStringLiteral("bench.lng"), files.Head);
+        writeGeneratedSet(dir, 1000);
         roundTrip(dir, QStringLiteral("bench.ru.lng"), QStringLiteral("bench.lng"), exchange, true);
     }
 
@@ -1340,6 +1429,33 @@ private slots:
             peak[size] = convPeakKiB({QStringLiteral("import"), exchange, QStringLiteral("bench.ru.lng")}, dir, 0) * 1024;
             QVERIFY(peak[size] > 0);
             QVERIFY(ReadLines(dir + QStringLiteral("bench.ru.lng")).contains(QStringLiteral("Control1.Caption=Новый перевод строки 1 в форме 0")));
+        }
+        const qint64 more = input[1] - input[0], grown = peak[1] - peak[0];
+        QVERIFY2(grown < 2 * more, qPrintable(QStringLiteral("the peak grew by %1 MB for %2 MB more input").arg(grown >> 20).arg(more >> 20)));
+    }
+
+    // An export holds its three files once, and little beside them: from a small set to one six
+    // times as large, its peak memory grows by less than twice what it reads more, whichever
+    // format it writes.
+    void exportPeakGrowsWithItsInputOnly_data()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::newRow("po") << QStringLiteral("bench.po");
+        QTest::newRow("xliff") << QStringLiteral("bench.xlf");
+        QTest::newRow("ts") << QStringLiteral("bench.ts");
+    }
+    void exportPeakGrowsWithItsInputOnly()
+    {
+        QFETCH(QString, exchange);
+        qint64 input[2] = {}, peak[2] = {};
+        for (int size = 0; size < 2; ++size) {
+            QTemporaryDir tmp;
+            const QString dir = tmp.path() + QLatin1Char('/');
+            input[size] = writeGeneratedSet(dir, size == 0 ? 200 : 1200);
+            peak[size] = convPeakKiB({QStringLiteral("export"), QStringLiteral("bench.ru.lng"), QStringLiteral("bench.lng"), exchange}, dir, 0) * 1024;
+            QVERIFY(peak[size] > 0);
+            // A message of every section was written.
+            QCOMPARE(ReadFileBytes(dir + exchange).count("Text of string 7 on form "), size == 0 ? 200 : 1200);
         }
         const qint64 more = input[1] - input[0], grown = peak[1] - peak[0];
         QVERIFY2(grown < 2 * more, qPrintable(QStringLiteral("the peak grew by %1 MB for %2 MB more input").arg(grown >> 20).arg(more >> 20)));

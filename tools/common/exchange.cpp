@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -98,48 +100,6 @@ QString exchangedPath(const QString &Name, const SectionState &Section)
     return path == MarkQualifiedName ? QString() : path;
 }
 
-// The path of an entry as exchangedPath makes it, without a copy where it is the name itself.
-class EntryPath
-{
-public:
-    EntryPath(QStringView Name, const SectionState &Section)
-    {
-        if (!Section.ResourceStrings) {
-            m_view = Name;
-            return;
-        }
-        m_own = exchangedPath(Name.toString(), Section);
-        m_view = m_own;
-    }
-    EntryPath(const EntryPath &) = delete;
-    EntryPath &operator=(const EntryPath &) = delete;
-
-    // Whether the entry is the runtime's check, which has no path.
-    bool IsCheck() const { return m_view.isNull(); }
-    QStringView View() const { return m_view; }
-
-private:
-    QString m_own;
-    QStringView m_view;
-};
-
-// FNV-1a over the UTF-16 units of a key, taken a part at a time: a key made of parts hashes as
-// the whole key does.
-class KeyHash
-{
-public:
-    KeyHash &Add(QStringView Part)
-    {
-        for (const QChar c : Part)
-            m_value = (m_value ^ c.unicode()) * 0x100000001b3ULL;
-        return *this;
-    }
-    quint64 Value() const { return m_value; }
-
-private:
-    quint64 m_value = 0xcbf29ce484222325ULL;
-};
-
 // The entry on line I of Lines, which stands in Section; nothing for the runtime's check.
 std::optional<KeyedEntry> keyedEntry(const QStringList &Lines, qsizetype I, const SectionState &Section)
 {
@@ -163,80 +123,6 @@ std::optional<KeyedEntry> keyedEntry(const QStringList &Lines, qsizetype I, cons
     return e;
 }
 
-// The places of a hash table for Count keys: a power of two, at most half of them taken, so
-// that a look-up probes few places.
-size_t placesFor(qsizetype Count)
-{
-    size_t size = 16;
-    while (size < size_t(Count) * 2)
-        size *= 2;
-    return size;
-}
-
-// Where a hash table of Size places (a power of two) first looks for Hash: the hash's bits
-// mixed, so that the low ones that choose the place depend on all.
-size_t firstPlace(quint64 Hash, size_t Size)
-{
-    Hash ^= Hash >> 33;
-    Hash *= 0xff51afd7ed558ccdULL;
-    Hash ^= Hash >> 33;
-    return size_t(Hash) & (Size - 1);
-}
-
-// A set of keys that compares their hashes before their texts, so that a look-up reads no
-// other key's text; the keys are shared with their holders, not copied.
-class KeySet
-{
-public:
-    void reserve(qsizetype Count) { rehash(Count); }
-    qsizetype size() const { return m_size; }
-    bool contains(const QString &Key) const { return m_places[placeOf(Key, KeyHash().Add(Key).Value())].Used; }
-    void insert(const QString &Key)
-    {
-        if ((m_size + 1) * 2 > qsizetype(m_places.size()))
-            rehash(m_size + 1);
-        const quint64 hash = KeyHash().Add(Key).Value();
-        Place &place = m_places[placeOf(Key, hash)];
-        if (place.Used)
-            return;
-        place = {hash, Key, true};
-        ++m_size;
-    }
-
-private:
-    struct Place
-    {
-        quint64 Hash = 0;
-        QString Key;
-        bool Used = false;
-    };
-
-    // The place of Key, or the empty place where it would go.
-    size_t placeOf(const QString &Key, quint64 Hash) const
-    {
-        const size_t mask = m_places.size() - 1;
-        size_t at = firstPlace(Hash, m_places.size());
-        while (m_places[at].Used && !(m_places[at].Hash == Hash && m_places[at].Key == Key))
-            at = (at + 1) & mask;
-        return at;
-    }
-    void rehash(qsizetype Count)
-    {
-        const size_t size = placesFor(Count);
-        if (size <= m_places.size())
-            return;
-        std::vector<Place> old(size);
-        old.swap(m_places);
-        for (Place &p : old) {
-            if (p.Used)
-                m_places[placeOf(p.Key, p.Hash)] = std::move(p);
-        }
-    }
-
-    std::vector<Place> m_places = std::vector<Place>(16);
-    qsizetype m_size = 0;
-};
-
 // The key of an entry, unique in its file: a key that stands twice gets "#2", "#3", ... in
 // file order (Taken holds the keys of the entries before it), so that the same file always
 // gives the same keys.
@@ -256,22 +142,18 @@ QString uniqueKey(const KeyedEntry &E, Set *Taken)
     return key;
 }
 
-// The entries below the first section line, with their unique keys. Without WithKeys only the
-// base keys are made (Key stays empty), which is all a file needs that is only looked up by
-// them.
-QList<KeyedEntry> keyedEntries(const QStringList &Lines, bool WithKeys)
+// The entries below the first section line, with their unique keys.
+QList<KeyedEntry> keyedEntries(const QStringList &Lines)
 {
     QList<KeyedEntry> entries;
     entries.reserve(Lines.size());
     QSet<QString> taken;
-    if (WithKeys)
-        taken.reserve(Lines.size());
+    taken.reserve(Lines.size());
     forEachEntryLine(Lines, [&](qsizetype I, const SectionState &Section) {
         std::optional<KeyedEntry> e = keyedEntry(Lines, I, Section);
         if (!e)
             return;
-        if (WithKeys)
-            e->Key = uniqueKey(*e, &taken);
+        e->Key = uniqueKey(*e, &taken);
         entries.append(std::move(*e));
     });
     return entries;
@@ -346,80 +228,10 @@ struct EntryIndex
     ValueEncoding Encoding;
     QList<KeyedEntry> Entries;
 
-    EntryIndex(const QStringList &Lines, bool WithKeys)
-        : Encoding(ValueEncoding::FromHeader(Lines)), Entries(keyedEntries(Lines, WithKeys))
+    explicit EntryIndex(const QStringList &Lines)
+        : Encoding(ValueEncoding::FromHeader(Lines)), Entries(keyedEntries(Lines))
     {
     }
-};
-
-// The entries of a file by their key without version, the last one deciding (as the previous
-// translation column does); the index holds the file's lines and where each key stands, and an entry is
-// made when it is looked up, so that a file only looked up costs little more than its lines.
-class EntryLookup
-{
-public:
-    explicit EntryLookup(QStringList Lines)
-        : Encoding(ValueEncoding::FromHeader(Lines)), m_lines(std::move(Lines))
-    {
-        m_places.resize(placesFor(m_lines.size()));
-        forEachEntryLine(m_lines, [this](qsizetype I, const SectionState &Section) {
-            if (m_sections.isEmpty() || m_sections.constLast().Line != Section.Line)
-                m_sections.append(Section);
-            const EntryPath path(VersionedName(LangEntryOf(m_lines.at(I))).Name, Section);
-            if (path.IsCheck())
-                return;
-            const quint64 hash = KeyHash().Add(Section.Prefix).Add(path.View()).Value();
-            // The last entry of a key decides, as the previous translation column does.
-            size_t slot = slotOf(hash);
-            while (m_places[slot].Line >= 0 && !(m_places[slot].Hash == hash && sameKey(m_places[slot], Section.Prefix, path.View())))
-                slot = next(slot);
-            m_places[slot] = {hash, qint32(I), qint32(m_sections.size() - 1)};
-        });
-    }
-    std::optional<KeyedEntry> Find(const QString &BaseKey) const
-    {
-        const quint64 hash = KeyHash().Add(BaseKey).Value();
-        for (size_t slot = slotOf(hash); m_places[slot].Line >= 0; slot = next(slot)) {
-            const Place &place = m_places[slot];
-            if (place.Hash == hash && sameKey(place, BaseKey, {}))
-                return keyedEntry(m_lines, place.Line, m_sections.at(place.Section));
-        }
-        return std::nullopt;
-    }
-
-    const ValueEncoding Encoding;
-
-private:
-    // Where an entry's key stands: its line and its section; an empty place has no line.
-    struct Place
-    {
-        quint64 Hash = 0;
-        qint32 Line = -1;
-        qint32 Section = 0;
-    };
-
-    // The first place to look for a key, and the one after a place.
-    size_t slotOf(quint64 Hash) const { return firstPlace(Hash, m_places.size()); }
-    size_t next(size_t Slot) const { return (Slot + 1) & (m_places.size() - 1); }
-    // Whether the key of the entry at Place is Head followed by Tail.
-    bool sameKey(const Place &At, QStringView Head, QStringView Tail) const
-    {
-        const SectionState &section = m_sections.at(At.Section);
-        const EntryPath path(VersionedName(LangEntryOf(m_lines.at(At.Line))).Name, section);
-        const QStringView prefix = section.Prefix, own = path.View();
-        if (prefix.size() + own.size() != Head.size() + Tail.size())
-            return false;
-        const auto at = [&](qsizetype I, QStringView A, QStringView B) { return I < A.size() ? A[I] : B[I - A.size()]; };
-        for (qsizetype i = 0; i < Head.size() + Tail.size(); ++i) {
-            if (at(i, prefix, own) != at(i, Head, Tail))
-                return false;
-        }
-        return true;
-    }
-
-    QStringList m_lines;
-    QList<SectionState> m_sections;
-    std::vector<Place> m_places;
 };
 
 QList<QPair<QString, QString>> headerKeys(const QStringList &Lines)
@@ -490,52 +302,6 @@ QString badCharacter(const QString &Text, bool Xml)
     return {};
 }
 
-// The units with the forms of each plural tr() text made one unit, where the forms stand
-// together in their order and share one state (the exchange formats give a message one state).
-// FormOf(i, &textKey) is pluralForm of the entry of Units[i]. The units are merged in place: a
-// second list of them would double the largest part of an export's memory.
-template <typename F>
-QList<ExchangeUnit> pluralUnits(F FormOf, QList<ExchangeUnit> Units)
-{
-    QSet<QString> keys;
-    keys.reserve(Units.size());
-    for (const ExchangeUnit &u : std::as_const(Units))
-        keys.insert(u.Key);
-    qsizetype kept = 0; // Units[0, kept) are the merged units; kept never passes i
-    for (qsizetype i = 0; i < Units.size();) {
-        QString textKey, next;
-        if (FormOf(i, &textKey) != 0 || keys.contains(textKey)) {
-            if (kept != i)
-                Units[kept] = std::move(Units[i]);
-            ++kept;
-            ++i;
-            continue;
-        }
-        qsizetype end = i + 1;
-        while (end < Units.size() && FormOf(end, &next) == end - i && next == textKey
-               && Units.at(end).State == Units.at(i).State)
-            ++end;
-        ExchangeUnit plural = Units.at(i);
-        plural.Key = textKey;
-        plural.HasPrevious = false;
-        plural.Previous.clear();
-        for (qsizetype f = i; f < end; ++f) {
-            const ExchangeUnit &form = Units.at(f);
-            plural.Forms.append(form.Target);
-            plural.HasPrevious = plural.HasPrevious || form.HasPrevious;
-        }
-        if (plural.HasPrevious) {
-            for (qsizetype f = i; f < end; ++f)
-                plural.PreviousForms.append(Units.at(f).HasPrevious ? Units.at(f).Previous : Units.at(f).Target);
-            plural.Previous = plural.PreviousForms.constFirst();
-        }
-        Units[kept++] = std::move(plural);
-        i = end;
-    }
-    Units.resize(kept);
-    return Units;
-}
-
 } // namespace
 
 QString PluralFormsHeader(const QString &Language, int Forms)
@@ -569,96 +335,12 @@ QString PluralFormsHeader(const QString &Language, int Forms)
     return QStringLiteral("nplurals=%1; plural=%2;").arg(qMax(Forms, 1)).arg(expression);
 }
 
-ExchangeFile BuildExchange(const QString &LanguageName, QStringList LanguageLines, const QString &HeadName,
-                           QStringList HeadLines, QStringList BackupLines)
-{
-    // The head file and the backup are indexed on other threads while the language file's
-    // entries are keyed here; the lines of each file go as soon as nothing needs them.
-    auto headIndex = RunAside([&] { return EntryLookup(std::move(HeadLines)); });
-    auto backupIndex = RunAside([&] { return EntryLookup(std::move(BackupLines)); });
-    ExchangeFile file;
-    file.LanguageFile = LanguageName;
-    file.HeadFile = HeadName;
-    file.Language = LanguageOfFileName(LanguageName);
-    file.HeaderKeys = headerKeys(LanguageLines);
-    const ValueEncoding encoding = ValueEncoding::FromHeader(LanguageLines);
-    // The keys are made in file order; each unit is then made from its entry's line again, on
-    // two threads, so that no entry is held beside its unit.
-    QList<SectionState> sections;
-    std::vector<QPair<qsizetype, qsizetype>> places; // the line of each unit's entry, and its section
-    {
-        KeySet taken;
-        taken.reserve(LanguageLines.size());
-        // Room for a unit per line at once: a list that grows holds its units twice while it
-        // moves them, and the room no unit takes is never touched.
-        file.Units.reserve(LanguageLines.size());
-        forEachEntryLine(LanguageLines, [&](qsizetype I, const SectionState &Section) {
-            if (sections.isEmpty() || sections.constLast().Line != Section.Line)
-                sections.append(Section);
-            const std::optional<KeyedEntry> e = keyedEntry(LanguageLines, I, Section);
-            if (!e)
-                return;
-            ExchangeUnit u;
-            u.Key = uniqueKey(*e, &taken);
-            file.Units.append(std::move(u));
-            places.push_back({I, sections.size() - 1});
-        });
-    }
-    const auto entryOf = [&](qsizetype Unit) {
-        const auto [line, section] = places[size_t(Unit)];
-        return *keyedEntry(LanguageLines, line, sections.at(section));
-    };
-    // The indexes of the head file and the backup go before the plural texts are merged.
-    std::optional<EntryLookup> headHolder(headIndex.get()), backupHolder(backupIndex.get());
-    const EntryLookup &head = *headHolder, &backup = *backupHolder;
-    std::vector<int> forms(places.size());
-    InTwoHalves(file.Units.size(), [&](qsizetype From, qsizetype To) {
-        for (qsizetype i = From; i < To; ++i) {
-            const KeyedEntry e = entryOf(i);
-            ExchangeUnit &u = file.Units[i];
-            u.Target = exchangeText(encoding, e);
-            u.State = stateOf(e.Entry.Marker);
-            // The head file names a plural text once, for all of its forms.
-            QString textKey;
-            forms[size_t(i)] = pluralForm(e, &textKey);
-            const std::optional<KeyedEntry> program =
-                forms[size_t(i)] >= 0 ? head.Find(textKey + TrPluralHeadSuffix) : head.Find(e.BaseKey);
-            u.Source = program ? exchangeText(head.Encoding, *program) : u.Target;
-            // lupdate's disambiguation stands on the comment line before the head's tr() text.
-            u.Context = e.TrSection ? e.Section.mid(TrSectionPrefix.size()) : e.Section;
-            if (program && e.TrSection)
-                u.Disambiguation = program->Disambiguation;
-            if (program)
-                u.TranslatorComment = program->TranslatorComment;
-            if (const std::optional<KeyedEntry> previous = backup.Find(e.BaseKey); previous && previous->Entry.Value != e.Entry.Value) {
-                // What the updater marked "(!)" and nobody translated since is the program's text
-                // of that time, no translation.
-                const QString text = exchangeText(backup.Encoding, *previous);
-                if (previous->Entry.Marker != QLatin1Char('!')) {
-                    u.HasPrevious = true;
-                    u.Previous = text;
-                } else if (text != u.Source) {
-                    u.PreviousSource = text;
-                }
-            }
-        }
-    });
-    headHolder.reset();
-    backupHolder.reset();
-    // Only the forms of plural texts are looked at again.
-    const auto formOf = [&](qsizetype Unit, QString *TextKey) {
-        return forms[size_t(Unit)] < 0 ? -1 : pluralForm(entryOf(Unit), TextKey);
-    };
-    file.Units = pluralUnits(formOf, std::move(file.Units));
-    return file;
-}
-
 ExchangeFile BuildTemplate(const QString &HeadName, const QStringList &HeadLines)
 {
     ExchangeFile file;
     file.HeadFile = HeadName;
     file.HeaderKeys = headerKeys(HeadLines);
-    const EntryIndex head(HeadLines, true);
+    const EntryIndex head(HeadLines);
     file.Units.reserve(head.Entries.size());
     for (const KeyedEntry &e : head.Entries) {
         ExchangeUnit u;
@@ -677,91 +359,97 @@ ExchangeFile BuildTemplate(const QString &HeadName, const QStringList &HeadLines
     return file;
 }
 
-QString UnwritableText(const ExchangeFile &File, bool Xml)
-{
-    for (qsizetype i = 0; i < File.Units.size(); ++i) {
-        const ExchangeUnit &u = File.Units.at(i);
-        QList<const QString *> texts{&u.Key, &u.Source, &u.Target, &u.Previous, &u.PreviousSource, &u.Context, &u.Disambiguation};
-        for (const QStringList *forms : {&u.Forms, &u.PreviousForms}) {
-            for (const QString &form : *forms)
-                texts.append(&form);
-        }
-        for (const QString *text : std::as_const(texts)) {
-            if (const QString bad = badCharacter(*text, Xml); !bad.isEmpty()) {
-                const QString name = badCharacter(u.Key, Xml).isEmpty() ? QStringLiteral("\"%1\"").arg(u.Key)
-                                                                        : QStringLiteral("number %1").arg(i + 1);
-                return QStringLiteral("the entry %1 holds the character %2, which this format cannot carry").arg(name, bad);
-            }
-        }
-    }
-    for (const auto &[key, value] : File.HeaderKeys) {
-        if (const QString bad = badCharacter(key + value, Xml); !bad.isEmpty())
-            return QStringLiteral("the header line \"%1\" holds the character %2, which this format cannot carry").arg(key, bad);
-    }
-    return {};
-}
-
 namespace {
 
 // Items (numbered from 0) by a hash of a text of theirs, each hash's items in the order they
 // were added. Two texts of one hash are told apart by the caller, who makes an item's text
-// again from its line: the table holds no text.
+// again from its line: the table holds no text, and a place only 31 bits of the hash and the
+// last item of its chain, so that a million items take 11 MB of places. Most chains hold one
+// item, which the place names alone; a longer chain is a ring of the items, its last leading
+// to its first.
 class HashChains
 {
 public:
+    // Room for Count items without growing.
+    void Reserve(qsizetype Count)
+    {
+        if (size_t(Count) > m_next.size())
+            m_next.resize(size_t(Count), -1);
+        const size_t size = std::max<size_t>(size_t(Count) * 4 / 3 + 1, 1024);
+        if (size > m_slots.size())
+            rehash(size);
+    }
     void Add(size_t Hash, qint32 Item)
     {
-        if (m_used * 2 >= qsizetype(m_slots.size()))
-            grow();
-        if (size_t(Item) >= m_next.size())
-            m_next.resize(std::max(size_t(Item) + 1, m_next.size() * 2), -1);
-        Slot &s = m_slots[find(Hash)];
-        if (s.First < 0) {
-            s = {Hash, Item, Item};
+        if ((m_used + 1) * 4 > qsizetype(m_slots.size()) * 3)
+            rehash(std::max<size_t>(m_slots.size() * 2, 1024));
+        const quint32 tag = tagOf(Hash);
+        Slot &s = m_slots[find(tag)];
+        if (s.Last < 0) {
+            s = {tag | Single, Item};
             ++m_used;
-        } else {
-            m_next[size_t(s.Last)] = Item;
-            s.Last = Item;
+            return;
         }
+        if (size_t(std::max(Item, s.Last)) >= m_next.size())
+            m_next.resize(std::max(size_t(std::max(Item, s.Last)) + 1, m_next.size() * 2), -1);
+        if (s.Tag & Single) {
+            m_next[size_t(s.Last)] = s.Last;
+            s.Tag &= ~Single;
+        }
+        m_next[size_t(Item)] = m_next[size_t(s.Last)];
+        m_next[size_t(s.Last)] = Item;
+        s.Last = Item;
     }
-    // Calls Visit(item) for the items of Hash in order while it returns true.
+    // Calls Visit(item) for the items of Hash in order while it returns true (and for those of
+    // other hashes that share its 31 bits, which the caller tells apart).
     template <typename F>
     void ForEach(size_t Hash, F Visit) const
     {
         if (m_slots.empty())
             return;
-        for (qint32 item = m_slots[find(Hash)].First; item >= 0; item = m_next[size_t(item)]) {
+        const Slot &s = m_slots[find(tagOf(Hash))];
+        if (s.Last < 0 || s.Tag & Single) {
+            if (s.Last >= 0)
+                Visit(s.Last);
+            return;
+        }
+        qint32 item = s.Last;
+        do {
+            item = m_next[size_t(item)];
             if (!Visit(item))
                 return;
-        }
+        } while (item != s.Last);
     }
 
 private:
+    static constexpr quint32 Single = 0x80000000u; // in a tag: the chain holds one item
     struct Slot
     {
-        size_t Hash = 0;
-        qint32 First = -1, Last = -1;
+        quint32 Tag = 0;
+        qint32 Last = -1;
     };
-    size_t find(size_t Hash) const
+    static quint32 tagOf(size_t Hash) { return quint32(quint64(Hash) ^ (quint64(Hash) >> 32)) & ~Single; }
+    size_t find(quint32 Tag) const
     {
-        const size_t mask = m_slots.size() - 1;
-        for (size_t at = (Hash * 0x9E3779B97F4A7C15ull) >> 7 & mask;; at = (at + 1) & mask) {
-            if (m_slots[at].First < 0 || m_slots[at].Hash == Hash)
+        // The tag's bits mixed and taken to a place by a multiplication, however many there are.
+        const quint32 mixed = Tag * 0x9E3779B1u;
+        for (size_t at = size_t(quint64(mixed) * m_slots.size() >> 32);; at = at + 1 == m_slots.size() ? 0 : at + 1) {
+            if (m_slots[at].Last < 0 || (m_slots[at].Tag & ~Single) == Tag)
                 return at;
         }
     }
-    void grow()
+    void rehash(size_t Size)
     {
-        std::vector<Slot> old(std::max<size_t>(m_slots.size() * 2, 1024));
+        std::vector<Slot> old(Size);
         old.swap(m_slots);
         for (const Slot &s : old) {
-            if (s.First >= 0)
-                m_slots[find(s.Hash)] = s;
+            if (s.Last >= 0)
+                m_slots[find(s.Tag & ~Single)] = s;
         }
     }
 
-    std::vector<Slot> m_slots; // open addressing; a power of two, at most half used
-    std::vector<qint32> m_next; // the next item of the same hash; -1 after the last
+    std::vector<Slot> m_slots;  // open addressing, at most three quarters used
+    std::vector<qint32> m_next; // the next item of a chain of more than one
     qsizetype m_used = 0;
 };
 
@@ -785,6 +473,33 @@ bool mayStateEncoding(QByteArrayView Line)
     return std::any_of(keys.cbegin(), keys.cend(), [&](const QString &k) { return name.compare(k, Qt::CaseInsensitive) == 0; });
 }
 
+// Whether a text holds the three bytes LangLinesUtf8 keeps a lone surrogate as, which UTF-8
+// holds nowhere.
+bool holdsKeptSurrogate(QByteArrayView Text)
+{
+    const char *at = Text.data(), *const end = at + Text.size();
+    while (at != end && (at = static_cast<const char *>(memchr(at, '\xED', size_t(end - at))))) {
+        if (end - at >= 3 && (uchar(at[1]) & 0xE0) == 0xA0)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
+// How many LF bytes Text holds.
+size_t lineFeeds(QByteArrayView Text)
+{
+    size_t count = 0;
+    if (Text.isEmpty())
+        return count;
+    const char *at = Text.data(), *const end = at + Text.size();
+    while ((at = static_cast<const char *>(memchr(at, '\n', size_t(end - at))))) {
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
 // The entries of a head or language file, indexed over its text in UTF-8 without a copy of its
 // lines: an entry is where its line stands and in which section; its key and its texts are made
 // from the line when they are asked for. Keys are as keyedEntries makes them.
@@ -792,58 +507,58 @@ class EntryTable
 {
 public:
     explicit EntryTable(QByteArrayView Utf8)
-        : m_text(Utf8)
+        : m_text(Utf8), m_surrogates(holdsKeptSurrogate(Utf8))
     {
-        QStringList encodingLines;
+        QStringList encodingLines; // below the header
         bool header = true;
+        // Room for an entry per line at once: a table that grows holds its places twice while it
+        // moves them.
+        m_entries.reserve(lineFeeds(Utf8) + 1);
         LangByteLines lines(Utf8);
         QByteArrayView line;
         SectionState section;
         while (lines.Next(&line)) {
             ++m_lines;
             if (header && !IsSectionLine(line)) {
-                encodingLines.append(QString::fromUtf8(line));
+                m_header.append(decode(line));
                 continue;
             }
             header = false;
             if (mayStateEncoding(line))
-                encodingLines.append(QString::fromUtf8(line));
+                encodingLines.append(decode(line));
             const TLangLineKind kind = LangLineKind(line);
             if (kind == TLangLineKind::Section) {
-                const QString text = QString::fromUtf8(line);
+                const QString text = decode(line);
                 section = sectionOf({text}, 0);
                 m_sections.push_back(section);
                 continue;
             }
             if (kind != TLangLineKind::Entry)
                 continue;
-            const QString text = QString::fromUtf8(line);
-            const TLangEntry parts = LangEntryOf(text);
-            const TVersionedName name = VersionedName(parts);
-            const QString path = exchangedPath(name.Name.toString(), section);
-            if (path.isNull())
-                continue;
-            m_entries.push_back({line.data() - Utf8.data(), qint32(line.size()), qint32(m_sections.size() - 1), 0});
+            // Only a resource string can be the runtime's check, which is no entry here.
+            if (section.ResourceStrings) {
+                const QString text = decode(line);
+                if (exchangedPath(VersionedName(LangEntryOf(text)).Name.toString(), section).isNull())
+                    continue;
+            }
+            m_entries.push_back({quint32(line.data() - Utf8.data()), qint32(m_sections.size() - 1)});
         }
-        Encoding = ValueEncoding::FromHeader(encodingLines);
+        Encoding = ValueEncoding::FromHeader(m_header + encodingLines);
     }
 
     // Makes the keys of the entries unique as uniqueKey does, and indexes them (ByKey).
     void IndexKeys()
     {
+        m_byKey.Reserve(Count());
         for (qsizetype i = 0; i < Count(); ++i) {
-            const Place &p = m_entries[size_t(i)];
-            const SectionState &section = m_sections[size_t(p.Section)];
-            const QString line = QString::fromUtf8(m_text.sliced(p.Start, p.Length));
-            const TVersionedName name = VersionedName(LangEntryOf(line));
-            const QString baseKey = section.Prefix + exchangedPath(name.Name.toString(), section);
-            QString key = baseKey;
-            key += name.Version;
+            QString version;
+            QString key = baseKeyOf(i, &version);
+            key += version;
             if (Find(key) >= 0) {
                 int n = 2;
                 while (Find(key + QLatin1Char('#') + QString::number(n)) >= 0)
                     ++n;
-                m_entries[size_t(i)].Dup = n;
+                m_dups.insert(qint32(i), n);
                 key += QLatin1Char('#') + QString::number(n);
             }
             m_byKey.Add(textHash(key), qint32(i));
@@ -852,6 +567,17 @@ public:
 
     qsizetype Count() const { return qsizetype(m_entries.size()); }
     qsizetype Lines() const { return m_lines; }
+    // The lines before the first section line.
+    const QStringList &Header() const { return m_header; }
+    bool InTrSection(qsizetype I) const { return m_sections[size_t(m_entries[size_t(I)].Section)].TrSection; }
+    // The state entry I's marker gives, read from its line without decoding it.
+    ExchangeState StateOf(qsizetype I) const
+    {
+        const QByteArrayView line = lineAt(m_entries[size_t(I)].Start);
+        const LangEntryParts parts = SplitLangEntry(line);
+        // A marker of more than one byte is neither "!" nor "x".
+        return parts.MarkerBegin < 0 || parts.NameBegin != 3 ? ExchangeState::Translated : stateOf(QLatin1Char(line[1]));
+    }
     QByteArrayView Text() const { return m_text; }
     qint64 LineStart(qsizetype I) const { return m_entries[size_t(I)].Start; }
 
@@ -861,14 +587,14 @@ public:
         const Place &p = m_entries[size_t(I)];
         const SectionState &section = m_sections[size_t(p.Section)];
         KeyedEntry e;
-        e.Entry = ParseLangEntry(QString::fromUtf8(m_text.sliced(p.Start, p.Length)));
+        e.Entry = ParseLangEntry(decode(lineAt(p.Start)));
         e.ResourceStrings = section.ResourceStrings;
         e.TrSection = section.TrSection;
         e.Section = section.Name;
         e.BaseKey = section.Prefix + exchangedPath(e.Entry.Name, section);
         e.Key = e.Entry.Version.isEmpty() ? e.BaseKey : e.BaseKey + e.Entry.Version;
-        if (p.Dup > 0)
-            e.Key += QLatin1Char('#') + QString::number(p.Dup);
+        if (const auto dup = m_dups.constFind(qint32(I)); dup != m_dups.cend())
+            e.Key += QLatin1Char('#') + QString::number(*dup);
         return e;
     }
     // The entry of a key, into *Found where it is given; -1 when there is none.
@@ -886,15 +612,23 @@ public:
         });
         return found;
     }
+    // Lets the index of the keys go, once no key is looked up (Find) any more.
+    void DropKeyIndex() { m_byKey = HashChains(); }
+    // Indexes the keys without version (FindBase, LastOfBase).
+    void IndexBaseKeys() const
+    {
+        if (m_byBaseKey)
+            return;
+        m_byBaseKey.emplace();
+        m_byBaseKey->Reserve(Count());
+        for (qsizetype i = 0; i < Count(); ++i)
+            m_byBaseKey->Add(textHash(baseKeyOf(i)), qint32(i));
+    }
     // The last entry of a key without version; -1 when there is none. Only a unit that names no
     // entry asks, so the keys without version are indexed when it first does.
     qsizetype FindBase(const QString &BaseKey) const
     {
-        if (!m_byBaseKey) {
-            m_byBaseKey.emplace();
-            for (qsizetype i = 0; i < Count(); ++i)
-                m_byBaseKey->Add(textHash(Entry(i).BaseKey), qint32(i));
-        }
+        IndexBaseKeys();
         qsizetype found = -1;
         m_byBaseKey->ForEach(textHash(BaseKey), [&](qint32 I) {
             if (Entry(I).BaseKey == BaseKey)
@@ -903,21 +637,103 @@ public:
         });
         return found;
     }
+    // The last entry of a key without version as keyedEntry makes it, with the comment lines
+    // before it; nothing when there is none. The keys without version must be indexed.
+    std::optional<KeyedEntry> LastOfBase(const QString &BaseKey) const
+    {
+        std::optional<KeyedEntry> found;
+        qint32 at = -1;
+        m_byBaseKey->ForEach(textHash(BaseKey), [&](qint32 I) {
+            if (KeyedEntry e = Entry(I); e.BaseKey == BaseKey) {
+                found = std::move(e);
+                at = I;
+            }
+            return true;
+        });
+        if (found)
+            addComments(at, &*found);
+        return found;
+    }
 
     ValueEncoding Encoding;
 
 private:
+    // The text of a file the readers take is below 4 GiB, converted to UTF-8 too (at most three
+    // bytes for each of its at most MaxLangFileSize).
     struct Place
     {
-        qint64 Start = 0; // of the line in the text
-        qint32 Length = 0;
+        quint32 Start = 0; // of the line in the text
         qint32 Section = 0;
-        qint32 Dup = 0; // n of the "#n" that makes the key unique; 0 without
     };
+
+    // The key without version of entry I, as Entry makes it, and its version suffix into
+    // *Version: only the name is decoded.
+    QString baseKeyOf(qsizetype I, QString *Version = nullptr) const
+    {
+        const Place &p = m_entries[size_t(I)];
+        const SectionState &section = m_sections[size_t(p.Section)];
+        const QByteArrayView line = lineAt(p.Start);
+        const LangEntryParts parts = SplitLangEntry(line);
+        if (Version)
+            *Version = decode(line.sliced(parts.VersionBegin, parts.NameEnd - parts.VersionBegin));
+        const QString name = decode(line.sliced(parts.NameBegin, parts.VersionBegin - parts.NameBegin));
+        return section.Prefix + exchangedPath(name, section);
+    }
+
+    QString decode(QByteArrayView Utf8) const { return m_surrogates ? DecodeLangUtf8(Utf8) : QString::fromUtf8(Utf8); }
+
+    // The line that starts at Start, without its break.
+    QByteArrayView lineAt(qsizetype Start) const
+    {
+        const char *const begin = m_text.data() + Start, *const end = m_text.data() + m_text.size();
+        const char *at = begin;
+        while (at != end && *at != '\n' && *at != '\r')
+            ++at;
+        return QByteArrayView(begin, at - begin);
+    }
+
+    // The line before the one that starts at Start, into *Line; false at the text's start.
+    bool lineBefore(qsizetype Start, QByteArrayView *Line) const
+    {
+        if (Start <= 0)
+            return false;
+        qsizetype end = Start - 1; // the line break
+        if (m_text[end] == '\n' && end > 0 && m_text[end - 1] == '\r')
+            --end;
+        qsizetype begin = end;
+        while (begin > 0 && m_text[begin - 1] != '\n' && m_text[begin - 1] != '\r')
+            --begin;
+        *Line = m_text.sliced(begin, end - begin);
+        return true;
+    }
+    // The disambiguation and the translator's comment of entry I, as keyedEntry takes them
+    // from the lines before it.
+    void addComments(qsizetype I, KeyedEntry *E) const
+    {
+        QByteArrayView line;
+        qsizetype start = m_entries[size_t(I)].Start;
+        if (!lineBefore(start, &line))
+            return;
+        if (line.startsWith("; "))
+            E->Disambiguation = decode(line.sliced(2));
+        QStringList comments;
+        while (LangLineKind(line) == TLangLineKind::Comment) {
+            comments.prepend(decode(line));
+            start = line.data() - m_text.data();
+            if (!lineBefore(start, &line))
+                break;
+        }
+        if (!comments.isEmpty())
+            E->TranslatorComment = TranslatorCommentOf(comments);
+    }
+
     QByteArrayView m_text;
     qsizetype m_lines = 0;
     std::vector<SectionState> m_sections;
     std::vector<Place> m_entries;
+    bool m_surrogates; // whether the text keeps lone surrogates (LangLinesUtf8)
+    QStringList m_header;
+    QHash<qint32, int> m_dups; // n of the "#n" that makes the key of an entry unique, where it needs one
     HashChains m_byKey;
     mutable std::optional<HashChains> m_byBaseKey;
 };
@@ -956,6 +772,314 @@ private:
 };
 
 } // namespace
+
+// The units of a language file's export: where each begins among the entries of the language
+// file, whether it joins the forms of a plural text and its state; the three files are looked
+// up by their keys.
+struct LanguageExchange::Tables
+{
+    // A unit in 32 bits: its first entry; whether it joins the forms of a plural text, which
+    // are the entries up to the next unit's first; its state. A file the readers take has
+    // fewer entries than the 29 bits count: each takes two bytes at least, a character and a
+    // line break, of at most MaxLangFileSize.
+    static constexpr int PluralBit = 29, StateShift = 30;
+    static quint32 place(qsizetype Entry, bool Plural, ExchangeState State)
+    {
+        return quint32(Entry) | quint32(Plural) << PluralBit | quint32(State) << StateShift;
+    }
+
+    ExchangeFile File;
+    EntryTable Language, Head, Backup;
+    std::vector<quint32> Units;
+    int MostForms = 0;
+
+    qsizetype firstEntry(qsizetype I) const { return Units[size_t(I)] & ((1u << PluralBit) - 1); }
+    bool plural(qsizetype I) const { return Units[size_t(I)] >> PluralBit & 1; }
+    ExchangeState state(qsizetype I) const { return ExchangeState(Units[size_t(I)] >> StateShift); }
+
+    Tables(EntryTable LanguageTable, EntryTable HeadTable, EntryTable BackupTable)
+        : Language(std::move(LanguageTable)), Head(std::move(HeadTable)), Backup(std::move(BackupTable))
+    {
+    }
+
+    // The unit of one entry, as the language file, the head file and the backup give it.
+    ExchangeUnit entryUnit(qsizetype I, bool WithPrevious) const
+    {
+        const KeyedEntry e = Language.Entry(I);
+        ExchangeUnit u;
+        u.Key = e.Key;
+        u.Target = exchangeText(Language.Encoding, e);
+        u.State = stateOf(e.Entry.Marker);
+        // The head file names a plural text once, for all of its forms.
+        QString textKey;
+        const std::optional<KeyedEntry> program =
+            pluralForm(e, &textKey) >= 0 ? Head.LastOfBase(textKey + TrPluralHeadSuffix) : Head.LastOfBase(e.BaseKey);
+        u.Source = program ? exchangeText(Head.Encoding, *program) : u.Target;
+        // lupdate's disambiguation stands on the comment line before the head's tr() text.
+        u.Context = e.TrSection ? e.Section.mid(TrSectionPrefix.size()) : e.Section;
+        if (program && e.TrSection)
+            u.Disambiguation = program->Disambiguation;
+        if (program)
+            u.TranslatorComment = program->TranslatorComment;
+        if (!WithPrevious)
+            return u;
+        if (const std::optional<KeyedEntry> previous = Backup.LastOfBase(e.BaseKey); previous && previous->Entry.Value != e.Entry.Value) {
+            // What the updater marked "(!)" and nobody translated since is the program's text
+            // of that time, no translation.
+            const QString text = exchangeText(Backup.Encoding, *previous);
+            if (previous->Entry.Marker != QLatin1Char('!')) {
+                u.HasPrevious = true;
+                u.Previous = text;
+            } else if (text != u.Source) {
+                u.PreviousSource = text;
+            }
+        }
+        return u;
+    }
+
+    // Unit I: the forms of a plural text, which stand together in their order and share one
+    // state (the exchange formats give a message one state), are one unit.
+    ExchangeUnit unit(qsizetype I, bool WithPrevious) const
+    {
+        const qsizetype first = firstEntry(I);
+        if (!plural(I))
+            return entryUnit(first, WithPrevious);
+        const qsizetype end = I + 1 < qsizetype(Units.size()) ? firstEntry(I + 1) : Language.Count();
+        std::vector<ExchangeUnit> forms;
+        forms.reserve(size_t(end - first));
+        for (qsizetype f = first; f < end; ++f)
+            forms.push_back(entryUnit(f, WithPrevious));
+        ExchangeUnit joined = forms.front();
+        pluralForm(Language.Entry(first), &joined.Key);
+        joined.HasPrevious = false;
+        joined.Previous.clear();
+        for (const ExchangeUnit &form : forms) {
+            joined.Forms.append(form.Target);
+            joined.HasPrevious = joined.HasPrevious || form.HasPrevious;
+        }
+        if (joined.HasPrevious) {
+            for (const ExchangeUnit &form : forms)
+                joined.PreviousForms.append(form.HasPrevious ? form.Previous : form.Target);
+            joined.Previous = joined.PreviousForms.constFirst();
+        }
+        return joined;
+    }
+
+    // Finds the units: one per entry, but the forms of a plural text whose key names no entry
+    // of its own join in one.
+    void findUnits()
+    {
+        const qsizetype count = Language.Count();
+        Units.reserve(size_t(count));
+        const auto formOf = [this](qsizetype I, QString *TextKey, KeyedEntry *E) {
+            *E = Language.Entry(I);
+            return pluralForm(*E, TextKey);
+        };
+        for (qsizetype i = 0; i < count;) {
+            QString textKey, next;
+            KeyedEntry e, other;
+            // Only the entries of tr() sections can be forms.
+            const int form = Language.InTrSection(i) ? formOf(i, &textKey, &e) : -1;
+            const ExchangeState state = form < 0 ? Language.StateOf(i) : stateOf(e.Entry.Marker);
+            if (form != 0 || Language.Find(textKey) >= 0) {
+                Units.push_back(place(i, false, state));
+                ++i;
+                continue;
+            }
+            qsizetype end = i + 1;
+            while (end < count && Language.InTrSection(end) && formOf(end, &next, &other) == end - i && next == textKey
+                   && stateOf(other.Entry.Marker) == state)
+                ++end;
+            Units.push_back(place(i, true, state));
+            MostForms = std::max(MostForms, int(end - i));
+            i = end;
+        }
+    }
+};
+
+QByteArray LangLinesUtf8(const QStringList &Lines)
+{
+    QByteArray text("\xEF\xBB\xBF");
+    for (const QString &line : Lines) {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char16_t c = line.at(i).unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < line.size() && line.at(i + 1).isLowSurrogate()) {
+                ++i;
+            } else if (QChar::isSurrogate(c)) {
+                text += QStringView(line).sliced(from, i - from).toUtf8();
+                text += char(0xE0 | c >> 12);
+                text += char(0x80 | (c >> 6 & 0x3F));
+                text += char(0x80 | (c & 0x3F));
+                from = i + 1;
+            }
+        }
+        text += QStringView(line).sliced(from).toUtf8();
+        text += "\r\n";
+    }
+    return text;
+}
+
+QString DecodeLangUtf8(QByteArrayView Utf8)
+{
+    QString text;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 2 < Utf8.size(); ++i) {
+        if (uchar(Utf8[i]) == 0xED && (uchar(Utf8[i + 1]) & 0xE0) == 0xA0) {
+            text += QString::fromUtf8(Utf8.sliced(from, i - from));
+            text += QChar(char16_t(0xD000 | (uchar(Utf8[i + 1]) & 0x3F) << 6 | (uchar(Utf8[i + 2]) & 0x3F)));
+            i += 2;
+            from = i + 1;
+        }
+    }
+    return text + QString::fromUtf8(Utf8.sliced(from));
+}
+
+LanguageExchange::LanguageExchange(const QString &LanguageName, QByteArrayView LanguageUtf8, const QString &HeadName,
+                                   QByteArrayView HeadUtf8, QByteArrayView BackupUtf8)
+{
+    // The head file and the backup are indexed on other threads while the language file's
+    // entries are keyed here.
+    const auto lookup = [](QByteArrayView Utf8) {
+        EntryTable table(Utf8);
+        table.IndexBaseKeys();
+        return table;
+    };
+    auto head = RunAside([&] { return lookup(HeadUtf8); });
+    auto backup = RunAside([&] { return lookup(BackupUtf8); });
+    EntryTable language(LanguageUtf8);
+    language.IndexKeys();
+    d = std::make_unique<Tables>(std::move(language), head.get(), backup.get());
+    d->File.LanguageFile = LanguageName;
+    d->File.HeadFile = HeadName;
+    d->File.Language = LanguageOfFileName(LanguageName);
+    d->File.HeaderKeys = headerKeys(d->Language.Header());
+    d->findUnits();
+    d->Language.DropKeyIndex();
+}
+
+LanguageExchange::~LanguageExchange() = default;
+
+const ExchangeFile &LanguageExchange::File() const
+{
+    return d->File;
+}
+
+qsizetype LanguageExchange::Count() const
+{
+    return qsizetype(d->Units.size());
+}
+
+ExchangeState LanguageExchange::StateOf(qsizetype I) const
+{
+    return d->state(I);
+}
+
+int LanguageExchange::MostForms() const
+{
+    return d->MostForms;
+}
+
+ExchangeUnit LanguageExchange::Unit(qsizetype I) const
+{
+    return d->unit(I, true);
+}
+
+ExchangeUnit LanguageExchange::Texts(qsizetype I) const
+{
+    return d->unit(I, false);
+}
+
+int ExchangeUnitList::MostForms() const
+{
+    qsizetype forms = 0;
+    for (const ExchangeUnit &u : m_units)
+        forms = std::max(forms, u.Forms.size());
+    return int(forms);
+}
+
+namespace {
+
+// Why unit Number (from 0) cannot be written: its first text with a character the format
+// cannot carry; empty when there is none.
+QString unwritableUnit(const ExchangeUnit &U, qsizetype Number, bool Xml)
+{
+    QList<const QString *> texts{&U.Key, &U.Source, &U.Target, &U.Previous, &U.PreviousSource, &U.Context, &U.Disambiguation};
+    for (const QStringList *forms : {&U.Forms, &U.PreviousForms}) {
+        for (const QString &form : *forms)
+            texts.append(&form);
+    }
+    for (const QString *text : std::as_const(texts)) {
+        if (const QString bad = badCharacter(*text, Xml); !bad.isEmpty()) {
+            const QString name = badCharacter(U.Key, Xml).isEmpty() ? QStringLiteral("\"%1\"").arg(U.Key)
+                                                                    : QStringLiteral("number %1").arg(Number + 1);
+            return QStringLiteral("the entry %1 holds the character %2, which this format cannot carry").arg(name, bad);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+struct CheckedUnits::Checks
+{
+    std::mutex Lock;
+    std::vector<bool> Made;
+    qsizetype FirstBad = -1; // the first unit, in their order, with a text that cannot be written
+    QString Reason;          // of FirstBad
+    qsizetype WithPrevious = 0;
+
+    void Check(qsizetype I, const ExchangeUnit &U, bool Xml)
+    {
+        const QString reason = unwritableUnit(U, I, Xml);
+        const std::lock_guard<std::mutex> hold(Lock);
+        if (Made[size_t(I)])
+            return;
+        Made[size_t(I)] = true;
+        WithPrevious += U.HasPrevious;
+        if (!reason.isEmpty() && (FirstBad < 0 || I < FirstBad)) {
+            FirstBad = I;
+            Reason = reason;
+        }
+    }
+};
+
+CheckedUnits::CheckedUnits(const ExchangeUnits &Units, bool Xml)
+    : m_units(Units), m_xml(Xml), d(std::make_unique<Checks>())
+{
+    d->Made.resize(size_t(Units.Count()));
+}
+
+CheckedUnits::~CheckedUnits() = default;
+
+ExchangeUnit CheckedUnits::Unit(qsizetype I) const
+{
+    ExchangeUnit u = m_units.Unit(I);
+    d->Check(I, u, m_xml);
+    return u;
+}
+
+QString CheckedUnits::Unwritable(const ExchangeFile &File) const
+{
+    std::vector<qint32> rest;
+    for (qsizetype i = 0; i < Count(); ++i) {
+        if (!d->Made[size_t(i)])
+            rest.push_back(qint32(i));
+    }
+    ForEachUnit(*this, qsizetype(rest.size()), [&rest](qsizetype K) { return rest[size_t(K)]; }, [](qsizetype, ExchangeUnit) {});
+    if (d->FirstBad >= 0)
+        return d->Reason;
+    for (const auto &[key, value] : File.HeaderKeys) {
+        if (const QString bad = badCharacter(key + value, m_xml); !bad.isEmpty())
+            return QStringLiteral("the header line \"%1\" holds the character %2, which this format cannot carry").arg(key, bad);
+    }
+    return {};
+}
+
+qsizetype CheckedUnits::WithPrevious() const
+{
+    return d->WithPrevious;
+}
 
 struct QtTranslationUnits::Index
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fileio.h"
+#include "tools/common/exchangethreads.h"
 #include "tools/common/trtable.h"
 
 #include <QList>
@@ -8,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <future>
 #include <memory>
+#include <vector>
 
 // A language file as translators' exchange formats carry it: one unit per entry, named by its
 // section and path, with the program's text, the translation and the entry's state. Texts are
@@ -76,11 +79,104 @@ struct ExchangeFile
 // Forms forms where the language is not known.
 QString PluralFormsHeader(const QString &Language, int Forms);
 
+// The units of an exchange file, made one at a time as a writer asks for them, so that a
+// large file is never held as units. Unit and Texts may be called on two threads at once.
+class ExchangeUnits
+{
+public:
+    virtual ~ExchangeUnits() = default;
+    virtual qsizetype Count() const = 0;
+    // The state of unit I, known without making the unit.
+    virtual ExchangeState StateOf(qsizetype I) const = 0;
+    // The most forms a plural text has among the units; 0 when there is none.
+    virtual int MostForms() const = 0;
+    virtual ExchangeUnit Unit(qsizetype I) const = 0;
+    // Unit I with its key, texts, context, disambiguation and forms; what is only written
+    // (the translator's comment, the previous translation) may be left out.
+    virtual ExchangeUnit Texts(qsizetype I) const { return Unit(I); }
+};
+
+// The units of a list, which must outlive this.
+class ExchangeUnitList final : public ExchangeUnits
+{
+public:
+    explicit ExchangeUnitList(const QList<ExchangeUnit> &Units) : m_units(Units) {}
+    qsizetype Count() const override { return m_units.size(); }
+    ExchangeState StateOf(qsizetype I) const override { return m_units.at(I).State; }
+    int MostForms() const override;
+    ExchangeUnit Unit(qsizetype I) const override { return m_units.at(I); }
+
+private:
+    const QList<ExchangeUnit> &m_units;
+};
+
+// Makes the units UnitAt(0), ..., UnitAt(Count - 1) of Units (their Texts where TextsOnly) and
+// hands each to Take(K, Unit) in that order. The next units are made on two more threads while
+// Take writes the ones before, a batch at a time, so that only two batches are ever held.
+template <typename Index, typename Take>
+void ForEachUnit(const ExchangeUnits &Units, qsizetype Count, Index UnitAt, Take TakeUnit, bool TextsOnly = false)
+{
+    constexpr qsizetype Batch = 2048;
+    // Makes the units [From, To) into Out, which holds the batch that begins at Begin.
+    const auto make = [&](qsizetype From, qsizetype To, qsizetype Begin, std::vector<ExchangeUnit> *Out) {
+        for (qsizetype k = From; k < To; ++k)
+            (*Out)[size_t(k - Begin)] = TextsOnly ? Units.Texts(UnitAt(k)) : Units.Unit(UnitAt(k));
+    };
+    std::vector<ExchangeUnit> ready(size_t(std::min(Count, Batch))), next;
+    make(0, qsizetype(ready.size()), 0, &ready);
+    for (qsizetype from = 0; from < Count; from += Batch) {
+        const qsizetype after = from + Batch, end = std::min(Count, after + Batch), half = after + (end - after) / 2;
+        next.assign(size_t(std::max<qsizetype>(end - after, 0)), ExchangeUnit());
+        // Waited for before the batches go, also when Take throws.
+        std::future<void> first, second;
+        if (after < Count) {
+            first = RunAside([&make, &next, after, half] { make(after, half, after, &next); });
+            second = RunAside([&make, &next, after, half, end] { make(half, end, after, &next); });
+        }
+        for (size_t k = 0; k < ready.size(); ++k)
+            TakeUnit(from + qsizetype(k), std::move(ready[k]));
+        if (first.valid()) {
+            first.get();
+            second.get();
+        }
+        ready.swap(next);
+    }
+}
+
+// Lines in UTF-8 as the writer encodes them (a mark, then each line and CR LF), but a lone
+// surrogate, which UTF-8 cannot carry, as the three bytes of its code unit: the text of a file
+// in another encoding (UTF-16 keeps lone surrogates) for LanguageExchange, which reads it back
+// as it was.
+QByteArray LangLinesUtf8(const QStringList &Lines);
+// Decodes such UTF-8, a lone surrogate kept as LangLinesUtf8 wrote it.
+QString DecodeLangUtf8(QByteArrayView Utf8);
+
 // The exchange file of a language file with its head file and, when there is one, its backup
-// (BackupLines empty). The names are file names without folders. The lines are taken, and let
-// go as soon as they are read: handed over with std::move, they take no memory beyond that.
-ExchangeFile BuildExchange(const QString &LanguageName, QStringList LanguageLines, const QString &HeadName,
-                           QStringList HeadLines, QStringList BackupLines);
+// (BackupUtf8 empty), each given as its text in UTF-8 (LangFileUtf8, or LangLinesUtf8 after the
+// mark for a file in another encoding), which must outlive this:
+// one unit per entry of the language file, the forms of a plural tr() text one unit. Only the
+// places of the entries and what tells the units apart are held; each unit is made from the
+// lines when it is asked for.
+class LanguageExchange final : public ExchangeUnits
+{
+public:
+    LanguageExchange(const QString &LanguageName, QByteArrayView LanguageUtf8, const QString &HeadName, QByteArrayView HeadUtf8,
+                     QByteArrayView BackupUtf8);
+    ~LanguageExchange() override;
+
+    // What the file says of itself, without units.
+    const ExchangeFile &File() const;
+    qsizetype Count() const override;
+    ExchangeState StateOf(qsizetype I) const override;
+    int MostForms() const override;
+    ExchangeUnit Unit(qsizetype I) const override;
+    ExchangeUnit Texts(qsizetype I) const override;
+
+private:
+    struct Tables;
+    std::unique_ptr<Tables> d;
+};
+
 // The template of a head file: every entry with an empty translation.
 ExchangeFile BuildTemplate(const QString &HeadName, const QStringList &HeadLines);
 
@@ -113,9 +209,33 @@ private:
     std::unique_ptr<Index> d;
 };
 
-// Why an exchange file cannot go into a language file: a text with a character the format
-// cannot carry. Empty when every text can be written.
-QString UnwritableText(const ExchangeFile &File, bool Xml);
+// The units of an exchange file as a writer makes them, each checked for a character the format
+// cannot carry (XML carries fewer) the first time it is made, and counted.
+class CheckedUnits final : public ExchangeUnits
+{
+public:
+    CheckedUnits(const ExchangeUnits &Units, bool Xml);
+    ~CheckedUnits() override;
+
+    qsizetype Count() const override { return m_units.Count(); }
+    ExchangeState StateOf(qsizetype I) const override { return m_units.StateOf(I); }
+    int MostForms() const override { return m_units.MostForms(); }
+    ExchangeUnit Unit(qsizetype I) const override;
+    ExchangeUnit Texts(qsizetype I) const override { return m_units.Texts(I); }
+
+    // Why File cannot be written: a text of the first unit, in their order, or of the header
+    // with a character the format cannot carry. Units not made yet are made for it. Empty when
+    // every text can be written.
+    QString Unwritable(const ExchangeFile &File) const;
+    // How many units have a previous translation, of those made.
+    qsizetype WithPrevious() const;
+
+private:
+    const ExchangeUnits &m_units;
+    const bool m_xml;
+    struct Checks;
+    std::unique_ptr<Checks> d;
+};
 
 struct ImportReport
 {

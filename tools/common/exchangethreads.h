@@ -18,14 +18,3 @@ auto RunAside(F Work)
         return std::async(std::launch::deferred, std::move(Work));
     }
 }
-
-// Runs Work(From, To) over [0, Count) in two halves, the second beside the first. The work per
-// item must be independent of every other item.
-template <typename F>
-void InTwoHalves(qsizetype Count, F Work)
-{
-    const qsizetype half = Count / 2;
-    auto second = RunAside([&Work, half, Count] { Work(half, Count); });
-    Work(0, half);
-    second.get();
-}

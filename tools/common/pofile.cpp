@@ -178,6 +178,11 @@ QString poComments(const ExchangeUnit &U)
 
 QString PoHeaderText(const ExchangeFile &File)
 {
+    return PoHeaderText(File, ExchangeUnitList(File.Units).MostForms());
+}
+
+QString PoHeaderText(const ExchangeFile &File, int MostForms)
+{
     QString h;
     auto field = [&h](const QString &Name, const QString &Value) { h += Name + QStringLiteral(": ") + Value + QLatin1Char('\n'); };
     field(QStringLiteral("Project-Id-Version"), WithoutLangExtension(File.HeadFile));
@@ -187,11 +192,8 @@ QString PoHeaderText(const ExchangeFile &File)
     field(QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=UTF-8"));
     field(QStringLiteral("Content-Transfer-Encoding"), QStringLiteral("8bit"));
     // gettext's tools need the number of forms of the plural messages, and the rule.
-    qsizetype forms = 0;
-    for (const ExchangeUnit &u : File.Units)
-        forms = qMax(forms, u.Forms.size());
-    if (forms > 0)
-        field(QStringLiteral("Plural-Forms"), PluralFormsHeader(File.Language, int(forms)));
+    if (MostForms > 0)
+        field(QStringLiteral("Plural-Forms"), PluralFormsHeader(File.Language, MostForms));
     field(QStringLiteral("X-Generator"), QStringLiteral("zelwinconv ") + ToolSuiteVersion);
     if (!File.LanguageFile.isEmpty())
         field(QString::fromLatin1(LanguageFileField), File.LanguageFile);
@@ -502,7 +504,7 @@ private:
 
 } // namespace
 
-void WritePo(const ExchangeFile &File, const ByteSink &Write)
+void WritePo(const ExchangeFile &File, const ExchangeUnits &Units, const ByteSink &Write)
 {
     QByteArray out;
     out.reserve(PoPieceSize + PoPieceSize / 4);
@@ -512,18 +514,28 @@ void WritePo(const ExchangeFile &File, const ByteSink &Write)
             throw EFCreateError(QStringLiteral("The PO file could not be written whole"));
         out.resize(0);
     };
-    writer.Header(PoHeaderText(File));
+    writer.Header(PoHeaderText(File, Units.MostForms()));
     // gettext writes the obsolete messages after all others.
+    std::vector<qint32> order;
+    order.reserve(size_t(Units.Count()));
     for (const bool obsolete : {false, true}) {
-        for (const ExchangeUnit &u : File.Units) {
-            if ((u.State == ExchangeState::Deleted) != obsolete)
-                continue;
-            writer.Message(u);
-            if (out.size() >= PoPieceSize)
-                handOver();
+        for (qsizetype i = 0; i < Units.Count(); ++i) {
+            if ((Units.StateOf(i) == ExchangeState::Deleted) == obsolete)
+                order.push_back(qint32(i));
         }
     }
+    ForEachUnit(Units, qsizetype(order.size()), [&order](qsizetype K) { return order[size_t(K)]; },
+                [&](qsizetype, const ExchangeUnit &U) {
+                    writer.Message(U);
+                    if (out.size() >= PoPieceSize)
+                        handOver();
+                });
     handOver();
+}
+
+void WritePo(const ExchangeFile &File, const ByteSink &Write)
+{
+    WritePo(File, ExchangeUnitList(File.Units), Write);
 }
 
 namespace {

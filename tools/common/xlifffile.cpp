@@ -243,7 +243,7 @@ void writeUnit(QXmlStreamWriter &W, const QString &Id, const QString &Key, const
 
 } // namespace
 
-void WriteXliff(const ExchangeFile &File, const ByteSink &Write)
+void WriteXliff(const ExchangeFile &File, const ExchangeUnits &Units, const ByteSink &Write)
 {
     SinkXmlWriter sink(Write);
     QXmlStreamWriter &w = sink.Writer();
@@ -269,17 +269,16 @@ void WriteXliff(const ExchangeFile &File, const ByteSink &Write)
         writeNote(w, HeaderNote, key + QLatin1Char('=') + value);
     w.writeEndElement(); // header
     w.writeStartElement(XliffNamespace, QStringLiteral("body"));
-    int id = 0;
     const bool withTargets = !File.LanguageFile.isEmpty();
     const auto failed = [] { return EFCreateError(QStringLiteral("The XLIFF file could not be written")); };
-    for (const ExchangeUnit &u : File.Units) {
+    ForEachUnit(Units, Units.Count(), [](qsizetype K) { return K; }, [&](qsizetype I, const ExchangeUnit &u) {
         if (!sink.HandOver())
             throw failed();
-        const QString unitId = QString::number(++id);
+        const QString unitId = QString::number(I + 1);
         if (u.Forms.isEmpty()) {
             writeUnit(w, unitId, u.Key, u.Source, withTargets ? &u.Target : nullptr, u.State, u.HasPrevious ? &u.Previous : nullptr,
                       u.TranslatorComment);
-            continue;
+            return;
         }
         // A plural text as gettext's converters write a plural message: a group of one unit
         // per form, each named by the key of its form's entry.
@@ -293,7 +292,7 @@ void WriteXliff(const ExchangeFile &File, const ByteSink &Write)
                       u.TranslatorComment);
         }
         w.writeEndElement();
-    }
+    });
     w.writeEndDocument();
     if (!sink.Finish())
         throw failed();

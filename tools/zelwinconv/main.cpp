@@ -74,6 +74,46 @@ bool formatOf(const QString &Path, Format *Out)
     return true;
 }
 
+// A file's text in UTF-8 and the bytes it is made of; moved, the text stays where it is.
+struct Utf8Text
+{
+    QByteArray Bytes, Converted;
+    QByteArrayView Text;
+};
+
+// The text of a file in another encoding than UTF-8, its lines as the editor decodes them.
+void convertLines(const QStringList &Lines, Utf8Text *Text)
+{
+    Text->Converted = LangLinesUtf8(Lines);
+    Text->Text = QByteArrayView(Text->Converted).sliced(3); // after the mark
+}
+
+// A head or language file's text in UTF-8, line for line as LangFileLines decodes it.
+Utf8Text signedFileText(const QString &Path)
+{
+    Utf8Text t;
+    t.Bytes = ReadSignedLangFile(Path);
+    if (QByteArrayView(t.Bytes).sliced(t.Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0).isValidUtf8())
+        t.Text = LangFileUtf8(Path, t.Bytes, &t.Converted);
+    else
+        convertLines(LangFileLines(Path, t.Bytes), &t);
+    return t;
+}
+
+// A backup's text in UTF-8, line for line as the editor reads the file: a backup needs no
+// signature line.
+Utf8Text backupText(const QString &Path)
+{
+    Utf8Text t;
+    t.Bytes = ReadLangFileBytes(Path);
+    const QByteArrayView text = QByteArrayView(t.Bytes).sliced(t.Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0);
+    if (text.isValidUtf8())
+        t.Text = text;
+    else
+        convertLines(DecodeEditorLangLines(t.Bytes, AnsiCodePage()), &t);
+    return t;
+}
+
 int exportFile(const QString &Language, const QString &Head, const QString &Out, Format OutFormat)
 {
     // The files are read at the same time; a failure is reported for the first of them in the
@@ -81,37 +121,42 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
     const bool withLanguage = OutFormat != Format::Pot;
     const QString backup = Language + QStringLiteral(".bak");
     const bool withBackup = withLanguage && QFileInfo::exists(backup);
-    std::future<QStringList> languageRead, backupRead;
+    std::future<Utf8Text> languageRead, backupRead;
     if (withLanguage)
-        languageRead = RunAside([Language] { return LangFileLines(Language, ReadSignedLangFile(Language)); });
+        languageRead = RunAside([Language] { return signedFileText(Language); });
     if (withBackup)
-        backupRead = RunAside([backup] { return SplitLangLines(DecodeEditorLangBytes(ReadLangFileBytes(backup))); });
-    QStringList headLines = LangFileLines(Head, ReadSignedLangFile(Head));
+        backupRead = RunAside([backup] { return backupText(backup); });
     const QString headName = QFileInfo(Head).fileName();
-    ExchangeFile exchange;
+    // The export of a language file makes each unit from the three files' lines as it is
+    // written; a template is small enough to be made whole.
+    Utf8Text head, language, backupFile;
+    ExchangeFile templateFile;
+    std::optional<ExchangeUnitList> templateUnits;
+    std::optional<LanguageExchange> languageUnits;
     if (!withLanguage) {
-        exchange = BuildTemplate(headName, headLines);
+        const QByteArray headBytes = ReadSignedLangFile(Head);
+        templateFile = BuildTemplate(headName, LangFileLines(Head, headBytes));
+        templateUnits.emplace(templateFile.Units);
     } else {
+        head = signedFileText(Head);
         if (IsSameFile(Language, Head))
             throw EFOpenError(QStringLiteral("The language file and the head file are the same file \"%1\"").arg(Head));
-        QStringList languageLines = languageRead.get();
-        QStringList backupLines = withBackup ? backupRead.get() : QStringList();
-        const bool hadBackup = !backupLines.isEmpty();
-        exchange = BuildExchange(QFileInfo(Language).fileName(), std::move(languageLines), headName, std::move(headLines),
-                                 std::move(backupLines));
+        language = languageRead.get();
+        if (withBackup)
+            backupFile = backupRead.get();
+        languageUnits.emplace(QFileInfo(Language).fileName(), language.Text, headName, head.Text, backupFile.Text);
         PrintReport(QStringLiteral("Language file: %1").arg(Language));
-        PrintReport(hadBackup ? QStringLiteral("Backup: %1").arg(backup) : QStringLiteral("Backup: none"));
+        PrintReport(!backupFile.Text.isEmpty() ? QStringLiteral("Backup: %1").arg(backup) : QStringLiteral("Backup: none"));
     }
+    const ExchangeFile &exchange = languageUnits ? languageUnits->File() : templateFile;
+    const ExchangeUnits &units = languageUnits ? static_cast<const ExchangeUnits &>(*languageUnits) : *templateUnits;
     PrintReport(QStringLiteral("Head file: %1").arg(Head));
-    // The texts are checked while the file is made; a text the format cannot carry is the
+    // The texts are checked as the units are made; a text the format cannot carry is the
     // reason given, whatever else went wrong in the making.
-    auto unwritable = RunAside([&exchange, OutFormat] { return UnwritableText(exchange, OutFormat == Format::Xliff || OutFormat == Format::Ts); });
-    std::optional<QString> bad;
+    const CheckedUnits checked(units, OutFormat == Format::Xliff || OutFormat == Format::Ts);
     const auto refuseUnwritable = [&] {
-        if (!bad)
-            bad = unwritable.get();
-        if (!bad->isEmpty())
-            throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, *bad));
+        if (const QString bad = checked.Unwritable(exchange); !bad.isEmpty())
+            throw EConvertError(QStringLiteral("\"%1\" cannot be written: %2").arg(Out, bad));
     };
     // The file is made straight into its place; it takes the place of the old one only when
     // it was made whole. The exchange file is the tool's own: a link in its place is replaced,
@@ -119,25 +164,24 @@ int exportFile(const QString &Language, const QString &Head, const QString &Out,
     try {
         WriteLangFileBytes(Out, [&](const ByteSink &Write) {
             if (OutFormat == Format::Xliff)
-                WriteXliff(exchange, Write);
+                WriteXliff(exchange, checked, Write);
             else if (OutFormat == Format::Ts)
-                WriteTs(exchange, Write);
+                WriteTs(exchange, checked, Write);
             else
-                WritePo(exchange, Write);
+                WritePo(exchange, checked, Write);
             refuseUnwritable();
         }, WriteTarget::OwnFile);
     } catch (...) {
         refuseUnwritable();
         throw;
     }
-    int untranslated = 0, deleted = 0, previous = 0;
-    for (const ExchangeUnit &u : std::as_const(exchange.Units)) {
-        untranslated += u.State == ExchangeState::Untranslated;
-        deleted += u.State == ExchangeState::Deleted;
-        previous += u.HasPrevious;
+    int untranslated = 0, deleted = 0;
+    for (qsizetype i = 0; i < units.Count(); ++i) {
+        untranslated += units.StateOf(i) == ExchangeState::Untranslated;
+        deleted += units.StateOf(i) == ExchangeState::Deleted;
     }
     PrintReport(QStringLiteral("Entries: %1; untranslated: %2; deleted: %3; with a previous translation: %4")
-                    .arg(exchange.Units.size()).arg(untranslated).arg(deleted).arg(previous));
+                    .arg(units.Count()).arg(untranslated).arg(deleted).arg(checked.WithPrevious()));
     PrintReport(QStringLiteral("Written: %1").arg(Out));
     return 0;
 }
