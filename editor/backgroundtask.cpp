@@ -64,7 +64,6 @@ private:
 
 // How often the window hears of the progress: often enough for a smooth bar, rarely enough
 // to cost nothing.
-constexpr int ReportIntervalMs = 50;
 
 } // namespace
 

@@ -49,6 +49,9 @@ public:
         Busy,     // another work runs: nothing was started
     };
 
+    // How often the window is told how far the work got.
+    static constexpr int ReportIntervalMs = 50;
+
     explicit TBackgroundTask(QObject *parent = nullptr);
     ~TBackgroundTask() override;
 

@@ -29,11 +29,14 @@ const QStringList SmallBody{"[TForm1]", "Label1.Caption=Klein", "Button1.Caption
 // Large enough that reading it takes many of the display's steps.
 constexpr int Sections = 200;
 constexpr int EntriesPerSection = 1000;
+// Loaded in several of the display's reports even on a quick machine.
+constexpr int LargerSections = 1000;
 
 // What a test saw of the window while a load ran, taken by a timer of its own.
 struct TSeen
 {
     int Ticks = 0;          // the test's timer fired while the load ran
+    qint64 RunningMs = 0;   // from the first of those ticks to the last
     bool Shown = false;     // the display was visible
     bool Between = false;   // the bar stood between its ends
     int Maximum = 0;
@@ -48,15 +51,16 @@ class TestBackgroundLoad : public QObject
     Q_OBJECT
 
 private:
-    QString m_big; // the generated files' folder, shared by the tests
+    QString m_big;    // the generated files' folder, shared by the tests
+    QString m_larger; // the same with LargerSections
 
-    // A window on the small file, the large one second in the list.
-    TForm1 &open(F &f)
+    // A window on the small file, the large one (from Large) second in the list.
+    TForm1 &open(F &f, const QString &Large = {})
     {
         f.WriteFile(F::HeadFile, F::File(SmallBody));
         f.WriteFile(F::Russian, F::File(SmallBody));
         for (const QString &name : {F::English, F::English + QStringLiteral(".bak"), F::HeadFile + QStringLiteral(".big")})
-            QFile::copy(m_big + name, f.Folder() + name);
+            QFile::copy((Large.isEmpty() ? m_big : Large) + name, f.Folder() + name);
         TForm1 &form = f.Open({F::Russian, F::English});
         form.ProgressDisplay->setShowDelay(0);
         return form;
@@ -70,10 +74,13 @@ private:
         QFile::copy(f.Folder() + F::HeadFile + QStringLiteral(".big"), f.Folder() + F::HeadFile);
         QTimer timer;
         timer.setInterval(5);
+        QElapsedTimer running;
         connect(&timer, &QTimer::timeout, &form, [&] {
             if (!form.BackgroundTask->Running())
                 return;
-            ++seen.Ticks;
+            if (seen.Ticks++ == 0)
+                running.start();
+            seen.RunningMs = running.elapsed();
             TProgressDisplay *display = form.ProgressDisplay;
             seen.Shown = seen.Shown || display->isVisible();
             seen.Maximum = qMax(seen.Maximum, display->Bar()->maximum());
@@ -98,10 +105,14 @@ private slots:
         F::InitTestCase();
         static QTemporaryDir big;
         m_big = big.path() + QLatin1Char('/');
-        const TGeneratedLangFiles files = GenerateLangFiles(Sections, EntriesPerSection);
-        WriteLangFile(m_big + F::English, files.Language);
-        WriteLangFile(m_big + F::English + QStringLiteral(".bak"), files.Backup);
-        WriteLangFile(m_big + F::HeadFile + QStringLiteral(".big"), files.Head);
+        m_larger = m_big + QStringLiteral("larger/");
+        QDir().mkpath(m_larger);
+        for (const auto &[folder, sections] : {std::pair(m_big, Sections), std::pair(m_larger, LargerSections)}) {
+            const TGeneratedLangFiles files = GenerateLangFiles(sections, EntriesPerSection);
+            WriteLangFile(folder + F::English, files.Language);
+            WriteLangFile(folder + F::English + QStringLiteral(".bak"), files.Backup);
+            WriteLangFile(folder + F::HeadFile + QStringLiteral(".big"), files.Head);
+        }
     }
     void cleanup() { TestSeam::Reset(); }
 
@@ -110,22 +121,25 @@ private slots:
     void progressShownWhileTheWindowRuns()
     {
         F f;
-        TForm1 &form = open(f);
+        TForm1 &form = open(f, m_larger);
         TSeen seen;
         loadLarge(form, f, seen);
-        const int lines = 5 + Sections * (EntriesPerSection + 1);
+        const int lines = 5 + LargerSections * (EntriesPerSection + 1);
         QVERIFY(!form.loadCanceled());
         // A tick of the test's timer while the load ran: the window's events went on. How many
         // depends on how the machine shares its processors.
         QVERIFY(seen.Ticks > 0);
         QVERIFY(seen.Shown);
-        QVERIFY(seen.Between);
+        // The bar is told the bytes read at each report: a load the window saw running over
+        // several reports showed it between its ends. A quicker one may go from end to end.
+        if (seen.RunningMs >= 2 * TBackgroundTask::ReportIntervalMs)
+            QVERIFY2(seen.Between, qPrintable(QString::number(seen.RunningMs)));
         QCOMPARE(seen.Maximum, 1000);
         QCOMPARE(seen.Title, ResStr(Unit1::rsLoadingTranslation) + QStringLiteral(": ") + F::English);
         QVERIFY(seen.BusyCursor);
         QVERIFY(!form.ProgressDisplay->isVisible());
         QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(form.StringGrid1->RowCount(), 1 + Sections * (EntriesPerSection + 1));
+        QCOMPARE(form.StringGrid1->RowCount(), 1 + LargerSections * (EntriesPerSection + 1));
         QCOMPARE(form.StringGrid1->Cells(form.GridColumns.Sour, 2), QStringLiteral("Text of string 0 on form 0\\r\\nsecond line"));
         QCOMPARE(form.sComboBox2->currentText(), F::English);
         QVERIFY(form.sStatusBar1->panelText(TForm1::spMessage).endsWith(QStringLiteral(": ") + QString::number(lines)));
