@@ -1,7 +1,9 @@
 #include "editor/suggestions.h"
 
 #include "editor/rowmarkers.h"
+#include "editor/translationstats.h"
 #include "editor/translationtable.h"
+#include "platform/exceptions.h"
 
 #include <QSet>
 
@@ -86,6 +88,38 @@ TMemoryFile MemoryOfTable(const QString &Name, const TTableTexts &Table)
     if (memory.Translations.size() < memory.Translations.capacity() / 4 * 3) {
         memory.Programs.squeeze();
         memory.Translations.squeeze();
+    }
+    return memory;
+}
+
+QList<TMemoryFile> MemoryOfFiles(const TTableTexts &Table, const QList<TMemorySource> &Sources,
+                                 const QString &HeadFile, const std::function<bool()> &Stopped)
+{
+    QList<TMemoryFile> memory;
+    if (Sources.isEmpty())
+        return memory;
+    const auto stopped = [&Stopped] { return Stopped && Stopped(); };
+    // The other files are mostly the table's own texts (a backup, another language of the
+    // same program): read beside the table, they share its strings.
+    const TSharedColumns shared{TSharedTexts(Table.Names), TSharedTexts(Table.Translations),
+                                TSharedTexts(Table.Programs)};
+    // A memory takes no previous translations: the backups are sources of their own.
+    TTableReading how;
+    how.Previous = false;
+    how.Stopped = Stopped;
+    how.Shared = &shared;
+    for (const TMemorySource &source : Sources) {
+        if (stopped())
+            return memory;
+        try {
+            const TTableTexts table = LanguageFileTable(source.Path, HeadFile, how);
+            if (stopped())
+                return memory;
+            memory.append(MemoryOfTable(source.Name, table));
+            memory.last().Language = source.Language;
+        } catch (const Exception &) {
+            // A file that cannot be read gives no suggestions; the table works without them.
+        }
     }
     return memory;
 }

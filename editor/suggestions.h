@@ -42,6 +42,15 @@ struct TMemoryFile
     QString Language = {};
 };
 
+// A file whose translations are suggested: its name as the suggestions show it, its path, and
+// its language when it is another than the table's (its translations are then references).
+struct TMemorySource
+{
+    QString Name;
+    QString Path;
+    QString Language = {};
+};
+
 // The similarity of two texts one of which stands whole inside the other (letter case
 // ignored, the shorter of at least three characters): MinPercent, so that "Печать" inside
 // "Печать документа" is near whatever the trigrams alone say (44 %); 0 otherwise.
@@ -49,6 +58,12 @@ int ContainedPercent(const QString &A, const QString &B);
 
 // The memory of one file from its table: translated entries with a program text.
 TMemoryFile MemoryOfTable(const QString &Name, const TTableTexts &Table);
+
+// The memories of Sources, each file read as the editor loads it with the program texts of
+// HeadFile; a file that cannot be read gives none. Stopped, when given, is asked now and then;
+// once it answers true the files left are not read, and the caller drops what was read.
+QList<TMemoryFile> MemoryOfFiles(const TTableTexts &Table, const QList<TMemorySource> &Sources,
+                                 const QString &HeadFile, const std::function<bool()> &Stopped = {});
 
 class TSuggestionIndex
 {
