@@ -65,6 +65,15 @@ TMemoryFile MemoryOfTable(const QString &Name, const TTableTexts &Table);
 QList<TMemoryFile> MemoryOfFiles(const TTableTexts &Table, const QList<TMemorySource> &Sources,
                                  const QString &HeadFile, const std::function<bool()> &Stopped = {});
 
+// A case-folded text as the index keeps it: one byte a character when every character is
+// Latin-1, else UTF-16.
+struct TFoldedText
+{
+    const void *Data = nullptr;
+    qsizetype Size = 0; // characters
+    bool Utf16 = false;
+};
+
 class TSuggestionIndex
 {
 public:
@@ -107,13 +116,8 @@ private:
     struct TEntry
     {
         int File = -1; // index into m_files; -1 for a row of the table
-        int Item = 0;  // the row of the table, or the index into the file's translations
+        int Item = 0;  // the row of the table, or the index into the file's lists
         bool IsRow(int Row) const { return File < 0 && Item == Row; }
-    };
-    struct TText
-    {
-        QString Program;
-        int FirstEntry = 0; // its entries are those of m_entries from here to the next text's first
     };
     struct TCandidate
     {
@@ -131,22 +135,58 @@ private:
         QString Name;
         QStringList Translations; // the file's own list, shared, not copied
         QString Language;         // another language's, or empty
+        int First = 0;            // the number of its first entry (see entryOf)
     };
-    // The texts that hold a trigram, in increasing order. Each is kept as its distance from the
-    // one before, seven bits a byte, lowest first, with the high bit on every byte but the last:
-    // in a large table the distances are small, and most take one byte.
-    class TGramTexts
+    // The case-folded texts one after the other in one block, each in its own form, so that a
+    // query tells a text inside another without folding each text again.
+    class TFoldedTexts
     {
     public:
-        void Reserve(qsizetype Texts) { m_gaps.reserve(Texts); }
-        void Append(int Text);
-        template<typename Visit>
-        void ForEach(Visit &&visit) const;
+        // The bytes Text takes after Bytes of texts; Utf16 receives its form.
+        static qsizetype BytesAfter(qsizetype Bytes, QStringView Text, bool *Utf16);
+        void Reserve(qsizetype Texts, qsizetype Bytes);
+        void Append(QStringView Text);
+        TFoldedText At(int Text) const;
 
     private:
-        QByteArray m_gaps;
-        int m_last = -1;
+        QByteArray m_bytes;
+        // Per text and one past the last: its first byte times four, plus one for UTF-16, plus
+        // two when a byte before it is left out so that its characters are aligned.
+        QList<qsizetype> m_starts;
     };
+    // Trigram -> its number, in an open-addressing table: a hash node per trigram would take
+    // several times more, and a large table has hundreds of thousands of them.
+    class TGramNumbers
+    {
+    public:
+        int Size() const { return m_size; }
+        // The number of Gram, -1 when it has none.
+        int Find(quint64 Gram) const;
+        // The number of Gram, given the next one when it has none yet.
+        int Insert(quint64 Gram);
+        // Gives Visit every trigram and its number.
+        template<typename Visit>
+        void ForEach(Visit &&visit) const
+        {
+            for (const TSlot &slot : m_slots) {
+                if (slot.Number >= 0)
+                    visit(slot.Gram, slot.Number);
+            }
+        }
+
+    private:
+        struct TSlot
+        {
+            quint64 Gram = 0;
+            int Number = -1;
+        };
+        size_t slotOf(quint64 Gram) const;
+        void grow();
+        QList<TSlot> m_slots;
+        size_t m_mask = 0;
+        int m_size = 0;
+    };
+
     QString translationOf(const TEntry &Entry, const TTableTexts &Table) const;
     // Adds the entry's translation unless it is empty or offered already; true when added.
     bool offer(TOffers &Offers, const TTableTexts &Table, const TEntry &Entry, const QString &Program,
@@ -160,29 +200,47 @@ private:
     // The language of an entry of another language's file; empty for the table's own language.
     QString languageOf(const TEntry &Entry) const;
     static bool isTranslated(const TTableTexts &Table, int Row);
-    std::span<const TEntry> entriesOf(int Text) const;
-    QStringView foldedOf(int Text) const;
-    // The index of the text in m_texts, -1 when no entry has it.
+    // The entry kept as Number: the table's rows first, then each file's entries from its First.
+    TEntry entryOf(int Number) const;
+    std::span<const int> entriesOf(int Text) const;
+    const QString &programOf(int Text) const { return *m_programs[Text]; }
+    // The texts that hold a trigram numbered Gram, in increasing order, to Visit.
+    template<typename Visit>
+    void forEachTextOf(int Gram, Visit &&visit) const;
+    // The index of the text in m_programs, -1 when no entry has it.
     int textOf(const QString &Program) const;
     // Gives every text its entries, in the order Build met them; false when stopped.
     bool indexEntries(const TTableTexts &Table, const QList<TMemoryFile> &Others,
                       const std::function<bool(qsizetype)> &Stopped);
-    // Picks the common trigrams by their counts over every text and lists the texts of the others.
-    void indexGrams(const std::function<bool(qsizetype)> &Stopped);
+    // Picks the common trigrams by their counts over every text and lists the texts of the
+    // others; false when stopped.
+    bool indexGrams(const std::function<bool(qsizetype)> &Stopped);
 
     int m_commonTexts;
-    QList<TText> m_texts;               // distinct program texts
+    // Per text, the distinct program texts: the text itself, in m_tablePrograms or
+    // m_otherPrograms, and its first entry in m_entries (one more, past the last text's).
+    QList<const QString *> m_programs;
+    QList<int> m_firstEntry;
     // Per text, apart from the texts so that a query that reads them for every text reads
     // nothing else: the common trigrams it holds, one bit each, and its number of trigrams.
     QList<quint64> m_commonOfText;
     QList<int> m_gramsOfText;
-    // The texts case folded, one after the other, text i from m_foldedStart[i]: a query tells
-    // a text inside another by them without folding each text again.
-    QString m_folded;
-    QList<qsizetype> m_foldedStart;
-    QList<TEntry> m_entries;            // the entries of all texts, grouped by text
-    TRowIndex m_textIndex;              // program text -> its index into m_texts + 1
-    QHash<quint64, TGramTexts> m_grams; // trigram -> texts holding it, for all but the common ones
-    QHash<quint64, int> m_commonBits;   // common trigram -> its bit in TText::Common
+    TFoldedTexts m_folded;
+    // The entries of all texts, grouped by text, each as its number (see entryOf).
+    QList<int> m_entries;
+    TRowIndex m_textIndex; // program text -> its index into m_programs + 1
+    // Per numbered trigram: its bit among the common ones, or -1, and where its texts begin in
+    // m_gramTexts (one more, past the last trigram's). The texts that hold a trigram are kept
+    // as their distances from the one before, seven bits a byte, lowest first, with the high
+    // bit on every byte but the last: in a large table the distances are small, and most take
+    // one byte.
+    TGramNumbers m_gramNumbers;
+    QList<qint8> m_commonBit;
+    QList<qsizetype> m_gramStart;
+    QByteArray m_gramTexts;
+    // The program texts m_programs points to, in lists never changed after the build: the
+    // table's column, shared, not copied, and the texts that only other files have.
+    QStringList m_tablePrograms;
+    QStringList m_otherPrograms;
     QList<TFile> m_files;
 };

@@ -616,10 +616,12 @@ void TestSuggestions::stopDropsTheIndex()
         inPlace.Build(table, {backupMemory(files)});
         return allSuggestions(inPlace, table);
     }();
-    // Only the table itself holds its texts: no index and no build keeps one.
+    // Only the table itself holds its texts and its list of them: no index and no build keeps
+    // either.
     const auto textsHeldByTableOnly = [&table] {
-        return std::all_of(table.Programs.cbegin(), table.Programs.cend(),
-                           [](const QString &text) { return text.isEmpty() || text.isDetached(); });
+        return table.Programs.isDetached()
+               && std::all_of(table.Programs.cbegin(), table.Programs.cend(),
+                              [](const QString &text) { return text.isEmpty() || text.isDetached(); });
     };
     QVERIFY(textsHeldByTableOnly());
 
