@@ -21,9 +21,8 @@ void BuildIndex(QPromise<TIndexPointer> &Promise, const TTableTexts &Table, cons
     if (stopped())
         return;
     auto index = std::make_shared<TSuggestionIndex>();
-    index->Build(Table, memory, stopped);
+    index->Build(Table, std::move(memory), stopped);
     // The other files' tables and the build's own work are freed in this thread's arena.
-    memory.clear();
     ReleaseFreedMemory();
     if (!stopped())
         Promise.addResult(TIndexPointer(std::move(index)));

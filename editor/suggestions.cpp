@@ -236,8 +236,7 @@ int TSuggestionIndex::textOf(const QString &Program) const
     return m_textIndex.Find(qHash(Program), [&](int Text) { return programOf(Text - 1) == Program; }) - 1;
 }
 
-void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> &Others,
-                             const std::function<bool()> &Stopped)
+void TSuggestionIndex::Build(const TTableTexts &Table, QList<TMemoryFile> Others, const std::function<bool()> &Stopped)
 {
     constexpr int StopCheckRows = 4096;
     const auto stopped = [&Stopped](qsizetype Step) { return Stopped && Step % StopCheckRows == 0 && Stopped(); };
@@ -249,6 +248,9 @@ void TSuggestionIndex::Build(const TTableTexts &Table, const QList<TMemoryFile> 
         *this = TSuggestionIndex(m_commonTexts);
         return;
     }
+    // The index keeps the files' translations, and of their program texts those that the
+    // table does not have.
+    Others = {};
     if (!indexGrams(stopped)) {
         // The texts keep their entries; half of their trigrams would find half the near texts.
         m_gramNumbers = {};

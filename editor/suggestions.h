@@ -94,11 +94,12 @@ public:
     }
 
     // Indexes the table's rows (their translations are read from the table at each query,
-    // so that edits count) and the other files.
+    // so that edits count) and the other files. Once their entries are indexed the other
+    // files' program texts are let go: moved in, they are freed before the larger part of the
+    // build begins.
     // Stopped, when given, is asked now and then; once it answers true the build stops and
     // leaves a partial index, which the caller drops.
-    void Build(const TTableTexts &Table, const QList<TMemoryFile> &Others,
-               const std::function<bool()> &Stopped = {});
+    void Build(const TTableTexts &Table, QList<TMemoryFile> Others, const std::function<bool()> &Stopped = {});
     // Exact matches first (each translation once, the table's own before other files'), then
     // the best NearCount near matches by similarity, then the translations of the same text
     // into other languages, for reference. Row is left out: it is the row asked for. Matches

@@ -164,8 +164,7 @@ int main(int argc, char **argv)
     int entries = int(table.Names.size()) - 1;
     for (const TMemoryFile &file : std::as_const(memory))
         entries += int(file.Programs.size());
-    index.Build(table, memory);
-    memory.clear();
+    index.Build(table, std::move(memory));
     ReleaseFreedMemory();
     std::printf("index of %d entries built in %.0f ms, CPU %.0f ms; memory above the table: peak %.0f MiB, "
                 "index %.0f MiB\n",
