@@ -231,9 +231,21 @@ std::span<const int> TSuggestionIndex::entriesOf(int Text) const
     return {m_entries.constData() + m_firstEntry[Text], m_entries.constData() + m_firstEntry[Text + 1]};
 }
 
-int TSuggestionIndex::textOf(const QString &Program) const
+int TSuggestionIndex::textOf(const TTableTexts &Table, int Row) const
 {
-    return m_textIndex.Find(qHash(Program), [&](int Text) { return programOf(Text - 1) == Program; }) - 1;
+    const QString program = cell(Table.Programs, Row);
+    if (program.isEmpty())
+        return -1;
+    // The row's own text, when the table is the one indexed, as the window's always is.
+    const int own = Row >= 0 && Row < m_textOfRow.size() ? m_textOfRow[Row] : -1;
+    if (own >= 0 && programOf(own) == program)
+        return own;
+    // A row of another table: the texts are distinct, so one at most is the row's.
+    for (int text = 0; text < int(m_programs.size()); ++text) {
+        if (programOf(text) == program)
+            return text;
+    }
+    return -1;
 }
 
 void TSuggestionIndex::Build(const TTableTexts &Table, QList<TMemoryFile> Others, const std::function<bool()> &Stopped)
@@ -296,13 +308,11 @@ bool TSuggestionIndex::indexEntries(const TTableTexts &Table, const QList<TMemor
         }
     }
 
-    // The texts by their first entries, with their hashes, and the text of every entry. Until
-    // the texts are counted, their index has room for every entry to be a text of its own. The
-    // slots of a batch of entries are fetched ahead: the index is far larger than the
-    // processor's caches.
+    // The texts by their first entries, and the text of every entry. Until the texts are
+    // counted, their index has room for every entry to be a text of its own. The slots of a
+    // batch of entries are fetched ahead: the index is far larger than the processor's caches.
     constexpr int Batch = 32;
     QList<int> firsts;
-    QList<quint32> hashes;
     QList<int> textOfEntry(numbers.size());
     {
         TRowIndex texts(numbers.size());
@@ -320,10 +330,8 @@ bool TSuggestionIndex::indexEntries(const TTableTexts &Table, const QList<TMemor
                 const int text = texts.Insert(batchHashes[i], int(firsts.size()) + 1,
                                               [&](int Text) { return programAt(firsts[Text - 1]) == program; })
                                  - 1;
-                if (text == firsts.size()) {
+                if (text == firsts.size())
                     firsts.append(numbers[start + i]);
-                    hashes.append(quint32(batchHashes[i]));
-                }
                 textOfEntry[start + i] = text;
             }
         }
@@ -354,20 +362,10 @@ bool TSuggestionIndex::indexEntries(const TTableTexts &Table, const QList<TMemor
     for (int text = texts; text > 0; --text)
         m_firstEntry[text] = m_firstEntry[text - 1];
     m_firstEntry[0] = 0;
-    textOfEntry = {};
-    numbers = {};
-
-    // The texts are distinct and their hashes known: each goes in without hashing or comparing.
-    m_textIndex = TRowIndex(texts);
-    for (int start = 0; start < texts; start += Batch) {
-        if (Stopped(start))
-            return false;
-        const int end = qMin(texts, start + Batch);
-        for (int text = start; text < end; ++text)
-            m_textIndex.Prefetch(hashes[text]);
-        for (int text = start; text < end; ++text)
-            m_textIndex.Insert(hashes[text], text + 1, [](int) { return false; });
-    }
+    // The text of each row of the table, which a query of a row looks up.
+    m_textOfRow = QList<int>(rows, -1);
+    for (qsizetype entry = 0; entry < numbers.size() && numbers[entry] < rows; ++entry)
+        m_textOfRow[numbers[entry]] = textOfEntry[entry];
     return true;
 }
 
@@ -579,7 +577,7 @@ bool TSuggestionIndex::indexGrams(const std::function<bool(qsizetype)> &Stopped)
 QStringList TSuggestionIndex::ExactTranslations(const TTableTexts &Table, int Row) const
 {
     QStringList found;
-    const int text = textOf(cell(Table.Programs, Row));
+    const int text = textOf(Table, Row);
     if (text < 0)
         return found;
     for (const int number : entriesOf(text)) {
@@ -712,7 +710,7 @@ QList<TSuggestion> TSuggestionIndex::For(const TTableTexts &Table, int Row) cons
     if (program.isEmpty())
         return {};
     TOffers offers;
-    const int own = textOf(program);
+    const int own = textOf(Table, Row);
     offerExact(offers, Table, Row, own);
     offerNearest(offers, Table, Row, nearTexts(program, own));
     offerReferences(offers, Table, own);
@@ -731,7 +729,7 @@ QList<QPair<int, QString>> TSuggestionIndex::SingleExactMatches(const TTableText
     for (int row = 1; row < Table.Names.size(); ++row) {
         if (cell(Table.Markers, row) != MarkerUntranslated || RowKind(Table.Names[row]) != TRowKind::Entry)
             continue;
-        const int text = textOf(cell(Table.Programs, row));
+        const int text = textOf(Table, row);
         if (text < 0)
             continue;
         if (seen[text] == NotSeen) {

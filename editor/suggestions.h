@@ -208,8 +208,8 @@ private:
     // The texts that hold a trigram numbered Gram, in increasing order, to Visit.
     template<typename Visit>
     void forEachTextOf(int Gram, Visit &&visit) const;
-    // The index of the text in m_programs, -1 when no entry has it.
-    int textOf(const QString &Program) const;
+    // The index in m_programs of the program text of the table's Row, -1 when no entry has it.
+    int textOf(const TTableTexts &Table, int Row) const;
     // Gives every text its entries, in the order Build met them; false when stopped.
     bool indexEntries(const TTableTexts &Table, const QList<TMemoryFile> &Others,
                       const std::function<bool(qsizetype)> &Stopped);
@@ -229,7 +229,7 @@ private:
     TFoldedTexts m_folded;
     // The entries of all texts, grouped by text, each as its number (see entryOf).
     QList<int> m_entries;
-    TRowIndex m_textIndex; // program text -> its index into m_programs + 1
+    QList<int> m_textOfRow; // the text of each row of the table indexed, -1 for a row of none
     // Per numbered trigram: its bit among the common ones, or -1, and where its texts begin in
     // m_gramTexts (one more, past the last trigram's). The texts that hold a trigram are kept
     // as their distances from the one before, seven bits a byte, lowest first, with the high

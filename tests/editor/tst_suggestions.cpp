@@ -104,6 +104,7 @@ class TestSuggestions : public QObject
 private slots:
     void exactFirstThenNearBySimilarity();
     void editsOfTheTableCount();
+    void rowsWhoseProgramTextChanged();
     void nearMatchesAreAtMostThree();
     void containedTextsAreNear();
     void containedTextsInEveryScript();
@@ -148,6 +149,30 @@ void TestSuggestions::editsOfTheTableCount()
     QCOMPARE(index.ExactTranslations(table, 3), QStringList({"Открыть"}));
     table.Markers[2] = "x";
     QCOMPARE(index.ExactTranslations(table, 3), QStringList());
+}
+
+// A row asked with another program text than the index was built with is looked up by that
+// text, which the index may have at another row, in another file, or not at all.
+void TestSuggestions::rowsWhoseProgramTextChanged()
+{
+    const TTableTexts built = sample();
+    TSuggestionIndex index;
+    index.Build(built, {{"other", {"Close window", "Print"}, {"Закрыть окно", "Печать"}}});
+    const QList<std::pair<QString, QStringList>> cases{{"Open file", {"Открыть файл"}},
+                                                       {"Open files", {"Открыть файлы"}},
+                                                       {"Print", {"Печать"}},
+                                                       {"Close window", {"Закрыть окно"}},
+                                                       {"Nothing like it", {}},
+                                                       {"", {}}};
+    for (const auto &[program, exact] : cases) {
+        TTableTexts asked = built;
+        asked.Programs[5] = program;
+        QCOMPARE(index.ExactTranslations(asked, 5), exact);
+        const QList<TSuggestion> found = index.For(asked, 5);
+        QCOMPARE(found.isEmpty() ? QString() : found.first().Translation, exact.value(0));
+        if (!exact.isEmpty())
+            QCOMPARE(found.first().Percent, 100);
+    }
 }
 
 // A text inside another is near whatever their trigrams share: the shorter inside the longer
