@@ -1,5 +1,6 @@
 #include "editor/suggestions.h"
 
+#include "editor/rowindex.h"
 #include "editor/rowmarkers.h"
 #include "editor/translationstats.h"
 #include "editor/translationtable.h"

@@ -5,11 +5,9 @@
 // project's files). Similarity is the Dice coefficient of the texts' character trigrams, or
 // for a text inside another at least the threshold of near matches (ContainedPercent).
 
-#include "editor/rowindex.h"
 #include "editor/translationchecks.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -143,7 +141,7 @@ private:
     class TFoldedTexts
     {
     public:
-        // The bytes Text takes after Bytes of texts; Utf16 receives its form.
+        // The end of Text after Bytes of texts; Utf16 receives whether it is kept as UTF-16.
         static qsizetype BytesAfter(qsizetype Bytes, QStringView Text, bool *Utf16);
         void Reserve(qsizetype Texts, qsizetype Bytes);
         void Append(QStringView Text);
