@@ -1,8 +1,5 @@
 #include "editor/suggestionbuild.h"
 
-#include "editor/translationstats.h"
-#include "editor/translationtable.h"
-#include "platform/exceptions.h"
 #include "platform/freedmemory.h"
 
 #include <QScopeGuard>
@@ -20,35 +17,12 @@ void BuildIndex(QPromise<TIndexPointer> &Promise, const TTableTexts &Table, cons
 {
     const auto end = qScopeGuard([&Ended] { *Ended = true; });
     const auto stopped = [&Stop] { return Stop->load(); };
-    QList<TMemoryFile> memory;
-    if (!Sources.isEmpty()) {
-        // The other files are mostly the table's own texts (a backup, another language of the
-        // same program): read beside the table, they share its strings.
-        const TSharedColumns shared{TSharedTexts(Table.Names), TSharedTexts(Table.Translations),
-                                    TSharedTexts(Table.Programs)};
-        // A memory takes no previous translations: the backups are sources of their own.
-        TTableReading how;
-        how.Previous = false;
-        how.Stopped = stopped;
-        how.Shared = &shared;
-        for (const TMemorySource &source : Sources) {
-            if (stopped())
-                return;
-            try {
-                const TTableTexts table = LanguageFileTable(source.Path, HeadFile, how);
-                if (stopped())
-                    return;
-                memory.append(MemoryOfTable(source.Name, table));
-                memory.last().Language = source.Language;
-            } catch (const Exception &) {
-                // A file that cannot be read gives no suggestions; the table works without them.
-            }
-        }
-    }
+    QList<TMemoryFile> memory = MemoryOfFiles(Table, Sources, HeadFile, stopped);
+    if (stopped())
+        return;
     auto index = std::make_shared<TSuggestionIndex>();
-    index->Build(Table, memory, stopped);
+    index->Build(Table, std::move(memory), stopped);
     // The other files' tables and the build's own work are freed in this thread's arena.
-    memory.clear();
     ReleaseFreedMemory();
     if (!stopped())
         Promise.addResult(TIndexPointer(std::move(index)));

@@ -15,15 +15,6 @@
 #include <memory>
 #include <optional>
 
-// A file whose translations are suggested: its name as the suggestions show it, its path, and
-// its language when it is another than the table's (its translations are then references).
-struct TMemorySource
-{
-    QString Name;
-    QString Path;
-    QString Language = {};
-};
-
 class TSuggestionBuild : public QObject
 {
     Q_OBJECT

@@ -4,10 +4,24 @@
 // the median and worst over many rows, in elapsed time and in the CPU time of the query, which
 // a busy machine sways less; the target is under 50 ms for the worst. Also prints a digest of
 // every suggestion given, so that a faster index can be seen to give the same.
+//
+// Prints the build too: its time, its CPU time, the most memory it held above what was held
+// before it began and what its index holds at its end.
+//
+//   bench_suggestions [--set DIR]
+//
+// With --set, the table and its backup are a set written by bench_translationload --write-set:
+// the table loaded as the editor loads bench.ru.lng, the backup read beside it as the program
+// reads it for its suggestions.
 #include "benchtiming.h"
 #include "editor/suggestions.h"
+#include "editor/translationstats.h"
+#include "platform/freedmemory.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -65,9 +79,29 @@ void printSpread(const char *What, QList<double> Ms)
     std::printf("%s: median %.2f ms, worst %.2f ms\n", What, Ms[Ms.size() / 2], Ms.back());
 }
 
-} // namespace
+// A size the kernel gives in /proc/self/status ("VmRSS", "VmHWM"), in MiB; -1 when not told.
+double statusMiB(const QByteArray &Key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(Key + ':'))
+            return line.mid(Key.size() + 1).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return -1;
+}
 
-int main()
+// Starts counting the peak resident size anew from the present size.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The generated table and backup described above.
+std::pair<TTableTexts, TMemoryFile> generatedTexts()
 {
     const QStringList vocabulary = words();
     std::mt19937 random(11);
@@ -91,19 +125,59 @@ int main()
         backup.Programs.append(i % 3 ? table.Programs[row] : text(vocabulary, random));
         backup.Translations.append(QStringLiteral("Alt %1").arg(i));
     }
+    return {table, backup};
+}
 
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const qsizetype setAt = arguments.indexOf(QStringLiteral("--set"));
+    const QString setDir = setAt > 0 && setAt + 1 < arguments.size() ? arguments[setAt + 1] : QString();
+    TTableTexts table;
+    QList<TMemoryFile> memory;
+    QList<TMemorySource> sources;
+    QString headFile;
+    if (setDir.isEmpty()) {
+        auto [generated, backup] = generatedTexts();
+        table = std::move(generated);
+        memory.append(std::move(backup));
+    } else {
+        const QDir dir(setDir);
+        headFile = dir.filePath(QStringLiteral("bench.lng"));
+        table = LanguageFileTable(dir.filePath(QStringLiteral("bench.ru.lng")), headFile);
+        sources.append({QStringLiteral("bench.ru.lng.bak"), dir.filePath(QStringLiteral("bench.ru.lng.bak"))});
+    }
+    // The build as the program makes it: the other files read, the index built, what it no
+    // longer needs given back.
+    ReleaseFreedMemory();
+    const double heldBefore = statusMiB("VmRSS");
+    resetPeakMemory();
     TSuggestionIndex index;
     QElapsedTimer build;
     build.start();
-    index.Build(table, {backup});
-    std::printf("index of %d entries built in %.0f ms\n", TableRows + BackupEntries, ElapsedMs(build));
+    const double buildCpu = threadCpuMs();
+    if (!sources.isEmpty())
+        memory = MemoryOfFiles(table, sources, headFile);
+    int entries = int(table.Names.size()) - 1;
+    for (const TMemoryFile &file : std::as_const(memory))
+        entries += int(file.Programs.size());
+    index.Build(table, std::move(memory));
+    ReleaseFreedMemory();
+    std::printf("index of %d entries built in %.0f ms, CPU %.0f ms; memory above the table: peak %.0f MiB, "
+                "index %.0f MiB\n",
+                entries, ElapsedMs(build), threadCpuMs() - buildCpu, statusMiB("VmHWM") - heldBefore,
+                statusMiB("VmRSS") - heldBefore);
 
+    const int rows = int(table.Names.size()) - 1;
     QList<double> ms;
     QList<double> cpuMs;
     QCryptographicHash digest(QCryptographicHash::Sha1);
     int offered = 0;
     for (int i = 0; i < AskedRows; ++i) {
-        const int row = 1 + int((qint64(i) * 1999993) % TableRows);
+        const int row = 1 + int((qint64(i) * 1999993) % rows);
         QElapsedTimer timer;
         timer.start();
         const double cpu = threadCpuMs();
@@ -118,7 +192,7 @@ int main()
                                .arg(s.Language)
                                .toUtf8());
     }
-    std::printf("suggestions for %d rows of 1 000 000 entries\n", AskedRows);
+    std::printf("suggestions for %d rows of %d entries\n", AskedRows, entries);
     printSpread("  elapsed", ms);
     printSpread("  CPU", cpuMs);
     std::printf("suggestions offered: %d, digest %s\n", offered, digest.result().toHex().constData());

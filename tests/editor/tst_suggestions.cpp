@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <limits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 // Shown by QCOMPARE when two lists of suggestions differ.
 char *toString(const TSuggestion &S)
 {
@@ -100,8 +104,10 @@ class TestSuggestions : public QObject
 private slots:
     void exactFirstThenNearBySimilarity();
     void editsOfTheTableCount();
+    void rowsWhoseProgramTextChanged();
     void nearMatchesAreAtMostThree();
     void containedTextsAreNear();
+    void containedTextsInEveryScript();
     void nearMatchesPastManyUntranslated();
     void noProgramTextNoSuggestion();
     void singleExactMatches();
@@ -115,6 +121,7 @@ private slots:
     void stopDropsTheIndex();
     void stoppedBuildLeavesAWholeOrEmptyPart();
     void runOfStartsBuildsTheLast();
+    void indexTakesLessThanItsTexts();
 };
 
 void TestSuggestions::exactFirstThenNearBySimilarity()
@@ -142,6 +149,30 @@ void TestSuggestions::editsOfTheTableCount()
     QCOMPARE(index.ExactTranslations(table, 3), QStringList({"Открыть"}));
     table.Markers[2] = "x";
     QCOMPARE(index.ExactTranslations(table, 3), QStringList());
+}
+
+// A row asked with another program text than the index was built with is looked up by that
+// text, which the index may have at another row, in another file, or not at all.
+void TestSuggestions::rowsWhoseProgramTextChanged()
+{
+    const TTableTexts built = sample();
+    TSuggestionIndex index;
+    index.Build(built, {{"other", {"Close window", "Print"}, {"Закрыть окно", "Печать"}}});
+    const QList<std::pair<QString, QStringList>> cases{{"Open file", {"Открыть файл"}},
+                                                       {"Open files", {"Открыть файлы"}},
+                                                       {"Print", {"Печать"}},
+                                                       {"Close window", {"Закрыть окно"}},
+                                                       {"Nothing like it", {}},
+                                                       {"", {}}};
+    for (const auto &[program, exact] : cases) {
+        TTableTexts asked = built;
+        asked.Programs[5] = program;
+        QCOMPARE(index.ExactTranslations(asked, 5), exact);
+        const QList<TSuggestion> found = index.For(asked, 5);
+        QCOMPARE(found.isEmpty() ? QString() : found.first().Translation, exact.value(0));
+        if (!exact.isEmpty())
+            QCOMPARE(found.first().Percent, 100);
+    }
 }
 
 // A text inside another is near whatever their trigrams share: the shorter inside the longer
@@ -606,6 +637,55 @@ void TestSuggestions::nearTextsFarApart()
     }
 }
 
+// Texts inside others whatever characters they are made of: Latin-1 and beyond, folded into
+// Latin-1 or out of it, and beyond the 16 bits of a character; and texts that are not inside.
+void TestSuggestions::containedTextsInEveryScript()
+{
+    struct TCase
+    {
+        QString Shorter;
+        QString Longer;
+        bool Near;
+    };
+    const QList<TCase> cases{
+        {"Print", "Print the whole document now", true},
+        {"Café", "CAFÉ au lait et croissant chaud", true},
+        {"Save", "Save — документ целиком сейчас же", true},
+        {"Печать", "печать документа целиком сейчас", true},
+        {QStringLiteral("\u212Aelvin"), "kelvin scale of all temperatures", true}, // the Kelvin sign folds to k
+        {QStringLiteral("\u00B5sec"), QStringLiteral("\u039Csec timer of the whole system"), true}, // both fold to μ
+        {QStringLiteral("\U00010400bc"), QStringLiteral("\U00010428bc and more of the same line"), true},
+        {"Открыть", "Otkryt the whole document now", false},
+        {"Copy", QStringLiteral("Cop\u00FF all of the texts at once"), false},
+    };
+    // Each text once, translated, in an order that puts texts kept as UTF-16 after Latin-1
+    // texts of odd and even length.
+    TTableTexts table;
+    table.Markers = table.Names = table.Programs = table.Translations = {QString()};
+    for (const TCase &c : cases) {
+        for (const QString &program : {c.Shorter, c.Longer}) {
+            table.Markers.append(QString());
+            table.Names.append(QStringLiteral("n%1").arg(table.Names.size()));
+            table.Programs.append(program);
+            table.Translations.append(QStringLiteral("T%1").arg(table.Translations.size()));
+        }
+    }
+    TSuggestionIndex index;
+    index.Build(table, {});
+    const TPlainSuggestions plain(table, {});
+    for (int i = 0; i < int(cases.size()); ++i) {
+        const int shorter = 1 + 2 * i;
+        const int longer = shorter + 1;
+        const TSuggestion toLonger{table.Translations[longer], table.Programs[longer], QString(), TSuggestionIndex::MinPercent};
+        const TSuggestion toShorter{table.Translations[shorter], table.Programs[shorter], QString(), TSuggestionIndex::MinPercent};
+        QCOMPARE(index.For(table, shorter).contains(toLonger), cases[i].Near);
+        QCOMPARE(index.For(table, longer).contains(toShorter), cases[i].Near);
+        QCOMPARE(ContainedPercent(cases[i].Shorter, cases[i].Longer) == TSuggestionIndex::MinPercent, cases[i].Near);
+    }
+    for (int row = 1; row < table.Names.size(); ++row)
+        QCOMPARE(index.For(table, row), plain.For(row));
+}
+
 void TestSuggestions::stopDropsTheIndex()
 {
     QTemporaryDir dir;
@@ -616,10 +696,12 @@ void TestSuggestions::stopDropsTheIndex()
         inPlace.Build(table, {backupMemory(files)});
         return allSuggestions(inPlace, table);
     }();
-    // Only the table itself holds its texts: no index and no build keeps one.
+    // Only the table itself holds its texts and its list of them: no index and no build keeps
+    // either.
     const auto textsHeldByTableOnly = [&table] {
-        return std::all_of(table.Programs.cbegin(), table.Programs.cend(),
-                           [](const QString &text) { return text.isEmpty() || text.isDetached(); });
+        return table.Programs.isDetached()
+               && std::all_of(table.Programs.cbegin(), table.Programs.cend(),
+                              [](const QString &text) { return text.isEmpty() || text.isDetached(); });
     };
     QVERIFY(textsHeldByTableOnly());
 
@@ -687,6 +769,51 @@ void TestSuggestions::runOfStartsBuildsTheLast()
     QVERIFY(ready.wait());
     QVERIFY(build.IsReady());
     QCOMPARE(allSuggestions(build.Index(), other), allSuggestions(inPlace, other));
+}
+
+namespace {
+
+// The bytes the heap gives out now, in its arena and in blocks mapped of their own.
+size_t heapInUse()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
+}
+
+} // namespace
+
+// The index of a large table takes less memory than the program texts it indexes: it shares
+// the table's strings instead of copying them, keeps their folded forms a byte a character
+// where they are Latin-1 and its lists at their size.
+void TestSuggestions::indexTakesLessThanItsTexts()
+{
+#ifndef __GLIBC__
+    QSKIP("The heap in use is told by glibc.");
+#endif
+    constexpr int Rows = 100000;
+    TTableTexts table;
+    table.Markers = table.Names = table.Translations = QStringList(Rows + 1);
+    const size_t beforeTexts = heapInUse();
+    table.Programs.reserve(Rows + 1);
+    table.Programs.append(QString());
+    for (int row = 1; row <= Rows; ++row)
+        table.Programs.append(QStringLiteral("Text of string %1 on form %2, second line").arg(row % 1000).arg(row / 1000));
+    const size_t texts = heapInUse() - beforeTexts;
+    for (int row = 1; row <= Rows; ++row) {
+        table.Names[row] = QStringLiteral("n%1").arg(row);
+        table.Translations[row] = QStringLiteral("Перевод %1").arg(row);
+    }
+    const size_t beforeIndex = heapInUse();
+    TSuggestionIndex index;
+    index.Build(table, {});
+    const size_t held = heapInUse() - beforeIndex;
+    QCOMPARE(index.ExactTranslations(table, 5), QStringList());
+    QCOMPARE(index.For(table, 5).size(), TSuggestionIndex::NearCount);
+    QVERIFY2(held < texts, qPrintable(QStringLiteral("index %1 bytes, texts %2").arg(held).arg(texts)));
 }
 
 QTEST_GUILESS_MAIN(TestSuggestions)
