@@ -66,6 +66,18 @@ private:
         return form;
     }
 
+    // A project of the folder's Russian file; its path.
+    static QString writeProject(const F &f)
+    {
+        TProjectSettings settings;
+        settings.Loc = f.Folder();
+        settings.Progect = f.Folder() + QStringLiteral("demo");
+        settings.Names = {{F::Russian, true}};
+        const QString project = f.Folder() + QStringLiteral("demo.zelwinproj");
+        WriteProjectFile(project, settings);
+        return project;
+    }
+
     // Chooses the large file while Look watches every few milliseconds.
     void loadLarge(TForm1 &form, F &f, TSeen &seen, const std::function<void()> &Look = {})
     {
@@ -318,12 +330,7 @@ private slots:
         F f;
         f.WriteFile(F::HeadFile, F::File(SmallBody));
         f.WriteFile(F::Russian, F::File(SmallBody));
-        TProjectSettings settings;
-        settings.Loc = f.Folder();
-        settings.Progect = f.Folder() + QStringLiteral("demo");
-        settings.Names = {{F::Russian, true}};
-        const QString project = f.Folder() + QStringLiteral("demo.zelwinproj");
-        WriteProjectFile(project, settings);
+        const QString project = writeProject(f);
         TForm1 form(project, TForm1::TStartOpening::Shown);
         QCOMPARE(form.startProjectPending(), project);
         QVERIFY(form.FileNameProject != project);
@@ -344,12 +351,7 @@ private slots:
         F f;
         f.WriteFile(F::HeadFile, F::File({"[TForm1]", "Label1.Caption=Hello", "Label2.Caption=Open"}));
         f.WriteFile(F::Russian, F::File({"[TForm1]", "Label1.Caption=Првиет", "(!)Label2.Caption=Open"}));
-        TProjectSettings settings;
-        settings.Loc = f.Folder();
-        settings.Progect = f.Folder() + QStringLiteral("demo");
-        settings.Names = {{F::Russian, true}};
-        const QString project = f.Folder() + QStringLiteral("demo.zelwinproj");
-        WriteProjectFile(project, settings);
+        const QString project = writeProject(f);
         TForm1 form(project, TForm1::TStartOpening::Shown);
         form.show();
         QTRY_VERIFY_WITH_TIMEOUT(form.sTabSheet2->isEnabled(), 10000);
