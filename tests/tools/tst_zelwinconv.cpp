@@ -305,6 +305,15 @@ class TestZelwinConv : public QObject
 {
     Q_OBJECT
 
+    // The column "exchange": the generated set's exchange file in each format.
+    static void addExchangeFiles()
+    {
+        QTest::addColumn<QString>("exchange");
+        QTest::newRow("po") << QStringLiteral("bench.po");
+        QTest::newRow("xliff") << QStringLiteral("bench.xlf");
+        QTest::newRow("ts") << QStringLiteral("bench.ts");
+    }
+
 private slots:
     void demoRoundTrip_data()
     {
@@ -1410,13 +1419,7 @@ private slots:
     // An import holds what it reads once, and little beside it: from a small set to one six times
     // as large, its peak memory grows by less than twice what it reads more, whichever format
     // it reads.
-    void importPeakGrowsWithItsInputOnly_data()
-    {
-        QTest::addColumn<QString>("exchange");
-        QTest::newRow("po") << QStringLiteral("bench.po");
-        QTest::newRow("xliff") << QStringLiteral("bench.xlf");
-        QTest::newRow("ts") << QStringLiteral("bench.ts");
-    }
+    void importPeakGrowsWithItsInputOnly_data() { addExchangeFiles(); }
     void importPeakGrowsWithItsInputOnly()
     {
         QFETCH(QString, exchange);
@@ -1437,13 +1440,7 @@ private slots:
     // An export holds its three files once, and little beside them: from a small set to one six
     // times as large, its peak memory grows by less than twice what it reads more, whichever
     // format it writes.
-    void exportPeakGrowsWithItsInputOnly_data()
-    {
-        QTest::addColumn<QString>("exchange");
-        QTest::newRow("po") << QStringLiteral("bench.po");
-        QTest::newRow("xliff") << QStringLiteral("bench.xlf");
-        QTest::newRow("ts") << QStringLiteral("bench.ts");
-    }
+    void exportPeakGrowsWithItsInputOnly_data() { addExchangeFiles(); }
     void exportPeakGrowsWithItsInputOnly()
     {
         QFETCH(QString, exchange);
