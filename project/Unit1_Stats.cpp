@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QProgressBar>
 
+#include <optional>
+
 namespace {
 
 enum TStatColumn { StatFile, StatDone, StatEntries, StatTranslated, StatUntranslated, StatDeleted, StatChanged,
@@ -59,7 +61,9 @@ void TForm1::showTranslationStatistics()
     // The file in the grid may hold changes not yet saved: it is counted from the table, with
     // every check the grid shows, spelling included, which at a million rows takes a second.
     const TTableTexts shownTable = shown.isEmpty() ? TTableTexts() : tableTexts();
-    const TTranslationChecks shownChecks = translationChecks();
+    std::optional<TTranslationChecks> shownChecks;
+    if (!shown.isEmpty())
+        shownChecks.emplace(translationChecks());
     const bool readFromDisk = names.size() > (names.contains(shown) ? 1 : 0);
     const auto countFiles = [&](TBackgroundTask::TControl &Control) {
         // Each file is counted as it is read; the head file is read once for all of them.
@@ -72,7 +76,7 @@ void TForm1::showTranslationStatistics()
         const THeadTexts headTexts = readFromDisk ? THeadTexts(head) : THeadTexts();
         for (int i = 0; i < files; ++i) {
             if (names[i] == shown) {
-                counts[i] = TableStats(shownTable, shownChecks);
+                counts[i] = TableStats(shownTable, *shownChecks);
                 continue;
             }
             try {
