@@ -16,16 +16,9 @@ if [ $# -lt 2 ]; then
     sed -n '2,12p' "$0" >&2
     exit 2
 fi
-old=$(cd "$1" && pwd)
-new=$(cd "$2" && pwd)
-generated=${3:-}
-work=${4:-$(mktemp -d)}
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-differences=0
-
 source "$(dirname "$0")/compare_runs.sh"
+generated=${3:-}
+set_folders "$1" "$2" "${4:-}"
 
 # export_all LANGUAGE HEAD: the export of LANGUAGE in every format.
 export_all() {

@@ -1,5 +1,18 @@
 # Sourced by the scripts that compare two builds of the tools: $old, $new (the tool folders),
-# $work (where the runs take place) and $differences (the count of differences) are theirs.
+# $work (where the runs take place), $source_dir (the source tree) and $differences (the count
+# of differences) are set by set_folders.
+
+# set_folders OLD_TOOL_FOLDER NEW_TOOL_FOLDER [WORK_FOLDER]: a temporary work folder when none
+# is given.
+set_folders() {
+    old=$(cd "$1" && pwd)
+    new=$(cd "$2" && pwd)
+    work=${3:-$(mktemp -d)}
+    mkdir -p "$work"
+    work=$(cd "$work" && pwd)
+    source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    differences=0
+}
 
 # compare NAME INPUT_FOLDER COMMAND: runs COMMAND (a shell text, with $T the tool folder) in a
 # copy of INPUT_FOLDER, once with each build, in the same path so that messages naming files

@@ -15,16 +15,9 @@ if [ $# -lt 3 ]; then
     sed -n '2,12p' "$0" >&2
     exit 2
 fi
-old=$(cd "$1" && pwd)
-new=$(cd "$2" && pwd)
-bench=$3
-work=${4:-$(mktemp -d)}
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-differences=0
-
 source "$(dirname "$0")/compare_runs.sh"
+bench=$3
+set_folders "$1" "$2" "${4:-}"
 
 # The exchange fixtures: a language file and its head file.
 fixtures="$work/fixtures"
